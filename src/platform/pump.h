@@ -1,0 +1,14 @@
+#pragma once
+
+#include <functional>
+
+namespace strovel {
+
+// Lets pending events run once (the original's DoEvents).
+void PumpEvents();
+
+// Pumps events until the condition holds or the time is up; says whether it held.
+// Used for bounded waits; never a fixed sleep.
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs);
+
+} // namespace strovel
