@@ -1,0 +1,39 @@
+#include "devicelink/trace_text.h"
+
+#include <QLocale>
+#include <QTime>
+
+namespace strovel {
+
+QString StandardNumber(double value) {
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'f', 2);
+}
+
+QString TraceTime() { return StandardNumber(QTime::currentTime().msecsSinceStartOfDay() / 1000.0); }
+
+QString HexByte(uint8_t byte) { return QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper(); }
+
+QString HexSpaced(const QByteArray& bytes) {
+    QString text;
+    text.reserve(bytes.size() * 3);
+    for (int i = 0; i < bytes.size(); ++i) {
+        if (i)
+            text += QLatin1Char(' ');
+        text += HexByte(static_cast<uint8_t>(bytes[i]));
+    }
+    return text;
+}
+
+QString HexTraceLine(const QString& markAndTime, const QByteArray& bytes) {
+    const int n = static_cast<int>(bytes.size());
+    QString line = markAndTime + QString(3 * n + 9, QLatin1Char(' '));
+    for (int j = 1; j <= n; ++j)
+        line.replace(3 * j + 9, 2, HexByte(static_cast<uint8_t>(bytes[j - 1])));
+    while (line.endsWith(QLatin1Char(' ')))
+        line.chop(1);
+    return line;
+}
+
+} // namespace strovel
