@@ -33,12 +33,21 @@ private:
 };
 
 bool BlankAfter(int type, int byte) {
-    if (type == 208 || type == 209)
-        return byte == 5 || byte == 7 || byte == 11 || (byte >= 12 && byte % 4 == 3);
+    if (type == 208 || type == 209) return byte == 5 || byte == 7 || byte == 11 || (byte >= 12 && byte % 4 == 3);
     if ((type >= 224 && type <= 227 && type != 225) || type == BroadcastPacket::kTypeError)
         return byte == 5 || byte == 7 || (byte >= 8 && byte % 4 == 3);
     switch (byte) {
-    case 5: case 7: case 12: case 16: case 25: case 30: case 34: case 41: case 44: case 48: case 52:
+    case 5:
+    case 7:
+    case 12:
+    case 16:
+    case 25:
+    case 30:
+    case 34:
+    case 41:
+    case 44:
+    case 48:
+    case 52:
         return true;
     default:
         return false;
@@ -57,8 +66,7 @@ void StorePacket(const char* w, int loop) {
             gaBroadcast.bytes[i] = b;
             if (i < 7) {
                 line += HexByte(b);
-                if (i == 4 || i == 6)
-                    line += QLatin1Char(' ');
+                if (i == 4 || i == 6) line += QLatin1Char(' ');
             } else if (b == 0) {
                 break;
             } else if (b >= 33 && b <= 126) {
@@ -67,17 +75,14 @@ void StorePacket(const char* w, int loop) {
         }
     } else {
         std::copy(w, w + BroadcastPacket::kSize, gaBroadcast.bytes.begin());
-        if (!trace)
-            return;
+        if (!trace) return;
         line.reserve(168);
         for (int i = 1; i <= BroadcastPacket::kSize; ++i) {
             line += HexByte(static_cast<uint8_t>(w[i - 1]));
-            if (BlankAfter(type, i))
-                line += QLatin1Char(' ');
+            if (BlankAfter(type, i)) line += QLatin1Char(' ');
         }
     }
-    if (!trace)
-        return;
+    if (!trace) return;
     line = line.trimmed();
     if (type == 208 || type == 209)
         line += QStringLiteral("  ... KeyKode Status Packet");
@@ -92,8 +97,7 @@ void StorePacket(const char* w, int loop) {
 } // namespace
 
 bool GetBroadcastPacket() {
-    if (gaCommType[giCurrentDevice] != kCommSerial)
-        return GetBroadcastPacketNET();
+    if (gaCommType[giCurrentDevice] != kCommSerial) return GetBroadcastPacketNET();
     return GetBroadcastPacketCOM();
 }
 
@@ -113,15 +117,13 @@ bool ReadSerialBroadcastPacket(PacketSource& source, bool captureOn) {
     int skipped = 0;
     int skipLimit = 3;
     const bool trace = Host().TraceOn();
-    if (source.lastEvent() == SerialPort::kCommEventRxOver && trace)
-        Host().Trace(QStringLiteral("Rx Overflow "));
+    if (source.lastEvent() == SerialPort::kCommEventRxOver && trace) Host().Trace(QStringLiteral("Rx Overflow "));
 
     QByteArray w = source.read(kSize);
     QByteArray carry;
     for (;;) {
         ++loop;
-        if (w.size() == kSize)
-            carry.clear();
+        if (w.size() == kSize) carry.clear();
         if (w.size() < kSize) {
             carry = w;
         } else {
@@ -156,8 +158,7 @@ bool ReadSerialBroadcastPacket(PacketSource& source, bool captureOn) {
                 if (!skip) {
                     StorePacket(w.constData(), loop);
                     if (type >= BroadcastPacket::kTypeError) {
-                        if (skipped < skipLimit)
-                            ++skipped;
+                        if (skipped < skipLimit) ++skipped;
                     } else if (ValidatePacketChecksum(kSize)) {
                         return true;
                     }
@@ -182,16 +183,14 @@ bool ReadSerialBroadcastPacket(PacketSource& source, bool captureOn) {
             }
         }
         const int need = kSize - static_cast<int>(carry.size());
-        if (source.waiting() < need)
-            return false;
+        if (source.waiting() < need) return false;
         w = carry + source.read(need);
     }
 }
 
 bool TakeBroadcastDatagram(const QByteArray& datagram) {
     constexpr int kSize = BroadcastPacket::kSize;
-    if (datagram.isEmpty())
-        return false;
+    if (datagram.isEmpty()) return false;
     // 02, the length, the datagram from its second byte on, and 00 for the checksum.
     char w[kSize] = {};
     const int body = static_cast<int>(datagram.size()) - 1;
@@ -211,14 +210,11 @@ bool GetBroadcastPacketNET() {
     Host().LogAll(QStringLiteral("modComm"), QStringLiteral("GetBroadcastPacketNET"), QString());
     try {
         UdpSocket* socket = Host().UdpDevice(giCurrentDevice);
-        if (!socket)
-            return false;
+        if (!socket) return false;
         QByteArray datagram;
         QHostAddress sender;
-        if (!socket->read(datagram, &sender))
-            return false;
-        if (!sender.isEqual(QHostAddress(gaDeviceIP[giCurrentDevice]), QHostAddress::TolerantConversion))
-            return false;
+        if (!socket->read(datagram, &sender)) return false;
+        if (!sender.isEqual(QHostAddress(gaDeviceIP[giCurrentDevice]), QHostAddress::TolerantConversion)) return false;
         return TakeBroadcastDatagram(datagram);
     } catch (const std::exception&) {
         return false;

@@ -15,6 +15,25 @@ public:
     virtual int lastEvent() { return 0; }
 };
 
+// Bytes held in memory, read like the serial port (used to replay a recorded stream).
+class BufferSource : public PacketSource {
+public:
+    explicit BufferSource(QByteArray bytes = {}) : bytes_(std::move(bytes)) {}
+    void append(const QByteArray& bytes) { bytes_ += bytes; }
+    void rewind() { position_ = 0; }
+    int waiting() override { return static_cast<int>(bytes_.size() - position_); }
+    QByteArray read(int n) override {
+        const QByteArray part = bytes_.mid(position_, n);
+        position_ += part.size();
+        return part;
+    }
+    void clear() override { position_ = bytes_.size(); }
+
+private:
+    QByteArray bytes_;
+    qsizetype position_ = 0;
+};
+
 // Reads the next broadcast packet of the current device into gaBroadcast; true when one was placed.
 bool GetBroadcastPacket();
 bool GetBroadcastPacketCOM();

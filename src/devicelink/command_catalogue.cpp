@@ -9,8 +9,7 @@ namespace {
 QByteArray DataBytes(uint8_t bLength, std::initializer_list<uint8_t> bytes) {
     QByteArray data;
     for (uint8_t b : bytes) {
-        if (data.size() >= bLength)
-            break;
+        if (data.size() >= bLength) break;
         data.append(static_cast<char>(b));
     }
     return data;

@@ -45,24 +45,25 @@ QByteArray BuildMessageNET(uint8_t bAddr, uint8_t bID, uint8_t bCmd, const QByte
 QByteArray BuildMessage(uint8_t bAddr, uint8_t bID, uint8_t bCmd, const QByteArray& sData, int iDevice) {
     const int slot = iDevice < 0 ? giCurrentDevice : iDevice;
     const int type = slot < kDeviceSlots ? gaCommType[slot] : -1;
-    if (type == kCommSerial)
-        return BuildMessageCOM(bAddr, bID, bCmd, sData);
-    if (type == kCommNetwork)
-        return BuildMessageNET(bAddr, bID, bCmd, sData);
-    const StrovelError error(5, QStringLiteral("Invalid procedure call or argument"), QStringLiteral("BuildMessage"));
-    Host().ReportError(QStringLiteral("Invalid communications type (%1) for %2").arg(type).arg(Host().DeviceButtonTag(slot)),
-                       QString(), QString(), QString(), error);
+    if (type == kCommSerial) return BuildMessageCOM(bAddr, bID, bCmd, sData);
+    if (type == kCommNetwork) return BuildMessageNET(bAddr, bID, bCmd, sData);
+    ReportInvalidCommType(type, slot);
     return {};
+}
+
+void ReportInvalidCommType(int type, int slot) {
+    const StrovelError error(5, QStringLiteral("Invalid procedure call or argument"), QStringLiteral("modComm"));
+    Host().ReportError(
+        QStringLiteral("Invalid communications type (%1) for %2").arg(type).arg(Host().DeviceButtonTag(slot)),
+        QString(), QString(), QString(), error);
 }
 
 bool ValidatePacketChecksum(int n) {
     unsigned sum = 0;
     for (int i = 1; i < n && i < BroadcastPacket::kSize; ++i)
         sum += gaBroadcast.bytes[i];
-    if (sum % 256 == 0)
-        return true;
-    if (Host().TraceOn())
-        Host().Trace(QString::number(sum, 16).toUpper() + QStringLiteral(" BAD CKSUM "));
+    if (sum % 256 == 0) return true;
+    if (Host().TraceOn()) Host().Trace(QString::number(sum, 16).toUpper() + QStringLiteral(" BAD CKSUM "));
     return false;
 }
 
@@ -85,10 +86,8 @@ void BuildTwoDigitTable() {
 
 QString TwoDigitText(int n) {
     const int value = std::abs(n);
-    if (value >= 60)
-        return QStringLiteral("00");
-    if (gaTwoDigits[value].isEmpty())
-        BuildTwoDigitTable();
+    if (value >= 60) return QStringLiteral("00");
+    if (gaTwoDigits[value].isEmpty()) BuildTwoDigitTable();
     return gaTwoDigits[value];
 }
 

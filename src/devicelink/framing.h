@@ -19,6 +19,9 @@ QByteArray BuildMessageNET(uint8_t bAddr, uint8_t bID, uint8_t bCmd, const QByte
 // reported and gives an empty message.
 QByteArray BuildMessage(uint8_t bAddr, uint8_t bID, uint8_t bCmd, const QByteArray& sData, int iDevice = -1);
 
+// Reports a link kind other than serial or network for the slot ("Invalid communications type").
+void ReportInvalidCommType(int type, int slot);
+
 // The checksum byte of the bytes from LEN on: (256 - sum mod 256) mod 256.
 uint8_t FrameChecksum(const char* bytes, int count);
 // True when the first n bytes of the last broadcast packet sum to 0 modulo 256 from LEN on;

@@ -32,6 +32,9 @@ public:
     virtual void ReportError(const QString& message, const QString& title, const QString& module,
                              const QString& procedure, const std::exception& error);
 
+    // The program INI and the user INI files.
+    virtual QString ProgramIniFile();
+    virtual QString UserIniFile();
     // The user INI (values of warning switches).
     virtual QString ReadUserIni(const QString& section, const QString& key, const QString& defaultValue);
     virtual void WriteUserIni(const QString& section, const QString& key, const QString& value);

@@ -21,20 +21,19 @@ namespace {
 
 QByteArray Refused(const QString& name) {
     if (gbReportCommErrors) {
-        if (gbShowWarnings)
-            ShowRefusedBox(name, false);
+        if (gbShowWarnings) ShowRefusedBox(name, false);
         ReleaseCaptureButton();
     }
     if (Tracing())
-        Host().Trace(QStringLiteral("< ") + TraceTime() + (Verbose() ? QStringLiteral(" 05 ... NAK") : QStringLiteral(" 05")));
+        Host().Trace(QStringLiteral("< ") + TraceTime() +
+                     (Verbose() ? QStringLiteral(" 05 ... NAK") : QStringLiteral(" 05")));
     return {};
 }
 
 QByteArray Local(const QString& name) {
     if (gbReportCommErrors) {
         EnterLocalState();
-        if (gbShowWarnings)
-            ShowLocalBox(name, kBoxFlags);
+        if (gbShowWarnings) ShowLocalBox(name, kBoxFlags);
         gbReportCommErrors = false;
         ReleaseCaptureButton();
     }
@@ -45,8 +44,7 @@ QByteArray Local(const QString& name) {
 QByteArray TimedOut(const QString& name) {
     if (gbReportCommErrors) {
         gbReportCommErrors = false;
-        if (gbShowWarnings)
-            ShowTimedOutBox(name);
+        if (gbShowWarnings) ShowTimedOutBox(name);
     }
     if (Tracing())
         Host().Trace(Verbose() ? TraceTime() + QStringLiteral(" (%1) message has timed out.").arg(name)
@@ -63,7 +61,9 @@ QByteArray Failed(const QString& name, const std::exception& error) {
     return {};
 }
 
-int Remaining(const QElapsedTimer& timer) { return std::max(0, giAckTimeout - static_cast<int>(timer.elapsed())); }
+int Remaining(const QElapsedTimer& timer) {
+    return std::max(0, giAckTimeout - static_cast<int>(timer.elapsed()));
+}
 
 } // namespace
 
@@ -73,14 +73,9 @@ QByteArray SendMessageWaitForReply(const QByteArray& sMessage, const QString& sM
         if (slot >= kDeviceSlots)
             throw StrovelError(9, QStringLiteral("Subscript out of range"), QStringLiteral("modMessages"));
         const int type = gaCommType[slot];
-        if (type == kCommSerial)
-            return SendMessageWaitForMessage(sMessage, sMsgName);
-        if (type == kCommNetwork)
-            return SendMessageWaitForMessageNET(sMessage, sMsgName, slot);
-        const StrovelError error(5, QStringLiteral("Invalid procedure call or argument"), QStringLiteral("modMessages"));
-        Host().ReportError(
-            QStringLiteral("Invalid communications type (%1) for %2").arg(type).arg(Host().DeviceButtonTag(slot)),
-            QString(), QString(), QString(), error);
+        if (type == kCommSerial) return SendMessageWaitForMessage(sMessage, sMsgName);
+        if (type == kCommNetwork) return SendMessageWaitForMessageNET(sMessage, sMsgName, slot);
+        ReportInvalidCommType(type, slot);
         return {};
     } catch (const std::exception& e) {
         Host().ReportError(QStringLiteral("Error sending message"), kCommErrorTitle, QString(), QString(), e);
@@ -100,8 +95,7 @@ QByteArray SendMessageWaitForMessage(const QByteArray& sMessage, const QString& 
         int lastEvaluated = -1;
         for (int attempt = 1; attempt <= giRetryMax; ++attempt) {
             const int waiting = port->inBufferCount();
-            if (waiting > 0 && Tracing())
-                Host().Trace(QStringLiteral(" %1 bytes discarded. ").arg(waiting));
+            if (waiting > 0 && Tracing()) Host().Trace(QStringLiteral(" %1 bytes discarded. ").arg(waiting));
             port->clearInput();
             port->output(sMessage);
             TraceSent(sMessage, sMsgName, false, giCurrentDevice);
@@ -123,8 +117,7 @@ QByteArray SendMessageWaitForMessage(const QByteArray& sMessage, const QString& 
                                            QStringLiteral("SendMessageWaitForMessage"));
                     const QByteArray len = port->input();
                     const int length = static_cast<uint8_t>(len[0]);
-                    if (!port->waitForBytes(length + 1, Remaining(timer)))
-                        return {};
+                    if (!port->waitForBytes(length + 1, Remaining(timer))) return {};
                     port->setInputLen(length + 1);
                     const QByteArray frame = b + len + port->input();
                     port->setInputLen(1);
@@ -133,14 +126,12 @@ QByteArray SendMessageWaitForMessage(const QByteArray& sMessage, const QString& 
                         ValidateReplyChecksum(frame))
                         return frame.mid(5, length - 3);
                 } else if (byte == giREPLY_NAK) {
-                    if (WaitForBufferEnd() && attempt == giRetryMax)
-                        return Refused(sMsgName);
+                    if (WaitForBufferEnd() && attempt == giRetryMax) return Refused(sMsgName);
                 } else if (byte == giREPLY_LOCAL) {
                     return Local(sMsgName);
                 }
             }
-            if (attempt < giRetryMax)
-                TraceRetry(lastEvaluated == giREPLY_NAK, sMsgName, attempt, false);
+            if (attempt < giRetryMax) TraceRetry(lastEvaluated == giREPLY_NAK, sMsgName, attempt, false);
         }
         return TimedOut(sMsgName);
     } catch (const std::exception& e) {
@@ -156,8 +147,7 @@ QByteArray SendMessageWaitForMessageNET(const QByteArray& sMessage, const QStrin
             return {};
         }
         UdpSocket* socket = Host().UdpDevice(slot);
-        if (!socket)
-            throw StrovelError(9, QStringLiteral("Subscript out of range"), QStringLiteral("modMessages"));
+        if (!socket) throw StrovelError(9, QStringLiteral("Subscript out of range"), QStringLiteral("modMessages"));
         const QHostAddress unit(gaDeviceIP[slot]);
         int lastEvaluated = -1;
         for (int attempt = 1; attempt <= giRetryMax; ++attempt) {
@@ -175,24 +165,19 @@ QByteArray SendMessageWaitForMessageNET(const QByteArray& sMessage, const QStrin
                     socket->waitForDatagram(std::min(Remaining(timer), 5));
                     continue;
                 }
-                if (!sender.isEqual(unit, QHostAddress::TolerantConversion) || datagram.size() < 2)
-                    continue;
+                if (!sender.isEqual(unit, QHostAddress::TolerantConversion) || datagram.size() < 2) continue;
                 const uint8_t reply = static_cast<uint8_t>(datagram[1]);
                 lastEvaluated = reply;
-                if (reply == giREPLY_ACK)
-                    continue;
+                if (reply == giREPLY_ACK) continue;
                 if (reply == giREPLY_NAK) {
-                    if (attempt == giRetryMax)
-                        return Refused(sMsgName);
+                    if (attempt == giRetryMax) return Refused(sMsgName);
                     continue;
                 }
-                if (reply == giREPLY_LOCAL)
-                    return Local(sMsgName);
+                if (reply == giREPLY_LOCAL) return Local(sMsgName);
                 TraceReceived(datagram);
                 return datagram.mid(4);
             }
-            if (attempt < giRetryMax)
-                TraceRetry(lastEvaluated == giREPLY_NAK, sMsgName, attempt, false);
+            if (attempt < giRetryMax) TraceRetry(lastEvaluated == giREPLY_NAK, sMsgName, attempt, false);
         }
         return TimedOut(sMsgName);
     } catch (const std::exception& e) {

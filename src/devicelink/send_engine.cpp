@@ -1,5 +1,6 @@
 #include "devicelink/send_engine.h"
 
+#include "devicelink/framing.h"
 #include "devicelink/link_host.h"
 #include "devicelink/link_state.h"
 #include "devicelink/send_support.h"
@@ -22,14 +23,12 @@ constexpr int kMaxDrain = 106;
 
 // The acknowledged senders refuse while a running download has already failed.
 bool RefusedByState(bool bForce) {
-    if (gbDownloading && gbDownloadError)
-        return true;
+    if (gbDownloading && gbDownloadError) return true;
     return !bForce && giCommState == giCOMM_NOCOMM;
 }
 
 void NoteDownloadFailure() {
-    if (gbDownloading)
-        gbDownloadError = true;
+    if (gbDownloading) gbDownloadError = true;
 }
 
 bool HandleRefusal(const QString& name, bool udp) {
@@ -48,9 +47,8 @@ bool HandleLocal(const QString& name) {
         EnterLocalState();
         Host().LogInfo(QStringLiteral("modMessages"), QStringLiteral("SendMessageWaitforACKCOM"),
                        Host().DeviceButtonTip(giCurrentDevice) + QStringLiteral(" is under local control"));
-        if (gbShowWarnings &&
-            Host().ReadUserIni(QStringLiteral("General"), QStringLiteral("ShowLocalControlWarnings"),
-                               QStringLiteral("True")) == QLatin1String("True")) {
+        if (gbShowWarnings && Host().ReadUserIni(QStringLiteral("General"), QStringLiteral("ShowLocalControlWarnings"),
+                                                 QStringLiteral("True")) == QLatin1String("True")) {
             const int result = ShowLocalBox(name, kBoxFlags | 128);
             if (result & 128)
                 Host().WriteUserIni(QStringLiteral("General"), QStringLiteral("ShowLocalControlWarnings"),
@@ -68,8 +66,7 @@ bool HandleTimeout(const QString& name) {
     NoteDownloadFailure();
     if (gbReportCommErrors) {
         gbReportCommErrors = false;
-        if (gbShowWarnings)
-            ShowTimedOutBox(name);
+        if (gbShowWarnings) ShowTimedOutBox(name);
     }
     TraceTimedOut(name);
     return false;
@@ -84,19 +81,19 @@ bool HandleEngineError(const QString& name, const std::exception& error) {
     return false;
 }
 
-int Remaining(const QElapsedTimer& timer, int limit) { return std::max(0, limit - static_cast<int>(timer.elapsed())); }
+int Remaining(const QElapsedTimer& timer, int limit) {
+    return std::max(0, limit - static_cast<int>(timer.elapsed()));
+}
 
 SerialPort& Port() {
     SerialPort* port = Host().Comm1();
-    if (!port)
-        throw StrovelError(8018, QStringLiteral("No serial port"), QStringLiteral("modMessages"));
+    if (!port) throw StrovelError(8018, QStringLiteral("No serial port"), QStringLiteral("modMessages"));
     return *port;
 }
 
 UdpSocket& Socket(int slot) {
     UdpSocket* socket = Host().UdpDevice(slot);
-    if (!socket)
-        throw StrovelError(9, QStringLiteral("Subscript out of range"), QStringLiteral("modMessages"));
+    if (!socket) throw StrovelError(9, QStringLiteral("Subscript out of range"), QStringLiteral("modMessages"));
     return *socket;
 }
 
@@ -107,12 +104,6 @@ int SlotOf(int iDevice) {
     return slot;
 }
 
-void ReportInvalidType(int type, int slot) {
-    const StrovelError error(5, QStringLiteral("Invalid procedure call or argument"), QStringLiteral("modMessages"));
-    Host().ReportError(QStringLiteral("Invalid communications type (%1) for %2").arg(type).arg(Host().DeviceButtonTag(slot)),
-                       QString(), QString(), QString(), error);
-}
-
 } // namespace
 
 bool WaitForBufferEnd() {
@@ -121,8 +112,7 @@ bool WaitForBufferEnd() {
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < kSilenceMs) {
-            if (port.waitForInput(Remaining(timer, kSilenceMs)))
-                return false;
+            if (port.waitForInput(Remaining(timer, kSilenceMs))) return false;
         }
         return true;
     } catch (const std::exception& e) {
@@ -135,11 +125,9 @@ bool SendMessageWaitforACK(const QByteArray& sMessage, const QString& sMsgName, 
     try {
         const int slot = SlotOf(iDevice);
         const int type = gaCommType[slot];
-        if (type == kCommSerial)
-            return SendMessageWaitforACKCOM(sMessage, sMsgName, bForce);
-        if (type == kCommNetwork)
-            return SendMessageWaitforACKNET(sMessage, sMsgName, bForce, slot);
-        ReportInvalidType(type, slot);
+        if (type == kCommSerial) return SendMessageWaitforACKCOM(sMessage, sMsgName, bForce);
+        if (type == kCommNetwork) return SendMessageWaitforACKNET(sMessage, sMsgName, bForce, slot);
+        ReportInvalidCommType(type, slot);
         return false;
     } catch (const std::exception& e) {
         Host().ReportError(QStringLiteral("Error sending message"), kCommErrorTitle, QString(), QString(), e);
@@ -154,17 +142,16 @@ bool SendMessageWaitforACKCOM(const QByteArray& sMessage, const QString& sMsgNam
             TraceNotSent(sMessage, sMsgName, false);
             return false;
         }
-        if (RefusedByState(bForce))
-            return false;
+        if (RefusedByState(bForce)) return false;
         port.setRThreshold(1);
         port.setInputLen(1);
-        const bool silenceForAck = sMsgName != QLatin1String("Programming") && sMsgName != QLatin1String("Broadcasting");
+        const bool silenceForAck =
+            sMsgName != QLatin1String("Programming") && sMsgName != QLatin1String("Broadcasting");
         int lastEvaluated = -1;
         for (int attempt = 1; attempt <= giRetryMax; ++attempt) {
             const int waiting = port.inBufferCount();
             if (waiting > 0) {
-                if (Tracing())
-                    Host().Trace(QStringLiteral(" %1 bytes discarded ").arg(waiting));
+                if (Tracing()) Host().Trace(QStringLiteral(" %1 bytes discarded ").arg(waiting));
             }
             port.clearInput();
             port.output(sMessage);
@@ -180,8 +167,7 @@ bool SendMessageWaitforACKCOM(const QByteArray& sMessage, const QString& sMsgNam
                     int further = 0;
                     while (further < kMaxDrain && port.inBufferCount() > 0) {
                         const QByteArray next = port.input();
-                        if (next.isEmpty())
-                            break;
+                        if (next.isEmpty()) break;
                         discarded += inHand;
                         inHand = next;
                         ++further;
@@ -200,18 +186,14 @@ bool SendMessageWaitforACKCOM(const QByteArray& sMessage, const QString& sMsgNam
                 const uint8_t reply = static_cast<uint8_t>(inHand[0]);
                 lastEvaluated = reply;
                 if (reply == giREPLY_ACK) {
-                    if (!silenceForAck || WaitForBufferEnd())
-                        return true;
+                    if (!silenceForAck || WaitForBufferEnd()) return true;
                 } else if (reply == giREPLY_NAK) {
-                    if (WaitForBufferEnd() && attempt == giRetryMax)
-                        return HandleRefusal(sMsgName, false);
+                    if (WaitForBufferEnd() && attempt == giRetryMax) return HandleRefusal(sMsgName, false);
                 } else if (reply == giREPLY_LOCAL) {
-                    if (WaitForBufferEnd())
-                        return HandleLocal(sMsgName);
+                    if (WaitForBufferEnd()) return HandleLocal(sMsgName);
                 }
             }
-            if (attempt < giRetryMax)
-                TraceRetry(lastEvaluated == giREPLY_NAK, sMsgName, attempt, false);
+            if (attempt < giRetryMax) TraceRetry(lastEvaluated == giREPLY_NAK, sMsgName, attempt, false);
         }
         return HandleTimeout(sMsgName);
     } catch (const std::exception& e) {
@@ -226,8 +208,7 @@ bool SendMessageWaitforACKNET(const QByteArray& sMessage, const QString& sMsgNam
             TraceNotSent(sMessage, sMsgName, true);
             return false;
         }
-        if (RefusedByState(bForce))
-            return false;
+        if (RefusedByState(bForce)) return false;
         UdpSocket& socket = Socket(slot);
         const QHostAddress unit(gaDeviceIP[slot]);
         int lastEvaluated = -1;
@@ -246,20 +227,15 @@ bool SendMessageWaitforACKNET(const QByteArray& sMessage, const QString& sMsgNam
                     socket.waitForDatagram(std::min(Remaining(timer, giAckTimeout), 5));
                     continue;
                 }
-                if (!sender.isEqual(unit, QHostAddress::TolerantConversion) || datagram.size() != 2)
-                    continue;
+                if (!sender.isEqual(unit, QHostAddress::TolerantConversion) || datagram.size() != 2) continue;
                 TraceReceived(datagram);
                 const uint8_t reply = static_cast<uint8_t>(datagram[1]);
                 lastEvaluated = reply;
-                if (reply == giREPLY_ACK)
-                    return true;
-                if (reply == giREPLY_NAK && attempt == giRetryMax)
-                    return HandleRefusal(sMsgName, true);
-                if (reply == giREPLY_LOCAL)
-                    return HandleLocal(sMsgName);
+                if (reply == giREPLY_ACK) return true;
+                if (reply == giREPLY_NAK && attempt == giRetryMax) return HandleRefusal(sMsgName, true);
+                if (reply == giREPLY_LOCAL) return HandleLocal(sMsgName);
             }
-            if (attempt < giRetryMax)
-                TraceRetry(lastEvaluated == giREPLY_NAK, sMsgName, attempt, true);
+            if (attempt < giRetryMax) TraceRetry(lastEvaluated == giREPLY_NAK, sMsgName, attempt, true);
         }
         return HandleTimeout(sMsgName);
     } catch (const std::exception& e) {
@@ -270,8 +246,7 @@ bool SendMessageWaitforACKNET(const QByteArray& sMessage, const QString& sMsgNam
 bool SendMessageNoACK(const QByteArray& sMessage, const QString& sMsgName, int iDevice) {
     try {
         const int slot = SlotOf(iDevice);
-        if (gaCommType[slot] == kCommSerial)
-            return SendMessageNoACKCOM(sMessage, sMsgName);
+        if (gaCommType[slot] == kCommSerial) return SendMessageNoACKCOM(sMessage, sMsgName);
         return SendMessageNoACKNET(sMessage, sMsgName, slot);
     } catch (const std::exception& e) {
         Host().ReportError(QStringLiteral("Error sending message"), kCommErrorTitle, QString(), QString(), e);

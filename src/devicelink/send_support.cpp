@@ -11,42 +11,40 @@ const QString kNoMoreBoxes = QStringLiteral("\n\nYou will not receive any more c
                                             "messages until communications have been re-established.");
 } // namespace
 
-bool Tracing() { return Host().TraceOn(); }
-bool Verbose() { return Host().TraceVerbose(); }
+bool Tracing() {
+    return Host().TraceOn();
+}
+bool Verbose() {
+    return Host().TraceVerbose();
+}
 
 void TraceSent(const QByteArray& message, const QString& name, bool udp, int slot) {
-    if (!Tracing())
-        return;
+    if (!Tracing()) return;
     QString line = HexTraceLine(QStringLiteral("> ") + TraceTime(), message);
     if (Verbose()) {
         line += QStringLiteral(" ... ") + name;
-        if (udp)
-            line += QStringLiteral(" to ") + gaDeviceIP[slot];
+        if (udp) line += QStringLiteral(" to ") + gaDeviceIP[slot];
     }
     Host().Trace(line);
 }
 
 void TraceNoAck(const QByteArray& message, const QString& name, bool udp, int slot) {
-    if (!Tracing())
-        return;
+    if (!Tracing()) return;
     QString line = HexTraceLine(QStringLiteral("> ") + TraceTime(), message);
     if (Verbose()) {
         line += QStringLiteral(" ... ") + name;
-        if (udp)
-            line += QStringLiteral(" to ") + gaDeviceIP[slot];
+        if (udp) line += QStringLiteral(" to ") + gaDeviceIP[slot];
         line += QStringLiteral("(No ACK)");
     }
     Host().Trace(line);
 }
 
 void TraceReceived(const QByteArray& bytes) {
-    if (Tracing())
-        Host().Trace(HexTraceLine(QStringLiteral("< ") + TraceTime(), bytes));
+    if (Tracing()) Host().Trace(HexTraceLine(QStringLiteral("< ") + TraceTime(), bytes));
 }
 
 void TraceNotSent(const QByteArray& message, const QString& name, bool udp) {
-    if (!Tracing())
-        return;
+    if (!Tracing()) return;
     const QString port = udp ? QStringLiteral("UDP") : QStringLiteral("COM");
     QString line = HexTraceLine(QStringLiteral("> ") + TraceTime(), message);
     if (Verbose())
@@ -57,8 +55,7 @@ void TraceNotSent(const QByteArray& message, const QString& name, bool udp) {
 }
 
 void TraceRetry(bool afterNak, const QString& name, int retry, bool unmarkedNak) {
-    if (!Tracing())
-        return;
+    if (!Tracing()) return;
     const QString r = QString::number(retry);
     QString line;
     if (afterNak) {
@@ -69,7 +66,8 @@ void TraceRetry(bool afterNak, const QString& name, int retry, bool unmarkedNak)
             line = (unmarkedNak ? QString() : QStringLiteral("! ")) +
                    QStringLiteral("Message has NOT been acknowleged - retry ") + r;
     } else if (Verbose()) {
-        line = QStringLiteral("! ") + TraceTime() + QStringLiteral(" (%1) message has timed out - retry %2").arg(name, r);
+        line =
+            QStringLiteral("! ") + TraceTime() + QStringLiteral(" (%1) message has timed out - retry %2").arg(name, r);
     } else {
         line = QStringLiteral("! Message has timed out - retry ") + r;
     }
@@ -77,8 +75,7 @@ void TraceRetry(bool afterNak, const QString& name, int retry, bool unmarkedNak)
 }
 
 void TraceRefused(const QString& name) {
-    if (!Tracing())
-        return;
+    if (!Tracing()) return;
     if (Verbose())
         Host().Trace(QStringLiteral("< ") + TraceTime() +
                      QStringLiteral(" (%1) message has NOT been acknowledged - no more retries").arg(name));
@@ -89,12 +86,12 @@ void TraceRefused(const QString& name) {
 
 void TraceLocal() {
     if (Tracing())
-        Host().Trace(QStringLiteral("< ") + TraceTime() + (Verbose() ? QStringLiteral(" 06 ... LOCAL") : QStringLiteral(" 06")));
+        Host().Trace(QStringLiteral("< ") + TraceTime() +
+                     (Verbose() ? QStringLiteral(" 06 ... LOCAL") : QStringLiteral(" 06")));
 }
 
 void TraceTimedOut(const QString& name) {
-    if (!Tracing())
-        return;
+    if (!Tracing()) return;
     if (Verbose())
         Host().Trace(QStringLiteral("! ") + TraceTime() +
                      QStringLiteral(" (%1) message has timed out - no more retries").arg(name));
@@ -114,11 +111,11 @@ void ShowRefusedBox(const QString& name, bool udpForm) {
 }
 
 int ShowLocalBox(const QString& name, int flags) {
-    return Host().MsgDialog(Host().DeviceButtonTip(giCurrentDevice) +
-                                QStringLiteral(" is under local control.  (%1) message has NOT been acknowledged.")
-                                    .arg(name) +
-                                kNoMoreBoxes,
-                            flags, kCommErrorTitle);
+    return Host().MsgDialog(
+        Host().DeviceButtonTip(giCurrentDevice) +
+            QStringLiteral(" is under local control.  (%1) message has NOT been acknowledged.").arg(name) +
+            kNoMoreBoxes,
+        flags, kCommErrorTitle);
 }
 
 void ReportSendError(const QString& name, const std::exception& error) {
@@ -127,8 +124,7 @@ void ReportSendError(const QString& name, const std::exception& error) {
 }
 
 void ReleaseCaptureButton() {
-    if (Host().CaptureButtonPressed())
-        Host().EndCaptureMode();
+    if (Host().CaptureButtonPressed()) Host().EndCaptureMode();
 }
 
 void EnterLocalState() {

@@ -1,26 +1,24 @@
 #include "devicelink/trace_text.h"
 
-#include <QLocale>
+#include "platform/vb.h"
+
 #include <QTime>
 
 namespace strovel {
 
-QString StandardNumber(double value) {
-    QLocale locale;
-    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
-    return locale.toString(value, 'f', 2);
+QString TraceTime() {
+    return vb::Format(QTime::currentTime().msecsSinceStartOfDay() / 1000.0, QStringLiteral("Standard"));
 }
 
-QString TraceTime() { return StandardNumber(QTime::currentTime().msecsSinceStartOfDay() / 1000.0); }
-
-QString HexByte(uint8_t byte) { return QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper(); }
+QString HexByte(uint8_t byte) {
+    return QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
+}
 
 QString HexSpaced(const QByteArray& bytes) {
     QString text;
     text.reserve(bytes.size() * 3);
     for (int i = 0; i < bytes.size(); ++i) {
-        if (i)
-            text += QLatin1Char(' ');
+        if (i) text += QLatin1Char(' ');
         text += HexByte(static_cast<uint8_t>(bytes[i]));
     }
     return text;

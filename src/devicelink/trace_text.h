@@ -7,8 +7,6 @@ namespace strovel {
 
 // The time of day in seconds in the "Standard" number format ("45,296.12").
 QString TraceTime();
-// A number in the "Standard" format: thousands separators and two decimals.
-QString StandardNumber(double value);
 // Two upper-case hexadecimal digits.
 QString HexByte(uint8_t byte);
 // The bytes as two-digit hexadecimal separated by single blanks.

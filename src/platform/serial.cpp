@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "platform/error.h"
+#include "platform/ini.h"
 
 namespace strovel {
 
@@ -12,12 +13,15 @@ SerialPort::SerialPort(QObject* parent) : QObject(parent) {
 }
 
 SerialPort::~SerialPort() {
-    if (port_.isOpen())
-        port_.close();
+    if (port_.isOpen()) port_.close();
 }
 
 QString SerialPort::DeviceForPort(int port, const QString& iniFile) {
-    Q_UNUSED(iniFile);
+    if (!iniFile.isEmpty()) {
+        const QString mapped =
+            ini::ReadValue(iniFile, QStringLiteral("Serial Ports"), QStringLiteral("COM%1").arg(port), QString());
+        if (!mapped.isEmpty()) return mapped;
+    }
     return QStringLiteral("/dev/ttyS%1").arg(port - 1);
 }
 
@@ -28,12 +32,10 @@ void SerialPort::setCommPort(int port, const QString& iniFile) {
 
 bool SerialPort::setSettings(const QString& text) {
     const QStringList parts = text.trimmed().split(',');
-    if (parts.size() != 4)
-        return false;
+    if (parts.size() != 4) return false;
     bool ok = false;
     const int baud = parts[0].trimmed().toInt(&ok);
-    if (!ok || baud <= 0)
-        return false;
+    if (!ok || baud <= 0) return false;
     const QString parity = parts[1].trimmed().toLower();
     QSerialPort::Parity p;
     if (parity == "n")
@@ -49,8 +51,7 @@ bool SerialPort::setSettings(const QString& text) {
     else
         return false;
     const int data = parts[2].trimmed().toInt(&ok);
-    if (!ok || data < 5 || data > 8)
-        return false;
+    if (!ok || data < 5 || data > 8) return false;
     const QString stop = parts[3].trimmed();
     QSerialPort::StopBits s;
     if (stop == "1")
@@ -72,12 +73,10 @@ bool SerialPort::setSettings(const QString& text) {
 
 void SerialPort::setPortOpen(bool open) {
     if (!open) {
-        if (port_.isOpen())
-            port_.close();
+        if (port_.isOpen()) port_.close();
         return;
     }
-    if (port_.isOpen())
-        throw StrovelError(8005, QStringLiteral("Port already open"), QStringLiteral("SerialPort"));
+    if (port_.isOpen()) throw StrovelError(8005, QStringLiteral("Port already open"), QStringLiteral("SerialPort"));
     port_.setPortName(device_);
     if (!port_.open(QIODevice::ReadWrite)) {
         const auto error = port_.error();
@@ -95,8 +94,7 @@ void SerialPort::setPortOpen(bool open) {
 }
 
 void SerialPort::pull(int ms) {
-    if (!port_.isOpen())
-        return;
+    if (!port_.isOpen()) return;
     pulling_ = true;
     port_.waitForReadyRead(ms);
     pulling_ = false;
@@ -132,34 +130,28 @@ void SerialPort::output(const QByteArray& bytes) {
 }
 
 void SerialPort::clearInput() {
-    if (!port_.isOpen())
-        return;
+    if (!port_.isOpen()) return;
     pull(0);
     port_.clear(QSerialPort::Input);
     port_.readAll();
 }
 
 bool SerialPort::waitForInput(int ms) {
-    if (!port_.isOpen())
-        return false;
-    if (port_.bytesAvailable() > 0)
-        return true;
+    if (!port_.isOpen()) return false;
+    if (port_.bytesAvailable() > 0) return true;
     pull(ms);
     return port_.bytesAvailable() > 0;
 }
 
 bool SerialPort::waitForBytes(int count, int ms) {
-    if (!port_.isOpen())
-        return false;
+    if (!port_.isOpen()) return false;
     QElapsedTimer timer;
     timer.start();
     for (;;) {
         pull(0);
-        if (port_.bytesAvailable() >= count)
-            return true;
+        if (port_.bytesAvailable() >= count) return true;
         const int left = ms - static_cast<int>(timer.elapsed());
-        if (left <= 0)
-            return false;
+        if (left <= 0) return false;
         pull(left);
     }
 }
@@ -180,8 +172,7 @@ void SerialPort::onReadyRead() {
 }
 
 void SerialPort::raiseIfDue() {
-    if (port_.isOpen() && rThreshold_ > 0 && port_.bytesAvailable() >= rThreshold_)
-        emit received();
+    if (port_.isOpen() && rThreshold_ > 0 && port_.bytesAvailable() >= rThreshold_) emit received();
 }
 
 } // namespace strovel

@@ -23,30 +23,23 @@ bool UdpSocket::bind(const QHostAddress& local, quint16 port) {
 }
 
 void UdpSocket::close() {
-    if (socket_.state() != QAbstractSocket::UnconnectedState)
-        socket_.close();
+    if (socket_.state() != QAbstractSocket::UnconnectedState) socket_.close();
 }
 
 bool UdpSocket::read(QByteArray& datagram, QHostAddress* sender) {
     datagram.clear();
-    if (!isBound() || !socket_.hasPendingDatagrams())
-        return false;
+    if (!isBound() || !socket_.hasPendingDatagrams()) return false;
     QNetworkDatagram d = socket_.receiveDatagram();
-    if (!d.isValid())
-        return false;
-    if (!peer_.isNull() && !d.senderAddress().isEqual(peer_, QHostAddress::TolerantConversion))
-        return false;
+    if (!d.isValid()) return false;
+    if (!peer_.isNull() && !d.senderAddress().isEqual(peer_, QHostAddress::TolerantConversion)) return false;
     datagram = d.data();
-    if (sender)
-        *sender = d.senderAddress();
+    if (sender) *sender = d.senderAddress();
     return true;
 }
 
 bool UdpSocket::waitForDatagram(int ms) {
-    if (!isBound())
-        return false;
-    if (socket_.hasPendingDatagrams())
-        return true;
+    if (!isBound()) return false;
+    if (socket_.hasPendingDatagrams()) return true;
     pollfd fd{static_cast<int>(socket_.socketDescriptor()), POLLIN, 0};
     return ::poll(&fd, 1, std::max(ms, 0)) > 0 && socket_.hasPendingDatagrams();
 }
@@ -57,8 +50,7 @@ void UdpSocket::drain() {
 }
 
 bool UdpSocket::send(const QByteArray& datagram, const QHostAddress& to, quint16 port) {
-    if (!isBound())
-        return false;
+    if (!isBound()) return false;
     return socket_.writeDatagram(datagram, to, port) == datagram.size();
 }
 
