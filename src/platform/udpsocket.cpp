@@ -12,7 +12,7 @@ UdpSocket::UdpSocket(QObject* parent) : QObject(parent) {
 
 bool UdpSocket::bind(const QHostAddress& local, quint16 port) {
     close();
-    if (socket_.bind(local, port)) {
+    if (socket_.bind(local, port, QAbstractSocket::DontShareAddress)) {
         errorNumber_ = 0;
         errorText_.clear();
         return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRandomGenerator>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <memory>
@@ -89,10 +90,18 @@ protected:
         host->port.setPortOpen(true);
         unit.start();
     }
-    // The unit on 127.0.0.2, the program's socket of slot 0 bound on 127.0.0.1, same port.
-    void StartNetworkUnit(uint16_t port = 47000) {
-        ASSERT_TRUE(unit.openUdp("127.0.0.2", port, "127.0.0.1"));
-        ASSERT_TRUE(host->sockets[0].bind(QHostAddress("127.0.0.1"), port));
+    // The unit on 127.0.0.2 and the program's socket of slot 0 on 127.0.0.1, with one port
+    // number as in the field (47000, or another free one when test programs run side by side).
+    void StartNetworkUnit() {
+        uint16_t port = 47000;
+        bool bound = false;
+        for (int attempt = 0; attempt < 50 && !bound; ++attempt) {
+            if (attempt) port = static_cast<uint16_t>(40000 + QRandomGenerator::global()->bounded(20000));
+            bound =
+                host->sockets[0].bind(QHostAddress("127.0.0.1"), port) && unit.openUdp("127.0.0.2", port, "127.0.0.1");
+            if (!bound) host->sockets[0].close();
+        }
+        ASSERT_TRUE(bound);
         gaCommType[0] = kCommNetwork;
         gaDeviceIP[0] = "127.0.0.2";
         gaDevicePort[0] = port;

@@ -81,7 +81,7 @@ TEST_F(NetworkLinkTest, DatagramsFromAnotherAddressAreIgnored) {
     QUdpSocket stranger;
     ASSERT_TRUE(stranger.bind(QHostAddress("127.0.0.3"), 0));
     const QByteArray packet = unit.datagramPacket();
-    stranger.writeDatagram(packet, QHostAddress("127.0.0.1"), 47000);
+    stranger.writeDatagram(packet, QHostAddress("127.0.0.1"), gaDevicePort[0]);
     ASSERT_TRUE(host->sockets[0].waitForDatagram(1000));
     EXPECT_FALSE(GetBroadcastPacket());
 
@@ -89,7 +89,7 @@ TEST_F(NetworkLinkTest, DatagramsFromAnotherAddressAreIgnored) {
     unit.setAnswer(UnitEmulator::Answer::Silent);
     gbReportCommErrors = false;
     giRetryMax = 1;
-    stranger.writeDatagram(QByteArray("\x00\x04", 2), QHostAddress("127.0.0.1"), 47000);
+    stranger.writeDatagram(QByteArray("\x00\x04", 2), QHostAddress("127.0.0.1"), gaDevicePort[0]);
     EXPECT_FALSE(Send(kSelect, true));
 }
 

@@ -68,8 +68,6 @@ bool UnitEmulator::openSerial() {
 bool UnitEmulator::openUdp(const QString& address, uint16_t port, const QString& programAddress) {
     udp_ = ::socket(AF_INET, SOCK_DGRAM, 0);
     if (udp_ < 0) return false;
-    int yes = 1;
-    ::setsockopt(udp_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     sockaddr_in local{};
     local.sin_family = AF_INET;
     local.sin_port = htons(port);
