@@ -223,12 +223,12 @@ void Connection::NotifyClosed() {
     parent_->ConnectionClosed(ConnectId());
 }
 
-void Connection::Connect(const QString& remoteAddress, qint16 remotePort, const QString& localAddress,
+void Connection::Connect(const QString& remoteAddress, int remotePort, const QString& localAddress,
                          const QString& localPort) {
     const QString procedure = QStringLiteral("Connect");
     tcpError_ = 0;
     long callError = 0;
-    if (remotePort <= 0)
+    if (remotePort <= 0 || remotePort > 65535)
         callError = 12002;
     else if (!localAddress.isEmpty() && !tcp_->bind(QHostAddress(localAddress), qMax(0, localPort.toInt())))
         callError = SocketErrorNumber(tcp_->error());

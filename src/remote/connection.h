@@ -41,7 +41,7 @@ public:
 
     // Connects to the peer and waits, pumping events, at most 5 seconds; throws ConnectionFailed
     // or ConnectionTimeout.
-    void Connect(const QString& remoteAddress, qint16 remotePort, const QString& localAddress,
+    void Connect(const QString& remoteAddress, int remotePort, const QString& localAddress,
                  const QString& localPort);
     void Disconnect();
     // Orderly end: closes a connected socket with bounded waits and leaves the collection.

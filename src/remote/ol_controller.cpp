@@ -134,7 +134,10 @@ int OlController::Connect() {
     try {
         connection = connections_->Add(id);
         Trace(TraceInfo, procedure, QStringLiteral("Connecting to %1:%2").arg(remoteAddress_).arg(remotePort_));
-        connection->Connect(remoteAddress_, NarrowTo16(remotePort_), QString(), QStringLiteral("0"));
+        // Every TCP port is reachable: the port is not narrowed to 16 signed bits.
+        if (remotePort_ < 0 || remotePort_ > 65535)
+            throw OverflowError();
+        connection->Connect(remoteAddress_, remotePort_, QString(), QStringLiteral("0"));
     } catch (const OlControllerError& e) {
         if (connection)
             connection->TearDown();

@@ -23,7 +23,10 @@ quint16 FreePort() {
 bool TestPeer::Open(quint16 port) {
     socket_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
     socket_.connectToHost(QHostAddress::LocalHost, port);
-    return WaitUntil([this] { return socket_.state() == QAbstractSocket::ConnectedState; }, kWaitMs);
+    WaitUntil([this] { return socket_.state() == QAbstractSocket::ConnectedState ||
+                              socket_.state() == QAbstractSocket::UnconnectedState; },
+              kWaitMs);
+    return socket_.state() == QAbstractSocket::ConnectedState;
 }
 
 void TestPeer::Send(const QByteArray& bytes) {
