@@ -19,7 +19,7 @@ public:
     virtual bool TraceOn() { return false; }
     virtual bool TraceVerbose() { return false; }
     // One line into the communication trace ring; failures are ignored.
-    virtual void Trace(const QString& line) { (void)line; }
+    virtual void Trace(const QString& line);
 
     // Log lines of the levels I, D and X.
     virtual void LogInfo(const QString& module, const QString& procedure, const QString& text);
