@@ -25,6 +25,23 @@ int Twips(const QString& text) {
 
 } // namespace
 
+static const DesktopKeys* FindDesktopKeys(const QString& window) {
+    for (const DesktopKeys& keys : gaDesktopKeys)
+        if (window == QLatin1String(keys.window))
+            return &keys;
+    return nullptr;
+}
+
+QString DesktopPositionKey(const QString& window) {
+    const DesktopKeys* keys = FindDesktopKeys(window);
+    return keys ? QString::fromLatin1(keys->positionKey) : QString();
+}
+
+QString DesktopGridKeyBase(const QString& window) {
+    const DesktopKeys* keys = FindDesktopKeys(window);
+    return keys ? QString::fromLatin1(keys->gridKeyBase) : QString();
+}
+
 QString FormPositionText(const FormPosition& place) {
     return QStringLiteral("%1,%2,%3,%4").arg(place.top).arg(place.left).arg(place.height).arg(place.width);
 }

@@ -14,8 +14,39 @@ struct FormPosition {
     int width = 0;
 };
 
-// Keys of the windows' positions in section "Desktop" of the user INI.
+// Section "Desktop" of the user INI keeps the windows' positions and grid layouts.
 inline const QString gsDESKTOP_SECTION = QStringLiteral("Desktop");
+
+// The [Desktop] keys of each window: its grid's key base and its position key ("" for none).
+struct DesktopKeys {
+    const char* window;
+    const char* gridKeyBase;
+    const char* positionKey;
+};
+inline constexpr DesktopKeys gaDesktopKeys[] = {
+    {"frmMDI", "", "MainWindowPosition"},
+    {"frmEvents", "EventLogGrid", "EventLogPosition"},
+    {"frmVTRoll", "VTRollGrid", "VTRollPosition"},
+    {"frmProduction", "DailyGrid", "DailyPosition"},
+    {"frmProdSingle", "", "ProductionPosition"},
+    {"frmCDL", "", "CDLPosition"},
+    {"frmStatus", "", "EncoderStatusPosition"},
+    {"frmStsWinCtrl", "", "StatusWindowControlPosition"},
+    {"frmKKStatus", "", "KeyKodeStatusPosition"},
+    {"frmSecurity", "SecurityGrid", "SecurityPosition"},
+    {"frmClient", "ClientGrid", "ClientPosition"},
+    {"frmTelecine", "TelecineGrid", "TelecinePosition"},
+    {"frmConfig", "ConfigGrid", "ConfigListPosition"},
+    {"frmImportConfig", "TemplateGrid", "TemplatePosition"},
+    {"frmParam", "", "ParameterPosition"},
+    // The two head-offset windows share one grid layout (both grids have four columns).
+    {"frmHeadOffset", "HeadOffsetGrid", ""},
+    {"frmTCHeadOffset", "HeadOffsetGrid", ""},
+};
+
+// The window's position key and grid key base from the table ("" when it has none).
+QString DesktopPositionKey(const QString& window);
+QString DesktopGridKeyBase(const QString& window);
 
 // The stored text of a position.
 QString FormPositionText(const FormPosition& place);

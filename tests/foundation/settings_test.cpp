@@ -83,3 +83,11 @@ TEST(FormPositionCentre, OverTheMainWindowOrTheScreen) {
     EXPECT_EQ(CenteredTopLeft(2000, 1000, QRect(1000, 500, 6000, 4000), screen), QPoint(3000, 2000));
     EXPECT_EQ(CenteredTopLeft(2000, 1000, std::nullopt, screen), QPoint(5000, 4000));
 }
+
+TEST(DesktopKeysTest, WindowsFindTheirKeys) {
+    EXPECT_EQ(DesktopPositionKey("frmEvents"), "EventLogPosition");
+    EXPECT_EQ(DesktopGridKeyBase("frmEvents"), "EventLogGrid");
+    EXPECT_EQ(DesktopGridKeyBase("frmTCHeadOffset"), DesktopGridKeyBase("frmHeadOffset"));
+    EXPECT_EQ(DesktopPositionKey("frmHeadOffset"), "");
+    EXPECT_EQ(DesktopPositionKey("frmNone"), "");
+}
