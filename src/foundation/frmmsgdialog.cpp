@@ -1,0 +1,98 @@
+#include "foundation/frmmsgdialog.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+
+#include "foundation/formposition.h"
+#include "foundation/msgdialog.h"
+#include "platform/paths.h"
+
+namespace strovel {
+
+namespace {
+
+// The client area is the designed 2025 twips high; the layout's heights are outer heights.
+constexpr int kTitleBarAndBorders = kMsgDialogLoadedHeight - 2025;
+
+} // namespace
+
+frmMsgDialog::frmMsgDialog(const QString& message, int flags, const QString& caption,
+                           std::function<int(int)> labelHeightAt)
+    : Form(QStringLiteral("frmMsgDialog"), controls::FormKind::Dialog) {
+    SetVisible(false);
+    SetTag(QStringLiteral("0"));
+    if (!labelHeightAt)
+        labelHeightAt = [message](int width) { return MeasureLabel(message, width); };
+    layout_ = LayoutMsgDialog(flags, labelHeightAt);
+    const MsgDialogLayout& d = layout_;
+
+    SetCaption(caption);
+    lblMessage.SetWordWrap(true);
+    lblMessage.SetCaption(message);
+    lblMessage.SetRightToLeft(d.rightToLeft);
+    lblMessage.Move(d.labelLeft, d.labelTop, d.labelWidth, d.labelHeight);
+
+    // The icon pictures: symbols of the four kinds, all at one place and hidden but the one asked for.
+    struct Icon {
+        controls::Label& label;
+        int kind;
+        const char* symbol;
+    } icons[] = {{CriticalIcon, 16, "\u26D4"},
+                 {QuestionIcon, 32, "\u2753"},
+                 {ExclamationIcon, 48, "\u26A0"},
+                 {InformationIcon, 64, "\u2139"}};
+    for (Icon& icon : icons) {
+        icon.label.SetCaption(QString::fromUtf8(icon.symbol));
+        icon.label.Move(240, 240, icon.kind == 16 || icon.kind == 64 ? 540 : 480,
+                        icon.kind == 16 || icon.kind == 64 ? 555 : 480);
+        icon.label.SetVisible(d.icon == icon.kind);
+    }
+
+    btn.ForEach([&](controls::CommandButton& button) {
+        const int i = button.Index();
+        const bool shown = i <= d.captions.size();
+        button.SetCaption(shown ? d.captions[i - 1] : QStringLiteral("Button %1").arg(i));
+        button.SetVisible(shown);
+        button.SetEnabled(shown);
+        if (shown)
+            button.Move(d.buttonLeft[size_t(i - 1)], d.buttonTop - kTitleBarAndBorders, kMsgButtonWidth,
+                        kMsgButtonHeight);
+    });
+    btn(4).SetCancel(true);
+    btn(d.defaultButton).SetDefault(true);
+    SetTag(QString::number(d.defaultButton));
+    btn.On(&controls::CommandButton::Click, [this](int index) {
+        SetTag(QString::number(index));
+        Hide();
+    });
+
+    chkLastTime.SetCaption(QStringLiteral("Don't show this message again"));
+    chkLastTime.Move(450, d.checkTop - kTitleBarAndBorders, 3810, 210);
+    chkLastTime.SetVisible(d.checkBox);
+    chkLastTime.SetEnabled(d.checkBox);
+
+    SetWidth(d.width);
+    SetHeight(d.height - kTitleBarAndBorders);
+}
+
+int frmMsgDialog::MeasureLabel(const QString& message, int widthTwips) {
+    const int widthPx = std::max(1, int(widthTwips / TwipsPerPixelX()));
+    const QFontMetrics metrics(QApplication::font());
+    const QRect box = metrics.boundingRect(QRect(0, 0, widthPx, 1 << 20), Qt::TextWordWrap, message);
+    return int(box.height() * TwipsPerPixelY());
+}
+
+int frmMsgDialog::result() const {
+    const int index = Tag().isEmpty() ? 1 : Tag().toInt();
+    const int code = btn.Exists(index) ? MsgButtonCode(btn(index).Caption()) : 0;
+    return code + (chkLastTime.Value() == controls::vbChecked ? giMSG_DONT_SHOW_AGAIN : 0);
+}
+
+int frmMsgDialog::execOnScreen() {
+    // Over the main window while it is open, else centred on the screen.
+    CenterForm(*this);
+    Show(controls::vbModal, MainWindowForm());
+    return result();
+}
+
+} // namespace strovel
