@@ -1,10 +1,10 @@
 #include "foundation/footage.h"
 
-#include <QDebug>
 #include <cmath>
 #include <initializer_list>
 
 #include "foundation/codefields.h"
+#include "foundation/errors.h"
 #include "platform/error.h"
 #include "platform/vb.h"
 
@@ -35,7 +35,7 @@ void ReportFilmFramesError(const FilmFramesResult& r) {
                              r.errorNumber == vb::kErrOverflow ? QStringLiteral("Overflow")
                                                                : QStringLiteral("Division by zero"),
                              QStringLiteral("Strovel"));
-    qWarning().noquote() << r.error << error.description();
+    ReportError(r.error, QString(), QString(), QString(), error);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/footage.h"
-#include "qstring_print.h"
+#include "support/qt_printers.h"
 
 using namespace strovel;
 
