@@ -1,0 +1,52 @@
+#pragma once
+
+// Small value helpers shared by windows, the log, the device link, the exports and the conversions:
+// database values that may be Null, range checks of typed numbers, paths for display, date entry,
+// the next name of a numbered series, a short wait and hexadecimal forms. Paths use "/".
+
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+
+namespace strovel {
+
+// Database values (a null QVariant is Null).
+QString NzString(const QVariant& value);
+int16_t NzInteger(const QVariant& value, int16_t defaultValue = 0);
+double NzNumber(const QVariant& value);
+QString DateToText(const QVariant& value);
+QVariant TextToDateOrNull(const QString& text);
+
+// A number typed as text, in its plain decimal form and within the range; else the default.
+QString ClampToRange(const QString& text, int16_t minimum, int16_t maximum, int16_t defaultValue);
+
+QString FileNameOfPath(const QString& path, bool cutExtension = false);
+QString FileExtension(const QString& path);
+QString FolderOfPath(const QString& path, bool dropSlash = false);
+// A path shortened with "..." for display in a field of limited width.
+QString ShortenPath(const QString& path, int16_t maximumLength);
+
+// A typed date, with or without separators; the result text gets the date in the short date form.
+bool ParseDateEntry(const QString& typed, QString& result);
+// The short date form as a pattern such as "mm/dd/yyyy"; raises when the form shows no month number.
+QString ShortDatePattern();
+QString AddCentury(const QString& text);
+
+// The next name of a numbered series (VT001 -> VT002) within the field's width.
+QString IncrementName(const QString& name, int16_t width);
+
+// Waits the given time without letting other events run.
+void Delay(float milliseconds);
+
+// Hexadecimal digits as a 16-bit value (FFFF is -1); raises an overflow beyond 16 bits.
+int16_t HexToInt(const QString& text);
+// The first character's code in the 8-bit code page as two hexadecimal digits; "nn" for empty text.
+QString CharToHex(const QString& text);
+QString TextToHex(const QString& text);
+double UnsignedToDouble(int32_t value);
+
+QString RemoveApostrophes(const QString& text);
+QString TrimCharacters(const QString& text, const QString& characters);
+QString CutAtNul(const QString& text);
+
+} // namespace strovel

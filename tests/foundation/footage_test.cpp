@@ -1,0 +1,170 @@
+#include <QMap>
+#include <gtest/gtest.h>
+
+#include "foundation/footage.h"
+#include "qstring_print.h"
+
+using namespace strovel;
+
+TEST(Footage, FourPerfKeyKodeBothWays) {
+    // Key count 34,560,789 x 16 frames + 5.
+    EXPECT_EQ(FeetFramesToFilmFrames(u"KJ123456", u"0789", u"05", true, 64, 4, 64, 1), 552972629.0);
+    for (int16_t perf : {1, 2, 3})
+        EXPECT_EQ(FilmFramesToFeetFrames(552972629.0, true, 64, 4, 64, perf), "34560789+05");
+    // Legacy KeyKode passes an empty prefix: the key count is the feet alone.
+    EXPECT_EQ(FeetFramesToFilmFrames(EmptyKeyKodePrefix(u"KJ123456", 4), u"0789", u"05", true, 64, 4, 64, 1),
+              789.0 * 16 + 5);
+    EXPECT_EQ(FilmFramesToFeetFrames(32.0, true, 64, 2, 64, 1), "00000001+00");
+}
+
+TEST(Footage, InkBothWays) {
+    EXPECT_EQ(FeetFramesToFilmFrames(u"012 ", u"0100", u"03", false, 64, 4, 64, 1), 1921603.0);
+    EXPECT_EQ(FilmFramesToFeetFrames(1921603.0, false, 64, 4, 64, 1), "20100+03");
+    // The ink key is one foot: perfs per foot count, not perfs per key.
+    EXPECT_EQ(FeetFramesToFilmFrames(u"000 ", u"0002", u"00", false, 64, 4, 16, 1), 8.0);
+    EXPECT_EQ(FilmFramesToFeetFrames(8.0, false, 64, 4, 16, 1), "00002+00");
+}
+
+TEST(Footage, ThreePerfWorkedExamples) {
+    EXPECT_EQ(FeetFramesToFilmFrames(u"KJ120000", u"0001", u"00", true, 64, 3, 64, 1), 22.0);
+    EXPECT_EQ(FilmFramesToFeetFrames(22.0, true, 64, 3, 64, 3), "00000001+00");
+    EXPECT_EQ(FeetFramesToFilmFrames(u"KJ120000", u"0002", u"00", true, 64, 3, 64, 2), 43.0);
+    EXPECT_EQ(FilmFramesToFeetFrames(43.0, true, 64, 3, 64, 3), "00000002+00");
+
+    const struct {
+        double count;
+        const char* footage;
+    } perfOne[] = {{20, "00000000+20"}, {21, "00000001+00"}, {41, "00000001+20"},
+                   {42, "00000002+00"}, {63, "00000002+21"}, {64, "00000003+00"}};
+    for (const auto& c : perfOne) EXPECT_EQ(FilmFramesToFeetFrames(c.count, true, 64, 3, 64, 1), c.footage);
+}
+
+TEST(Footage, ThreePerfTablesAreInversesAtEveryPlaceOfTheCycle) {
+    // From film frames with the perf at key zero, back with the key's own perf, over a few cycles
+    // (also across the prefix digits) and for every perf at key zero.
+    for (int16_t perfAtZero : {1, 2, 3}) {
+        int framesInKey[3] = {0, 0, 0};
+        for (double count = 0; count < 64 * 4; ++count) {
+            for (double base : {0.0, 64.0 * 3333333}) {
+                const QString text = FilmFramesToFeetFrames(base + count, true, 64, 3, 64, perfAtZero);
+                ASSERT_EQ(text.size(), 11);
+                const int key = text.left(8).toInt();
+                const auto ownPerf = int16_t((perfAtZero - 1 + key) % 3 + 1);
+                const double back = FeetFramesToFilmFrames(QStringLiteral("KJ") + text.left(4).rightJustified(6, u'0'),
+                                                           QStringView(text).sliced(4, 4), QStringView(text).last(2),
+                                                           true, 64, 3, 64, ownPerf);
+                ASSERT_EQ(back, base + count) << text.toStdString() << " perf " << perfAtZero;
+                if (base == 0 && count < 64) ++framesInKey[key];
+            }
+        }
+        // A key holds 22 frames when its own perf is 3 and 21 otherwise.
+        for (int key = 0; key < 3; ++key)
+            EXPECT_EQ(framesInKey[key], (perfAtZero - 1 + key) % 3 + 1 == 3 ? 22 : 21) << "key " << key;
+    }
+    for (int place = 0; place < 64; ++place) {
+        for (int16_t perfAtZero : {1, 2, 3}) {
+            const int key = ThreePerfKeyIndex(place, perfAtZero);
+            const auto ownPerf = int16_t((perfAtZero - 1 + key) % 3 + 1);
+            EXPECT_EQ(ThreePerfKeyStart(key, ownPerf) + ThreePerfFrameInKey(place, perfAtZero), place);
+        }
+    }
+    EXPECT_EQ(ThreePerfKeyStart(3, 1), 0);
+    EXPECT_EQ(ThreePerfKeyStart(1, 7), 22);
+}
+
+TEST(Footage, NegativeCountsAndFailures) {
+    EXPECT_EQ(FilmFramesToFeetFrames(-1, true, 64, 4, 64, 1), "Negative");
+    EXPECT_EQ(FilmFramesToFeetFrames(-1, false, 64, 3, 64, 1), "Negative");
+
+    const struct {
+        int16_t perKey, perFrame, perFoot;
+        const char* error;
+    } zeros[] = {{64, 0, 0, "Per per frame can not be 0."},
+                 {0, 4, 0, "Per per foot can not be 0."},
+                 {0, 4, 64, "Per per Key Number can not be 0."}};
+    for (const auto& z : zeros) {
+        for (bool keyKode : {true, false}) {
+            const auto r = ComputeFilmFrames(u"KJ120000", u"0001", u"00", keyKode, z.perKey, z.perFrame, z.perFoot, 1);
+            EXPECT_EQ(r.frames, 0);
+            EXPECT_EQ(r.error, z.error);
+        }
+    }
+    // A key count beyond 32 bits.
+    const auto big = ComputeFilmFrames(u"KJ129999", u"999999", u"00", true, 64, 4, 64, 1);
+    EXPECT_EQ(big.frames, 0);
+    EXPECT_EQ(big.error, "Error calculating Film Frames.");
+    EXPECT_EQ(ComputeFilmFrames(u"99999999", u"0000", u"00", false, 64, 4, 64, 1).error,
+              "Error calculating Film Frames.");
+    // Reading stops at the first character that is no digit, also across prefix and feet.
+    EXPECT_EQ(FeetFramesToFilmFrames(u"KJ12", u"0001", u"00", true, 64, 4, 64, 1), 0.0);
+    EXPECT_EQ(FeetFramesToFilmFrames(u"KJ 1 2", u"0001", u"00", true, 64, 4, 64, 1), 120001.0 * 16);
+}
+
+TEST(Footage, ValidatorsNormaliseAndLimitFrames) {
+    const struct {
+        const char* typed;
+        int16_t perf, perKey, perFrame;
+        const char* value;
+        const char* message;
+    } cases[] = {
+        {"0123+05", 1, 64, 4, "0123+05", ""},
+        {"123405", 1, 64, 4, "1234+05", ""},
+        {"1234", 1, 64, 4, "1234+00", ""},
+        {"12  + 5 ", 1, 64, 4, "1200+00", "Maximum frames can only be 15."},
+        {"12  + 5 ", 1, 64, 1, "1200+50", ""},
+        {"0001+07", 1, 64, 8, "0001+07", ""},
+        {"0001+08", 1, 64, 8, "0001+00", "Maximum frames can only be 7."},
+        {"0001+21", 3, 64, 3, "0001+21", ""},
+        {"0001+21", 1, 64, 3, "0001+00", "Maximum frames can only be 20."},
+        {"0001+21", 2, 64, 3, "0001+00", "Maximum frames can only be 20."},
+        {"0001+15", 1, 0, 4, "0001+15", ""},
+        {"", 1, 64, 4, "0000+00", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const CodeCheck check = CheckFeetFrames(QString::fromLatin1(c.typed), c.perf, c.perKey, c.perFrame);
+        EXPECT_EQ(check.value, c.value);
+        EXPECT_EQ(check.message, c.message);
+    }
+}
+
+TEST(Footage, PrefixesAndOffsets) {
+    EXPECT_EQ(PadKeyKodePrefix(u""), "??000000");
+    EXPECT_EQ(PadKeyKodePrefix(u" k "), "K?000000");
+    EXPECT_EQ(PadKeyKodePrefix(u"kj12"), "KJ120000");
+    EXPECT_EQ(PadKeyKodePrefix(u"kj123456789"), "KJ123456");
+    gbLegacyKeyKode = true;
+    EXPECT_EQ(PadKeyKodePrefix(u"kj12"), "KJ12");
+    gbLegacyKeyKode = false;
+
+    EXPECT_EQ(PadInkPrefix(u""), "000 ");
+    EXPECT_EQ(PadInkPrefix(u"5"), "500 ");
+    EXPECT_EQ(PadInkPrefix(u"12"), "120 ");
+    EXPECT_EQ(PadInkPrefix(u"123"), "123 ");
+    EXPECT_EQ(PadInkPrefix(u"123a"), "123A");
+
+    EXPECT_EQ(OffsetFeet(u"9998+12", 5), "0003+12");
+    EXPECT_EQ(OffsetFeet(u"0002+07", -5), "9997+07");
+    EXPECT_EQ(OffsetFeet(u"FFFF+FF", 12), "FFFF+FF");
+    EXPECT_EQ(OffsetFeet(u"0100+3", 0), "0100+03");
+}
+
+TEST(Footage, EventRowTests) {
+    QMap<QString, QVariant> row{{"KeyKode In", "0001+00"},     {"KeyKode In Prefix", "KJ120000"},
+                                {"KeyKode out", "0002+00"},    {"KeyKode Out Prefix", "KJ120000"},
+                                {"Ink In", "0001+00"},         {"Ink Prefix In", "012 "},
+                                {"Ink out", "0002+00"},        {"Ink Prefix Out", "012 "},
+                                {"audio tc In", "01:00:00:00"}, {"audio tc out", "01:00:01:00"},
+                                {"Audio TC Drop", false}};
+    const EventRowFields fields = [&](const QString& name) { return row.value(name); };
+    EXPECT_TRUE(HasKeyKode(fields));
+    EXPECT_TRUE(HasInkNumbers(fields));
+    EXPECT_TRUE(HasAudioTimeCode(fields));
+
+    row["KeyKode Out Prefix"] = QString("");
+    EXPECT_FALSE(HasKeyKode(fields));
+    row["Ink out"] = QVariant();
+    EXPECT_FALSE(HasInkNumbers(fields));
+    row["Audio TC Drop"] = QVariant();
+    EXPECT_FALSE(HasAudioTimeCode(fields));
+}

@@ -1,0 +1,152 @@
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+#include "foundation/textutil.h"
+#include "platform/error.h"
+#include "qstring_print.h"
+
+using namespace strovel;
+
+TEST(TextUtil, NullConversions) {
+    EXPECT_EQ(NzString(QVariant()), "");
+    EXPECT_EQ(NzString(QString("007")), "007");
+    EXPECT_EQ(NzString(42), "42");
+    EXPECT_EQ(NzString(true), "True");
+
+    EXPECT_EQ(NzInteger(QVariant(), 5), 5);
+    EXPECT_EQ(NzInteger(QVariant()), 0);
+    EXPECT_EQ(NzInteger(QString("abc")), 0);
+    EXPECT_EQ(NzInteger(QString("2.5")), 2);
+    EXPECT_EQ(NzInteger(3.5), 4);
+    EXPECT_EQ(NzInteger(40000), 0);
+
+    EXPECT_EQ(NzNumber(QVariant()), 0);
+    EXPECT_EQ(NzNumber(QString("12.5 feet")), 12.5);
+    EXPECT_EQ(NzNumber(QString("feet")), 0);
+    EXPECT_EQ(NzNumber(7), 7);
+}
+
+TEST(TextUtil, Dates) {
+    EXPECT_EQ(DateToText(QVariant()), "");
+    EXPECT_EQ(DateToText(QString("no date")), "");
+    EXPECT_EQ(DateToText(QDate(2024, 3, 5)), "2024-03-05");
+    EXPECT_EQ(DateToText(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9))), "2024-03-05 14:07:09");
+
+    EXPECT_TRUE(TextToDateOrNull("").isNull());
+    EXPECT_TRUE(TextToDateOrNull("   ").isNull());
+    EXPECT_TRUE(TextToDateOrNull("13/45/2024").isNull());
+    EXPECT_EQ(TextToDateOrNull("12/31/1996").toDateTime().date(), QDate(1996, 12, 31));
+    EXPECT_EQ(TextToDateOrNull("1996-12-31").toDateTime().date(), QDate(1996, 12, 31));
+    EXPECT_EQ(TextToDateOrNull("3/4/05 10:20").toDateTime(), QDateTime(QDate(2005, 3, 4), QTime(10, 20)));
+
+    QString result = "kept";
+    EXPECT_TRUE(ParseDateEntry("1996-12-31", result));
+    EXPECT_EQ(result, "kept");
+    EXPECT_TRUE(ParseDateEntry("12311996", result));
+    EXPECT_EQ(result, "1996-12-31");
+    EXPECT_TRUE(ParseDateEntry("123196", result));
+    EXPECT_EQ(result, "1996-12-31");
+    EXPECT_FALSE(ParseDateEntry("99999999", result));
+    EXPECT_EQ(result, "");
+
+    // The test locale's short date form is year-month-day.
+    EXPECT_EQ(ShortDatePattern(), "yyyy-mm-dd");
+
+    EXPECT_EQ(AddCentury("04"), "2004");
+    EXPECT_EQ(AddCentury("99/1/2"), "1999/1/2");
+    EXPECT_EQ(AddCentury("50"), "1950");
+    EXPECT_EQ(AddCentury("49"), "2049");
+}
+
+TEST(TextUtil, ClampToRange) {
+    const struct {
+        const char* text;
+        const char* result;
+    } cases[] = {{"120", "100"}, {"-7", "0"},  {"x", "50"},    {" 42 ", "42"}, {"042", "50"},
+                 {"42.0", "50"}, {"4e1", "50"}, {"", "50"},    {"40000", "50"}, {"+42", "50"},
+                 {"1,000", "50"}, {"0", "0"},   {"100", "100"}};
+    for (const auto& c : cases) EXPECT_EQ(ClampToRange(c.text, 0, 100, 50), c.result) << c.text;
+    // The default is clamped too.
+    EXPECT_EQ(ClampToRange("x", 10, 20, 50), "20");
+}
+
+TEST(TextUtil, Paths) {
+    EXPECT_EQ(FileNameOfPath("/a/b.tar.gz", true), "b");
+    EXPECT_EQ(FileNameOfPath("/a/b.tar.gz"), "b.tar.gz");
+    EXPECT_EQ(FileNameOfPath("plain.txt"), "plain.txt");
+
+    EXPECT_EQ(FileExtension("x.txt"), "txt");
+    EXPECT_EQ(FileExtension("a.tar.gz"), "gz");
+    EXPECT_EQ(FileExtension("file.jpeg"), "");
+    EXPECT_EQ(FileExtension(".txt"), "");
+
+    EXPECT_EQ(FolderOfPath("/a/b.txt"), "/a/");
+    EXPECT_EQ(FolderOfPath("/a/b.txt", true), "/a");
+    EXPECT_EQ(FolderOfPath("b.txt"), "");
+
+    EXPECT_EQ(ShortenPath("/abc/def/g.txt", 14), "/abc/.../g.txt");
+    EXPECT_EQ(ShortenPath("/abc/def/g.txt", 15), "/abc/def/g.txt");
+    EXPECT_EQ(ShortenPath("/Projects/Feature/Reel 12/Scans/Day 4/Roll A001.txt", 40),
+              "/Projects/.../Scans/Day 4/Roll A001.txt");
+    EXPECT_EQ(ShortenPath("//server/share/Reels/Roll A001.txt", 30), "//server/.../Roll A001.txt");
+    EXPECT_EQ(ShortenPath("ab/cd/ef/gh/verylongfilename.txt", 15), "ab/.../verylongfilename.txt");
+    EXPECT_EQ(ShortenPath("/Projects/x/y", 11), "");
+}
+
+TEST(TextUtil, IncrementName) {
+    const struct {
+        const char* name;
+        int16_t width;
+        const char* next;
+    } cases[] = {{"VT001", 8, "VT002"}, {"VT009", 8, "VT010"},   {"A12B34", 8, "A13B34"}, {"ROLL", 8, "ROLL"},
+                 {"VT999", 8, "VT1000"}, {"VT999", 5, "VT999"}, {"", 8, ""},           {"VT199", 8, "VT200"},
+                 {"X9", 2, "X9"},       {"ROLL009", 5, "LL010"}};
+    for (const auto& c : cases) EXPECT_EQ(IncrementName(c.name, c.width), c.next) << c.name;
+    EXPECT_THROW(IncrementName("VT001", -1), StrovelError);
+}
+
+TEST(TextUtil, DelayEnds) {
+    QElapsedTimer timer;
+    timer.start();
+    Delay(30);
+    EXPECT_GE(timer.elapsed(), 29);
+    timer.restart();
+    Delay(0);
+    Delay(-5);
+    EXPECT_LT(timer.elapsed(), 20);
+}
+
+TEST(TextUtil, Hex) {
+    EXPECT_EQ(HexToInt("FF"), 255);
+    EXPECT_EQ(HexToInt("ff"), 255);
+    EXPECT_EQ(HexToInt("FFFF"), -1);
+    EXPECT_EQ(HexToInt("8000"), -32768);
+    EXPECT_EQ(HexToInt("1Gx"), 1);
+    EXPECT_EQ(HexToInt("xyz"), 0);
+    EXPECT_EQ(HexToInt("FFFFFFFF"), -1);
+    EXPECT_EQ(HexToInt("00007FFF"), 32767);
+    EXPECT_THROW(HexToInt("10000"), StrovelError);
+    EXPECT_THROW(HexToInt("123456789"), StrovelError);
+
+    EXPECT_EQ(CharToHex(""), "nn");
+    EXPECT_EQ(CharToHex("A"), "41");
+    EXPECT_EQ(CharToHex("\n"), "0A");
+    EXPECT_EQ(CharToHex(QString(QChar(0x20AC))), "80"); // the euro sign in the 8-bit code page
+    EXPECT_EQ(CharToHex(QString(QChar(0x4E00))), "3F"); // not in it: "?"
+    EXPECT_EQ(TextToHex("OK"), "4F 4B");
+    EXPECT_EQ(TextToHex(""), "");
+
+    EXPECT_EQ(UnsignedToDouble(-1), 4294967295.0);
+    EXPECT_EQ(UnsignedToDouble(5), 5.0);
+}
+
+TEST(TextUtil, TextCleaning) {
+    EXPECT_EQ(RemoveApostrophes("it's 'quoted'"), "its quoted");
+    EXPECT_EQ(TrimCharacters("\r\n\r\nA\r\nB\r\n\r\n", "\r\n"), "A\r\nB");
+    EXPECT_EQ(TrimCharacters("xxxx", "x"), "");
+    EXPECT_EQ(TrimCharacters("", "x"), "");
+    EXPECT_EQ(TrimCharacters("xAx", ""), "xAx");
+    EXPECT_EQ(CutAtNul(QString("ROLL") + QString(8, QChar(0))), "ROLL");
+    EXPECT_EQ(CutAtNul("ROLL"), "ROLL");
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QString>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "platform/prompts.h"
+
+namespace strovel::test {
+
+enum class PromptKind { Message, Input, File, Folder, Window };
+
+// What the program asked: the kind, the title (caption), the text and, for message boxes,
+// the flags; for windows the text field holds the window's own text and `name` its class.
+struct AskedPrompt {
+    PromptKind kind;
+    QString title;
+    QString text;
+    int flags = 0;
+    QString name;
+};
+
+// Answers the program's prompts in order from a script and records what was asked. A prompt
+// that is not the next one scripted fails the test and gets the cancelling answer, so no test
+// blocks on a dialog; scripted answers left unused when it goes fail the test too.
+// Installs itself on construction and restores the previous service on destruction.
+class ScriptedPrompts : public PromptService {
+public:
+    ScriptedPrompts();
+    ~ScriptedPrompts() override;
+    ScriptedPrompts(const ScriptedPrompts&) = delete;
+    ScriptedPrompts& operator=(const ScriptedPrompts&) = delete;
+
+    // The next prompt is a message box answered with `result`; when `textContains` is given
+    // the box's text must contain it.
+    ScriptedPrompts& answerMessage(int result, const QString& textContains = QString());
+    // The next prompt is an input box answered with `text` (empty: Cancel).
+    ScriptedPrompts& answerInput(const QString& text);
+    // The next prompt is a file dialog answered with `path` (empty: Cancel).
+    ScriptedPrompts& answerFile(const QString& path);
+    // The next prompt is a folder browser answered with `path` (empty: Cancel).
+    ScriptedPrompts& answerFolder(const QString& path);
+    // The next prompt is the program's window `name`; `act` works its controls and returns
+    // the window's result.
+    ScriptedPrompts& answerWindow(const QString& name, std::function<int(ModalWindow&)> act);
+    ScriptedPrompts& answerWindow(const QString& name, int result);
+
+    const std::vector<AskedPrompt>& asked() const { return asked_; }
+    size_t unanswered() const { return script_.size(); }
+
+    int messageBox(const QString& text, int flags, const QString& title) override;
+    QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
+    QString fileDialog(const FileDialogRequest& request) override;
+    QString folderDialog(const QString& title, const QString& initialDir) override;
+    int showModal(ModalWindow& window) override;
+
+private:
+    struct Step {
+        PromptKind kind;
+        int result = 0;
+        QString text;
+        QString name;
+        std::function<int(ModalWindow&)> act;
+    };
+    // Takes the next step when it is of the expected kind (and window name), else fails the test.
+    bool next(PromptKind kind, const QString& name, Step& step);
+
+    std::deque<Step> script_;
+    std::vector<AskedPrompt> asked_;
+    PromptService* previous_;
+};
+
+QString PromptKindName(PromptKind kind);
+
+} // namespace strovel::test
