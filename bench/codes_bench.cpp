@@ -33,7 +33,8 @@ template <int16_t Rate, bool Drop> void TimeCodeToBuffer(benchmark::State& state
 
 template <int16_t Rate, bool Drop> void TextToFrames(benchmark::State& state) {
     const QString text = FramesToTimeCode(1234567, Rate, Drop);
-    for (auto _ : state) benchmark::DoNotOptimize(TimeCodeToFrames(text, Rate, Drop));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TimeCodeToFrames(text, Rate, Drop));
 }
 
 // Film frames -> KeyKode footage -> film frames, 4-perf and 3-perf.
@@ -43,7 +44,8 @@ template <int16_t PerfsPerFrame> void KeyKodeRoundTrip(benchmark::State& state) 
     for (auto _ : state) {
         const QString footage = FilmFramesToFeetFrames(count, true, 64, PerfsPerFrame, 64, 1);
         // The footage's first four digits are the prefix's last four.
-        for (int i = 0; i < 4; ++i) prefix[4 + i] = footage[i];
+        for (int i = 0; i < 4; ++i)
+            prefix[4 + i] = footage[i];
         const QStringView v(footage);
         benchmark::DoNotOptimize(
             FeetFramesToFilmFrames(prefix, v.sliced(4, 4), v.last(2), true, 64, PerfsPerFrame, 64, 1));

@@ -8,13 +8,21 @@
 
 namespace strovel::codefields {
 
-inline bool IsDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
-inline bool IsBlank(QChar c) { return c.unicode() == u' '; }
+inline bool IsDigit(QChar c) {
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+inline bool IsBlank(QChar c) {
+    return c.unicode() == u' ';
+}
 
 // The first n characters (all of them when shorter).
-inline QStringView Left(QStringView s, qsizetype n) { return s.first(n < s.size() ? n : s.size()); }
+inline QStringView Left(QStringView s, qsizetype n) {
+    return s.first(n < s.size() ? n : s.size());
+}
 // The last n characters (all of them when shorter).
-inline QStringView Right(QStringView s, qsizetype n) { return s.last(n < s.size() ? n : s.size()); }
+inline QStringView Right(QStringView s, qsizetype n) {
+    return s.last(n < s.size() ? n : s.size());
+}
 // n characters from the 1-based position start; empty past the end.
 inline QStringView Mid(QStringView s, qsizetype start, qsizetype n) {
     if (start - 1 >= s.size()) return {};
@@ -25,8 +33,10 @@ inline QStringView Mid(QStringView s, qsizetype start, qsizetype n) {
 inline QStringView TrimBlanks(QStringView s) {
     qsizetype b = 0;
     qsizetype e = s.size();
-    while (b < e && IsBlank(s[b])) ++b;
-    while (e > b && IsBlank(s[e - 1])) --e;
+    while (b < e && IsBlank(s[b]))
+        ++b;
+    while (e > b && IsBlank(s[e - 1]))
+        --e;
     return s.sliced(b, e - b);
 }
 
@@ -60,7 +70,8 @@ inline bool IsPlainNumber(QStringView s) {
 // Writes exactly width characters.
 inline void NormaliseField(QStringView field, int width, QChar* out) {
     QStringView t = TrimBlanks(field);
-    for (int i = 0; i < width; ++i) out[i] = i < t.size() ? t[i] : QChar(u'0');
+    for (int i = 0; i < width; ++i)
+        out[i] = i < t.size() ? t[i] : QChar(u'0');
 }
 
 // Writes value (0..99) as two digits.

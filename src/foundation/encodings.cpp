@@ -37,7 +37,8 @@ double BaseDigits(double value, int base) {
 uint8_t BinaryTextToByte(QStringView text) {
     const QStringView last = text.size() > 8 ? text.last(8) : text;
     int byte = 0;
-    for (QChar c : last) byte = byte * 2 + (c.unicode() - u'0');
+    for (QChar c : last)
+        byte = byte * 2 + (c.unicode() - u'0');
     return uint8_t(byte);
 }
 

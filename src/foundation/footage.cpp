@@ -5,6 +5,8 @@
 #include <initializer_list>
 
 #include "foundation/codefields.h"
+#include "platform/error.h"
+#include "platform/vb.h"
 
 namespace strovel {
 
@@ -16,13 +18,25 @@ namespace {
 // 1 for perf 2, 2 for perf 3 and any other value).
 constexpr int kStartsByPerfAtZero[3][3] = {{0, 21, 42}, {0, 21, 43}, {0, 22, 43}};
 
-int PerfAtZeroRow(int16_t perf) { return perf == 1 ? 0 : perf == 2 ? 1 : 2; }
+int PerfAtZeroRow(int16_t perf) {
+    return perf == 1 ? 0 : perf == 2 ? 1 : 2;
+}
 
 // Rounds halves to the even neighbour (the default floating-point rounding mode).
-double RoundEven(double v) { return std::nearbyint(v); }
+double RoundEven(double v) {
+    return std::nearbyint(v);
+}
+
+constexpr long kErrDivisionByZero = 11;
 
 // Shows a failure of the film-frame calculation to the operator.
-void ReportFilmFramesError(const QString& message) { qWarning().noquote() << message; }
+void ReportFilmFramesError(const FilmFramesResult& r) {
+    const StrovelError error(r.errorNumber,
+                             r.errorNumber == vb::kErrOverflow ? QStringLiteral("Overflow")
+                                                               : QStringLiteral("Division by zero"),
+                             QStringLiteral("Strovel"));
+    qWarning().noquote() << r.error << error.description();
+}
 
 } // namespace
 
@@ -46,9 +60,9 @@ int ThreePerfFrameInKey(int frameInCycle, int16_t perfAtKeyZero) {
 
 FilmFramesResult ComputeFilmFrames(QStringView prefix, QStringView feet, QStringView frames, bool keyKode,
                                    int16_t perfsPerKey, int16_t perfsPerFrame, int16_t perfsPerFoot, int16_t perf) {
-    if (perfsPerFrame == 0) return {0, QStringLiteral("Per per frame can not be 0.")};
-    if (perfsPerFoot == 0) return {0, QStringLiteral("Per per foot can not be 0.")};
-    if (perfsPerKey == 0) return {0, QStringLiteral("Per per Key Number can not be 0.")};
+    if (perfsPerFrame == 0) return {0, QStringLiteral("Per per frame can not be 0."), kErrDivisionByZero};
+    if (perfsPerFoot == 0) return {0, QStringLiteral("Per per foot can not be 0."), kErrDivisionByZero};
+    if (perfsPerKey == 0) return {0, QStringLiteral("Per per Key Number can not be 0."), kErrDivisionByZero};
 
     int64_t key;
     int per;
@@ -62,7 +76,7 @@ FilmFramesResult ComputeFilmFrames(QStringView prefix, QStringView feet, QString
         key = prefixValue > INT32_MAX ? INT64_MAX : prefixValue * 10000 + DigitsValue(feet);
         per = perfsPerFoot;
     }
-    if (key > INT32_MAX) return {0, QStringLiteral("Error calculating Film Frames.")};
+    if (key > INT32_MAX) return {0, QStringLiteral("Error calculating Film Frames."), vb::kErrOverflow};
 
     const double frameValue = double(DigitsValue(frames));
     if (perfsPerFrame == 3)
@@ -74,12 +88,12 @@ double FeetFramesToFilmFrames(QStringView prefix, QStringView feet, QStringView 
                               int16_t perfsPerKey, int16_t perfsPerFrame, int16_t perfsPerFoot, int16_t perf) {
     const FilmFramesResult r =
         ComputeFilmFrames(prefix, feet, frames, keyKode, perfsPerKey, perfsPerFrame, perfsPerFoot, perf);
-    if (!r.error.isEmpty()) ReportFilmFramesError(r.error);
+    if (!r.error.isEmpty()) ReportFilmFramesError(r);
     return r.frames;
 }
 
-int FilmFramesToFeetFrames(double count, bool keyKode, int16_t perfsPerKey, int16_t perfsPerFrame,
-                           int16_t perfsPerFoot, int16_t perfAtKeyZero, char (&out)[12]) {
+int FilmFramesToFeetFrames(double count, bool keyKode, int16_t perfsPerKey, int16_t perfsPerFrame, int16_t perfsPerFoot,
+                           int16_t perfAtKeyZero, char (&out)[12]) {
     static constexpr char kNegative[] = "Negative";
     if (!(count >= 0)) {
         std::copy_n(kNegative, 8, out);
@@ -109,7 +123,8 @@ int FilmFramesToFeetFrames(double count, bool keyKode, int16_t perfsPerKey, int1
     // The key count's last width digits, "+", the frames' last two digits.
     const int64_t modulus = width == 8 ? 100000000 : 100000;
     auto digits = key < 0x1p62 ? int64_t(key) % modulus : int64_t(std::fmod(key, double(modulus)));
-    for (int i = width - 1; i >= 0; --i, digits /= 10) out[i] = char('0' + digits % 10);
+    for (int i = width - 1; i >= 0; --i, digits /= 10)
+        out[i] = char('0' + digits % 10);
     out[width] = '+';
     PutTwoDigits(frames < 0x1p62 ? int(int64_t(frames) % 100) : int(std::fmod(frames, 100.0)), out + width + 1);
     return width + 3;
@@ -225,6 +240,8 @@ bool HasAudioTimeCode(const EventRowFields& row) {
     return RowHasValues(row, {"audio tc In", "audio tc out", "Audio TC Drop"}, {"audio tc In", "audio tc out"});
 }
 
-QString EmptyKeyKodePrefix(QStringView, int) { return QString(); }
+QString EmptyKeyKodePrefix(QStringView, int) {
+    return QString();
+}
 
 } // namespace strovel

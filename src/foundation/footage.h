@@ -30,7 +30,8 @@ int ThreePerfFrameInKey(int frameInCycle, int16_t perfAtKeyZero);
 // The film-frame count of a footage, or the message of why it cannot be computed.
 struct FilmFramesResult {
     double frames = 0;
-    QString error; // empty when the count is good
+    QString error;        // the message for the operator; empty when the count is good
+    long errorNumber = 0; // the failure behind it: 11 division by zero, 6 overflow
 };
 FilmFramesResult ComputeFilmFrames(QStringView prefix, QStringView feet, QStringView frames, bool keyKode,
                                    int16_t perfsPerKey, int16_t perfsPerFrame, int16_t perfsPerFoot, int16_t perf);
@@ -46,8 +47,8 @@ double FeetFramesToFilmFrames(QStringView prefix, QStringView feet, QStringView 
 QString FilmFramesToFeetFrames(double count, bool keyKode, int16_t perfsPerKey, int16_t perfsPerFrame,
                                int16_t perfsPerFoot, int16_t perfAtKeyZero);
 // The same into a fixed buffer, for the hot paths; returns the number of characters written (at most 11).
-int FilmFramesToFeetFrames(double count, bool keyKode, int16_t perfsPerKey, int16_t perfsPerFrame,
-                           int16_t perfsPerFoot, int16_t perfAtKeyZero, char (&out)[12]);
+int FilmFramesToFeetFrames(double count, bool keyKode, int16_t perfsPerKey, int16_t perfsPerFrame, int16_t perfsPerFoot,
+                           int16_t perfAtKeyZero, char (&out)[12]);
 
 // Largest frame number within one key (or foot) of the gauge for a key of the given own perf.
 int LargestFrameInKey(int16_t perf, int16_t perfsPer, int16_t perfsPerFrame);

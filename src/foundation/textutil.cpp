@@ -13,6 +13,9 @@ namespace strovel {
 
 namespace {
 
+// The source named by errors raised here, as for every error of the program's own code.
+const QString kSource = QStringLiteral("Strovel");
+
 // Order of day, month and year in the short date form, as a text such as "MDY".
 QString ShortDateOrder() {
     QString order;
@@ -29,9 +32,12 @@ QDate DateInOrder(const int (&fields)[3], const qsizetype (&digits)[3], const QS
     qsizetype yearDigits = 0;
     for (int i = 0; i < 3; ++i) {
         const char16_t which = order[i].unicode();
-        if (which == u'D') day = fields[i];
-        else if (which == u'M') month = fields[i];
-        else year = fields[i], yearDigits = digits[i];
+        if (which == u'D')
+            day = fields[i];
+        else if (which == u'M')
+            month = fields[i];
+        else
+            year = fields[i], yearDigits = digits[i];
     }
     if (yearDigits <= 2) year += year < 30 ? 2000 : 1900;
     return QDate(year, month, day);
@@ -41,8 +47,8 @@ QDate DateInOrder(const int (&fields)[3], const qsizetype (&digits)[3], const QS
 // in the order of the short date form (or, when that gives no date, month-day-year, day-month-year
 // and year-month-day; a leading four-digit number is a year), with an optional time of day.
 QDateTime RecogniseDate(const QString& text) {
-    static const QRegularExpression form(QStringLiteral(
-        R"(^\s*(\d{1,4})([/.\-])(\d{1,2})\2(\d{1,4})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?)?\s*$)"));
+    static const QRegularExpression form(
+        QStringLiteral(R"(^\s*(\d{1,4})([/.\-])(\d{1,2})\2(\d{1,4})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?)?\s*$)"));
     const QRegularExpressionMatch m = form.match(text);
     if (!m.hasMatch()) return {};
     const int fields[3] = {m.captured(1).toInt(), m.captured(3).toInt(), m.captured(4).toInt()};
@@ -125,8 +131,10 @@ QString ClampToRange(const QString& text, int16_t minimum, int16_t maximum, int1
     } catch (const std::exception&) {
         number = defaultValue;
     }
-    if (number < minimum) number = minimum;
-    else if (number > maximum) number = maximum;
+    if (number < minimum)
+        number = minimum;
+    else if (number > maximum)
+        number = maximum;
     return QString::number(number);
 }
 
@@ -186,7 +194,8 @@ QString ShortDatePattern() {
     QString pattern = vb::Format(QDate(1996, 12, 31), QStringLiteral("Short Date"));
     for (const auto& [digits, letters] : {std::pair{"12", "mm"}, std::pair{"31", "dd"}, std::pair{"96", "yy"}}) {
         const qsizetype at = pattern.indexOf(QLatin1StringView(digits));
-        if (at < 0) throw StrovelError(vb::kErrInvalidCall, QStringLiteral("Invalid procedure call or argument"));
+        if (at < 0)
+            throw StrovelError(vb::kErrInvalidCall, QStringLiteral("Invalid procedure call or argument"), kSource);
         pattern.replace(at, 2, QLatin1StringView(letters));
     }
     const qsizetype century = pattern.indexOf(QLatin1StringView("19"));
@@ -200,10 +209,12 @@ QString AddCentury(const QString& text) {
 
 QString IncrementName(const QString& name, int16_t width) {
     qsizetype start = 0;
-    while (start < name.size() && !name[start].isDigit()) ++start;
+    while (start < name.size() && !name[start].isDigit())
+        ++start;
     if (start == name.size()) return name;
     qsizetype end = start;
-    while (end < name.size() && name[end].isDigit()) ++end;
+    while (end < name.size() && name[end].isDigit())
+        ++end;
     const QString head = name.left(start);
     QString run = name.mid(start, end - start);
     const QString rest = name.mid(end);
@@ -241,13 +252,13 @@ int16_t HexToInt(const QString& text) {
                       : (u >= u'a' && u <= u'f') ? u - u'a' + 10
                                                  : -1;
         if (d < 0) break;
-        if (++digits > 8) throw StrovelError(vb::kErrOverflow, QStringLiteral("Overflow"));
+        if (++digits > 8) throw StrovelError(vb::kErrOverflow, QStringLiteral("Overflow"), kSource);
         value = value * 16 + uint64_t(d);
     }
     // Up to four digits form a 16-bit value, up to eight a 32-bit one, both two's complement.
     const int64_t signedValue = digits <= 4 ? int64_t(int16_t(uint16_t(value))) : int64_t(int32_t(uint32_t(value)));
     if (signedValue < INT16_MIN || signedValue > INT16_MAX)
-        throw StrovelError(vb::kErrOverflow, QStringLiteral("Overflow"));
+        throw StrovelError(vb::kErrOverflow, QStringLiteral("Overflow"), kSource);
     return int16_t(signedValue);
 }
 
@@ -261,11 +272,14 @@ QString CharToHex(const QString& text) {
 
 QString TextToHex(const QString& text) {
     QStringList pairs;
-    for (QChar c : text) pairs << CharToHex(QString(c));
+    for (QChar c : text)
+        pairs << CharToHex(QString(c));
     return pairs.join(u' ');
 }
 
-double UnsignedToDouble(int32_t value) { return double(uint32_t(value)); }
+double UnsignedToDouble(int32_t value) {
+    return double(uint32_t(value));
+}
 
 QString RemoveApostrophes(const QString& text) {
     QString result = text;
@@ -276,8 +290,10 @@ QString RemoveApostrophes(const QString& text) {
 QString TrimCharacters(const QString& text, const QString& characters) {
     qsizetype b = 0;
     qsizetype e = text.size();
-    while (b < e && characters.contains(text[b])) ++b;
-    while (e > b && characters.contains(text[e - 1])) --e;
+    while (b < e && characters.contains(text[b]))
+        ++b;
+    while (e > b && characters.contains(text[e - 1]))
+        --e;
     return text.mid(b, e - b);
 }
 

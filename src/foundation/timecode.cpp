@@ -12,13 +12,17 @@ constexpr int32_t kDropFrameDay = 2589408;
 constexpr int32_t kNominal30Hour = 108000;
 constexpr int32_t kNominal30Minute = 1800;
 
-bool IsKnownRate(int16_t rate) { return rate == 24 || rate == 25 || rate == 30; }
+bool IsKnownRate(int16_t rate) {
+    return rate == 24 || rate == 25 || rate == 30;
+}
 
 // Brings a count into [0, day). Counts within one day either side need a single step; anything
 // further out is taken modulo the day so that the fields stay in range.
 int32_t IntoDay(int32_t n, int32_t day) {
-    if (n < 0) n += day;
-    else if (n >= day) n -= day;
+    if (n < 0)
+        n += day;
+    else if (n >= day)
+        n -= day;
     if (n < 0 || n >= day) {
         n %= day;
         if (n < 0) n += day;
@@ -49,7 +53,9 @@ struct FieldTexts {
         : hours(Left(s, 2)), minutes(Left(Right(s, 8), 2)), seconds(Left(Right(s, 5), 2)), frames(Right(s, 2)) {}
 };
 
-int FieldValue(QStringView field) { return int(DigitsValue(field)); }
+int FieldValue(QStringView field) {
+    return int(DigitsValue(field));
+}
 
 } // namespace
 
@@ -162,6 +168,8 @@ QString ValidateTimeCode(QStringView text, int16_t rate, bool dropFrame) {
     return ApplyCodeCheck(CheckTimeCode(text, rate, dropFrame));
 }
 
-QString ValidateUserBits(QStringView text) { return ApplyCodeCheck(CheckUserBits(text)); }
+QString ValidateUserBits(QStringView text) {
+    return ApplyCodeCheck(CheckUserBits(text));
+}
 
 } // namespace strovel

@@ -7,7 +7,9 @@ using namespace strovel;
 
 namespace {
 
-std::array<uint8_t, 2> Bytes(int high, int low) { return {uint8_t(high), uint8_t(low)}; }
+std::array<uint8_t, 2> Bytes(int high, int low) {
+    return {uint8_t(high), uint8_t(low)};
+}
 
 } // namespace
 
@@ -16,12 +18,13 @@ TEST(Encodings, SingleToHalfBytesCutsTowardZero) {
         float value;
         std::array<uint8_t, 2> bytes;
     } cases[] = {
-        {1.0f, Bytes(0x3C, 0x00)},    {-0.5f, Bytes(0xB8, 0x00)},    {2.5f, Bytes(0x41, 0x00)},
-        {1.25f, Bytes(0x3D, 0x00)},   {0.0f, Bytes(0x00, 0x00)},     {-0.0f, Bytes(0x80, 0x00)},
-        {-1.2f, Bytes(0xBC, 0xCC)},   {1.0007f, Bytes(0x3C, 0x00)},  {65504.0f, Bytes(0x7B, 0xFF)},
+        {1.0f, Bytes(0x3C, 0x00)},     {-0.5f, Bytes(0xB8, 0x00)},    {2.5f, Bytes(0x41, 0x00)},
+        {1.25f, Bytes(0x3D, 0x00)},    {0.0f, Bytes(0x00, 0x00)},     {-0.0f, Bytes(0x80, 0x00)},
+        {-1.2f, Bytes(0xBC, 0xCC)},    {1.0007f, Bytes(0x3C, 0x00)},  {65504.0f, Bytes(0x7B, 0xFF)},
         {65535.0f, Bytes(0x7B, 0xFF)}, {0x1p-14f, Bytes(0x04, 0x00)}, {0.0001f, Bytes(0x06, 0x8D)},
     };
-    for (const auto& c : cases) EXPECT_EQ(SingleToHalfBytes(c.value), c.bytes) << c.value;
+    for (const auto& c : cases)
+        EXPECT_EQ(SingleToHalfBytes(c.value), c.bytes) << c.value;
 }
 
 TEST(Encodings, SingleToHalfBytesClampsToTheRepresentableRange) {

@@ -36,7 +36,8 @@ TEST(Footage, ThreePerfWorkedExamples) {
         const char* footage;
     } perfOne[] = {{20, "00000000+20"}, {21, "00000001+00"}, {41, "00000001+20"},
                    {42, "00000002+00"}, {63, "00000002+21"}, {64, "00000003+00"}};
-    for (const auto& c : perfOne) EXPECT_EQ(FilmFramesToFeetFrames(c.count, true, 64, 3, 64, 1), c.footage);
+    for (const auto& c : perfOne)
+        EXPECT_EQ(FilmFramesToFeetFrames(c.count, true, 64, 3, 64, 1), c.footage);
 }
 
 TEST(Footage, ThreePerfTablesAreInversesAtEveryPlaceOfTheCycle) {
@@ -87,12 +88,14 @@ TEST(Footage, NegativeCountsAndFailures) {
             const auto r = ComputeFilmFrames(u"KJ120000", u"0001", u"00", keyKode, z.perKey, z.perFrame, z.perFoot, 1);
             EXPECT_EQ(r.frames, 0);
             EXPECT_EQ(r.error, z.error);
+            EXPECT_EQ(r.errorNumber, 11);
         }
     }
     // A key count beyond 32 bits.
     const auto big = ComputeFilmFrames(u"KJ129999", u"999999", u"00", true, 64, 4, 64, 1);
     EXPECT_EQ(big.frames, 0);
     EXPECT_EQ(big.error, "Error calculating Film Frames.");
+    EXPECT_EQ(big.errorNumber, 6);
     EXPECT_EQ(ComputeFilmFrames(u"99999999", u"0000", u"00", false, 64, 4, 64, 1).error,
               "Error calculating Film Frames.");
     // Reading stops at the first character that is no digit, also across prefix and feet.
@@ -150,10 +153,10 @@ TEST(Footage, PrefixesAndOffsets) {
 }
 
 TEST(Footage, EventRowTests) {
-    QMap<QString, QVariant> row{{"KeyKode In", "0001+00"},     {"KeyKode In Prefix", "KJ120000"},
-                                {"KeyKode out", "0002+00"},    {"KeyKode Out Prefix", "KJ120000"},
-                                {"Ink In", "0001+00"},         {"Ink Prefix In", "012 "},
-                                {"Ink out", "0002+00"},        {"Ink Prefix Out", "012 "},
+    QMap<QString, QVariant> row{{"KeyKode In", "0001+00"},      {"KeyKode In Prefix", "KJ120000"},
+                                {"KeyKode out", "0002+00"},     {"KeyKode Out Prefix", "KJ120000"},
+                                {"Ink In", "0001+00"},          {"Ink Prefix In", "012 "},
+                                {"Ink out", "0002+00"},         {"Ink Prefix Out", "012 "},
                                 {"audio tc In", "01:00:00:00"}, {"audio tc out", "01:00:01:00"},
                                 {"Audio TC Drop", false}};
     const EventRowFields fields = [&](const QString& name) { return row.value(name); };

@@ -63,10 +63,11 @@ TEST(TextUtil, ClampToRange) {
     const struct {
         const char* text;
         const char* result;
-    } cases[] = {{"120", "100"}, {"-7", "0"},  {"x", "50"},    {" 42 ", "42"}, {"042", "50"},
-                 {"42.0", "50"}, {"4e1", "50"}, {"", "50"},    {"40000", "50"}, {"+42", "50"},
-                 {"1,000", "50"}, {"0", "0"},   {"100", "100"}};
-    for (const auto& c : cases) EXPECT_EQ(ClampToRange(c.text, 0, 100, 50), c.result) << c.text;
+    } cases[] = {{"120", "100"},  {"-7", "0"},   {"x", "50"},   {" 42 ", "42"},  {"042", "50"},
+                 {"42.0", "50"},  {"4e1", "50"}, {"", "50"},    {"40000", "50"}, {"+42", "50"},
+                 {"1,000", "50"}, {"0", "0"},    {"100", "100"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ClampToRange(c.text, 0, 100, 50), c.result) << c.text;
     // The default is clamped too.
     EXPECT_EQ(ClampToRange("x", 10, 20, 50), "20");
 }
@@ -99,10 +100,18 @@ TEST(TextUtil, IncrementName) {
         const char* name;
         int16_t width;
         const char* next;
-    } cases[] = {{"VT001", 8, "VT002"}, {"VT009", 8, "VT010"},   {"A12B34", 8, "A13B34"}, {"ROLL", 8, "ROLL"},
-                 {"VT999", 8, "VT1000"}, {"VT999", 5, "VT999"}, {"", 8, ""},           {"VT199", 8, "VT200"},
-                 {"X9", 2, "X9"},       {"ROLL009", 5, "LL010"}};
-    for (const auto& c : cases) EXPECT_EQ(IncrementName(c.name, c.width), c.next) << c.name;
+    } cases[] = {{"VT001", 8, "VT002"},
+                 {"VT009", 8, "VT010"},
+                 {"A12B34", 8, "A13B34"},
+                 {"ROLL", 8, "ROLL"},
+                 {"VT999", 8, "VT1000"},
+                 {"VT999", 5, "VT999"},
+                 {"", 8, ""},
+                 {"VT199", 8, "VT200"},
+                 {"X9", 2, "X9"},
+                 {"ROLL009", 5, "LL010"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(IncrementName(c.name, c.width), c.next) << c.name;
     EXPECT_THROW(IncrementName("VT001", -1), StrovelError);
 }
 

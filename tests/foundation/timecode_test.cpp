@@ -16,24 +16,18 @@ struct CodeCase {
 
 // Counts and labels that read the same both ways: the worked examples and the drop-frame boundaries.
 const CodeCase kExact[] = {
-    {"00:00:00:00", 24, false, 0},
-    {"10:00:00:00", 24, false, 864000},
-    {"10:00:00:00", 25, false, 900000},
-    {"10:00:00:00", 30, false, 1080000},
-    {"23:59:59:23", 24, false, 2073599},
-    {"23:59:59:24", 25, false, 2159999},
-    {"23:59:59:29", 30, false, 2591999},
-    {"10;00;00;00", 30, true, 1078920},
+    {"00:00:00:00", 24, false, 0},       {"10:00:00:00", 24, false, 864000},
+    {"10:00:00:00", 25, false, 900000},  {"10:00:00:00", 30, false, 1080000},
+    {"23:59:59:23", 24, false, 2073599}, {"23:59:59:24", 25, false, 2159999},
+    {"23:59:59:29", 30, false, 2591999}, {"10;00;00;00", 30, true, 1078920},
     {"00;00;59;29", 30, true, 1799},  // last label of minute 0
     {"00;01;00;02", 30, true, 1800},  // minute 1 starts at label 02
     {"00;01;59;29", 30, true, 3597},  // last label of minute 1
     {"00;02;00;02", 30, true, 3598},  // minute 2 starts at label 02
     {"00;09;59;29", 30, true, 17981}, // last label before minute 10
     {"00;10;00;00", 30, true, 17982}, // minute 10 keeps labels 00 and 01
-    {"00;10;00;01", 30, true, 17983},
-    {"00;11;00;02", 30, true, 19782},
-    {"01;00;00;00", 30, true, 107892},
-    {"23;59;59;29", 30, true, 2589407}, // last frame of the day
+    {"00;10;00;01", 30, true, 17983},    {"00;11;00;02", 30, true, 19782},
+    {"01;00;00;00", 30, true, 107892},   {"23;59;59;29", 30, true, 2589407}, // last frame of the day
 };
 
 } // namespace

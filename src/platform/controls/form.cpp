@@ -1,0 +1,202 @@
+#include "platform/controls/form.h"
+
+#include "platform/controls/button_controls.h"
+#include "platform/error.h"
+
+#include <algorithm>
+
+namespace strovel::controls {
+
+namespace {
+
+// Without a host the forms are models only; a modal show cannot wait for anyone and says so.
+class HeadlessHost : public WindowHost {
+public:
+    void ShowModeless(Form&) override {}
+    void RunModal(Form& form) override {
+        throw StrovelError(errInvalidCall, "No window host to show " + form.Name() + " modally", form.Name());
+    }
+};
+
+HeadlessHost headless;
+WindowHost* currentHost = &headless;
+
+} // namespace
+
+void SetWindowHost(WindowHost* host) { currentHost = host ? host : &headless; }
+WindowHost* CurrentWindowHost() { return currentHost; }
+
+Form::Form(const QString& name, FormKind kind) : Control(*this, Kind::Form, name), formKind_(kind) {
+    // A form is hidden until it is shown.
+    SetVisible(false);
+}
+
+Form::~Form() {
+    if (loaded_)
+        CurrentWindowHost()->Closed(*this);
+}
+
+void Form::SetCaption(const QString& value) { Assign(caption_, value); }
+
+void Form::SetWindowState(int value) {
+    if (value < vbNormal || value > vbMaximized)
+        RaiseControlError(errInvalidValue, Name());
+    if (Assign(windowState_, value))
+        Fire(Resize);
+}
+
+void Form::LoadForm() {
+    if (loaded_)
+        return;
+    loaded_ = true;
+    Changed();
+    Fire(Load);
+}
+
+void Form::Show(int modal, Form* owner) {
+    LoadForm();
+    if (!loaded_)
+        return; // the Load handler unloaded the form again
+    owner_ = owner;
+    if (modal == vbModal) {
+        if (Visible())
+            RaiseControlError(errAlreadyShown, Name());
+        modal_ = true;
+        SetVisible(true);
+        Fire(Activate);
+        try {
+            CurrentWindowHost()->RunModal(*this);
+        } catch (...) {
+            modal_ = false;
+            throw;
+        }
+        modal_ = false;
+        return;
+    }
+    const bool wasVisible = Visible();
+    SetVisible(true);
+    if (!wasVisible)
+        CurrentWindowHost()->ShowModeless(*this);
+    Fire(Activate);
+}
+
+void Form::Hide() { SetVisible(false); }
+
+bool Form::UnloadForm(int unloadMode) {
+    if (!loaded_)
+        return true;
+    bool cancel = false;
+    Fire(QueryUnload, cancel, unloadMode);
+    if (cancel)
+        return false;
+    Fire(Unload, cancel);
+    if (cancel)
+        return false;
+    active_ = nullptr;
+    loaded_ = false;
+    SetVisible(false);
+    Changed();
+    CurrentWindowHost()->Closed(*this);
+    return true;
+}
+
+void Form::UserActivate() { Fire(Activate); }
+
+bool Form::PressEnter() {
+    return default_ && default_->UserClick();
+}
+
+bool Form::PressEscape() {
+    return cancel_ && cancel_->UserClick();
+}
+
+void Form::UserPlaced(int left, int top, int width, int height) {
+    const bool resized = width != Width() || height != Height();
+    Move(left, top, width, height);
+    if (resized)
+        Fire(Resize);
+}
+
+Control* Form::Find(const QString& name, int index) const {
+    for (Control* c : controls_)
+        if (c->Index() == index && c->Name().compare(name, Qt::CaseInsensitive) == 0)
+            return c;
+    return nullptr;
+}
+
+Control* Form::FindByObjectName(const QString& objectName) const {
+    for (Control* c : controls_)
+        if (c->objectName() == objectName)
+            return c;
+    return nullptr;
+}
+
+std::vector<Control*> Form::ChildrenOf(const Control* container) const {
+    std::vector<Control*> out;
+    for (Control* c : controls_)
+        if (c->Container() == container)
+            out.push_back(c);
+    return out;
+}
+
+void Form::Register(Control* control) {
+    control->SetTabIndex(int(controls_.size()));
+    controls_.push_back(control);
+}
+
+void Form::Unregister(Control* control) {
+    controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
+    if (active_ == control)
+        active_ = nullptr;
+    if (default_ && static_cast<Control*>(default_) == control)
+        default_ = nullptr;
+    if (cancel_ && static_cast<Control*>(cancel_) == control)
+        cancel_ = nullptr;
+}
+
+void Form::MoveFocus(Control& target) {
+    if (active_ == &target)
+        return;
+    Control* previous = active_;
+    if (previous) {
+        if (target.CausesValidation()) {
+            bool cancel = false;
+            Fire(previous->Validate, cancel);
+            if (cancel)
+                return;
+        }
+        Fire(previous->LostFocus);
+    }
+    // A LostFocus handler may have moved the focus itself; then that move stands.
+    if (active_ != previous)
+        return;
+    active_ = &target;
+    Changed();
+    Fire(target.GotFocus);
+}
+
+bool Form::PreviewKey(int16_t& keyAscii) {
+    if (keyPreview_)
+        Fire(KeyPress, keyAscii);
+    return keyAscii != 0;
+}
+
+void Form::SetDefaultButton(CommandButton* button) {
+    if (default_ == button)
+        return;
+    CommandButton* old = default_;
+    default_ = button;
+    if (old)
+        old->SetDefault(false);
+}
+
+void Form::SetCancelButton(CommandButton* button) {
+    if (cancel_ == button)
+        return;
+    CommandButton* old = cancel_;
+    cancel_ = button;
+    if (old)
+        old->SetCancel(false);
+}
+
+} // namespace strovel::controls

@@ -1,0 +1,121 @@
+#pragma once
+
+// The window model: a Form owns (registers) its controls, keeps the focus, and goes through
+// Load, Show, Activate, Hide, QueryUnload and Unload as the original's windows did. A window
+// class derives from Form and declares its controls as members.
+
+#include "platform/controls/control.h"
+
+#include <vector>
+
+namespace strovel::controls {
+
+class CommandButton;
+
+enum class FormKind { Window, Dialog, MdiParent, MdiChild };
+
+inline constexpr int vbModeless = 0;
+inline constexpr int vbModal = 1;
+inline constexpr int vbNormal = 0;
+inline constexpr int vbMinimized = 1;
+inline constexpr int vbMaximized = 2;
+// Why a form is being unloaded (QueryUnload's mode).
+inline constexpr int vbFormControlMenu = 0;
+inline constexpr int vbFormCode = 1;
+inline constexpr int vbAppWindows = 2;
+inline constexpr int vbAppTaskManager = 3;
+inline constexpr int vbFormMDIForm = 4;
+inline constexpr int vbFormOwner = 5;
+
+// The seam between the models and the screen. The program installs the Qt host (platform/controls/view.h);
+// tests install a scripted host. Without one, forms live as models only and a modal show raises an error
+// instead of blocking.
+class WindowHost {
+public:
+    virtual ~WindowHost() = default;
+    // A form was shown modeless: make its window appear.
+    virtual void ShowModeless(Form& form) = 0;
+    // A form was shown modally: return only once it is hidden or unloaded.
+    virtual void RunModal(Form& form) = 0;
+    // A form was unloaded: drop its window.
+    virtual void Closed(Form& form) { (void)form; }
+};
+void SetWindowHost(WindowHost* host);
+WindowHost* CurrentWindowHost();
+
+class Form : public Control {
+public:
+    explicit Form(const QString& name, FormKind kind = FormKind::Window);
+    ~Form() override;
+
+    FormKind formKind() const { return formKind_; }
+    const QString& Caption() const { return caption_; }
+    void SetCaption(const QString& value);
+    int WindowState() const { return windowState_; }
+    void SetWindowState(int value);
+    bool KeyPreview() const { return keyPreview_; }
+    void SetKeyPreview(bool value) { keyPreview_ = value; }
+
+    bool Loaded() const { return loaded_; }
+    bool ShownModal() const { return modal_; }
+    Form* Owner() const { return owner_; }
+
+    // Loads the form once (its Load event); showing loads it too.
+    void LoadForm();
+    // Shows the form: modeless returns at once, vbModal returns when the form is hidden or unloaded.
+    void Show(int modal = vbModeless, Form* owner = nullptr);
+    void Hide();
+    // Unloads the form: QueryUnload, then Unload; either may cancel, and then false is returned.
+    bool UnloadForm(int unloadMode = vbFormCode);
+
+    // What the user does to the window itself.
+    bool UserClose() { return UnloadForm(vbFormControlMenu); }
+    void UserActivate();
+    // Enter and Escape: press the default or the cancel button when it can be pressed.
+    bool PressEnter();
+    bool PressEscape();
+    // The window was moved or sized on the screen (twips); Resize runs when the size changed.
+    void UserPlaced(int left, int top, int width, int height);
+
+    // The control that has the focus, or nullptr.
+    Control* ActiveControl() const { return active_; }
+    // A registered control by name and index (-1: not in an array), or nullptr.
+    Control* Find(const QString& name, int index = -1) const;
+    Control* FindByObjectName(const QString& objectName) const;
+    const std::vector<Control*>& Controls() const { return controls_; }
+    // The controls directly inside a container (nullptr: on the form itself), in registration order.
+    std::vector<Control*> ChildrenOf(const Control* container) const;
+
+    std::function<void()> Load;
+    std::function<void()> Activate;
+    std::function<void()> Deactivate;
+    std::function<void()> Resize;
+    std::function<void(bool& cancel, int unloadMode)> QueryUnload;
+    std::function<void(bool& cancel)> Unload;
+
+    // Runtime plumbing used by the controls.
+    void Register(Control* control);
+    void Unregister(Control* control);
+    void MoveFocus(Control& target);
+    // Form-level key preview: returns false when the form's KeyPress cancelled the key.
+    bool PreviewKey(int16_t& keyAscii);
+    void SetDefaultButton(CommandButton* button);
+    void SetCancelButton(CommandButton* button);
+    CommandButton* DefaultButton() const { return default_; }
+    CommandButton* CancelButton() const { return cancel_; }
+
+private:
+    FormKind formKind_;
+    QString caption_;
+    int windowState_ = vbNormal;
+    bool keyPreview_ = false;
+    bool loaded_ = false;
+    bool modal_ = false;
+    Form* owner_ = nullptr;
+    Control* active_ = nullptr;
+    CommandButton* default_ = nullptr;
+    CommandButton* cancel_ = nullptr;
+    std::vector<Control*> controls_;
+};
+
+} // namespace strovel::controls

@@ -1,0 +1,329 @@
+// The window of a form: its top widget, its controls' widgets, menus and toolbars, and the Qt host.
+#include "platform/controls/controls.h"
+#include "platform/controls/view.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace strovel::controls {
+
+namespace {
+
+// The window's own events: closing asks the form (QueryUnload), Escape presses the cancel button only,
+// and moving or sizing reaches the form's place.
+class FormFilter : public QObject {
+public:
+    FormFilter(Form& form, QWidget* top) : QObject(top), form_(&form), life_(form.LifeToken()) {
+        top->installEventFilter(this);
+    }
+    bool applying = false;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (life_.expired())
+            return false;
+        auto* top = static_cast<QWidget*>(watched);
+        switch (event->type()) {
+        case QEvent::Close:
+            if (form_->Loaded() && !form_->UserClose()) {
+                event->ignore();
+                return true;
+            }
+            return false;
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Escape) {
+                form_->PressEscape();
+                return true;
+            }
+            return false;
+        }
+        case QEvent::WindowActivate:
+            form_->UserActivate();
+            return false;
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (!applying && top->isVisible() && form_->WindowState() == vbNormal)
+                form_->UserPlaced(PixelsToTwipsX(top->x()), PixelsToTwipsY(top->y()), PixelsToTwipsX(top->width()),
+                                  PixelsToTwipsY(top->height()));
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    Form* form_;
+    std::weak_ptr<int> life_;
+};
+
+bool HasSize(const Control* c) { return c->Width() > 0 && c->Height() > 0; }
+
+bool IsPlaced(Kind kind) { return kind != Kind::Timer && kind != Kind::Menu && kind != Kind::Toolbar; }
+
+QToolBar* ToolbarWidget(Toolbar& toolbar, QWidget* parent) {
+    auto* bar = new QToolBar(parent);
+    bar->setObjectName(toolbar.objectName());
+    BindRefresh(toolbar, bar, [&toolbar, bar] {
+        ApplyCommon(toolbar, bar);
+        while (bar->actions().size() < toolbar.ButtonCount()) {
+            const int index = int(bar->actions().size()) + 1;
+            QAction* action = toolbar.Buttons(index).Style() == tbrSeparator ? bar->addSeparator() : bar->addAction("");
+            action->setObjectName(toolbar.objectName() + "_button" + QString::number(index));
+            QObject::connect(action, &QAction::triggered, bar,
+                             WhileAlive(toolbar, [&toolbar, index] { toolbar.UserClickButton(index); }));
+        }
+        for (int i = 1; i <= toolbar.ButtonCount(); ++i) {
+            const ToolbarButton& b = toolbar.Buttons(i);
+            QAction* action = bar->actions().at(i - 1);
+            action->setText(b.Caption().isEmpty() ? b.ToolTipText() : b.Caption());
+            action->setToolTip(b.ToolTipText());
+            action->setEnabled(b.Enabled());
+            action->setVisible(b.Visible());
+            action->setCheckable(b.Style() == tbrCheck || b.Style() == tbrButtonGroup);
+            action->setChecked(b.Value() == tbrPressed);
+            if (!b.Image().isEmpty())
+                action->setIcon(QIcon::fromTheme(b.Image(), QIcon(b.Image())));
+        }
+    });
+    return bar;
+}
+
+} // namespace
+
+FormView::FormView(Form& form, bool asDialog, QWidget* parent) : form_(form) {
+    QWidget* client = nullptr;
+    if (form.formKind() == FormKind::MdiParent && !asDialog) {
+        auto* main = new QMainWindow(parent);
+        mdiArea_ = new QMdiArea;
+        mdiArea_->setObjectName("mdiArea");
+        auto* central = new QWidget;
+        auto* column = new QVBoxLayout(central);
+        column->setContentsMargins(0, 0, 0, 0);
+        // Controls docked at the top, then the MDI area, then those docked at the bottom.
+        for (Control* c : form.ChildrenOf(nullptr))
+            if (c->Align() == vbAlignTop && IsPlaced(c->kind()))
+                if (QWidget* w = CreateControlWidget(*c, central)) {
+                    widgets_[c] = w;
+                    column->addWidget(w);
+                    BuildChildren(c, w);
+                }
+        column->addWidget(mdiArea_, 1);
+        for (Control* c : form.ChildrenOf(nullptr))
+            if (c->Align() == vbAlignBottom && IsPlaced(c->kind()))
+                if (QWidget* w = CreateControlWidget(*c, central)) {
+                    widgets_[c] = w;
+                    column->addWidget(w);
+                    BuildChildren(c, w);
+                }
+        main->setCentralWidget(central);
+        menuBar_ = main->menuBar();
+        for (Control* c : form.Controls())
+            if (c->kind() == Kind::Toolbar)
+                main->addToolBar(ToolbarWidget(static_cast<Toolbar&>(*c), main));
+        top_ = main;
+    } else {
+        top_ = (asDialog || form.formKind() == FormKind::Dialog) ? new QDialog(parent) : new QWidget(parent);
+        client = top_;
+        for (Control* c : form.Controls())
+            if (c->kind() == Kind::Toolbar)
+                ToolbarWidget(static_cast<Toolbar&>(*c), top_);
+        BuildChildren(nullptr, client);
+        for (const Control* c : form.Controls())
+            if (c->kind() == Kind::Menu) {
+                menuBar_ = new QMenuBar(top_);
+                menuBar_->setObjectName("menuBar");
+                break;
+            }
+    }
+    top_->setObjectName(form.Name());
+    if (menuBar_)
+        BuildMenus();
+    BindForm();
+}
+
+FormView::~FormView() {
+    if (top_)
+        delete top_.data();
+}
+
+QWidget* FormView::ReleaseWidget() {
+    QWidget* top = top_;
+    top_ = nullptr;
+    return top;
+}
+
+QDialog* FormView::dialog() const { return qobject_cast<QDialog*>(top_.data()); }
+
+QWidget* FormView::PageOf(Control* tabStrip, int page) {
+    auto* tabs = qobject_cast<QTabWidget*>(widgets_[tabStrip]);
+    if (!tabs || page < 0 || page >= tabs->count())
+        return widgets_[tabStrip];
+    return tabs->widget(page);
+}
+
+void FormView::BuildChildren(const Control* container, QWidget* into) {
+    std::vector<Control*> children;
+    for (Control* c : form_.ChildrenOf(container))
+        if (IsPlaced(c->kind()) && !(container == nullptr && c->Align() != vbAlignNone && mdiArea_))
+            children.push_back(c);
+    bool anySize = false;
+    for (const Control* c : children)
+        anySize = anySize || HasSize(c);
+    QVBoxLayout* column = nullptr;
+    for (Control* c : children) {
+        QWidget* parent = into;
+        if (container && container->kind() == Kind::TabStrip)
+            parent = PageOf(const_cast<Control*>(container), c->TabPage());
+        QWidget* w = CreateControlWidget(*c, parent);
+        if (!w)
+            continue;
+        widgets_[c] = w;
+        if (!anySize) {
+            // Nothing placed by twips: a plain column in the container (or its tab page).
+            if (!parent->layout()) {
+                column = new QVBoxLayout(parent);
+                column->setContentsMargins(6, 6, 6, 6);
+            }
+            static_cast<QVBoxLayout*>(parent->layout())->addWidget(w);
+        } else if (!HasSize(c)) {
+            w->move(TwipsToPixelsX(c->Left()), TwipsToPixelsY(c->Top()));
+            w->adjustSize();
+        }
+        BuildChildren(c, w);
+    }
+}
+
+void FormView::BuildMenus() {
+    std::map<Control*, QMenu*> menus;
+    for (Control* c : form_.Controls()) {
+        if (c->kind() != Kind::Menu)
+            continue;
+        auto& item = static_cast<Menu&>(*c);
+        bool hasItems = false;
+        for (const Control* child : form_.ChildrenOf(c))
+            hasItems = hasItems || child->kind() == Kind::Menu;
+        QMenu* parentMenu = item.Container() ? menus[item.Container()] : nullptr;
+        QAction* action = nullptr;
+        if (hasItems) {
+            QMenu* menu = parentMenu ? parentMenu->addMenu(item.Caption()) : menuBar_->addMenu(item.Caption());
+            menu->setObjectName(item.objectName() + "_menu");
+            menus[c] = menu;
+            action = menu->menuAction();
+        } else {
+            action = parentMenu ? parentMenu->addAction(item.Caption()) : menuBar_->addAction(item.Caption());
+            QObject::connect(action, &QAction::triggered, menuBar_, WhileAlive(item, [&item] { item.UserClick(); }));
+        }
+        action->setObjectName(item.objectName());
+        QPointer<QAction> guard(action);
+        // Menu actions are not widgets: a small watcher keeps them in step.
+        auto* holder = new QWidget(menuBar_);
+        holder->hide();
+        holder->setObjectName(item.objectName() + "_binding");
+        BindRefresh(item, holder, [&item, guard] {
+            if (!guard)
+                return;
+            guard->setText(item.Caption());
+            guard->setSeparator(item.IsSeparator());
+            guard->setEnabled(item.Enabled());
+            guard->setVisible(item.Visible());
+            guard->setCheckable(item.Checked());
+            guard->setChecked(item.Checked());
+            guard->setShortcut(QKeySequence(item.Shortcut()));
+        });
+    }
+}
+
+void FormView::BindForm() {
+    auto* filter = new FormFilter(form_, top_);
+    QWidget* top = top_;
+    Form& form = form_;
+    BindRefresh(form_, top_, [&form, top, filter, this] {
+        filter->applying = true;
+        top->setWindowTitle(form.Caption());
+        top->setEnabled(form.Enabled());
+        if (form.Width() > 0 && form.Height() > 0 && form.WindowState() == vbNormal)
+            top->setGeometry(TwipsToPixelsX(form.Left()), TwipsToPixelsY(form.Top()), TwipsToPixelsX(form.Width()),
+                             TwipsToPixelsY(form.Height()));
+        const Qt::WindowStates state = form.WindowState() == vbMinimized   ? Qt::WindowMinimized
+                                       : form.WindowState() == vbMaximized ? Qt::WindowMaximized
+                                                                           : Qt::WindowNoState;
+        top->setWindowState(state);
+        // The focus follows the model's active control.
+        if (Control* active = form.ActiveControl()) {
+            auto it = widgets_.find(active);
+            if (it != widgets_.end() && !it->second->hasFocus())
+                it->second->setFocus();
+        }
+        filter->applying = false;
+    });
+}
+
+// --- QtWindowHost ---
+
+QtWindowHost::~QtWindowHost() = default;
+
+FormView* QtWindowHost::ViewOf(const Form& form) const {
+    auto it = views_.find(&form);
+    return it == views_.end() ? nullptr : it->second.get();
+}
+
+void QtWindowHost::ShowModeless(Form& form) {
+    FormView* view = ViewOf(form);
+    if (!view) {
+        auto made = std::make_unique<FormView>(form);
+        view = made.get();
+        views_[&form] = std::move(made);
+        QWidget* top = view->widget();
+        // Visibility follows the model from now on.
+        BindRefresh(form, top, [&form, top] { top->setVisible(form.Visible()); });
+        if (form.formKind() == FormKind::MdiChild)
+            for (auto& [other, otherView] : views_)
+                if (otherView->mdiArea()) {
+                    otherView->mdiArea()->addSubWindow(top)->show();
+                    break;
+                }
+    }
+    view->widget()->show();
+}
+
+void QtWindowHost::RunModal(Form& form) {
+    if (!form.Visible())
+        return;
+    FormView view(form, true, form.Owner() ? (ViewOf(*form.Owner()) ? ViewOf(*form.Owner())->widget() : nullptr)
+                                           : nullptr);
+    QDialog* dialog = view.dialog();
+    BindRefresh(form, dialog, [&form, dialog] {
+        if (!form.Visible() && dialog->isVisible())
+            dialog->done(0);
+    });
+    dialog->exec();
+}
+
+void QtWindowHost::Closed(Form& form) {
+    auto it = views_.find(&form);
+    if (it == views_.end())
+        return;
+    std::unique_ptr<FormView> view = std::move(it->second);
+    views_.erase(it);
+    // The widgets may be inside their own event handler: release them once it has returned.
+    if (QWidget* top = view->ReleaseWidget()) {
+        top->hide();
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(top->parentWidget()))
+            sub->deleteLater();
+        else
+            top->deleteLater();
+    }
+}
+
+} // namespace strovel::controls

@@ -1,0 +1,263 @@
+#include "platform/controls/text_controls.h"
+
+#include "platform/controls/form.h"
+#include "platform/error.h"
+
+#include <algorithm>
+
+namespace strovel::controls {
+
+TextBox::TextBox(Kind kind, Form& form, const QString& name, int index, Control* container)
+    : Control(form, kind, name, index, container) {}
+
+void TextBox::SetText(const QString& value) {
+    const QString checked = CheckCodeText(value);
+    if (checked == text_)
+        return;
+    StoreText(checked, 0, 0);
+}
+
+void TextBox::SetMaxLength(int value) {
+    if (value < 0)
+        RaiseControlError(errInvalidValue, objectName());
+    Assign(maxLength_, value);
+}
+
+void TextBox::SetSelStart(int value) {
+    if (value < 0)
+        RaiseControlError(errInvalidValue, objectName());
+    selStart_ = std::min(value, int(text_.size()));
+    selLength_ = 0;
+    Changed();
+}
+
+void TextBox::SetSelLength(int value) {
+    if (value < 0)
+        RaiseControlError(errInvalidValue, objectName());
+    selLength_ = std::min(value, int(text_.size()) - selStart_);
+    Changed();
+}
+
+void TextBox::SetSelText(const QString& value) {
+    const QString text = text_.left(selStart_) + value + text_.mid(selStart_ + selLength_);
+    StoreText(text, selStart_ + int(value.size()), 0);
+}
+
+void TextBox::StoreText(const QString& value, int selStart, int selLength) {
+    const bool changed = value != text_;
+    text_ = value;
+    selStart_ = std::clamp(selStart, 0, int(text_.size()));
+    selLength_ = std::clamp(selLength, 0, int(text_.size()) - selStart_);
+    Changed();
+    if (changed)
+        Fire(Change);
+}
+
+bool TextBox::UserType(int16_t keyAscii) {
+    if (!CanFocus())
+        return false;
+    if (!form().PreviewKey(keyAscii))
+        return false;
+    Fire(KeyPress, keyAscii);
+    if (keyAscii == 0 || locked_)
+        return false;
+    if (keyAscii == 8) {
+        TypeBackspace();
+        return true;
+    }
+    const QChar c{char16_t(uint16_t(keyAscii))};
+    if (!c.isPrint())
+        return false;
+    return TypeCharacter(c);
+}
+
+bool TextBox::TypeCharacter(QChar c) {
+    const QString text = text_.left(selStart_) + c + text_.mid(selStart_ + selLength_);
+    if (maxLength_ > 0 && text.size() > maxLength_)
+        return false;
+    StoreText(text, selStart_ + 1, 0);
+    return true;
+}
+
+void TextBox::TypeBackspace() {
+    if (selLength_ > 0)
+        StoreText(text_.left(selStart_) + text_.mid(selStart_ + selLength_), selStart_, 0);
+    else if (selStart_ > 0)
+        StoreText(text_.left(selStart_ - 1) + text_.mid(selStart_), selStart_ - 1, 0);
+}
+
+bool TextBox::UserSetText(const QString& value) {
+    if (!Enabled() || locked_)
+        return false;
+    QString text = maxLength_ > 0 ? value.left(maxLength_) : value;
+    try {
+        text = CheckCodeText(text);
+    } catch (const StrovelError&) {
+        Changed(); // the view shows the model's text again
+        return false;
+    }
+    StoreText(text, int(text.size()), 0);
+    return true;
+}
+
+void TextBox::UserSelect(int start, int length) {
+    selStart_ = std::clamp(start, 0, int(text_.size()));
+    selLength_ = std::clamp(length, 0, int(text_.size()) - selStart_);
+}
+
+// --- MaskEdBox ---
+
+MaskEdBox::MaskEdBox(Form& form, const QString& name, int index, Control* container)
+    : TextBox(Kind::MaskEdBox, form, name, index, container) {}
+
+void MaskEdBox::SetMask(const QString& value) {
+    mask_ = value;
+    places_.clear();
+    int shift = 0;
+    for (int i = 0; i < value.size(); ++i) {
+        const QChar c = value[i];
+        if (c == '>' || c == '<') {
+            shift = c == '>' ? 1 : -1;
+        } else if (c == '\\' && i + 1 < value.size()) {
+            places_.push_back({QChar(), value[++i], 0});
+        } else if (QString("#9Aa?&C").contains(c)) {
+            places_.push_back({c, QChar(), shift});
+        } else {
+            places_.push_back({QChar(), c, 0});
+        }
+    }
+    StoreText(EmptyText(), 0, 0);
+}
+
+void MaskEdBox::SetPromptChar(QChar value) {
+    QString text = Text();
+    if (!places_.empty())
+        for (int i = 0; i < int(places_.size()) && i < text.size(); ++i)
+            if (!places_[i].rule.isNull() && text[i] == prompt_)
+                text[i] = value;
+    prompt_ = value;
+    StoreText(text, SelStart(), SelLength());
+}
+
+QString MaskEdBox::EmptyText() const {
+    QString text;
+    for (const Place& p : places_)
+        text += p.rule.isNull() ? p.literal : prompt_;
+    return text;
+}
+
+bool MaskEdBox::IsLiteral(int position) const {
+    return position >= 0 && position < int(places_.size()) && places_[position].rule.isNull();
+}
+
+QString MaskEdBox::ClipText() const {
+    if (places_.empty())
+        return Text();
+    QString out;
+    for (int i = 0; i < int(places_.size()) && i < Text().size(); ++i)
+        if (!places_[i].rule.isNull() && Text()[i] != prompt_)
+            out += Text()[i];
+    return out;
+}
+
+bool MaskEdBox::Accepts(const Place& place, QChar c) const {
+    switch (place.rule.unicode()) {
+    case '#':
+        return c.isDigit();
+    case '9':
+        return c.isDigit() || c == ' ';
+    case 'A':
+        return c.isLetterOrNumber();
+    case 'a':
+        return c.isLetterOrNumber() || c == ' ';
+    case '?':
+        return c.isLetter();
+    default:
+        return c.isPrint();
+    }
+}
+
+QChar MaskEdBox::Shift(const Place& place, QChar c) const {
+    return place.caseShift > 0 ? c.toUpper() : place.caseShift < 0 ? c.toLower() : c;
+}
+
+QString MaskEdBox::CheckCodeText(const QString& value) const {
+    if (places_.empty())
+        return value;
+    if (value.size() != int(places_.size()))
+        RaiseControlError(errInvalidValue, objectName());
+    QString out = value;
+    for (int i = 0; i < value.size(); ++i) {
+        const Place& p = places_[i];
+        if (p.rule.isNull()) {
+            if (value[i] != p.literal)
+                RaiseControlError(errInvalidValue, objectName());
+        } else if (value[i] != prompt_) {
+            if (!Accepts(p, value[i]))
+                RaiseControlError(errInvalidValue, objectName());
+            out[i] = Shift(p, value[i]);
+        }
+    }
+    return out;
+}
+
+bool MaskEdBox::TypeCharacter(QChar c) {
+    if (places_.empty())
+        return TextBox::TypeCharacter(c);
+    int pos = SelStart();
+    // Typing a literal steps over it.
+    if (IsLiteral(pos) && places_[pos].literal == c) {
+        StoreText(Text(), pos + 1, 0);
+        return true;
+    }
+    while (IsLiteral(pos))
+        ++pos;
+    if (pos >= int(places_.size()) || !Accepts(places_[pos], c))
+        return false;
+    QString text = Text();
+    for (int i = SelStart(); i < SelStart() + SelLength(); ++i)
+        if (!places_[i].rule.isNull())
+            text[i] = prompt_;
+    text[pos] = Shift(places_[pos], c);
+    StoreText(text, pos + 1, 0);
+    return true;
+}
+
+void MaskEdBox::TypeBackspace() {
+    if (places_.empty())
+        return TextBox::TypeBackspace();
+    QString text = Text();
+    if (SelLength() > 0) {
+        for (int i = SelStart(); i < SelStart() + SelLength(); ++i)
+            if (!places_[i].rule.isNull())
+                text[i] = prompt_;
+        StoreText(text, SelStart(), 0);
+        return;
+    }
+    int pos = SelStart() - 1;
+    while (IsLiteral(pos))
+        --pos;
+    if (pos < 0)
+        return;
+    text[pos] = prompt_;
+    StoreText(text, pos, 0);
+}
+
+// --- Label ---
+
+Label::Label(Form& form, const QString& name, int index, Control* container)
+    : Control(form, Kind::Label, name, index, container) {}
+
+void Label::SetCaption(const QString& value) {
+    if (Assign(caption_, value))
+        Fire(Change);
+}
+
+bool Label::UserClick() {
+    if (!Enabled() || !Visible())
+        return false;
+    Fire(Click);
+    return true;
+}
+
+} // namespace strovel::controls

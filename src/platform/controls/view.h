@@ -1,0 +1,93 @@
+#pragma once
+
+// Qt views of the control models. Every widget is bound both ways to its model: the model's changes show at
+// once, and what the user does reaches the model as a user action (which raises the model's events). Each
+// widget's objectName is its control's (`txtName`, `cmbSource_1`), so tests and windows find it by name.
+
+#include "platform/controls/form.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <memory>
+
+class QDialog;
+class QMainWindow;
+class QMdiArea;
+class QMenuBar;
+
+namespace strovel::controls {
+
+// Builds and binds the widget of one control of any kind; nullptr for kinds without a widget of their own
+// (Timer; menus and toolbars are built by FormView).
+QWidget* CreateControlWidget(Control& control, QWidget* parent);
+
+// Registers the widget builder of a kind that lives in another file (the data-bound grid).
+using WidgetFactory = std::function<QWidget*(Control& control, QWidget* parent)>;
+void RegisterWidgetFactory(Kind kind, WidgetFactory factory);
+
+// Keeps a widget in step with its model for the widget's lifetime; `refresh` runs now and after every change.
+// Safe when either side goes first.
+void BindRefresh(Control& control, QWidget* widget, std::function<void()> refresh);
+// Runs a user action on the model only while the model exists.
+std::function<void()> WhileAlive(Control& control, std::function<void()> action);
+// Applies what all widgets share: enabled, visible, tool tip, colours and (when set) the place in twips.
+void ApplyCommon(const Control& control, QWidget* widget);
+// Twips to pixels and back.
+int TwipsToPixelsX(int twips);
+int TwipsToPixelsY(int twips);
+int PixelsToTwipsX(int pixels);
+int PixelsToTwipsY(int pixels);
+
+// The window of a form with the widgets of all its controls: a QWidget, a QDialog (dialogs and modal
+// shows) or a QMainWindow with a QMdiArea (MDI parent). Controls with a size are placed by their twips;
+// containers whose children have no size lay them out in a column.
+class FormView {
+public:
+    explicit FormView(Form& form, bool asDialog = false, QWidget* parent = nullptr);
+    ~FormView();
+    FormView(const FormView&) = delete;
+    FormView& operator=(const FormView&) = delete;
+
+    Form& form() const { return form_; }
+    QWidget* widget() const { return top_; }
+    QDialog* dialog() const;
+    QMdiArea* mdiArea() const { return mdiArea_; }
+    QMenuBar* menuBar() const { return menuBar_; }
+    // Gives up the window, which the caller then deletes.
+    QWidget* ReleaseWidget();
+    // A control's widget by its object name (nullptr when it has none).
+    template <class W = QWidget> W* find(const QString& objectName) const {
+        return top_ ? top_->findChild<W*>(objectName) : nullptr;
+    }
+
+private:
+    void BuildChildren(const Control* container, QWidget* into);
+    void BuildMenus();
+    QWidget* PageOf(Control* tabStrip, int page);
+    void BindForm();
+
+    Form& form_;
+    QPointer<QWidget> top_;
+    QMdiArea* mdiArea_ = nullptr;
+    QMenuBar* menuBar_ = nullptr;
+    std::map<Control*, QWidget*> widgets_;
+};
+
+// The host the program installs: modeless forms get a window (MDI children inside the MDI parent's area),
+// modal forms run as QDialog::exec().
+class QtWindowHost : public WindowHost {
+public:
+    ~QtWindowHost() override;
+    void ShowModeless(Form& form) override;
+    void RunModal(Form& form) override;
+    void Closed(Form& form) override;
+    // The view of a form that is shown, or nullptr.
+    FormView* ViewOf(const Form& form) const;
+
+private:
+    std::map<const Form*, std::unique_ptr<FormView>> views_;
+};
+
+} // namespace strovel::controls

@@ -1,0 +1,441 @@
+// The widget of each control kind and its two-way binding.
+#include "platform/controls/controls.h"
+#include "platform/controls/view.h"
+#include "platform/paths.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QTabWidget>
+#include <QToolButton>
+#include <cmath>
+
+namespace strovel::controls {
+
+int TwipsToPixelsX(int twips) { return int(std::lround(twips / TwipsPerPixelX())); }
+int TwipsToPixelsY(int twips) { return int(std::lround(twips / TwipsPerPixelY())); }
+int PixelsToTwipsX(int pixels) { return int(std::lround(pixels * TwipsPerPixelX())); }
+int PixelsToTwipsY(int pixels) { return int(std::lround(pixels * TwipsPerPixelY())); }
+
+namespace {
+
+std::map<Kind, WidgetFactory>& Factories() {
+    static std::map<Kind, WidgetFactory> factories;
+    return factories;
+}
+
+// Keeps the model observer for the widget's lifetime and moves the model's focus with the widget's.
+class Binding : public QObject {
+public:
+    Binding(Control& control, QWidget* widget, std::function<void()> refresh)
+        : QObject(widget), control_(&control), life_(control.LifeToken()), refresh_(std::move(refresh)) {
+        id_ = control.Observe([this] { Refresh(); });
+        widget->installEventFilter(this);
+        Refresh();
+    }
+    ~Binding() override {
+        if (!life_.expired())
+            control_->Unobserve(id_);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn && !life_.expired() && control_->CanFocus() &&
+            control_->form().ActiveControl() != control_) {
+            try {
+                control_->SetFocus();
+            } catch (const std::exception&) {
+                // A handler failed while the focus moved; the user's focus stays where Qt put it.
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void Refresh() {
+        if (refreshing_)
+            return;
+        refreshing_ = true;
+        const QSignalBlocker block(parent());
+        refresh_();
+        refreshing_ = false;
+    }
+
+    Control* control_;
+    std::weak_ptr<int> life_;
+    std::function<void()> refresh_;
+    int id_ = 0;
+    bool refreshing_ = false;
+};
+
+// Sends typed characters to a text model, so KeyPress, Locked, MaxLength and the mask decide what is typed.
+class TypingFilter : public QObject {
+public:
+    TypingFilter(TextBox& box, QLineEdit* edit) : QObject(edit), box_(&box), life_(box.LifeToken()), edit_(edit) {
+        edit->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || life_.expired())
+            return QObject::eventFilter(watched, event);
+        auto* key = static_cast<QKeyEvent*>(event);
+        int16_t ascii = 0;
+        if (key->key() == Qt::Key_Backspace)
+            ascii = 8;
+        else if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            ascii = 13;
+        else if (key->text().size() == 1 && key->text()[0].isPrint())
+            ascii = int16_t(key->text()[0].unicode());
+        if (ascii == 0)
+            return QObject::eventFilter(watched, event);
+        const int start = edit_->hasSelectedText() ? edit_->selectionStart() : edit_->cursorPosition();
+        box_->UserSelect(start, int(edit_->selectedText().size()));
+        box_->UserType(ascii);
+        // Enter goes on to the dialog (its default button); everything else was typed through the model.
+        return ascii != 13;
+    }
+
+private:
+    TextBox* box_;
+    std::weak_ptr<int> life_;
+    QLineEdit* edit_;
+};
+
+// The original's captions mark the access letter with "&" and write "&&" for "&"; labels show them plain.
+QString PlainCaption(const QString& caption) {
+    QString out;
+    for (int i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size())
+            ++i;
+        out += caption[i];
+    }
+    return out;
+}
+
+Qt::Alignment ToAlignment(int alignment) {
+    return alignment == 1 ? Qt::AlignRight : alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+}
+
+QWidget* TextWidget(TextBox& box, QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    new TypingFilter(box, edit);
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [&box, life = box.LifeToken()](const QString& text) {
+        if (!life.expired())
+            box.UserSetText(text);
+    });
+    QObject::connect(edit, &QLineEdit::selectionChanged, edit, [&box, edit, life = box.LifeToken()] {
+        if (!life.expired() && edit->hasSelectedText())
+            box.UserSelect(edit->selectionStart(), int(edit->selectedText().size()));
+    });
+    QObject::connect(edit, &QLineEdit::cursorPositionChanged, edit, [&box, edit, life = box.LifeToken()](int, int pos) {
+        if (!life.expired() && !edit->hasSelectedText())
+            box.UserSelect(pos, 0);
+    });
+    BindRefresh(box, edit, [&box, edit] {
+        ApplyCommon(box, edit);
+        if (edit->text() != box.Text())
+            edit->setText(box.Text());
+        edit->setReadOnly(box.Locked());
+        edit->setAlignment(ToAlignment(box.Alignment()) | Qt::AlignVCenter);
+        if (box.SelLength() > 0)
+            edit->setSelection(box.SelStart(), box.SelLength());
+        else
+            edit->setCursorPosition(box.SelStart());
+    });
+    return edit;
+}
+
+QWidget* LabelWidget(Label& label, QWidget* parent) {
+    auto* w = new QLabel(parent);
+    w->setTextFormat(Qt::PlainText);
+    BindRefresh(label, w, [&label, w] {
+        ApplyCommon(label, w);
+        w->setText(PlainCaption(label.Caption()));
+        w->setWordWrap(label.WordWrap());
+        w->setAlignment(ToAlignment(label.Alignment()) | Qt::AlignTop);
+        w->setLayoutDirection(label.RightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    });
+    return w;
+}
+
+bool SameItems(const QComboBox* box, const ListControl& list) {
+    if (box->count() != list.ListCount())
+        return false;
+    for (int i = 0; i < box->count(); ++i)
+        if (box->itemText(i) != list.List(i))
+            return false;
+    return true;
+}
+
+QWidget* ComboWidget(ComboBox& combo, QWidget* parent) {
+    auto* w = new QComboBox(parent);
+    QObject::connect(w, &QComboBox::activated, w, [&combo, life = combo.LifeToken()](int index) {
+        if (!life.expired())
+            combo.UserSelect(index);
+    });
+    BindRefresh(combo, w, [&combo, w] {
+        ApplyCommon(combo, w);
+        const bool editable = combo.Style() != vbComboDropdownList;
+        if (w->isEditable() != editable) {
+            w->setEditable(editable);
+            if (editable)
+                QObject::connect(w->lineEdit(), &QLineEdit::textEdited, w,
+                                 [&combo, life = combo.LifeToken()](const QString& text) {
+                                     if (!life.expired())
+                                         combo.UserSetText(text);
+                                 });
+        }
+        if (!SameItems(w, combo)) {
+            w->clear();
+            for (int i = 0; i < combo.ListCount(); ++i)
+                w->addItem(combo.List(i));
+        }
+        w->setCurrentIndex(combo.ListIndex());
+        if (editable && w->currentText() != combo.Text())
+            w->setEditText(combo.Text());
+    });
+    return w;
+}
+
+QWidget* ListWidget(ListBox& list, QWidget* parent) {
+    auto* w = new QListWidget(parent);
+    QObject::connect(w, &QListWidget::currentRowChanged, w, [&list, life = list.LifeToken()](int row) {
+        if (!life.expired() && row >= 0)
+            list.UserSelect(row);
+    });
+    BindRefresh(list, w, [&list, w] {
+        ApplyCommon(list, w);
+        bool same = w->count() == list.ListCount();
+        for (int i = 0; same && i < w->count(); ++i)
+            same = w->item(i)->text() == list.List(i);
+        if (!same) {
+            w->clear();
+            for (int i = 0; i < list.ListCount(); ++i)
+                w->addItem(list.List(i));
+        }
+        w->setCurrentRow(list.ListIndex());
+    });
+    return w;
+}
+
+QWidget* CheckWidget(CheckBox& check, QWidget* parent) {
+    auto* w = new QCheckBox(parent);
+    w->setTristate(true);
+    QObject::connect(w, &QCheckBox::clicked, w, WhileAlive(check, [&check] { check.UserClick(); }));
+    BindRefresh(check, w, [&check, w] {
+        ApplyCommon(check, w);
+        w->setText(check.Caption());
+        w->setCheckState(check.Value() == vbChecked  ? Qt::Checked
+                         : check.Value() == vbGrayed ? Qt::PartiallyChecked
+                                                     : Qt::Unchecked);
+    });
+    return w;
+}
+
+QWidget* OptionWidget(OptionButton& option, QWidget* parent) {
+    auto* w = new QRadioButton(parent);
+    w->setAutoExclusive(false); // the models keep the group
+    QObject::connect(w, &QRadioButton::clicked, w, WhileAlive(option, [&option] { option.UserClick(); }));
+    BindRefresh(option, w, [&option, w] {
+        ApplyCommon(option, w);
+        w->setText(option.Caption());
+        w->setChecked(option.Value());
+    });
+    return w;
+}
+
+QWidget* ButtonWidget(CommandButton& button, QWidget* parent) {
+    auto* w = new QPushButton(parent);
+    w->setAutoDefault(false);
+    QObject::connect(w, &QPushButton::clicked, w, WhileAlive(button, [&button] { button.UserClick(); }));
+    BindRefresh(button, w, [&button, w] {
+        ApplyCommon(button, w);
+        w->setText(button.Caption());
+        w->setDefault(button.Default());
+    });
+    return w;
+}
+
+QWidget* FrameWidget(Frame& frame, QWidget* parent) {
+    auto* w = new QGroupBox(parent);
+    BindRefresh(frame, w, [&frame, w] {
+        ApplyCommon(frame, w);
+        w->setTitle(frame.Caption());
+    });
+    return w;
+}
+
+QWidget* TabWidget(TabStrip& strip, QWidget* parent) {
+    auto* w = new QTabWidget(parent);
+    QObject::connect(w, &QTabWidget::currentChanged, w, [&strip, life = strip.LifeToken()](int page) {
+        if (!life.expired())
+            strip.UserSelectTab(page);
+    });
+    BindRefresh(strip, w, [&strip, w] {
+        ApplyCommon(strip, w);
+        while (w->count() < strip.Tabs()) {
+            auto* page = new QWidget;
+            page->setObjectName(strip.objectName() + "_page" + QString::number(w->count()));
+            w->addTab(page, QString());
+        }
+        for (int i = 0; i < strip.Tabs(); ++i) {
+            w->setTabText(i, strip.TabCaption(i));
+            w->setTabEnabled(i, strip.TabEnabled(i));
+            w->setTabVisible(i, strip.TabVisible(i));
+        }
+        w->setCurrentIndex(strip.Tab());
+    });
+    return w;
+}
+
+QWidget* UpDownWidget(UpDown& updown, QWidget* parent) {
+    auto* w = new QWidget(parent);
+    auto* layout = new QVBoxLayout(w);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* up = new QToolButton(w);
+    up->setObjectName("up");
+    up->setArrowType(Qt::UpArrow);
+    auto* down = new QToolButton(w);
+    down->setObjectName("down");
+    down->setArrowType(Qt::DownArrow);
+    layout->addWidget(up);
+    layout->addWidget(down);
+    QObject::connect(up, &QToolButton::clicked, w, WhileAlive(updown, [&updown] { updown.UserUp(); }));
+    QObject::connect(down, &QToolButton::clicked, w, WhileAlive(updown, [&updown] { updown.UserDown(); }));
+    BindRefresh(updown, w, [&updown, w] { ApplyCommon(updown, w); });
+    return w;
+}
+
+QWidget* SliderWidget(Slider& slider, QWidget* parent) {
+    auto* w = new QSlider(Qt::Horizontal, parent);
+    QObject::connect(w, &QSlider::valueChanged, w, [&slider, life = slider.LifeToken()](int value) {
+        if (!life.expired())
+            slider.UserSetValue(value);
+    });
+    BindRefresh(slider, w, [&slider, w] {
+        ApplyCommon(slider, w);
+        w->setRange(slider.Min(), slider.Max());
+        w->setSingleStep(slider.SmallChange());
+        w->setPageStep(slider.LargeChange());
+        w->setTickInterval(slider.TickFrequency());
+        w->setValue(slider.Value());
+    });
+    return w;
+}
+
+QWidget* ProgressWidget(ProgressBar& bar, QWidget* parent) {
+    auto* w = new QProgressBar(parent);
+    w->setTextVisible(false);
+    BindRefresh(bar, w, [&bar, w] {
+        ApplyCommon(bar, w);
+        w->setRange(bar.Min(), bar.Max());
+        w->setValue(bar.Value());
+    });
+    return w;
+}
+
+} // namespace
+
+void RegisterWidgetFactory(Kind kind, WidgetFactory factory) { Factories()[kind] = std::move(factory); }
+
+void BindRefresh(Control& control, QWidget* widget, std::function<void()> refresh) {
+    new Binding(control, widget, std::move(refresh));
+}
+
+std::function<void()> WhileAlive(Control& control, std::function<void()> action) {
+    return [life = control.LifeToken(), action = std::move(action)] {
+        if (!life.expired())
+            action();
+    };
+}
+
+void ApplyCommon(const Control& control, QWidget* widget) {
+    widget->setEnabled(control.Enabled());
+    if (!widget->isWindow())
+        widget->setVisible(control.Visible());
+    widget->setToolTip(control.ToolTipText());
+    if (control.Width() > 0 && control.Height() > 0)
+        widget->setGeometry(TwipsToPixelsX(control.Left()), TwipsToPixelsY(control.Top()),
+                            TwipsToPixelsX(control.Width()), TwipsToPixelsY(control.Height()));
+    // Only colours of their own are applied; system colours leave the style's palette.
+    const bool ownFore = !(control.ForeColor() & 0x80000000u);
+    const bool ownBack = !(control.BackColor() & 0x80000000u);
+    if (ownFore || ownBack || widget->testAttribute(Qt::WA_SetPalette)) {
+        QPalette palette = widget->parentWidget() ? widget->parentWidget()->palette() : QPalette();
+        if (ownFore) {
+            palette.setColor(QPalette::WindowText, ToQColor(control.ForeColor()));
+            palette.setColor(QPalette::Text, ToQColor(control.ForeColor()));
+            palette.setColor(QPalette::ButtonText, ToQColor(control.ForeColor()));
+        }
+        if (ownBack) {
+            palette.setColor(QPalette::Window, ToQColor(control.BackColor()));
+            palette.setColor(QPalette::Base, ToQColor(control.BackColor()));
+            palette.setColor(QPalette::Button, ToQColor(control.BackColor()));
+        }
+        widget->setPalette(palette);
+        widget->setAutoFillBackground(ownBack);
+    }
+}
+
+QWidget* CreateControlWidget(Control& control, QWidget* parent) {
+    QWidget* w = nullptr;
+    switch (control.kind()) {
+    case Kind::TextBox:
+    case Kind::MaskEdBox:
+        w = TextWidget(static_cast<TextBox&>(control), parent);
+        break;
+    case Kind::Label:
+        w = LabelWidget(static_cast<Label&>(control), parent);
+        break;
+    case Kind::ComboBox:
+        w = ComboWidget(static_cast<ComboBox&>(control), parent);
+        break;
+    case Kind::ListBox:
+        w = ListWidget(static_cast<ListBox&>(control), parent);
+        break;
+    case Kind::CheckBox:
+        w = CheckWidget(static_cast<CheckBox&>(control), parent);
+        break;
+    case Kind::OptionButton:
+        w = OptionWidget(static_cast<OptionButton&>(control), parent);
+        break;
+    case Kind::CommandButton:
+        w = ButtonWidget(static_cast<CommandButton&>(control), parent);
+        break;
+    case Kind::Frame:
+        w = FrameWidget(static_cast<Frame&>(control), parent);
+        break;
+    case Kind::TabStrip:
+        w = TabWidget(static_cast<TabStrip&>(control), parent);
+        break;
+    case Kind::UpDown:
+        w = UpDownWidget(static_cast<UpDown&>(control), parent);
+        break;
+    case Kind::Slider:
+        w = SliderWidget(static_cast<Slider&>(control), parent);
+        break;
+    case Kind::ProgressBar:
+        w = ProgressWidget(static_cast<ProgressBar&>(control), parent);
+        break;
+    default: {
+        auto it = Factories().find(control.kind());
+        if (it != Factories().end())
+            w = it->second(control, parent);
+    }
+    }
+    if (w)
+        w->setObjectName(control.objectName());
+    return w;
+}
+
+} // namespace strovel::controls

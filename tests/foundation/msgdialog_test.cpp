@@ -1,0 +1,187 @@
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "foundation/errors.h"
+#include "foundation/frmmsgdialog.h"
+#include "foundation/msgdialog.h"
+#include "foundation/log_fixture.h"
+#include <QAbstractButton>
+#include <QApplication>
+#include "platform/error.h"
+#include "support/scripted_prompts.h"
+
+using namespace strovel;
+using test::ScriptedPrompts;
+
+namespace {
+
+// A label one line (195 twips) high at any width: the short message of the examples.
+int OneLine(int) { return 195; }
+
+// Presses button `index` of the message dialog, ticking its check box first when asked.
+std::function<int(ModalWindow&)> Press(int index, bool tick = false) {
+    return [index, tick](ModalWindow& window) {
+        auto& dialog = static_cast<frmMsgDialog&>(window);
+        dialog.setDontShowAgain(tick);
+        dialog.btn_Click(index);
+        return 0;
+    };
+}
+
+using MsgDialogTest = test::LogTest;
+
+} // namespace
+
+TEST(MsgDialogLayout, FollowsTheFlags) {
+    struct Case {
+        int flags;
+        QStringList captions;
+        int icon, defaultButton, labelLeft, width;
+    } cases[] = {
+        {0, {"OK"}, 0, 1, 240, 2480},
+        {36, {"Yes", "No"}, 32, 1, 1200, 2705},
+        {289, {"OK", "Cancel"}, 32, 2, 1200, 2705},
+        {3 + 48 + 512, {"Yes", "No", "Cancel"}, 48, 3, 1200, 3780},
+        {2 + 768, {"Abort", "Retry", "Ignore"}, 0, 4, 240, 3780},
+        {5 + 80, {"Retry", "Cancel"}, 0, 1, 240, 2705},
+        {4 + 4096 + 16384 + 65536 + 1048576, {"Yes", "No"}, 0, 1, 240, 2705},
+    };
+    for (const Case& c : cases) {
+        const MsgDialogLayout d = LayoutMsgDialog(c.flags, OneLine);
+        EXPECT_EQ(d.captions, c.captions) << c.flags;
+        EXPECT_EQ(d.icon, c.icon) << c.flags;
+        EXPECT_EQ(d.defaultButton, c.defaultButton) << c.flags;
+        EXPECT_EQ(d.labelLeft, c.labelLeft) << c.flags;
+        EXPECT_GE(d.width, c.width) << c.flags;
+        EXPECT_EQ(d.height, 2000) << c.flags;
+        EXPECT_EQ(d.buttonTop, 1140) << c.flags;
+    }
+    const MsgDialogLayout one = LayoutMsgDialog(0, OneLine);
+    EXPECT_EQ(one.width, 2480);
+    EXPECT_EQ(one.buttonLeft[0], 740);
+    const MsgDialogLayout two = LayoutMsgDialog(4, OneLine);
+    EXPECT_EQ(two.buttonLeft[0], 2705 / 2 - 1037);
+    EXPECT_EQ(two.buttonLeft[1], 1390);
+}
+
+TEST(MsgDialogLayout, TallMessagesGrowTheWindow) {
+    const auto tall = [](int) { return 1950; };
+    const MsgDialogLayout plain = LayoutMsgDialog(48, tall, 2400);
+    EXPECT_EQ(plain.height, 4250);
+    EXPECT_EQ(plain.buttonTop, 3390);
+    const MsgDialogLayout checked = LayoutMsgDialog(48 + 128, tall, 2400);
+    EXPECT_EQ(checked.height, 4550);
+    EXPECT_EQ(checked.buttonTop, 3690);
+    EXPECT_EQ(checked.checkTop, 3390);
+}
+
+TEST(MsgDialogLayout, LabelWidensWhileItsHeightFalls) {
+    // 6000 twips of text: 5 lines at 1080, 2 at 2080, 1 from 3000 on.
+    const auto wrap = [](int width) { return 195 * std::max(1, 6000 / std::max(width, 1)); };
+    const MsgDialogLayout d = LayoutMsgDialog(0, wrap);
+    // Widened to 4080, then narrowed back while it stays one line.
+    EXPECT_EQ(d.labelWidth, 3080);
+    EXPECT_EQ(d.width, 240 + 3080 + 480);
+}
+
+TEST_F(MsgDialogTest, ScriptedAnswersGiveTheButtonCodes) {
+    ScriptedPrompts script;
+    script.answerWindow("frmMsgDialog", Press(1))
+        .answerWindow("frmMsgDialog", Press(2))
+        .answerWindow("frmMsgDialog", Press(1, true))
+        .answerWindow("frmMsgDialog", Press(1, false))
+        .answerWindow("frmMsgDialog", [](ModalWindow& w) {
+            static_cast<frmMsgDialog&>(w).pressEnter();
+            return 0;
+        })
+        .answerWindow("frmMsgDialog", Press(3));
+    EXPECT_EQ(MsgDialog("Short", 0, "Title"), 1);
+    EXPECT_EQ(MsgDialog("Sure?", 36), 7);
+    EXPECT_EQ(MsgDialog("Careful", 176, "Warning"), 129);
+    EXPECT_EQ(MsgDialog("Careful", 176, "Warning"), 1);
+    EXPECT_EQ(MsgDialog("Enter", 289), 2); // the second button is the default
+    EXPECT_EQ(MsgDialog(42, 2), 5);
+    ASSERT_EQ(script.asked().size(), 6u);
+    EXPECT_EQ(script.asked()[0].title, "Title");
+    EXPECT_EQ(script.asked()[0].text, "Short");
+    EXPECT_EQ(script.asked()[1].title, "test_foundation"); // the executable's name
+    EXPECT_EQ(script.asked()[5].text, "42");
+    EXPECT_FALSE(gbMsgDialogActive);
+}
+
+TEST_F(MsgDialogTest, NoDefaultButtonWithFlag768) {
+    ScriptedPrompts script;
+    script.answerWindow("frmMsgDialog", [](ModalWindow& w) {
+        auto& d = static_cast<frmMsgDialog&>(w);
+        EXPECT_EQ(d.defaultButton(), 0);
+        d.setDontShowAgain(true); // not shown: cannot be ticked
+        d.pressEnter();
+        d.btn_Click(2);
+        return 0;
+    });
+    EXPECT_EQ(MsgDialog("x", 4 + 768), 7);
+}
+
+TEST_F(MsgDialogTest, ASecondDialogReturnsZeroAndReachesTheLog) {
+    ScriptedPrompts script;
+    int inner = -1;
+    script.answerWindow("frmMsgDialog", [&](ModalWindow& w) {
+        inner = MsgDialog("From a timer", 0, "Timer");
+        static_cast<frmMsgDialog&>(w).btn_Click(1);
+        return 0;
+    });
+    EXPECT_EQ(MsgDialog("Outer", 0), 1);
+    EXPECT_EQ(inner, 0);
+    EXPECT_EQ(script.asked().size(), 1u);
+    EXPECT_EQ(logBodies(), QStringList({"M Message not shown (another message open): Timer: From a timer"}));
+}
+
+TEST_F(MsgDialogTest, ErrorReporterShowsAndLogsTheErrorText) {
+    ScriptedPrompts script;
+    script.answerWindow("frmMsgDialog", Press(1)).answerWindow("frmMsgDialog", Press(1));
+    ReportError("Error adding client.", "", "frmClient", "SaveClient",
+                StrovelError(3022, "The changes were not successful. ADMIN ADMIN", "DAO.Recordset"));
+    SetLogLevel(giLOG_DEBUG);
+    ReportError(" ", "   ", "frmSecurityDetail", "btnOK_click", StrovelError(6, "Overflow"));
+    ASSERT_EQ(script.asked().size(), 2u);
+    EXPECT_EQ(script.asked()[0].title, "Error");
+    EXPECT_EQ(script.asked()[0].text,
+              "Error adding client.\n\nDAO.Recordset (3022) The changes were not successful.  ADMIN");
+    EXPECT_EQ(script.asked()[1].title, "Error");
+    EXPECT_EQ(script.asked()[1].text, "Strovel (6) Overflow");
+    EXPECT_EQ(logBodies(), QStringList({"E DAO.Recordset (3022) The changes were not successful.  ADMIN",
+                                        "E frmSecurityDetail::btnOK_click:Strovel (6) Overflow"}));
+}
+
+TEST_F(MsgDialogTest, ErrorReportedDuringADialogOnlyReachesTheLog) {
+    ScriptedPrompts script;
+    script.answerWindow("frmMsgDialog", [](ModalWindow& w) {
+        ReportError("Inner", "", "", "", StrovelError(5, "Invalid procedure call or argument", "admin"));
+        static_cast<frmMsgDialog&>(w).btn_Click(1);
+        return 0;
+    });
+    EXPECT_EQ(MsgDialog("Outer"), 1);
+    const QStringList lines = logBodies();
+    EXPECT_EQ(lines, QStringList({"M Message not shown (another message open): Error: Inner  admin (5) Invalid "
+                                  "procedure call or argument",
+                                  "E admin (5) Invalid procedure call or argument"}));
+}
+
+TEST(ErrorTextTest, OtherExceptionsReadAsInternalErrors) {
+    EXPECT_EQ(ErrorText(std::runtime_error("boom")), "Strovel (51) Internal error: boom");
+    EXPECT_EQ(ErrorText(std::bad_alloc()), "Strovel (7) Out of memory");
+}
+
+TEST(MsgDialogOnScreen, ShowsAndClosesWithAButton) {
+    // The real dialog, offscreen: pressing its default button with Enter closes it.
+    frmMsgDialog dialog("On screen", 4 + 256 + 128, "Screen");
+    QTimer::singleShot(0, [] {
+        QWidget* view = QApplication::activeModalWidget();
+        ASSERT_NE(view, nullptr);
+        auto* check = view->findChild<QAbstractButton*>("chkLastTime");
+        ASSERT_NE(check, nullptr);
+        check->click();
+        view->findChild<QAbstractButton*>("btn_2")->click();
+    });
+    EXPECT_EQ(dialog.execOnScreen(), 7 + 128);
+}

@@ -1,0 +1,85 @@
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "foundation/formposition.h"
+#include "foundation/settings.h"
+#include "support/qt_printers.h"
+#include "support/temp_folders.h"
+
+using namespace strovel;
+
+using SettingsTest = test::FolderTest;
+
+TEST_F(SettingsTest, ReadIniAndWriteIniGoToTheFileEachTime) {
+    const QString ini = folders.programFile("Strovel.ini");
+    EXPECT_EQ(ReadIni("General", "LogLevel", "10", ini), "10"); // no file
+    WriteIni("General", "LogLevel", "15", ini);
+    WriteIni("General", "Empty", "", ini);
+    EXPECT_EQ(ReadIni("general", "loglevel", "10", ini), "15");
+    EXPECT_EQ(ReadIni("General", "Empty", "x", ini), "");
+    EXPECT_EQ(ReadIni("General", "Absent", "x", ini), "x");
+
+    // A change made behind the program's back is seen by the next read.
+    QFile file(ini);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("Later=yes\n");
+    file.close();
+    EXPECT_EQ(ReadIni("General", "Later", "no", ini), "yes");
+
+    const QString long1500(1500, QChar('x'));
+    WriteIni("Desktop", "Long", long1500, ini);
+    EXPECT_EQ(ReadIni("Desktop", "Long", "", ini), long1500.left(1023));
+
+    // A path that cannot be written is no error for the caller.
+    EXPECT_NO_THROW(WriteIni("General", "A", "1", folders.programFile("none/x.ini")));
+    EXPECT_EQ(ReadIni("General", "A", "d", folders.programFile("none/x.ini")), "d");
+}
+
+TEST(FormPositionText, IsTopLeftHeightWidth) {
+    EXPECT_EQ(FormPositionText({1200, 2400, 3000, 6000}), "1200,2400,3000,6000");
+}
+
+TEST(FormPositionParse, ClampsAndReadsAsFarAsItCan) {
+    struct Case {
+        const char* text;
+        std::optional<int> top, left, height, width;
+    } cases[] = {
+        {"-300,-20,100,200", 0, 0, 405, 1500},
+        {"1200,2400,3000,6000", 1200, 2400, 3000, 6000},
+        {" 1200.4 , 2400,3000,6000", 1200, 2400, 3000, 6000},
+        {"100,200", 100, 200, std::nullopt, std::nullopt},
+        {"abc,def,ghi,jkl", 0, 0, 405, 1500},
+        {"1,2,3,4,5", 1, 2, 405, 1500},
+    };
+    for (const Case& c : cases) {
+        const auto place = ParseFormPosition(c.text);
+        ASSERT_TRUE(place) << c.text;
+        EXPECT_EQ(place->top, c.top) << c.text;
+        EXPECT_EQ(place->left, c.left) << c.text;
+        EXPECT_EQ(place->height, c.height) << c.text;
+        EXPECT_EQ(place->width, c.width) << c.text;
+    }
+    EXPECT_FALSE(ParseFormPosition(""));
+}
+
+TEST(FormPositionScreen, AWindowOffTheScreenComesBack) {
+    const QRect screen(0, 0, 12000, 9000);
+    struct Case {
+        FormPosition in, out;
+    } cases[] = {
+        {{1000, 1000, 3000, 4000}, {1000, 1000, 3000, 4000}},   // on screen
+        {{8000, 11000, 3000, 4000}, {8000, 11000, 3000, 4000}}, // partly visible: stays
+        {{20000, 30000, 3000, 4000}, {6000, 8000, 3000, 4000}}, // beyond the right and bottom edges
+        {{0, 0, 20000, 30000}, {0, 0, 20000, 30000}},
+    };
+    for (const Case& c : cases) {
+        const FormPosition out = KeepOnScreen(c.in, screen);
+        EXPECT_EQ(FormPositionText(out), FormPositionText(c.out)) << FormPositionText(c.in).toStdString();
+    }
+}
+
+TEST(FormPositionCentre, OverTheMainWindowOrTheScreen) {
+    const QRect screen(0, 0, 12000, 9000);
+    EXPECT_EQ(CenteredTopLeft(2000, 1000, QRect(1000, 500, 6000, 4000), screen), QPoint(3000, 2000));
+    EXPECT_EQ(CenteredTopLeft(2000, 1000, std::nullopt, screen), QPoint(5000, 4000));
+}

@@ -1,0 +1,189 @@
+// The Qt views mirror their models and pass the user's actions back to them.
+#include "platform/controls/controls.h"
+#include "platform/controls/view.h"
+#include "platform/pump.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+using namespace strovel::controls;
+
+namespace {
+
+class frmSmall : public Form {
+public:
+    TextBox txtName{*this, "txtName"};
+    ControlArray<ComboBox> cmbSource{*this, "cmbSource", {0, 1}};
+    CheckBox chkOn{*this, "chkOn"};
+    Frame fraMode{*this, "fraMode"};
+    OptionButton optA{*this, "optA", &fraMode};
+    OptionButton optB{*this, "optB", &fraMode};
+    Label lblState{*this, "lblState"};
+    MaskEdBox medOffset{*this, "medOffset"};
+    CommandButton btnOK{*this, "btnOK"};
+    Menu mnuFile{*this, "mnuFile", "&File"};
+    Menu mnuFileExit{*this, "mnuFileExit", "E&xit", &mnuFile};
+    std::vector<QString> log;
+
+    explicit frmSmall(FormKind kind = FormKind::Window) : Form("frmSmall", kind) {
+        txtName.Change = [this] { log.push_back("Change " + txtName.Text()); };
+        cmbSource.On(&ComboBox::Click, [this](int i) { log.push_back("Source " + QString::number(i)); });
+        chkOn.Click = [this] { lblState.SetCaption(chkOn.Value() ? "on" : "off"); };
+        optB.Click = [this] { log.push_back("optB"); };
+        btnOK.Click = [this] { Hide(); };
+        mnuFileExit.Click = [this] { log.push_back("Exit"); };
+        medOffset.SetPromptChar(' ');
+        medOffset.SetMask("##:##");
+        for (int i : {0, 1})
+            for (const char* item : {"LTC", "VITC"})
+                cmbSource(i).AddItem(item);
+    }
+};
+
+void Type(QWidget* w, const QString& text) {
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+    }
+}
+
+TEST(FormView, NamesEveryWidgetAfterItsControl) {
+    frmSmall f;
+    FormView view(f);
+    for (const char* name : {"txtName", "cmbSource_0", "cmbSource_1", "chkOn", "fraMode", "optA", "lblState",
+                             "medOffset", "btnOK"})
+        EXPECT_NE(view.find(name), nullptr) << name;
+    EXPECT_EQ(view.find<QRadioButton>("optA")->parentWidget(), view.find("fraMode")) << "options sit in the frame";
+    EXPECT_NE(view.widget()->findChild<QAction*>("mnuFileExit"), nullptr);
+}
+
+TEST(FormView, MirrorsModelChanges) {
+    frmSmall f;
+    FormView view(f);
+    f.txtName.SetText("Reel 1");
+    f.cmbSource(1).AddItem("Film");
+    f.cmbSource(1).SetListIndex(2);
+    f.chkOn.SetValue(vbGrayed);
+    f.optB.SetValue(true);
+    f.btnOK.SetEnabled(false);
+    f.lblState.SetVisible(false);
+    f.cmbSource(0).SetLocked(true);
+    f.SetCaption("Small");
+
+    EXPECT_EQ(view.find<QLineEdit>("txtName")->text(), "Reel 1");
+    auto* combo = view.find<QComboBox>("cmbSource_1");
+    EXPECT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->currentText(), "Film");
+    EXPECT_EQ(view.find<QCheckBox>("chkOn")->checkState(), Qt::PartiallyChecked);
+    EXPECT_TRUE(view.find<QRadioButton>("optB")->isChecked());
+    EXPECT_FALSE(view.find<QRadioButton>("optA")->isChecked());
+    EXPECT_FALSE(view.find("btnOK")->isEnabled());
+    EXPECT_TRUE(view.find("lblState")->isHidden());
+    EXPECT_EQ(view.find<QLineEdit>("medOffset")->text(), "  :  ");
+    EXPECT_EQ(view.widget()->windowTitle(), "Small");
+    f.cmbSource(1).Clear();
+    EXPECT_EQ(combo->count(), 0);
+}
+
+TEST(FormView, UserActionsReachTheModel) {
+    frmSmall f;
+    FormView view(f);
+    auto* edit = view.find<QLineEdit>("txtName");
+    Type(edit, "ab");
+    EXPECT_EQ(f.txtName.Text(), "ab");
+    EXPECT_EQ(f.log, (std::vector<QString>{"Change a", "Change ab"}));
+
+    f.txtName.SetLocked(true);
+    Type(edit, "c");
+    EXPECT_EQ(f.txtName.Text(), "ab") << "a locked box takes no typing";
+    EXPECT_EQ(edit->text(), "ab");
+
+    auto* med = view.find<QLineEdit>("medOffset");
+    med->setCursorPosition(0);
+    Type(med, "1x23");
+    EXPECT_EQ(f.medOffset.Text(), "12:3 ");
+    EXPECT_EQ(med->text(), "12:3 ") << "the mask keeps its blanks on screen";
+
+    f.log.clear();
+    emit view.find<QComboBox>("cmbSource_1")->activated(1);
+    EXPECT_EQ(f.cmbSource(1).ListIndex(), 1);
+    f.cmbSource(1).SetLocked(true);
+    emit view.find<QComboBox>("cmbSource_1")->activated(0);
+    EXPECT_EQ(f.cmbSource(1).ListIndex(), 1);
+    EXPECT_EQ(view.find<QComboBox>("cmbSource_1")->currentIndex(), 1) << "a locked list springs back";
+
+    view.find<QCheckBox>("chkOn")->click();
+    EXPECT_EQ(f.chkOn.Value(), vbChecked);
+    EXPECT_EQ(view.find<QLabel>("lblState")->text(), "on") << "the cascade shows on screen";
+    view.find<QRadioButton>("optB")->click();
+    view.find<QRadioButton>("optB")->click();
+    view.widget()->findChild<QAction*>("mnuFileExit")->trigger();
+    EXPECT_EQ(f.log, (std::vector<QString>{"Source 1", "optB", "Exit"}));
+}
+
+TEST(QtWindowHost, RunsAModalFormAsADialogUntilItIsHidden) {
+    QtWindowHost host;
+    SetWindowHost(&host);
+    frmSmall f(FormKind::Dialog);
+    f.SetCaption("Modal");
+    bool sawDialog = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        sawDialog = dialog && dialog->windowTitle() == "Modal";
+        if (dialog)
+            dialog->findChild<QPushButton*>("btnOK")->click();
+    });
+    // A guard so a broken binding fails the test instead of hanging it.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] { f.Hide(); });
+    guard.start(5000);
+    f.Show(vbModal);
+    SetWindowHost(nullptr);
+    EXPECT_TRUE(guard.isActive()) << "the guard had to close the dialog";
+    EXPECT_TRUE(sawDialog);
+    EXPECT_FALSE(f.Visible());
+}
+
+TEST(QtWindowHost, PutsMdiChildrenIntoTheParentsArea) {
+    QtWindowHost host;
+    SetWindowHost(&host);
+    {
+        Form frmMDI("frmMDI", FormKind::MdiParent);
+        Frame panStatus{frmMDI, "panStatus"};
+        panStatus.SetAlign(vbAlignBottom);
+        Toolbar Toolbar1{frmMDI, "Toolbar1"};
+        Toolbar1.AddButton("Add").SetToolTipText("Add");
+        frmSmall child(FormKind::MdiChild);
+        frmMDI.Show();
+        child.Show();
+        FormView* parentView = host.ViewOf(frmMDI);
+        ASSERT_NE(parentView, nullptr);
+        EXPECT_EQ(parentView->mdiArea()->subWindowList().size(), 1);
+        EXPECT_NE(parentView->find<QToolBar>("Toolbar1"), nullptr);
+        EXPECT_NE(parentView->find("panStatus"), nullptr);
+        child.Hide();
+        EXPECT_TRUE(host.ViewOf(child)->widget()->isHidden());
+        EXPECT_TRUE(child.UnloadForm());
+        EXPECT_EQ(host.ViewOf(child), nullptr);
+        EXPECT_TRUE(frmMDI.UnloadForm());
+    }
+    strovel::PumpEvents();
+    SetWindowHost(nullptr);
+}
+
+} // namespace
