@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCursor>
 #include <QGuiApplication>
 
 namespace strovel {
@@ -9,7 +10,7 @@ namespace strovel {
 class BusyPointer {
 public:
     BusyPointer() : active_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
-        if (active_) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        if (active_) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     }
     ~BusyPointer() {
         if (active_ && QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();

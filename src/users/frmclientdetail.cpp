@@ -8,6 +8,7 @@
 #include "users/editor_rules.h"
 #include "users/frmclient.h"
 #include "users/list_rows.h"
+#include "users/users.h"
 #include "users/window_helpers.h"
 
 namespace strovel {

@@ -8,6 +8,7 @@
 #include "platform/prompts.h"
 #include "users/busy_pointer.h"
 #include "users/password.h"
+#include "users/password_echo.h"
 #include "users/user_id.h"
 #include "users/user_store.h"
 #include "users/window_helpers.h"
@@ -26,6 +27,7 @@ frmLogin::frmLogin(dao::Database userDb) : Form(kModule, controls::FormKind::Dia
     txtUserID.SetMaxLength(giUSER_ID_MAX_LENGTH);
     lblPassword.SetCaption(QStringLiteral("Password:"));
     txtPassword.SetMaxLength(giPASSWORD_MAX_LENGTH);
+    MaskPasswordBox(kModule, txtPassword.Name());
     btnOK.SetCaption(QStringLiteral("OK"));
     btnOK.SetDefault(true);
     btnCancel.SetCaption(QStringLiteral("Cancel"));

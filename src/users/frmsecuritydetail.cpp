@@ -7,6 +7,7 @@
 #include "users/editor_rules.h"
 #include "users/frmsecurity.h"
 #include "users/password.h"
+#include "users/password_echo.h"
 #include "users/user_id.h"
 #include "users/users.h"
 #include "users/window_helpers.h"
@@ -33,6 +34,8 @@ frmSecurityDetail::frmSecurityDetail(frmSecurity& list) : Form(kModule, controls
     lblConfirmPassword.SetCaption(QStringLiteral("Confirm New Password:"));
     txtNewPassword.SetMaxLength(giPASSWORD_MAX_LENGTH);
     txtConfirmPassword.SetMaxLength(giPASSWORD_MAX_LENGTH);
+    MaskPasswordBox(kModule, txtNewPassword.Name());
+    MaskPasswordBox(kModule, txtConfirmPassword.Name());
     fraPermissions.SetCaption(QStringLiteral("Permissions"));
     chkAdministrator.SetCaption(QStringLiteral("Administrator:"));
     chkSystemConfigs.SetCaption(QStringLiteral("System Configs:"));

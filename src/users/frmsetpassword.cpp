@@ -5,6 +5,7 @@
 #include "platform/prompts.h"
 #include "users/busy_pointer.h"
 #include "users/password.h"
+#include "users/password_echo.h"
 #include "users/user_store.h"
 #include "users/users.h"
 #include "users/window_helpers.h"
@@ -24,6 +25,7 @@ frmSetPassword::frmSetPassword(dao::Database userDb)
     lblConfirmPassword.SetCaption(QStringLiteral("Confirm New Password:"));
     for (controls::TextBox* box : {&txtCurrentPassword, &txtNewPassword, &txtConfirmPassword}) {
         box->SetMaxLength(giPASSWORD_MAX_LENGTH);
+        MaskPasswordBox(kModule, box->Name());
         box->GotFocus = [box] { SelectWholeText(*box); };
     }
     btnOK.SetCaption(QStringLiteral("OK"));
