@@ -51,13 +51,15 @@ frmClientDetail::frmClientDetail(frmClient& list) : Form(kModule, controls::Form
     btnOK.SetEnabled(false);
     btnCancel.SetCaption(QStringLiteral("Cancel"));
     btnCancel.SetCancel(true);
+    btnCancel.SetCausesValidation(false);
 
     for (controls::TextBox* box : {&txtName, &txtContact, &txtAddress, &txtPhone, &txtFax, &txtComments})
         box->GotFocus = [box] { SelectWholeText(*box); };
     Load = [this] { Form_Load(); };
     txtName.Change = [this] { btnOK.SetEnabled(!txtName.Text().trimmed().isEmpty()); };
-    txtName.LostFocus = [this] {
-        if (RefuseApostrophe()) TrySetFocus(txtName);
+    // Leaving the name box with an apostrophe in it says so and keeps the focus there.
+    txtName.Validate = [this](bool& cancel) {
+        if (RefuseApostrophe()) cancel = true;
     };
     btnOK.Click = [this] { btnOK_Click(); };
     btnCancel.Click = [this] { btnCancel_Click(); };
