@@ -157,3 +157,13 @@ void WriteCommDump(const QString& path, const CommDumpOptions& options) {
 }
 
 } // namespace strovel
+
+namespace strovel {
+
+QString DumpSpanText(int seconds) {
+    if (seconds <= 60)
+        return QStringLiteral("Dump all events in the last %1 seconds.").arg(seconds);
+    return QStringLiteral("Dump all events in the last %1 minutes and %2 seconds.").arg(seconds / 60).arg(seconds % 60);
+}
+
+} // namespace strovel

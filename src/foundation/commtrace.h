@@ -61,3 +61,11 @@ std::vector<QString> CommDumpEntries(const CommDumpOptions& options);
 void WriteCommDump(const QString& path, const CommDumpOptions& options);
 
 } // namespace strovel
+
+namespace strovel {
+
+// The dump window's description of a span of seconds: "Dump all events in the last 90 seconds."
+// up to 60, else "… the last 1 minutes and 30 seconds.".
+QString DumpSpanText(int seconds);
+
+} // namespace strovel

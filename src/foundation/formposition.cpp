@@ -25,6 +25,23 @@ int Twips(const QString& text) {
 
 } // namespace
 
+static const DesktopKeys* FindDesktopKeys(const QString& window) {
+    for (const DesktopKeys& keys : gaDesktopKeys)
+        if (window == QLatin1String(keys.window))
+            return &keys;
+    return nullptr;
+}
+
+QString DesktopPositionKey(const QString& window) {
+    const DesktopKeys* keys = FindDesktopKeys(window);
+    return keys ? QString::fromLatin1(keys->positionKey) : QString();
+}
+
+QString DesktopGridKeyBase(const QString& window) {
+    const DesktopKeys* keys = FindDesktopKeys(window);
+    return keys ? QString::fromLatin1(keys->gridKeyBase) : QString();
+}
+
 QString FormPositionText(const FormPosition& place) {
     return QStringLiteral("%1,%2,%3,%4").arg(place.top).arg(place.left).arg(place.height).arg(place.width);
 }
@@ -78,6 +95,67 @@ QRect ScreenTwips() {
     const QRect px = screen->availableGeometry();
     const double tx = TwipsPerPixelX(), ty = TwipsPerPixelY();
     return QRect(int(px.x() * tx), int(px.y() * ty), int(px.width() * tx), int(px.height() * ty));
+}
+
+} // namespace strovel
+
+// --- The helpers on windows ---
+
+#include "foundation/logging.h"
+#include "foundation/settings.h"
+#include "platform/controls/form.h"
+
+namespace strovel {
+
+namespace {
+controls::Form* gMainWindow = nullptr;
+}
+
+controls::Form* MainWindowForm() { return gMainWindow; }
+void SetMainWindowForm(controls::Form* form) { gMainWindow = form; }
+
+void SaveFormPosition(const controls::Form& form, const QString& iniPath, const QString& section,
+                      const QString& key) {
+    try {
+        if (form.WindowState() != controls::vbNormal)
+            return;
+        WriteIni(section, key, FormPositionText({form.Top(), form.Left(), form.Height(), form.Width()}), iniPath);
+    } catch (...) {
+    }
+}
+
+void RestoreFormPosition(controls::Form& form, const QString& iniPath, const QString& section, const QString& key) {
+    try {
+        const auto stored = ParseFormPosition(ReadIni(section, key, QString(), iniPath));
+        if (!stored)
+            return;
+        FormPosition place{stored->top.value_or(form.Top()), stored->left.value_or(form.Left()),
+                           stored->height.value_or(form.Height()), stored->width.value_or(form.Width())};
+        place = KeepOnScreen(place, ScreenTwips());
+        form.SetTop(place.top);
+        form.SetLeft(place.left);
+        form.SetHeight(place.height);
+        form.SetWidth(place.width);
+    } catch (...) {
+    }
+}
+
+void CenterForm(controls::Form& form) {
+    try {
+        std::optional<QRect> main;
+        if (gMainWindow && gMainWindow != &form)
+            main = QRect(gMainWindow->Left(), gMainWindow->Top(), gMainWindow->Width(), gMainWindow->Height());
+        const QPoint at = CenteredTopLeft(form.Width(), form.Height(), main, ScreenTwips());
+        form.Move(at.x(), at.y());
+    } catch (...) {
+    }
+}
+
+void LogFormPosition(const controls::Form& form) {
+    if (giLogLevel < giLOG_DEBUG)
+        return;
+    LogFormPlace({form.Name(), double(form.Top()), double(form.Left()), double(form.Height()), double(form.Width()),
+                  form.WindowState()});
 }
 
 } // namespace strovel

@@ -6,6 +6,10 @@
 
 namespace strovel {
 
+namespace controls {
+class Form;
+}
+
 // A window's place in twips as the user INI keeps it ("top,left,height,width").
 struct FormPosition {
     int top = 0;
@@ -14,8 +18,39 @@ struct FormPosition {
     int width = 0;
 };
 
-// Keys of the windows' positions in section "Desktop" of the user INI.
+// Section "Desktop" of the user INI keeps the windows' positions and grid layouts.
 inline const QString gsDESKTOP_SECTION = QStringLiteral("Desktop");
+
+// The [Desktop] keys of each window: its grid's key base and its position key ("" for none).
+struct DesktopKeys {
+    const char* window;
+    const char* gridKeyBase;
+    const char* positionKey;
+};
+inline constexpr DesktopKeys gaDesktopKeys[] = {
+    {"frmMDI", "", "MainWindowPosition"},
+    {"frmEvents", "EventLogGrid", "EventLogPosition"},
+    {"frmVTRoll", "VTRollGrid", "VTRollPosition"},
+    {"frmProduction", "DailyGrid", "DailyPosition"},
+    {"frmProdSingle", "", "ProductionPosition"},
+    {"frmCDL", "", "CDLPosition"},
+    {"frmStatus", "", "EncoderStatusPosition"},
+    {"frmStsWinCtrl", "", "StatusWindowControlPosition"},
+    {"frmKKStatus", "", "KeyKodeStatusPosition"},
+    {"frmSecurity", "SecurityGrid", "SecurityPosition"},
+    {"frmClient", "ClientGrid", "ClientPosition"},
+    {"frmTelecine", "TelecineGrid", "TelecinePosition"},
+    {"frmConfig", "ConfigGrid", "ConfigListPosition"},
+    {"frmImportConfig", "TemplateGrid", "TemplatePosition"},
+    {"frmParam", "", "ParameterPosition"},
+    // The two head-offset windows share one grid layout (both grids have four columns).
+    {"frmHeadOffset", "HeadOffsetGrid", ""},
+    {"frmTCHeadOffset", "HeadOffsetGrid", ""},
+};
+
+// The window's position key and grid key base from the table ("" when it has none).
+QString DesktopPositionKey(const QString& window);
+QString DesktopGridKeyBase(const QString& window);
 
 // The stored text of a position.
 QString FormPositionText(const FormPosition& place);
@@ -38,5 +73,25 @@ QPoint CenteredTopLeft(int width, int height, const std::optional<QRect>& mainWi
 
 // The screen's available area in twips.
 QRect ScreenTwips();
+
+// The main window while it is loaded (its window-open flag set), else nullptr: the main window
+// sets itself on load and clears itself on unload. Dialogs centre on it and take it as owner.
+controls::Form* MainWindowForm();
+void SetMainWindowForm(controls::Form* form);
+
+// Writes the window's place (top, left, height, width) when it is in its normal state;
+// a minimised or maximised window leaves the stored value as it was. Errors are ignored.
+void SaveFormPosition(const controls::Form& form, const QString& iniPath, const QString& section, const QString& key);
+
+// Places the window from its stored value (nothing when empty): top and left at least 0, height
+// at least 405, width at least 1500, set in that order, as far as the value can be read; a place
+// wholly off the screen is brought back onto it. Errors are ignored.
+void RestoreFormPosition(controls::Form& form, const QString& iniPath, const QString& section, const QString& key);
+
+// Centres the window over the main window, or over the screen when the main window is not open.
+void CenterForm(controls::Form& form);
+
+// Logs the window's place as a D line (level 15 and above).
+void LogFormPosition(const controls::Form& form);
 
 } // namespace strovel

@@ -4,6 +4,7 @@
 #include "foundation/errors.h"
 #include "foundation/frmmsgdialog.h"
 #include "foundation/msgdialog.h"
+#include "platform/controls/view.h"
 #include "foundation/log_fixture.h"
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,8 +23,10 @@ int OneLine(int) { return 195; }
 std::function<int(ModalWindow&)> Press(int index, bool tick = false) {
     return [index, tick](ModalWindow& window) {
         auto& dialog = static_cast<frmMsgDialog&>(window);
-        dialog.setDontShowAgain(tick);
-        dialog.btn_Click(index);
+        if (tick) {
+            EXPECT_TRUE(dialog.chkLastTime.UserClick());
+        }
+        EXPECT_TRUE(dialog.btn(index).UserClick());
         return 0;
     };
 }
@@ -91,7 +94,7 @@ TEST_F(MsgDialogTest, ScriptedAnswersGiveTheButtonCodes) {
         .answerWindow("frmMsgDialog", Press(1, true))
         .answerWindow("frmMsgDialog", Press(1, false))
         .answerWindow("frmMsgDialog", [](ModalWindow& w) {
-            static_cast<frmMsgDialog&>(w).pressEnter();
+            EXPECT_TRUE(static_cast<frmMsgDialog&>(w).PressEnter());
             return 0;
         })
         .answerWindow("frmMsgDialog", Press(3));
@@ -113,10 +116,11 @@ TEST_F(MsgDialogTest, NoDefaultButtonWithFlag768) {
     ScriptedPrompts script;
     script.answerWindow("frmMsgDialog", [](ModalWindow& w) {
         auto& d = static_cast<frmMsgDialog&>(w);
-        EXPECT_EQ(d.defaultButton(), 0);
-        d.setDontShowAgain(true); // not shown: cannot be ticked
-        d.pressEnter();
-        d.btn_Click(2);
+        EXPECT_FALSE(d.chkLastTime.UserClick()); // not shown: cannot be ticked
+        EXPECT_FALSE(d.PressEnter());            // the default is the hidden fourth button
+        EXPECT_FALSE(d.PressEscape());
+        EXPECT_FALSE(d.btn(3).UserClick());
+        EXPECT_TRUE(d.btn(2).UserClick());
         return 0;
     });
     EXPECT_EQ(MsgDialog("x", 4 + 768), 7);
@@ -127,7 +131,7 @@ TEST_F(MsgDialogTest, ASecondDialogReturnsZeroAndReachesTheLog) {
     int inner = -1;
     script.answerWindow("frmMsgDialog", [&](ModalWindow& w) {
         inner = MsgDialog("From a timer", 0, "Timer");
-        static_cast<frmMsgDialog&>(w).btn_Click(1);
+        static_cast<frmMsgDialog&>(w).btn(1).UserClick();
         return 0;
     });
     EXPECT_EQ(MsgDialog("Outer", 0), 1);
@@ -157,7 +161,7 @@ TEST_F(MsgDialogTest, ErrorReportedDuringADialogOnlyReachesTheLog) {
     ScriptedPrompts script;
     script.answerWindow("frmMsgDialog", [](ModalWindow& w) {
         ReportError("Inner", "", "", "", StrovelError(5, "Invalid procedure call or argument", "admin"));
-        static_cast<frmMsgDialog&>(w).btn_Click(1);
+        static_cast<frmMsgDialog&>(w).btn(1).UserClick();
         return 0;
     });
     EXPECT_EQ(MsgDialog("Outer"), 1);
@@ -173,8 +177,11 @@ TEST(ErrorTextTest, OtherExceptionsReadAsInternalErrors) {
 }
 
 TEST(MsgDialogOnScreen, ShowsAndClosesWithAButton) {
-    // The real dialog, offscreen: pressing its default button with Enter closes it.
+    // The real dialog, offscreen, through the program's window host.
+    controls::QtWindowHost host;
+    controls::SetWindowHost(&host);
     frmMsgDialog dialog("On screen", 4 + 256 + 128, "Screen");
+    EXPECT_TRUE(dialog.btn(2).Default());
     QTimer::singleShot(0, [] {
         QWidget* view = QApplication::activeModalWidget();
         ASSERT_NE(view, nullptr);
@@ -184,4 +191,5 @@ TEST(MsgDialogOnScreen, ShowsAndClosesWithAButton) {
         view->findChild<QAbstractButton*>("btn_2")->click();
     });
     EXPECT_EQ(dialog.execOnScreen(), 7 + 128);
+    controls::SetWindowHost(nullptr);
 }

@@ -3,6 +3,7 @@
 
 #include "foundation/formposition.h"
 #include "foundation/settings.h"
+#include "platform/controls/form.h"
 #include "support/qt_printers.h"
 #include "support/temp_folders.h"
 
@@ -82,4 +83,69 @@ TEST(FormPositionCentre, OverTheMainWindowOrTheScreen) {
     const QRect screen(0, 0, 12000, 9000);
     EXPECT_EQ(CenteredTopLeft(2000, 1000, QRect(1000, 500, 6000, 4000), screen), QPoint(3000, 2000));
     EXPECT_EQ(CenteredTopLeft(2000, 1000, std::nullopt, screen), QPoint(5000, 4000));
+}
+
+TEST(DesktopKeysTest, WindowsFindTheirKeys) {
+    EXPECT_EQ(DesktopPositionKey("frmEvents"), "EventLogPosition");
+    EXPECT_EQ(DesktopGridKeyBase("frmEvents"), "EventLogGrid");
+    EXPECT_EQ(DesktopGridKeyBase("frmTCHeadOffset"), DesktopGridKeyBase("frmHeadOffset"));
+    EXPECT_EQ(DesktopPositionKey("frmHeadOffset"), "");
+    EXPECT_EQ(DesktopPositionKey("frmNone"), "");
+}
+
+namespace {
+// A plain window model to place.
+struct PlainForm : controls::Form {
+    PlainForm(const QString& name = "frmEvents") : Form(name) {}
+};
+} // namespace
+
+TEST_F(SettingsTest, WindowsSaveAndRestoreTheirPlace) {
+    const QString ini = folders.programFile("USER1.INI");
+    PlainForm form;
+    form.Move(2400, 1200, 6000, 3000);
+    SaveFormPosition(form, ini, "Desktop", "EventLogPosition");
+    EXPECT_EQ(ReadIni("Desktop", "EventLogPosition", "", ini), "1200,2400,3000,6000");
+
+    // Maximised or minimised: the stored value stays as it was.
+    form.Move(0, 0, 9000, 9000);
+    form.SetWindowState(controls::vbMaximized);
+    SaveFormPosition(form, ini, "Desktop", "EventLogPosition");
+    EXPECT_EQ(ReadIni("Desktop", "EventLogPosition", "", ini), "1200,2400,3000,6000");
+
+    PlainForm other;
+    RestoreFormPosition(other, ini, "Desktop", "EventLogPosition");
+    EXPECT_EQ(FormPositionText({other.Top(), other.Left(), other.Height(), other.Width()}), "1200,2400,3000,6000");
+
+    WriteIni("Desktop", "EventLogPosition", "-300,-20,100,200", ini);
+    RestoreFormPosition(other, ini, "Desktop", "EventLogPosition");
+    EXPECT_EQ(FormPositionText({other.Top(), other.Left(), other.Height(), other.Width()}), "0,0,405,1500");
+
+    // Far off the screen (a display that has gone): back where it can be seen.
+    WriteIni("Desktop", "EventLogPosition", "900000,900000,3000,6000", ini);
+    RestoreFormPosition(other, ini, "Desktop", "EventLogPosition");
+    const QRect screen = ScreenTwips();
+    EXPECT_TRUE(screen.intersects(QRect(other.Left(), other.Top(), other.Width(), other.Height())));
+
+    // An empty or missing value changes nothing.
+    other.Move(10, 20, 3000, 4000);
+    RestoreFormPosition(other, ini, "Desktop", "Missing");
+    EXPECT_EQ(other.Left(), 10);
+}
+
+TEST(CenterFormTest, OverTheMainWindowWhenItIsOpen) {
+    PlainForm dialog("frmClientDetail");
+    dialog.Move(0, 0, 2000, 1000);
+    const QRect screen = ScreenTwips();
+    CenterForm(dialog);
+    EXPECT_EQ(dialog.Left(), (screen.width() - 2000) / 2);
+    EXPECT_EQ(dialog.Top(), (screen.height() - 1000) / 2);
+
+    PlainForm main("frmMDI");
+    main.Move(1000, 500, 6000, 4000);
+    SetMainWindowForm(&main);
+    CenterForm(dialog);
+    SetMainWindowForm(nullptr);
+    EXPECT_EQ(dialog.Left(), 3000);
+    EXPECT_EQ(dialog.Top(), 2000);
 }

@@ -2,6 +2,7 @@
 // order, and the form goes through its life (load, modal show, query unload) through a scripted host.
 #include "platform/controls/controls.h"
 #include "platform/error.h"
+#include "support/scripted_prompts.h"
 
 #include <algorithm>
 #include <deque>
@@ -11,26 +12,14 @@ using namespace strovel::controls;
 
 namespace {
 
-// Answers modal shows from a script, so no test waits on a window.
-class ScriptedHost : public WindowHost {
+// Records which forms were shown modeless.
+class RecordingHost : public WindowHost {
 public:
-    ScriptedHost() { SetWindowHost(this); }
-    ~ScriptedHost() override { SetWindowHost(nullptr); }
-    std::deque<std::function<void(Form&)>> script;
+    RecordingHost() { SetWindowHost(this); }
+    ~RecordingHost() override { SetWindowHost(nullptr); }
     std::vector<QString> modeless;
-
     void ShowModeless(Form& form) override { modeless.push_back(form.Name()); }
-    void RunModal(Form& form) override {
-        if (script.empty()) {
-            ADD_FAILURE() << "unexpected modal show of " << form.Name().toStdString();
-            form.Hide();
-            return;
-        }
-        auto step = std::move(script.front());
-        script.pop_front();
-        step(form);
-        EXPECT_FALSE(form.Visible()) << form.Name().toStdString() << " was left open by the script";
-    }
+    void RunModal(Form& form) override { ADD_FAILURE() << "on-screen modal show of " << form.Name().toStdString(); }
 };
 
 // A cut-down editor: a mode list whose choice enables VITC modes, which rebuild the source lists of both
@@ -142,33 +131,38 @@ TEST(Window, CodeSetValuesCascadeInTheOriginalOrder) {
     EXPECT_TRUE(f.trace.empty());
 }
 
-TEST(Window, ModalShowReturnsWhenTheScriptClosesTheForm) {
-    ScriptedHost host;
+TEST(Window, ModalShowGoesToThePromptServiceAndReturnsClosed) {
+    strovel::test::ScriptedPrompts prompts;
     frmEditor f;
-    host.script.push_back([](Form& form) {
-        auto& editor = static_cast<frmEditor&>(form);
-        EXPECT_TRUE(editor.ShownModal());
-        EXPECT_TRUE(editor.PressEscape());
+    f.SetCaption("Editor");
+    prompts.answerWindow("frmEditor", [](strovel::ModalWindow& window) {
+        auto* editor = static_cast<frmEditor*>(FormOfModalWindow(window));
+        EXPECT_TRUE(editor->ShownModal());
+        EXPECT_TRUE(editor->PressEscape());
+        return 0;
     });
     f.Show(vbModal);
     EXPECT_EQ(f.result, 2);
     EXPECT_EQ(f.trace.front(), "Load");
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked()[0].title, "Editor");
 
-    host.script.push_back([](Form& form) { form.PressEnter(); });
+    // A script that leaves the form open still ends the modal show hidden.
+    prompts.answerWindow("frmEditor", 0);
     f.Show(vbModal);
-    EXPECT_EQ(f.result, 1);
+    EXPECT_FALSE(f.Visible());
     EXPECT_EQ(std::count(f.trace.begin(), f.trace.end(), "Load"), 1) << "a loaded form is not loaded again";
-    EXPECT_TRUE(host.script.empty());
 }
 
-TEST(Window, ModalShowWithoutHostRaisesInsteadOfBlocking) {
+TEST(Window, ModalShowOnScreenWithoutHostRaisesInsteadOfBlocking) {
     frmEditor f;
     EXPECT_THROW(f.Show(vbModal), strovel::StrovelError);
     EXPECT_FALSE(f.ShownModal());
+    EXPECT_FALSE(f.Visible());
 }
 
 TEST(Window, QueryUnloadCanCancelAndUnloadEndsTheForm) {
-    ScriptedHost host;
+    RecordingHost host;
     frmEditor f;
     std::vector<int> modes;
     bool keep = true;
@@ -191,7 +185,7 @@ TEST(Window, QueryUnloadCanCancelAndUnloadEndsTheForm) {
 }
 
 TEST(Window, ShowingAModelessFormModallyIsRefused) {
-    ScriptedHost host;
+    RecordingHost host;
     frmEditor f;
     f.Show();
     try {

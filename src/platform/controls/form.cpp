@@ -21,7 +21,25 @@ public:
 HeadlessHost headless;
 WindowHost* currentHost = &headless;
 
+// A modal form as the prompt service sees it.
+class FormModal : public ModalWindow {
+public:
+    explicit FormModal(Form& form) : form_(form) {}
+    QString windowName() const override { return form_.Name(); }
+    QString caption() const override { return form_.Caption(); }
+    int execOnScreen() override {
+        CurrentWindowHost()->RunModal(form_);
+        return 0;
+    }
+    Form& form_;
+};
+
 } // namespace
+
+Form* FormOfModalWindow(ModalWindow& window) {
+    auto* modal = dynamic_cast<FormModal*>(&window);
+    return modal ? &modal->form_ : nullptr;
+}
 
 void SetWindowHost(WindowHost* host) { currentHost = host ? host : &headless; }
 WindowHost* CurrentWindowHost() { return currentHost; }
@@ -64,13 +82,16 @@ void Form::Show(int modal, Form* owner) {
         modal_ = true;
         SetVisible(true);
         Fire(Activate);
+        FormModal window(*this);
         try {
-            CurrentWindowHost()->RunModal(*this);
+            Prompts().showModal(window);
         } catch (...) {
             modal_ = false;
+            SetVisible(false);
             throw;
         }
         modal_ = false;
+        SetVisible(false);
         return;
     }
     const bool wasVisible = Visible();

@@ -5,11 +5,13 @@
 // class derives from Form and declares its controls as members.
 
 #include "platform/controls/control.h"
+#include "platform/prompts.h"
 
 #include <vector>
 
 namespace strovel::controls {
 
+using strovel::ModalWindow;
 class CommandButton;
 
 enum class FormKind { Window, Dialog, MdiParent, MdiChild };
@@ -27,21 +29,25 @@ inline constexpr int vbAppTaskManager = 3;
 inline constexpr int vbFormMDIForm = 4;
 inline constexpr int vbFormOwner = 5;
 
-// The seam between the models and the screen. The program installs the Qt host (platform/controls/view.h);
-// tests install a scripted host. Without one, forms live as models only and a modal show raises an error
-// instead of blocking.
+// The seam between the models and the screen. The program installs the Qt host (platform/controls/view.h).
+// Without one, forms live as models only and a modal show raises an error instead of blocking.
+// A modal show first goes to the prompt service (platform/prompts.h) as a ModalWindow named after the form,
+// so a test answers it with ScriptedPrompts::answerWindow; the on-screen service runs it through the host.
 class WindowHost {
 public:
     virtual ~WindowHost() = default;
     // A form was shown modeless: make its window appear.
     virtual void ShowModeless(Form& form) = 0;
-    // A form was shown modally: return only once it is hidden or unloaded.
+    // A form is shown modally on screen: return only once it is hidden or unloaded.
     virtual void RunModal(Form& form) = 0;
     // A form was unloaded: drop its window.
     virtual void Closed(Form& form) { (void)form; }
 };
 void SetWindowHost(WindowHost* host);
 WindowHost* CurrentWindowHost();
+
+// The form behind a modal window that the prompt service was asked to show (nullptr for other windows).
+Form* FormOfModalWindow(ModalWindow& window);
 
 class Form : public Control {
 public:
@@ -62,7 +68,8 @@ public:
 
     // Loads the form once (its Load event); showing loads it too.
     void LoadForm();
-    // Shows the form: modeless returns at once, vbModal returns when the form is hidden or unloaded.
+    // Shows the form: modeless returns at once, vbModal returns when the form is hidden or unloaded (a form
+    // still shown when the prompt service returns is hidden then).
     void Show(int modal = vbModeless, Form* owner = nullptr);
     void Hide();
     // Unloads the form: QueryUnload, then Unload; either may cancel, and then false is returned.

@@ -1,0 +1,59 @@
+// Broadcast packets read and validated per second: the serial form with resynchronisation and
+// the network form. Units send one packet per video frame.
+#include <benchmark/benchmark.h>
+
+#include "devicelink/broadcast_packet.h"
+#include "devicelink/broadcast_reader.h"
+#include "devicelink/framing.h"
+
+using namespace strovel;
+
+namespace {
+
+QByteArray Packet(uint8_t type) {
+    QByteArray data(47, '\x12');
+    data[0] = static_cast<char>(type);
+    return BuildMessageCOM(15, 0, 0xBB, data);
+}
+
+// One packet per call, each behind a few bytes of line noise so the reader has to resynchronise.
+void SerialWithResync(benchmark::State& state) {
+    QByteArray stream;
+    constexpr int kPackets = 1000;
+    for (int i = 0; i < kPackets; ++i)
+        stream += QByteArray(i % 7, '\x55') + Packet(static_cast<uint8_t>(1 + i % 200));
+    BufferSource source(stream);
+    int64_t packets = 0;
+    for (auto _ : state) {
+        if (source.waiting() < 53) source.rewind();
+        if (ReadSerialBroadcastPacket(source, true)) ++packets;
+    }
+    state.SetItemsProcessed(packets);
+}
+BENCHMARK(SerialWithResync);
+
+void CleanSerial(benchmark::State& state) {
+    const QByteArray packet = Packet(5);
+    QByteArray stream;
+    for (int i = 0; i < 1000; ++i)
+        stream += packet;
+    BufferSource source(stream);
+    for (auto _ : state) {
+        if (source.waiting() < 53) source.rewind();
+        benchmark::DoNotOptimize(ReadSerialBroadcastPacket(source, true));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(CleanSerial);
+
+void NetworkDatagram(benchmark::State& state) {
+    const QByteArray datagram = QByteArray(1, '\0') + Packet(0).mid(2, 50);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TakeBroadcastDatagram(datagram));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(NetworkDatagram);
+
+} // namespace
+
+BENCHMARK_MAIN();

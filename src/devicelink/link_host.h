@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <exception>
+
+namespace strovel {
+
+class SerialPort;
+class UdpSocket;
+
+// What the device link needs of the foundation services, the main window's controls and the
+// link state machine. The program installs its own; tests install one that records.
+class LinkHost {
+public:
+    virtual ~LinkHost() = default;
+
+    // The communication trace switch (Tools > Dump Comm Log enabled) and its verbose switch.
+    virtual bool TraceOn() { return false; }
+    virtual bool TraceVerbose() { return false; }
+    // One line into the communication trace ring; failures are ignored.
+    virtual void Trace(const QString& line) { (void)line; }
+
+    // Log lines of the levels I, D and X.
+    virtual void LogInfo(const QString& module, const QString& procedure, const QString& text);
+    virtual void LogDebug(const QString& module, const QString& procedure, const QString& text);
+    virtual void LogAll(const QString& module, const QString& procedure, const QString& text);
+
+    // The program's message dialog: returns the pressed button, plus 128 for "Don't show again".
+    virtual int MsgDialog(const QString& text, int flags, const QString& title);
+    // The common error reporter for the error that was caught.
+    virtual void ReportError(const QString& message, const QString& title, const QString& module,
+                             const QString& procedure, const std::exception& error);
+
+    // The program INI and the user INI files.
+    virtual QString ProgramIniFile();
+    virtual QString UserIniFile();
+    // The user INI (values of warning switches).
+    virtual QString ReadUserIni(const QString& section, const QString& key, const QString& defaultValue);
+    virtual void WriteUserIni(const QString& section, const QString& key, const QString& value);
+    // The program INI (off-line identity of the units).
+    virtual QString ReadProgramIni(const QString& section, const QString& key, const QString& defaultValue);
+    virtual void WriteProgramIni(const QString& section, const QString& key, const QString& value);
+
+    // The device buttons: tool tip (describes the unit) and tag (device id).
+    virtual QString DeviceButtonTip(int slot);
+    virtual QString DeviceButtonTag(int slot);
+
+    // Toolbar button 18 "Capture": down exactly while capture mode is on.
+    virtual bool CaptureButtonPressed() { return false; }
+    // Ends capture mode (the button goes up with it); called only while the button is down.
+    virtual void EndCaptureMode() {}
+
+    // The serial port control and the UDP socket of each slot.
+    virtual SerialPort* Comm1();
+    virtual UdpSocket* UdpDevice(int slot);
+
+    // Enters a link state (the state machine's NewCommState).
+    virtual void NewCommState(int16_t state);
+};
+
+// The host in use; never null (a plain host until the program installs its own).
+LinkHost& Host();
+// Installs a host (not owned); null puts the plain host back.
+void SetLinkHost(LinkHost* host);
+
+} // namespace strovel

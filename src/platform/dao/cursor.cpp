@@ -1,0 +1,471 @@
+#include "platform/dao/cursor.h"
+
+#include <sqlite3.h>
+
+#include "platform/dao/database.h"
+#include "platform/dao/errors.h"
+#include "platform/dao/sqltranslate.h"
+
+namespace strovel::dao::detail {
+namespace {
+
+// The name a result column is read by; the stored schema's type when the column comes straight from a table.
+ResultColumn DescribeColumn(sqlite3_stmt* stmt, int column, const Source& src) {
+    ResultColumn result;
+    result.name = QString::fromUtf8(sqlite3_column_name(stmt, column));
+    bool known = false;
+    result.type = TypeOfDeclared(sqlite3_column_decltype(stmt, column), &known);
+    result.typed = known;
+    const char* table = sqlite3_column_table_name(stmt, column);
+    const char* origin = sqlite3_column_origin_name(stmt, column);
+    const char* schema = sqlite3_column_database_name(stmt, column);
+    if (src.updatable && table && origin && schema && QString::fromUtf8(schema) == src.schema &&
+        QString::fromUtf8(table).compare(src.table, Qt::CaseInsensitive) == 0)
+        result.tableColumn = src.tableInfo.FindColumn(QString::fromUtf8(origin));
+    return result;
+}
+
+bool IsSelect(const QString& text) {
+    for (const char* word : {"SELECT", "TRANSFORM", "PARAMETERS", "("})
+        if (text.startsWith(word, Qt::CaseInsensitive)) return true;
+    return false;
+}
+
+} // namespace
+
+int Source::FindColumn(const QString& name) const {
+    auto found = byName.constFind(name);
+    if (found != byName.constEnd()) return found.value();
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+    return -1;
+}
+
+int Keyset::IndexOf(qint64 id) {
+    if (!positionsValid) {
+        positions.clear();
+        positions.reserve(static_cast<qsizetype>(ids.size()));
+        for (size_t i = 0; i < ids.size(); ++i)
+            positions.insert(ids[i], static_cast<int>(i));
+        positionsValid = true;
+    }
+    return positions.value(id, -1);
+}
+
+void Keyset::Remove(qint64 id) {
+    const int at = IndexOf(id);
+    if (at >= 0) ids.erase(ids.begin() + at);
+    positionsValid = false;
+    ++version;
+}
+
+void Keyset::Append(qint64 id) {
+    ids.push_back(id);
+    if (positionsValid) positions.insert(id, static_cast<int>(ids.size()) - 1);
+}
+
+std::shared_ptr<Cursor> Cursor::Open(const std::shared_ptr<DatabaseImpl>& db, const QString& source, int type,
+                                     int options, const QVariantList& params) {
+    db->CheckOpen();
+    WorkspaceImpl& ws = *db->ws;
+    auto cursor = std::make_shared<Cursor>();
+    auto src = std::make_shared<Source>();
+    cursor->src = src;
+    cursor->keys = std::make_shared<Keyset>();
+    src->db = db;
+    const QString text = source.trimmed();
+    QString tableName = text;
+    if (tableName.startsWith('[') && tableName.endsWith(']')) tableName = tableName.mid(1, tableName.size() - 2);
+    const bool isSql = IsSelect(text);
+    if (type == dbOpenDefault) type = !isSql && ws.HasTable(db->schema, tableName) ? dbOpenTable : dbOpenDynaset;
+    const bool readOnly = db->readOnly || (options & dbReadOnly);
+    src->type = type == dbOpenForwardOnly ? dbOpenSnapshot : type;
+
+    if (type == dbOpenTable) {
+        if (isSql) Raise(errNotSupported);
+        src->tableInfo = ws.Table(db->schema, tableName);
+        src->tableKind = true;
+        src->updatable = !readOnly;
+        src->schema = db->schema;
+        src->table = src->tableInfo.name;
+        src->qualifier = src->fromItem = db->schema + "." + QuoteName(src->table);
+        src->selectList = "*";
+        for (size_t i = 0; i < src->tableInfo.columns.size(); ++i) {
+            const ColumnInfo& column = src->tableInfo.columns[i];
+            src->columns.push_back({column.name, column.type, true, static_cast<int>(i)});
+        }
+    } else {
+        QString sql = isSql ? text : "SELECT * FROM " + QuoteName(tableName);
+        if (!isSql && !ws.HasTable(db->schema, tableName)) Raise(errTableNotFound, tableName);
+        bool external = false;
+        TranslateContext context{db->schema, [&](const QString& path) {
+                                     external = true;
+                                     return ws.AttachForStatement(path);
+                                 }};
+        TranslatedSql translated;
+        try {
+            translated = TranslateSql(isSql ? sql : "SELECT * FROM [" + tableName + "]", params, context);
+        } catch (...) {
+            ws.ReleaseStatementFiles();
+            throw;
+        }
+        const SelectShape& shape = translated.shape;
+        if (type == dbOpenDynaset && shape.singleTable && !external) {
+            src->tableInfo = ws.Table(shape.schema, shape.table);
+            src->updatable = !readOnly;
+            src->schema = shape.schema;
+            src->table = src->tableInfo.name;
+            src->qualifier = shape.qualifier;
+            src->selectList = shape.selectList;
+            src->fromItem = shape.fromItem;
+            src->rest = shape.rest;
+            src->params = translated.params;
+            Statement probe(ws.db(), "SELECT " + src->qualifier + ".rowid, " + src->selectList + " FROM " +
+                                         src->fromItem + " WHERE 0");
+            for (int i = 1; i < sqlite3_column_count(probe.get()); ++i)
+                src->columns.push_back(DescribeColumn(probe.get(), i, *src));
+        } else {
+            // A snapshot, or a query whose rows cannot be written back: its rows are copied now.
+            src->materialized = true;
+            src->rest = translated.sql;
+            src->params = translated.params;
+            try {
+                Statement query(ws.db(), translated.sql);
+                query.Bind(translated.params);
+                const int count = sqlite3_column_count(query.get());
+                for (int i = 0; i < count; ++i)
+                    src->columns.push_back(DescribeColumn(query.get(), i, *src));
+                while (query.Step()) {
+                    QVariantList values;
+                    values.reserve(count);
+                    for (int i = 0; i < count; ++i)
+                        values << ReadValue(query.get(), i, src->columns[i].type, src->columns[i].typed);
+                    src->rows.push_back(values);
+                }
+            } catch (...) {
+                ws.ReleaseStatementFiles();
+                throw;
+            }
+            ws.ReleaseStatementFiles();
+            for (size_t i = 0; i < src->rows.size(); ++i)
+                cursor->keys->ids.push_back(static_cast<qint64>(i));
+            cursor->keys->built = true;
+        }
+    }
+    for (size_t i = 0; i < src->columns.size(); ++i)
+        if (!src->byName.contains(src->columns[i].name)) src->byName.insert(src->columns[i].name, static_cast<int>(i));
+
+    // A recordset opens on its first row.
+    if (src->tableKind) {
+        Statement first(ws.db(), "SELECT rowid FROM " + src->qualifier + " ORDER BY rowid LIMIT 1");
+        if (first.Step()) {
+            cursor->state = State::Row;
+            cursor->current = sqlite3_column_int64(first.get(), 0);
+            cursor->pos = -1;
+        } else {
+            cursor->state = State::Eof;
+        }
+    } else {
+        cursor->GoTo(0);
+    }
+    return cursor;
+}
+
+Cursor::~Cursor() {
+    if (scanNext_ >= 0 && src && src->db) ws().RemoveReader(this);
+}
+
+void Cursor::StopReading() {
+    for (auto& statement : statements_)
+        statement->Reset();
+    if (scanNext_ >= 0) ws().RemoveReader(this);
+    scanNext_ = -1;
+}
+
+void Cursor::Close() {
+    if (!open) return;
+    StopReading();
+    statements_.clear();
+    open = false;
+}
+
+void Cursor::CheckOpen() const {
+    if (!open) Raise(errObjectClosed);
+    src->db->CheckOpen();
+}
+
+Statement& Cursor::Cached(const QString& sql) {
+    auto found = statements_.find(sql);
+    if (found == statements_.end()) found = statements_.insert(sql, std::make_shared<Statement>(ws().db(), sql));
+    return *found.value();
+}
+
+Keyset& Cursor::EnsureKeyset() {
+    Keyset& k = *keys;
+    if (k.built && !k.stale) return k;
+    QString sql;
+    if (src->tableKind)
+        sql = "SELECT rowid FROM " + src->qualifier + " ORDER BY " + (k.order.isEmpty() ? QString("rowid") : k.order);
+    else
+        sql = "SELECT " + src->qualifier + ".rowid, " + src->selectList + " FROM " + src->fromItem + " " + src->rest;
+    Statement query(ws().db(), sql);
+    query.Bind(src->params);
+    k.ids.clear();
+    while (query.Step())
+        k.ids.push_back(sqlite3_column_int64(query.get(), 0));
+    k.built = true;
+    k.stale = false;
+    k.positionsValid = false;
+    ++k.version;
+    return k;
+}
+
+int Cursor::Size() {
+    return static_cast<int>(EnsureKeyset().ids.size());
+}
+
+int Cursor::Position() {
+    if (state != State::Row) return state == State::Bof ? -1 : Size();
+    Keyset& k = EnsureKeyset();
+    if (pos >= 0 && seenVersion == k.version) return pos;
+    const int found = k.IndexOf(current);
+    if (found < 0) {
+        deleted = true;
+        pos = std::clamp(pos, 0, static_cast<int>(k.ids.size()));
+    } else {
+        pos = found;
+    }
+    seenVersion = k.version;
+    return pos;
+}
+
+void Cursor::GoTo(int position) {
+    editMode = 0;
+    deleted = false;
+    Keyset& k = EnsureKeyset();
+    if (position < 0) {
+        state = State::Bof;
+        pos = -1;
+    } else if (position >= static_cast<int>(k.ids.size())) {
+        state = State::Eof;
+        pos = -1;
+    } else {
+        state = State::Row;
+        pos = position;
+        current = k.ids[position];
+        seenVersion = k.version;
+    }
+}
+
+const QVariantList& Cursor::Row() {
+    CheckOpen();
+    if (state != State::Row) Raise(errNoCurrentRecord);
+    if (deleted) Raise(errRecordDeleted);
+    if (!(rowValid && rowId == current && rowVersion == ws().dataVersion)) Fetch();
+    return row;
+}
+
+const QVariantList& Cursor::Values() {
+    if (editMode != dbEditNone) {
+        CheckOpen();
+        return buffer;
+    }
+    return Row();
+}
+
+void Cursor::StartScan() {
+    // Walking forward from the first row (or, in stored order, from any row) reads the rows with one
+    // statement instead of one look-up per row.
+    QString sql = "SELECT " + src->qualifier + ".rowid, " + src->selectList + " FROM " + src->fromItem;
+    const bool rowidOrder = src->tableKind && keys->order.isEmpty();
+    if (rowidOrder)
+        sql += " WHERE rowid >= ? ORDER BY rowid";
+    else if (src->tableKind)
+        sql += keys->order.isEmpty() ? QString() : " ORDER BY " + keys->order;
+    else
+        sql += " " + src->rest;
+    Statement& scan = Cached(sql);
+    scan.Reset();
+    if (rowidOrder)
+        scan.Bind({current});
+    else
+        scan.Bind(src->params);
+    scanNext_ = pos;
+    ws().AddReader(this);
+    scan_ = sql;
+}
+
+void Cursor::Fetch() {
+    const int count = static_cast<int>(src->columns.size());
+    if (src->materialized) {
+        row = src->rows[static_cast<size_t>(current)];
+    } else {
+        Statement* source = nullptr;
+        bool fromScan = false;
+        const bool rowidOrder = src->tableKind && keys->order.isEmpty();
+        if (scanNext_ < 0 && pos >= 0 && (pos == 0 || (rowidOrder && pos == lastFetched_ + 1))) StartScan();
+        if (scanNext_ >= 0 && pos == scanNext_) {
+            Statement& scan = Cached(scan_);
+            if (scan.Step() && sqlite3_column_int64(scan.get(), 0) == current) {
+                source = &scan;
+                fromScan = true;
+                ++scanNext_;
+            } else {
+                StopReading();
+            }
+        } else if (scanNext_ >= 0) {
+            StopReading();
+        }
+        if (!source) {
+            Statement& point = Cached("SELECT " + src->qualifier + ".rowid, " + src->selectList + " FROM " +
+                                      src->fromItem + " WHERE " + src->qualifier + ".rowid = ?");
+            point.Reset();
+            point.Bind({current});
+            if (!point.Step()) {
+                deleted = true;
+                Raise(errRecordDeleted);
+            }
+            source = &point;
+        }
+        row.resize(count);
+        for (int i = 0; i < count; ++i)
+            row[i] = ReadValue(source->get(), i + 1, src->columns[i].type, src->columns[i].typed);
+        if (!fromScan) source->Reset();
+    }
+    lastFetched_ = pos;
+    rowValid = true;
+    rowId = current;
+    rowVersion = ws().dataVersion;
+}
+
+int Cursor::Column(const QString& name) const {
+    const int column = src->FindColumn(name);
+    if (column < 0) Raise(errItemNotFound);
+    return column;
+}
+
+void Cursor::SetIndex(const QString& name) {
+    CheckOpen();
+    if (!src->tableKind) Raise(errNotSupported);
+    const IndexInfo* index = src->tableInfo.FindIndex(name);
+    if (!index) Raise(errNotAnIndex, name);
+    StopReading();
+    QStringList order;
+    for (const QString& field : index->fields)
+        order << QuoteName(field);
+    order << "rowid";
+    auto fresh = std::make_shared<Keyset>();
+    fresh->order = order.join(", ");
+    keys = fresh;
+    indexName = index->name;
+    seekSql_.clear();
+    seekKey_.clear();
+    pos = -1;
+}
+
+void Cursor::Seek(const QString& comparison, const QVariantList& values) {
+    CheckOpen();
+    if (!src->tableKind) Raise(errNotSupported);
+    if (indexName.isEmpty()) Raise(errNoCurrentIndex);
+    const QString op = comparison.trimmed();
+    const QString key = op + '\x1f' + QString::number(values.size());
+    if (key != seekKey_) {
+        const IndexInfo* index = src->tableInfo.FindIndex(indexName);
+        const int n = std::min(static_cast<int>(values.size()), static_cast<int>(index->fields.size()));
+        if (n == 0 || !QStringList({"=", "<", "<=", ">=", ">"}).contains(op)) Raise(errSyntax, op);
+        QStringList fields, marks, order;
+        const QString direction = op.startsWith('<') ? " DESC" : "";
+        for (int i = 0; i < n; ++i) {
+            fields << QuoteName(index->fields[i]);
+            marks << "?";
+        }
+        for (const QString& field : index->fields)
+            order << QuoteName(field) + direction;
+        order << "rowid" + direction;
+        const QString left = n == 1 ? fields[0] : "(" + fields.join(", ") + ")";
+        const QString right = n == 1 ? QString("?") : "(" + marks.join(", ") + ")";
+        seekSql_ = "SELECT rowid, * FROM " + src->qualifier + " WHERE " + left + " " + op + " " + right + " ORDER BY " +
+                   order.join(", ") + " LIMIT 1";
+        seekKey_ = key;
+    }
+    editMode = 0;
+    deleted = false;
+    Statement& seek = Cached(seekSql_);
+    seek.Reset();
+    seek.Bind(values.mid(0, std::count(seekSql_.begin(), seekSql_.end(), QChar('?'))));
+    if (!seek.Step()) {
+        noMatch = true;
+        state = State::Eof;
+        return;
+    }
+    noMatch = false;
+    state = State::Row;
+    current = sqlite3_column_int64(seek.get(), 0);
+    pos = -1;
+    const int count = static_cast<int>(src->columns.size());
+    row.resize(count);
+    for (int i = 0; i < count; ++i)
+        row[i] = ReadValue(seek.get(), i + 1, src->columns[i].type, src->columns[i].typed);
+    seek.Reset();
+    rowValid = true;
+    rowId = current;
+    rowVersion = ws().dataVersion;
+}
+
+void Cursor::Find(const QString& criteria, const QVariantList& params, bool forward, bool fromEnd) {
+    CheckOpen();
+    Keyset& k = EnsureKeyset();
+    const TranslatedSql condition = TranslateSql(criteria, params, TranslateContext{src->db->schema, {}});
+    const int size = static_cast<int>(k.ids.size());
+    QSet<qint64> matches;
+    if (src->materialized) {
+        // The copied rows are tested one by one, each bound as a one-row table with the recordset's columns.
+        QStringList columns;
+        for (size_t i = 0; i < src->columns.size(); ++i)
+            columns << QString("?%1 COLLATE NOCASE AS %2").arg(i + 1).arg(QuoteName(src->columns[i].name));
+        Statement query(ws().db(), "SELECT (" + condition.sql + ") FROM (SELECT " + columns.join(", ") + ")");
+        for (size_t i = 0; i < src->rows.size(); ++i) {
+            query.Reset();
+            query.Bind(src->rows[i] + condition.params);
+            if (query.Step() && sqlite3_column_int(query.get(), 0) != 0) matches.insert(static_cast<qint64>(i));
+        }
+    } else {
+        Statement query(ws().db(), "SELECT __strovel_rowid FROM (SELECT " + src->qualifier +
+                                       ".rowid AS __strovel_rowid, " + src->selectList + " FROM " + src->fromItem +
+                                       ") WHERE " + condition.sql);
+        query.Bind(condition.params);
+        while (query.Step())
+            matches.insert(sqlite3_column_int64(query.get(), 0));
+    }
+    int start;
+    if (fromEnd) {
+        start = forward ? 0 : size - 1;
+    } else if (state == State::Bof) {
+        start = forward ? 0 : -1;
+    } else if (state == State::Eof) {
+        start = forward ? size : size - 1;
+    } else {
+        const int at = Position();
+        start = deleted ? (forward ? at : at - 1) : (forward ? at + 1 : at - 1);
+    }
+    for (int i = start; i >= 0 && i < size; i += forward ? 1 : -1) {
+        if (matches.contains(k.ids[i])) {
+            GoTo(i);
+            noMatch = false;
+            return;
+        }
+    }
+    noMatch = true;
+}
+
+std::shared_ptr<Cursor> Cursor::Clone() {
+    CheckOpen();
+    auto clone = std::make_shared<Cursor>();
+    clone->src = src;
+    clone->keys = keys;
+    clone->indexName = indexName;
+    clone->state = State::Bof;
+    return clone;
+}
+
+} // namespace strovel::dao::detail

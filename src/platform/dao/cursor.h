@@ -1,0 +1,132 @@
+#pragma once
+
+// The cursor behind a Recordset handle (inner workings; callers include dao.h).
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QVariantList>
+#include <memory>
+#include <vector>
+
+#include "platform/dao/engine.h"
+#include "platform/dao/recordset.h"
+#include "platform/dao/tabledef.h"
+
+namespace strovel::dao::detail {
+
+// One column of a recordset.
+struct ResultColumn {
+    QString name;
+    FieldType type = dbText;
+    bool typed = false;   // declared in the stored schema, so read with its type
+    int tableColumn = -1; // position in the table, -1 when the column cannot be written
+};
+
+// What clones share: the statement the rows come from and the rows that a snapshot holds.
+struct Source {
+    std::shared_ptr<DatabaseImpl> db;
+    int type = 0;
+    bool updatable = false;
+    bool materialized = false; // a snapshot: rows copied at open
+    bool tableKind = false;
+    QString schema, table; // the stored table of a table or updatable recordset
+    TableInfo tableInfo;
+    QString qualifier, selectList, fromItem, rest;
+    QVariantList params;
+    std::vector<ResultColumn> columns;
+    QHash<QString, int> byName;
+    std::vector<QVariantList> rows;
+    // Values a new row starts with (defaults and the AutoNumber are filled in at AddNew).
+    bool defaultsRead = false;
+    QVariantList defaults;
+    int FindColumn(const QString& name) const;
+};
+
+// The rows of a recordset in order, by rowid (or by position for a snapshot); shared by clones until one sets
+// another index.
+struct Keyset {
+    std::vector<qint64> ids;
+    QHash<qint64, int> positions;
+    bool positionsValid = false;
+    bool built = false;
+    bool stale = false;
+    quint64 version = 0;
+    QString order; // ORDER BY of a table recordset with an index
+    int IndexOf(qint64 id);
+    void Remove(qint64 id);
+    void Append(qint64 id);
+};
+
+class Cursor : public OpenReader, public std::enable_shared_from_this<Cursor> {
+public:
+    static std::shared_ptr<Cursor> Open(const std::shared_ptr<DatabaseImpl>& db, const QString& source, int type,
+                                        int options, const QVariantList& params);
+    ~Cursor() override;
+    void StopReading() override;
+
+    void Close();
+    bool open = true;
+    std::shared_ptr<Source> src;
+    std::shared_ptr<Keyset> keys;
+
+    enum class State { Bof, Row, Eof };
+    State state = State::Bof;
+    int pos = -1;       // position of the current row in the keyset, -1 when not yet known
+    qint64 current = 0; // rowid (or snapshot position) of the current row
+    bool deleted = false;
+    quint64 seenVersion = 0; // keyset version pos was computed for
+    QString indexName;
+    bool noMatch = false;
+
+    // Current row values, valid for rowId at dataVersion.
+    QVariantList row;
+    qint64 rowId = -1;
+    quint64 rowVersion = 0;
+    bool rowValid = false;
+
+    int editMode = 0;
+    QVariantList buffer;
+    std::vector<bool> dirty;
+    qint64 lastModified = 0;
+    bool hasLastModified = false;
+
+    void CheckOpen() const;
+    WorkspaceImpl& ws() const { return *src->db->ws; }
+    Keyset& EnsureKeyset();
+    int Position(); // position of the current row (builds the keyset)
+    int Size();
+    void GoTo(int position); // -1 = BOF, Size() = EOF
+    const QVariantList& Row();
+    const QVariantList& Values(); // the edit buffer while editing, else the row
+    int Column(const QString& name) const;
+
+    void SetIndex(const QString& name);
+    void Seek(const QString& comparison, const QVariantList& keys);
+    void Find(const QString& criteria, const QVariantList& params, bool forward, bool fromEnd);
+    std::shared_ptr<Cursor> Clone();
+
+    void AddNew();
+    void Edit();
+    void SetField(int column, const QVariant& value);
+    void Update();
+    void CancelUpdate();
+    void Delete();
+
+private:
+    void Fetch();
+    void StartScan();
+    void CheckWritable() const;
+    void ReadDefaults();
+    Statement& Cached(const QString& sql);
+
+    QString scan_;      // the walking statement's SQL
+    int scanNext_ = -1; // position the walking statement delivers next, -1 when it is not running
+    int lastFetched_ = -2;
+    QString seekSql_, seekKey_;
+    std::vector<std::pair<int, qint64>> autoValues_; // AutoNumber columns of the row being added  // position the scan
+                                                     // statement delivers next, -1 when it is not running
+    QHash<QString, std::shared_ptr<Statement>> statements_;
+};
+
+} // namespace strovel::dao::detail

@@ -1,0 +1,194 @@
+#include <QDateTime>
+#include <sqlite3.h>
+
+#include "platform/dao/cursor.h"
+#include "platform/dao/errors.h"
+#include "platform/dao/sqltranslate.h"
+
+namespace strovel::dao::detail {
+namespace {
+
+// A stored value as a recordset shows it: Yes/No as bool, whole numbers as int, dates as QDateTime.
+QVariant Presented(FieldType type, const QVariant& stored) {
+    if (stored.isNull()) return QVariant();
+    switch (type) {
+    case dbBoolean:
+        return QVariant(stored.toLongLong() != 0);
+    case dbByte:
+    case dbInteger:
+    case dbLong:
+        return QVariant(static_cast<int>(stored.toLongLong()));
+    case dbDate:
+        return QDateTime::fromString(stored.toString(), "yyyy-MM-ddTHH:mm:ss");
+    default:
+        return stored;
+    }
+}
+
+QString Target(const Source& src) {
+    return src.schema + "." + QuoteName(src.table);
+}
+
+} // namespace
+
+void Cursor::CheckWritable() const {
+    CheckOpen();
+    if (!src->updatable) Raise(errReadOnly);
+}
+
+void Cursor::ReadDefaults() {
+    if (src->defaultsRead) return;
+    src->defaults.clear();
+    for (const ResultColumn& column : src->columns) {
+        QVariant value;
+        if (column.tableColumn >= 0) {
+            const ColumnInfo& info = src->tableInfo.columns[column.tableColumn];
+            if (!info.defaultSql.isEmpty()) {
+                Statement evaluate(ws().db(), "SELECT " + info.defaultSql);
+                if (evaluate.Step()) value = Presented(info.type, ReadValue(evaluate.get(), 0, info.type, false));
+            } else if (info.type == dbBoolean) {
+                value = false; // a Yes/No field is never Null
+            }
+        }
+        src->defaults << value;
+    }
+    src->defaultsRead = true;
+}
+
+void Cursor::AddNew() {
+    CheckWritable();
+    ReadDefaults();
+    buffer = src->defaults;
+    dirty.assign(src->columns.size(), false);
+    autoValues_.clear();
+    // The AutoNumber is given at once, as the original engine gives it, and stored with the row.
+    const TableInfo& table = src->tableInfo;
+    for (size_t c = 0; c < table.columns.size(); ++c) {
+        const ColumnInfo& info = table.columns[c];
+        if (!info.autoIncrement) continue;
+        QString sql;
+        if (info.rowidAlias) {
+            sql = "SELECT max(coalesce((SELECT max(rowid) FROM " + Target(*src) + "), 0)";
+            if (ws().HasTable(src->schema, "sqlite_sequence"))
+                sql += ", coalesce((SELECT seq FROM " + src->schema + ".sqlite_sequence WHERE name = ?), 0)";
+            sql += ") + 1";
+        } else {
+            sql = "SELECT coalesce(max(" + QuoteName(info.name) + "), 0) + 1 FROM " + Target(*src);
+        }
+        Statement& next = Cached(sql);
+        next.Reset();
+        if (sql.contains('?')) next.Bind({table.name});
+        next.Step();
+        const qint64 value = sqlite3_column_int64(next.get(), 0);
+        next.Reset();
+        autoValues_.emplace_back(static_cast<int>(c), value);
+        for (size_t i = 0; i < src->columns.size(); ++i)
+            if (src->columns[i].tableColumn == static_cast<int>(c))
+                buffer[static_cast<int>(i)] = static_cast<int>(value);
+    }
+    editMode = dbEditAdd;
+}
+
+void Cursor::Edit() {
+    CheckWritable();
+    buffer = Row();
+    dirty.assign(src->columns.size(), false);
+    editMode = dbEditInProgress;
+}
+
+void Cursor::SetField(int column, const QVariant& value) {
+    CheckOpen();
+    if (column < 0 || column >= static_cast<int>(src->columns.size())) Raise(errItemNotFound);
+    if (editMode == dbEditNone) Raise(errUpdateWithoutEdit);
+    const int tableColumn = src->columns[column].tableColumn;
+    if (tableColumn < 0) Raise(errFieldNotUpdatable);
+    const ColumnInfo& info = src->tableInfo.columns[tableColumn];
+    if (info.autoIncrement) Raise(errFieldNotUpdatable);
+    buffer[column] = Presented(info.type, ToStored(info, value));
+    dirty[column] = true;
+}
+
+void Cursor::Update() {
+    CheckOpen();
+    if (editMode == dbEditNone) Raise(errUpdateWithoutEdit);
+    const TableInfo& table = src->tableInfo;
+    for (size_t i = 0; i < src->columns.size(); ++i) {
+        const int c = src->columns[i].tableColumn;
+        if (c >= 0 && table.columns[c].required && !table.columns[c].autoIncrement &&
+            buffer[static_cast<int>(i)].isNull() && (editMode == dbEditAdd || dirty[i]))
+            Raise(errRequired, table.columns[c].name);
+    }
+    QStringList names;
+    QVariantList values;
+    QString key; // which columns the statement writes, to reuse it
+    for (size_t i = 0; i < src->columns.size(); ++i) {
+        const int c = src->columns[i].tableColumn;
+        if (c < 0 || table.columns[c].autoIncrement) continue;
+        if (dirty[i] || (editMode == dbEditAdd && !buffer[static_cast<int>(i)].isNull())) {
+            names << QuoteName(table.columns[c].name);
+            values << buffer[static_cast<int>(i)];
+            key += QString::number(i) + ',';
+        }
+    }
+    qint64 id = current;
+    if (editMode == dbEditAdd) {
+        for (const auto& [c, value] : autoValues_) {
+            names << QuoteName(table.columns[c].name);
+            values << value;
+        }
+        const QString sql = names.isEmpty() ? "INSERT INTO " + Target(*src) + " DEFAULT VALUES"
+                                            : "INSERT INTO " + Target(*src) + " (" + names.join(", ") + ") VALUES (" +
+                                                  QStringList(names.size(), "?").join(", ") + ")";
+        Statement& insert = Cached(sql);
+        insert.Reset();
+        insert.Bind(values);
+        insert.Step();
+        insert.Reset();
+        id = sqlite3_last_insert_rowid(ws().db());
+        if (src->tableKind && !keys->order.isEmpty())
+            keys->stale = true; // the new row takes its place in index order
+        else if (keys->built)
+            keys->Append(id);
+    } else if (!names.isEmpty()) {
+        QStringList assignments;
+        for (const QString& name : names)
+            assignments << name + " = ?";
+        Statement& update = Cached("UPDATE " + Target(*src) + " SET " + assignments.join(", ") + " WHERE rowid = ?");
+        update.Reset();
+        update.Bind(values << current);
+        update.Step();
+        update.Reset();
+        if (src->tableKind && !keys->order.isEmpty()) keys->stale = true;
+    }
+    ++ws().dataVersion;
+    lastModified = id;
+    hasLastModified = true;
+    editMode = dbEditNone;
+    rowValid = false;
+}
+
+void Cursor::CancelUpdate() {
+    CheckOpen();
+    if (editMode == dbEditNone) Raise(errUpdateWithoutEdit);
+    editMode = dbEditNone;
+}
+
+void Cursor::Delete() {
+    CheckWritable();
+    Row();
+    const int at = Position();
+    Statement& remove = Cached("DELETE FROM " + Target(*src) + " WHERE rowid = ?");
+    remove.Reset();
+    remove.Bind({current});
+    remove.Step();
+    remove.Reset();
+    keys->Remove(current);
+    pos = at;
+    seenVersion = keys->version;
+    deleted = true;
+    editMode = dbEditNone;
+    rowValid = false;
+    ++ws().dataVersion;
+}
+
+} // namespace strovel::dao::detail

@@ -1,0 +1,118 @@
+#include "platform/dao/database.h"
+
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+#include "platform/dao/cursor.h"
+#include "platform/dao/engine.h"
+#include "platform/dao/errors.h"
+#include "platform/dao/recordset.h"
+#include "platform/dao/sqltranslate.h"
+
+namespace strovel::dao {
+
+using detail::Statement;
+using detail::WorkspaceImpl;
+
+namespace {
+
+// Releases the files an IN clause attached once the statement is done (or its transaction is).
+struct StatementFiles {
+    WorkspaceImpl& ws;
+    ~StatementFiles() { ws.ReleaseStatementFiles(); }
+};
+
+// The declared type a column made by SELECT ... INTO takes: the source's stored type, an AutoNumber
+// becoming a plain Long as the original engine makes it.
+QString MadeType(const char* declared) {
+    const QString type = QString::fromUtf8(declared ? declared : "").trimmed();
+    const QString upper = type.toUpper();
+    if (upper == "INTEGER" || upper == "COUNTER") return "LONG";
+    if (upper.startsWith("TEXT") || upper.startsWith("LONGTEXT")) return type + " COLLATE NOCASE";
+    return type;
+}
+
+} // namespace
+
+detail::DatabaseImpl& Database::Open() const {
+    if (!impl_) Raise(errObjectClosed);
+    impl_->CheckOpen();
+    return *impl_;
+}
+
+bool Database::IsOpen() const {
+    return impl_ && impl_->open;
+}
+
+QString Database::Name() const {
+    return impl_ ? impl_->path : QString();
+}
+
+bool Database::ReadOnly() const {
+    return impl_ && impl_->readOnly;
+}
+
+void Database::Close() {
+    if (!impl_ || !impl_->open) return;
+    impl_->open = false;
+    impl_->ws->Release(impl_->schema);
+}
+
+long Database::Execute(const QString& sql, const QVariantList& params, int options) {
+    detail::DatabaseImpl& db = Open();
+    WorkspaceImpl& ws = *db.ws;
+    StatementFiles files{ws};
+    TranslatedSql translated = TranslateSql(
+        sql, params, TranslateContext{db.schema, [&](const QString& path) { return ws.AttachForStatement(path); }});
+    if (translated.kind == TranslatedSql::Select && !translated.selectInto) Raise(errSelectQuery);
+    if (translated.kind == TranslatedSql::Other) ws.StopReaders();
+    QString text = translated.sql;
+    if (translated.selectInto) {
+        if (ws.HasTable(translated.intoSchema, translated.intoTable)) Raise(errTableExists, translated.intoTable);
+        QStringList columns;
+        {
+            Statement probe(ws.db(), text);
+            for (int i = 0; i < sqlite3_column_count(probe.get()); ++i)
+                columns << QuoteName(QString::fromUtf8(sqlite3_column_name(probe.get(), i))) + " " +
+                               MadeType(sqlite3_column_decltype(probe.get(), i));
+        }
+        const QString target = translated.intoSchema + "." + QuoteName(translated.intoTable);
+        ws.Exec("CREATE TABLE " + target + " (" + columns.join(", ") + ")");
+        ws.SchemaChanged();
+        text = "INSERT INTO " + target + " " + text;
+    }
+    const bool writesRows =
+        translated.selectInto || translated.kind == TranslatedSql::Insert || translated.kind == TranslatedSql::Update;
+    if (writesRows && !(options & dbFailOnError)) {
+        // Without the option, rows that a key or a required field refuses are left out, as the original did.
+        static const QRegularExpression verb("^\\s*(INSERT|UPDATE)\\b", QRegularExpression::CaseInsensitiveOption);
+        text.replace(verb, "\\1 OR IGNORE");
+    }
+    Statement statement(ws.db(), text);
+    statement.Bind(translated.params);
+    while (statement.Step()) {
+    }
+    ++ws.dataVersion;
+    if (translated.kind == TranslatedSql::Other) {
+        ws.SchemaChanged();
+        return 0;
+    }
+    return sqlite3_changes(ws.db());
+}
+
+Recordset Database::OpenRecordset(const QString& source, int type, int options, const QVariantList& params) {
+    Open();
+    return Recordset(detail::Cursor::Open(impl_, source, type, options, params));
+}
+
+QStringList Database::TableNames() const {
+    detail::DatabaseImpl& db = Open();
+    return db.ws->TableNames(db.schema);
+}
+
+bool Database::HasTable(const QString& name) const {
+    detail::DatabaseImpl& db = Open();
+    return db.ws->HasTable(db.schema, name);
+}
+
+} // namespace strovel::dao

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <QRandomGenerator>
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "devicelink/link_host.h"
+#include "devicelink/link_state.h"
+#include "platform/serial.h"
+#include "platform/udpsocket.h"
+#include "support/scripted_prompts.h"
+#include "support/temp_folders.h"
+#include "support/unit_emulator.h"
+
+namespace strovel::test {
+
+// A link host that records the trace and the capture button, over its own port and sockets.
+class RecordingHost : public LinkHost {
+public:
+    bool TraceOn() override { return true; }
+    bool TraceVerbose() override { return verbose; }
+    void Trace(const QString& line) override { trace << line; }
+    QString ProgramIniFile() override { return programIni; }
+    QString UserIniFile() override { return userIni; }
+    QString DeviceButtonTip(int slot) override { return slot == 0 ? "ZI6140 on COM1" : "DERO6250Z NET ID-01"; }
+    bool CaptureButtonPressed() override { return captureOn; }
+    void EndCaptureMode() override {
+        captureOn = false;
+        ++captureEnded;
+    }
+    SerialPort* Comm1() override { return &port; }
+    UdpSocket* UdpDevice(int slot) override { return slot >= 0 && slot < 2 ? &sockets[slot] : nullptr; }
+    void NewCommState(int16_t state) override {
+        states.push_back(state);
+        LinkHost::NewCommState(state);
+    }
+
+    int countTrace(const QString& part) const {
+        int n = 0;
+        for (const QString& line : trace)
+            n += line.contains(part) ? 1 : 0;
+        return n;
+    }
+
+    bool verbose = false;
+    bool captureOn = false;
+    int captureEnded = 0;
+    QStringList trace;
+    std::vector<int16_t> states;
+    QString programIni, userIni;
+    SerialPort port;
+    UdpSocket sockets[2];
+};
+
+// Resets the link globals and installs a recording host; the unit is started by each fixture.
+class LinkTest : public FolderTest {
+protected:
+    void SetUp() override {
+        host = std::make_unique<RecordingHost>();
+        host->programIni = folders.programFile("Strovel.ini");
+        host->userIni = folders.programFile("User.INI");
+        SetLinkHost(host.get());
+        giCommState = giCOMM_SELECT;
+        giPendingCommand = 0;
+        gbReportCommErrors = true;
+        gbShowWarnings = true;
+        gbDownloading = false;
+        gbDownloadError = false;
+        giAckTimeout = 150;
+        giRetryMax = 2;
+        giCurrentDevice = 0;
+        gaCommType = {kCommSerial, kCommSerial};
+        gaNetLinkOpen = {false, false};
+        gaDeviceIP = {QString(), QString()};
+        gaHardwareID = {4096, 4096};
+        gaHWOptions = {0, 0};
+    }
+    void TearDown() override {
+        unit.stop();
+        host->port.setPortOpen(false);
+        SetLinkHost(nullptr);
+    }
+
+    // The unit on a pseudo-terminal, the program's port open on it.
+    void StartSerialUnit() {
+        ASSERT_TRUE(unit.openSerial());
+        host->port.setDeviceName(unit.serialDevice());
+        ASSERT_TRUE(host->port.setSettings("57600,n,8,1"));
+        host->port.setPortOpen(true);
+        unit.start();
+    }
+    // The unit on 127.0.0.2 and the program's socket of slot 0 on 127.0.0.1, with one port
+    // number as in the field (47000, or another free one when test programs run side by side).
+    void StartNetworkUnit() {
+        uint16_t port = 47000;
+        bool bound = false;
+        for (int attempt = 0; attempt < 50 && !bound; ++attempt) {
+            if (attempt) port = static_cast<uint16_t>(40000 + QRandomGenerator::global()->bounded(20000));
+            bound =
+                host->sockets[0].bind(QHostAddress("127.0.0.1"), port) && unit.openUdp("127.0.0.2", port, "127.0.0.1");
+            if (!bound) host->sockets[0].close();
+        }
+        ASSERT_TRUE(bound);
+        gaCommType[0] = kCommNetwork;
+        gaDeviceIP[0] = "127.0.0.2";
+        gaDevicePort[0] = port;
+        gaNetLinkOpen[0] = true;
+        unit.start();
+    }
+
+    std::unique_ptr<RecordingHost> host;
+    UnitEmulator unit;
+    ScriptedPrompts prompts;
+};
+
+} // namespace strovel::test

@@ -1,0 +1,104 @@
+#include <QUdpSocket>
+#include <gtest/gtest.h>
+
+#include "devicelink/broadcast_packet.h"
+#include "devicelink/broadcast_reader.h"
+#include "devicelink/command_catalogue.h"
+#include "devicelink/framing.h"
+#include "devicelink/query_sender.h"
+#include "devicelink/send_engine.h"
+#include "link_fixture.h"
+#include "platform/pump.h"
+
+using namespace strovel;
+using namespace strovel::test;
+
+namespace {
+
+bool Send(const DeviceCommand& c, bool force = false) {
+    return SendMessageWaitforACK(BuildMessage(c.bAddr, c.bID, c.bCmd, {}), c.name(), force);
+}
+
+class NetworkLinkTest : public LinkTest {
+protected:
+    void SetUp() override {
+        LinkTest::SetUp();
+        StartNetworkUnit();
+    }
+};
+
+} // namespace
+
+TEST_F(NetworkLinkTest, CommandIsAcknowledged) {
+    EXPECT_TRUE(Send(kSelect, true));
+    ASSERT_EQ(unit.commandCount(0x21), 1);
+    EXPECT_EQ(host->countTrace("00 0F 00 21"), 1);
+}
+
+TEST_F(NetworkLinkTest, VerboseTraceNamesTheUnitsAddress) {
+    host->verbose = true;
+    EXPECT_TRUE(Send(kSelect, true));
+    EXPECT_EQ(host->countTrace("00 0F 00 21 ... Select to 127.0.0.2"), 1);
+}
+
+TEST_F(NetworkLinkTest, NakThenAckOnTheRetry) {
+    unit.nakNext(1);
+    EXPECT_TRUE(Send(kGeneratorTimeHold));
+    EXPECT_EQ(unit.commandCount(0x30), 2);
+    EXPECT_EQ(host->countTrace("Message has NOT been acknowleged - retry 1"), 1);
+}
+
+TEST_F(NetworkLinkTest, RefusalShowsTheUdpBox) {
+    unit.setAnswer(UnitEmulator::Answer::Nak);
+    prompts.answerMessage(vbOK, "(Generator Time Hold) message has NOT been acknowledged by ZI6140 on COM1");
+    EXPECT_FALSE(Send(kGeneratorTimeHold));
+}
+
+TEST_F(NetworkLinkTest, SilenceGivesOneBoxPerLoss) {
+    unit.setAnswer(UnitEmulator::Answer::Silent);
+    prompts.answerMessage(vbOK, "message has timed out");
+    EXPECT_FALSE(Send(kSelect, true));
+    EXPECT_FALSE(Send(kSelect, true));
+    EXPECT_EQ(unit.commandCount(0x21), 4);
+}
+
+TEST_F(NetworkLinkTest, LocalReplyFromBroadcastEntersLocal) {
+    giCommState = giCOMM_BROADCAST;
+    unit.setAnswer(UnitEmulator::Answer::Local);
+    prompts.answerMessage(vbOK, "is under local control");
+    EXPECT_FALSE(Send(kCharGenWindowsOff));
+    EXPECT_EQ(giCommState, giCOMM_LOCAL);
+}
+
+TEST_F(NetworkLinkTest, QueryReplyIgnoresTheAcknowledge) {
+    unit.setNoiseBeforeReply(true);
+    unit.setVideoStandard(0x47);
+    const QByteArray reply = SendMessageWaitForReply(BuildMessage(15, 0, 0x34, {}), kSenseVideoStandard.name());
+    EXPECT_EQ(reply, QByteArray(1, '\x47'));
+}
+
+TEST_F(NetworkLinkTest, DatagramsFromAnotherAddressAreIgnored) {
+    QUdpSocket stranger;
+    ASSERT_TRUE(stranger.bind(QHostAddress("127.0.0.3"), 0));
+    const QByteArray packet = unit.datagramPacket();
+    stranger.writeDatagram(packet, QHostAddress("127.0.0.1"), gaDevicePort[0]);
+    ASSERT_TRUE(host->sockets[0].waitForDatagram(1000));
+    EXPECT_FALSE(GetBroadcastPacket());
+
+    // An acknowledge from elsewhere does not count either.
+    unit.setAnswer(UnitEmulator::Answer::Silent);
+    gbReportCommErrors = false;
+    giRetryMax = 1;
+    stranger.writeDatagram(QByteArray("\x00\x04", 2), QHostAddress("127.0.0.1"), gaDevicePort[0]);
+    EXPECT_FALSE(Send(kSelect, true));
+}
+
+TEST_F(NetworkLinkTest, StreamArrivesAsPackets) {
+    unit.setPacketType(12);
+    unit.setFrameRate(50);
+    unit.setStreaming(true);
+    ASSERT_TRUE(WaitUntil([] { return GetBroadcastPacket(); }, 2000));
+    EXPECT_EQ(gaBroadcast.type(), 12);
+    EXPECT_EQ(gaBroadcast.at(BroadcastPacket::kChecksum), 0);
+    EXPECT_EQ(gaBroadcast.toByteArray().left(52), unit.serialPacket().left(52));
+}

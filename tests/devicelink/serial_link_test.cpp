@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include "devicelink/broadcast_packet.h"
+#include "devicelink/broadcast_reader.h"
+#include "devicelink/command_catalogue.h"
+#include "devicelink/framing.h"
+#include "devicelink/query_sender.h"
+#include "devicelink/send_engine.h"
+#include "link_fixture.h"
+#include "platform/ini.h"
+#include "platform/pump.h"
+
+using namespace strovel;
+using namespace strovel::test;
+
+namespace {
+
+QByteArray Message(const DeviceCommand& c, const QByteArray& data = {}) {
+    return BuildMessage(c.bAddr, c.bID, c.bCmd, data);
+}
+
+bool Send(const DeviceCommand& c, bool force = false) {
+    return SendMessageWaitforACK(Message(c), c.name(), force);
+}
+
+class SerialLinkTest : public LinkTest {
+protected:
+    void SetUp() override {
+        LinkTest::SetUp();
+        StartSerialUnit();
+    }
+};
+
+} // namespace
+
+TEST_F(SerialLinkTest, CommandIsAcknowledgedAndTraced) {
+    EXPECT_TRUE(Send(kSelect, true));
+    ASSERT_EQ(unit.commandCount(0x21), 1);
+    EXPECT_EQ(host->countTrace("02 03 0F 00 21 CD"), 1);
+    EXPECT_EQ(host->countTrace("04"), 1);
+}
+
+TEST_F(SerialLinkTest, NakThenAckOnTheRetry) {
+    unit.nakNext(1);
+    EXPECT_TRUE(Send(kCharGenWindowsOn));
+    EXPECT_EQ(unit.commandCount(0x22), 2);
+    EXPECT_EQ(host->countTrace("! Message has NOT been acknowleged - retry 1"), 1);
+}
+
+TEST_F(SerialLinkTest, SilenceUntilTheRetryLimitShowsOneBox) {
+    unit.setAnswer(UnitEmulator::Answer::Silent);
+    prompts.answerMessage(vbOK, "(Preset KK Play Window) message has timed out.");
+    gbDownloading = true;
+    EXPECT_FALSE(Send(kPresetKKPlayWindow));
+    EXPECT_EQ(unit.commandCount(0x44), 2);
+    EXPECT_FALSE(gbReportCommErrors);
+    EXPECT_TRUE(gbDownloadError);
+    EXPECT_EQ(host->countTrace("! Message has timed out - retry 1"), 1);
+    EXPECT_EQ(host->countTrace("! Message has timed out - no more retries."), 1);
+
+    // The download has failed: later acknowledged sends go nowhere, and no second box shows.
+    EXPECT_FALSE(Send(kPresetKKPlayWindow));
+    EXPECT_EQ(unit.commandCount(0x44), 2);
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked()[0].title, "Communications error");
+    EXPECT_EQ(prompts.asked()[0].flags, 48);
+}
+
+TEST_F(SerialLinkTest, DownloadErrorFlagRefusesOnlyDuringADownload) {
+    // A flag left over from an earlier download does not block sends outside a download.
+    gbDownloadError = true;
+    EXPECT_TRUE(Send(kGeneratorTimeRun));
+    gbDownloading = true;
+    EXPECT_FALSE(Send(kGeneratorTimeRun));
+    EXPECT_EQ(unit.commandCount(0x31), 1);
+}
+
+TEST_F(SerialLinkTest, LocalReplyEntersLocalAndEndsCapture) {
+    unit.setAnswer(UnitEmulator::Answer::Local);
+    host->captureOn = true;
+    prompts.answerMessage(vbOK, "ZI6140 on COM1 is under local control.  (Select) message has NOT been acknowledged.");
+    EXPECT_FALSE(Send(kSelect, true));
+    EXPECT_EQ(giCommState, giCOMM_LOCAL_FROM_SELECT);
+    EXPECT_FALSE(host->captureOn);
+    EXPECT_EQ(host->captureEnded, 1);
+    EXPECT_EQ(host->countTrace("< "), 2); // the reply byte and the local line
+
+    // A second LOCAL reply: no box and the state stays.
+    EXPECT_FALSE(Send(kSelect, true));
+    EXPECT_EQ(giCommState, giCOMM_LOCAL_FROM_SELECT);
+    EXPECT_EQ(host->states.size(), 1u);
+}
+
+TEST_F(SerialLinkTest, RefusalOnTheLastTryEndsCaptureWithTheButton) {
+    unit.setAnswer(UnitEmulator::Answer::Nak);
+    host->captureOn = true;
+    prompts.answerMessage(vbOK, "(Preset Film Delay) message has NOT been acknowledged.");
+    EXPECT_FALSE(Send(kPresetFilmDelay));
+    EXPECT_EQ(unit.commandCount(0x80), 2);
+    EXPECT_EQ(host->captureEnded, 1);
+    EXPECT_FALSE(host->captureOn);
+    EXPECT_FALSE(gbReportCommErrors);
+}
+
+TEST_F(SerialLinkTest, AckFollowedByAByteIsNotTakenExceptForBroadcasting) {
+    unit.setTrailingByteAfterAck(true);
+    giRetryMax = 1;
+    gbReportCommErrors = false;
+    EXPECT_FALSE(Send(kEnableWhiteFlag));
+    EXPECT_TRUE(Send(kBroadcasting, true));
+}
+
+TEST_F(SerialLinkTest, NoCommRefusesUnforcedSends) {
+    giCommState = giCOMM_NOCOMM;
+    EXPECT_FALSE(Send(kGeneratorTimeHold));
+    EXPECT_TRUE(Send(kSelect, true));
+    EXPECT_EQ(unit.commandCount(0x30), 0);
+    EXPECT_EQ(unit.commandCount(0x21), 1);
+}
+
+TEST_F(SerialLinkTest, RetryMaxZeroSendsNothing) {
+    giRetryMax = 0;
+    prompts.answerMessage(vbOK, "message has timed out");
+    EXPECT_FALSE(Send(kSelect, true));
+    EXPECT_FALSE(unit.waitForCommands(1, 50));
+}
+
+TEST_F(SerialLinkTest, ClosedPortSendsNothing) {
+    host->port.setPortOpen(false);
+    EXPECT_FALSE(Send(kSelect, true));
+    EXPECT_EQ(host->countTrace("message not sent - COM port closed."), 1);
+    EXPECT_TRUE(gbReportCommErrors);
+}
+
+TEST_F(SerialLinkTest, QueryReplyIsFoundAmongStreamBytes) {
+    unit.setHardwareIdHigh(0x45);
+    unit.setOptions(0x81);
+    unit.setNoiseBeforeReply(true);
+    unit.setFrameRate(100);
+    unit.setStreaming(true);
+    ASSERT_TRUE(host->port.waitForBytes(200, 2000));
+    const QByteArray reply =
+        SendMessageWaitForReply(Message(kSenseHardwareIdAndOptions), kSenseHardwareIdAndOptions.name());
+    EXPECT_EQ(reply, QByteArray("\x45\x81", 2));
+}
+
+TEST_F(SerialLinkTest, QueryAnswersAndTheirFailures) {
+    const QByteArray version = SendMessageWaitForReply(Message(kSenseMainFirmwareVersion, QByteArray(1, '\0')),
+                                                       kSenseMainFirmwareVersion.name());
+    EXPECT_EQ(version.left(8), "V3.10.00");
+
+    unit.setAnswer(UnitEmulator::Answer::Nak);
+    prompts.answerMessage(vbOK, "(Sense Video Standard) message has NOT been acknowledged.");
+    prompts.answerMessage(vbOK, "(Sense Video Standard) message has NOT been acknowledged.");
+    // The refused box does not clear the report flag: two refusals give two boxes.
+    EXPECT_TRUE(SendMessageWaitForReply(Message(kSenseVideoStandard), kSenseVideoStandard.name()).isEmpty());
+    EXPECT_TRUE(SendMessageWaitForReply(Message(kSenseVideoStandard), kSenseVideoStandard.name()).isEmpty());
+    EXPECT_TRUE(gbReportCommErrors);
+}
+
+TEST_F(SerialLinkTest, GenericSenderTakesTheCountOfDataBytes) {
+    SendMessageBytes(1, 5, 0x61, "Preset absolute frames", 0, 1, 2, 3, 4, 5, 6, 7, 8);
+    SendMessageBytes(1, 5, 0x61, "Preset absolute frames", 9, 1, 2, 3, 4, 5, 6, 7, 8);
+    ASSERT_TRUE(unit.waitForCommands(2, 1000));
+    const auto commands = unit.commands();
+    EXPECT_TRUE(commands[0].data.isEmpty());
+    EXPECT_EQ(commands[1].data, QByteArray("\x01\x02\x03\x04\x05\x06\x07\x08", 8));
+}
+
+TEST_F(SerialLinkTest, StreamIsResynchronisedAfterGarbage) {
+    unit.setPacketType(0);
+    unit.setPacketByte(BroadcastPacket::kVideoTimeCode, 0x24);
+    unit.sendRaw(QByteArray("\x13\x37\x02\x32\x99garbage", 12));
+    unit.setFrameRate(50);
+    unit.setStreaming(true);
+    host->port.setInputLen(53);
+    ASSERT_TRUE(WaitUntil([] { return GetBroadcastPacket(); }, 2000));
+    EXPECT_EQ(gaBroadcast.at(BroadcastPacket::kVideoTimeCode), 0x24);
+    EXPECT_EQ(gaBroadcast.toByteArray(), unit.serialPacket());
+}
+
+TEST_F(SerialLinkTest, StalePacketsAreSkippedFromTheLine) {
+    unit.setPacketByte(BroadcastPacket::kFrameCounter, 1);
+    unit.sendBurst(2);
+    unit.setPacketByte(BroadcastPacket::kFrameCounter, 2);
+    unit.sendBurst(2);
+    ASSERT_TRUE(host->port.waitForBytes(4 * 53, 2000));
+    EXPECT_TRUE(GetBroadcastPacketCOM());
+    EXPECT_EQ(gaBroadcast.at(BroadcastPacket::kFrameCounter), 2);
+    EXPECT_EQ(host->countTrace("Bytes ignored"), 3);
+}

@@ -1,0 +1,206 @@
+#include <QDateTime>
+
+#include "platform/dao/dao.h"
+#include "platform/dao_fixture.h"
+
+using namespace strovel;
+using test::ExpectError;
+
+namespace {
+
+class DaoRecordset : public test::DaoTest {};
+
+TEST_F(DaoRecordset, TableWalksInStoredOrderAndSeeksIgnoringCase) {
+    dao::Database db = OpenLookup();
+    auto rs = db.OpenRecordset("Video Standards", dao::dbOpenTable);
+    QStringList walked;
+    for (; !rs.Eof(); rs.MoveNext())
+        walked << rs["Description"].toString();
+    EXPECT_EQ(walked, QStringList({"PAL", "NTSC", "1080i"}));
+    EXPECT_EQ(rs.RecordCount(), 3);
+
+    rs.SetIndex("Description");
+    rs.Seek("=", {"ntsc"});
+    ASSERT_FALSE(rs.NoMatch());
+    EXPECT_EQ(rs["Code"].toInt(), 1);
+    EXPECT_EQ(rs["Frame Rate"].toDouble(), 29.97);
+    EXPECT_EQ(rs["Ignore"], QVariant(false));
+    rs.MoveNext(); // index order after the sought row: PAL
+    EXPECT_EQ(rs["Description"].toString(), "PAL");
+
+    rs.Seek("=", {"SECAM"});
+    EXPECT_TRUE(rs.NoMatch());
+
+    // A key given as text is compared as the index field's type; "<" finds the nearest row below.
+    rs.SetIndex("PrimaryKey");
+    rs.Seek("=", {"2"});
+    ASSERT_FALSE(rs.NoMatch());
+    EXPECT_EQ(rs["Description"].toString(), "1080i");
+    EXPECT_EQ(rs["Ignore"], QVariant(true));
+    rs.Seek(">=", {4});
+    EXPECT_TRUE(rs.NoMatch());
+    rs.Seek("<", {3});
+    EXPECT_EQ(rs["Code"].toInt(), 2);
+
+    ExpectError(dao::errNotAnIndex, [&] { rs.SetIndex("Nothing"); });
+    ExpectError(dao::errItemNotFound, [&] { rs["Nothing"]; });
+    auto dynaset = db.OpenRecordset("SELECT * FROM [Video Standards]", dao::dbOpenDynaset);
+    ExpectError(dao::errNotSupported, [&] { dynaset.SetIndex("Description"); });
+}
+
+TEST_F(DaoRecordset, AddNewGivesTheAutoNumberAtOnceAndLastModifiedFindsTheRow) {
+    dao::Database db = OpenLookup();
+    auto users = db.OpenRecordset("Users", dao::dbOpenTable);
+    EXPECT_TRUE(users.Eof() && users.Bof());
+    users.AddNew();
+    const int first = users["User ID"].toInt();
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(users["Level"].toInt(), 5); // the default is there before Update
+    users.SetField("Name", "Ann");
+    users.SetField("Created", QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
+    users.Update();
+    users.AddNew();
+    EXPECT_EQ(users["User ID"].toInt(), 2);
+    users.SetField("Name", "Bob");
+    users.Update();
+    users.SetBookmark(users.LastModified());
+    EXPECT_EQ(users["Name"].toString(), "Bob");
+    EXPECT_EQ(users["Comments"], QVariant());
+    EXPECT_EQ(test::ReadValue(Path("TsanSys.mdb"), "SELECT Created FROM Users WHERE Name='Ann'"),
+              "2026-03-04T05:06:07");
+    ExpectError(dao::errFieldNotUpdatable, [&] {
+        users.Edit();
+        users.SetField("User ID", 9);
+    });
+    users.CancelUpdate();
+
+    // A COUNTER field outside the primary key counts on from the highest value.
+    auto devices = db.OpenRecordset("Devices");
+    EXPECT_EQ(devices.Type(), dao::dbOpenTable);
+    devices.AddNew();
+    devices.SetField("Name", "Encoder");
+    devices.SetField("Active", -1);
+    EXPECT_EQ(devices["ID"].toInt(), 1);
+    devices.Update();
+    devices.AddNew();
+    EXPECT_EQ(devices["ID"].toInt(), 2);
+    devices.Update();
+    devices.MoveFirst();
+    EXPECT_EQ(devices["Active"], QVariant(true));
+    EXPECT_EQ(test::ReadValue(Path("TsanSys.mdb"), "SELECT Active FROM Devices WHERE ID=1"), "1");
+}
+
+TEST_F(DaoRecordset, BookmarksAndClonesShareTheRows) {
+    dao::Database db = OpenLookup();
+    auto rs = db.OpenRecordset("Video Standards", dao::dbOpenTable);
+    rs.MoveLast();
+    const dao::Bookmark last = rs.GetBookmark();
+    auto clone = rs.Clone();
+    ExpectError(dao::errNoCurrentRecord, [&] { clone["Code"]; }); // a clone starts without a current row
+    clone.SetBookmark(last);
+    EXPECT_EQ(clone["Description"].toString(), "1080i");
+    clone.MoveFirst();
+    EXPECT_EQ(rs["Description"].toString(), "1080i"); // the original cursor did not move
+
+    // A row added through the clone is part of the original's rows too.
+    clone.AddNew();
+    clone.SetField("Code", 7);
+    clone.SetField("Description", "HD");
+    clone.Update();
+    rs.SetBookmark(clone.LastModified());
+    EXPECT_EQ(rs["Code"].toInt(), 7);
+    EXPECT_EQ(rs.RecordCount(), 4);
+    EXPECT_EQ(rs.AbsolutePosition(), 3);
+
+    // Copies of a handle are the same cursor.
+    auto same = rs;
+    same.MoveFirst();
+    EXPECT_EQ(rs.AbsolutePosition(), 0);
+}
+
+TEST_F(DaoRecordset, WritesAreCheckedAsTheOriginalEngineChecksThem) {
+    dao::Database db = OpenLookup();
+    auto users = db.OpenRecordset("Users", dao::dbOpenTable);
+    users.AddNew();
+    ExpectError(dao::errFieldTooSmall, [&] { users.SetField("Name", "NineChars"); });
+    ExpectError(dao::errZeroLength, [&] { users.SetField("Name", ""); });
+    ExpectError(dao::errOverflow, [&] { users.SetField("Level", 256); });
+    ExpectError(dao::errConversion, [&] { users.SetField("Level", "many"); });
+    ExpectError(dao::errRequired, [&] { users.Update(); });
+    users.SetField("Name", "Ann");
+    users.Update();
+
+    auto standards = db.OpenRecordset("Video Standards", dao::dbOpenTable);
+    standards.AddNew();
+    standards.SetField("Code", 9);
+    standards.SetField("Description", "pal"); // the unique index ignores case
+    ExpectError(dao::errDuplicateKey, [&] { standards.Update(); });
+    standards.CancelUpdate();
+    ExpectError(dao::errUpdateWithoutEdit, [&] { standards.Update(); });
+    ExpectError(dao::errUpdateWithoutEdit, [&] { standards.SetField("Code", 1); });
+
+    ExpectError(dao::errTableNotFound, [&] { db.OpenRecordset("Nowhere", dao::dbOpenTable); });
+    ExpectError(dao::errTableNotFound, [&] { db.OpenRecordset("SELECT * FROM Nowhere"); });
+    EXPECT_EQ(test::ReadValue(Path("TsanSys.mdb"), "SELECT count(*) FROM \"Video Standards\""), "3");
+}
+
+TEST_F(DaoRecordset, DynasetFindsEditsAndDeletes) {
+    dao::Database db = OpenLookup();
+    auto rs = db.OpenRecordset("SELECT * FROM [Video Standards] WHERE [Code] < ? ORDER BY [Description]",
+                               dao::dbOpenDynaset, 0, {10});
+    EXPECT_EQ(rs.RecordCount(), 3);
+    EXPECT_EQ(rs["Description"].toString(), "1080i");
+    rs.FindFirst("[Description] = ?", {"pal"});
+    ASSERT_FALSE(rs.NoMatch());
+    EXPECT_EQ(rs["Code"].toInt(), 3);
+    rs.FindNext("[Description] LIKE 'n*'");
+    EXPECT_TRUE(rs.NoMatch());
+    EXPECT_EQ(rs["Code"].toInt(), 3); // a failed find leaves the row as it was
+    rs.FindPrevious("[Description] LIKE 'n?sc'");
+    ASSERT_FALSE(rs.NoMatch());
+    EXPECT_EQ(rs["Code"].toInt(), 1);
+
+    rs.Edit();
+    rs.SetField("Frame Rate", 30);
+    rs.Update();
+    EXPECT_EQ(test::ReadValue(Path("TsanSys.mdb"), "SELECT \"Frame Rate\" FROM \"Video Standards\" WHERE Code=1"),
+              "30.0");
+
+    rs.MoveFirst();
+    rs.Delete();
+    ExpectError(dao::errRecordDeleted, [&] { rs["Code"]; });
+    rs.MoveNext();
+    EXPECT_EQ(rs["Description"].toString(), "NTSC");
+    EXPECT_EQ(rs.RecordCount(), 2);
+
+    // A query that cannot be written back is read-only; so is a snapshot.
+    auto distinct = db.OpenRecordset("SELECT DISTINCT [Description] AS fField FROM [Video Standards]");
+    EXPECT_FALSE(distinct.Updatable());
+    EXPECT_EQ(distinct.RecordCount(), 2);
+    ExpectError(dao::errReadOnly, [&] { distinct.AddNew(); });
+    auto snapshot = db.OpenRecordset("Video Standards", dao::dbOpenSnapshot);
+    ExpectError(dao::errReadOnly, [&] { snapshot.Edit(); });
+    snapshot.FindFirst("[Code] = 1");
+    EXPECT_FALSE(snapshot.NoMatch());
+    EXPECT_EQ(snapshot["Description"].toString(), "NTSC");
+}
+
+TEST_F(DaoRecordset, EmptyAndEndPositionsRaiseNoCurrentRecord) {
+    dao::Database db = OpenLookup();
+    auto users = db.OpenRecordset("Users");
+    ExpectError(dao::errNoCurrentRecord, [&] { users.MoveFirst(); });
+    ExpectError(dao::errNoCurrentRecord, [&] { users.MoveNext(); });
+    ExpectError(dao::errNoCurrentRecord, [&] { users.LastModified(); });
+    auto rs = db.OpenRecordset("Video Standards");
+    rs.MoveLast();
+    rs.MoveNext();
+    EXPECT_TRUE(rs.Eof());
+    ExpectError(dao::errNoCurrentRecord, [&] { rs["Code"]; });
+    ExpectError(dao::errNoCurrentRecord, [&] { rs.MoveNext(); });
+    rs.MovePrevious();
+    EXPECT_EQ(rs["Description"].toString(), "1080i");
+    rs.Close();
+    ExpectError(dao::errObjectClosed, [&] { rs.MoveFirst(); });
+}
+
+} // namespace

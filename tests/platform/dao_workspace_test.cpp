@@ -1,0 +1,102 @@
+#include <QFile>
+
+#include "platform/dao/dao.h"
+#include "platform/dao_fixture.h"
+
+using namespace strovel;
+using test::ExpectError;
+
+namespace {
+
+class DaoWorkspace : public test::DaoTest {
+protected:
+    void SetUp() override {
+        test::MakeDatabase(Path("a.mdb"), "CREATE TABLE \"T\" (\"V\" LONG); INSERT INTO \"T\" VALUES (1);");
+        test::MakeDatabase(Path("b.mdb"), "CREATE TABLE \"T\" (\"V\" LONG); INSERT INTO \"T\" VALUES (1);");
+    }
+    static constexpr const char* kCount = "SELECT count(*) FROM T";
+};
+
+TEST_F(DaoWorkspace, OneTransactionCoversEveryDatabaseOfTheWorkspace) {
+    dao::Database a = ws.OpenDatabase(Path("a.mdb"));
+    dao::Database b = ws.OpenDatabase(Path("b.mdb"));
+
+    ws.BeginTrans();
+    a.Execute("INSERT INTO T VALUES (2)");
+    auto rs = b.OpenRecordset("T");
+    rs.AddNew();
+    rs.SetField("V", 2);
+    rs.Update();
+    EXPECT_EQ(b.OpenRecordset("SELECT count(*) AS N FROM T")["N"].toInt(), 2); // seen inside the transaction
+    ws.Rollback();
+    EXPECT_EQ(test::ReadValue(Path("a.mdb"), kCount), "1");
+    EXPECT_EQ(test::ReadValue(Path("b.mdb"), kCount), "1");
+
+    ws.BeginTrans();
+    a.Execute("INSERT INTO T VALUES (3)");
+    ws.BeginTrans(); // a nested level rolls back alone
+    b.Execute("INSERT INTO T VALUES (4)");
+    ws.Rollback();
+    b.Execute("INSERT INTO T VALUES (5)");
+    ws.CommitTrans();
+    EXPECT_EQ(test::ReadValue(Path("a.mdb"), "SELECT group_concat(V) FROM T"), "1,3");
+    EXPECT_EQ(test::ReadValue(Path("b.mdb"), "SELECT group_concat(V) FROM T"), "1,5");
+    ExpectError(dao::errNoTransaction, [&] { ws.CommitTrans(); });
+    ExpectError(dao::errNoTransaction, [&] { ws.Rollback(); });
+
+    // A database closed inside a transaction still takes part in it.
+    ws.BeginTrans();
+    b.Execute("DELETE * FROM T");
+    b.Close();
+    ws.Rollback();
+    EXPECT_EQ(test::ReadValue(Path("b.mdb"), kCount), "2");
+    ExpectError(dao::errObjectClosed, [&] { b.Execute("DELETE FROM T"); });
+}
+
+TEST_F(DaoWorkspace, FilesThatCannotBeUsedOpenWithAClearErrorAndStayAsTheyWere) {
+    struct Case {
+        const char* name;
+        QByteArray content;
+        long error;
+    };
+    QByteArray damaged = test::FileBytes(Path("a.mdb"));
+    damaged.replace(0, 16, QByteArray(16, 'x'));
+    const Case cases[] = {
+        {"text.mdb", "this is not a database file at all, just some text\n", dao::errNotADatabase},
+        {"empty.mdb", QByteArray(), dao::errNotADatabase},
+        {"damaged.mdb", damaged, dao::errNotADatabase},
+    };
+    for (const Case& c : cases) {
+        QFile file(Path(c.name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.content);
+        file.close();
+        SCOPED_TRACE(c.name);
+        ExpectError(c.error, [&] { ws.OpenDatabase(Path(c.name)); });
+        EXPECT_EQ(test::FileBytes(Path(c.name)), c.content);
+    }
+    ExpectError(dao::errFileNotFound, [&] { ws.OpenDatabase(Path("missing.mdb")); });
+    EXPECT_FALSE(QFile::exists(Path("missing.mdb")));
+}
+
+TEST_F(DaoWorkspace, ReadOnlyAndLockedFilesAreNotChanged) {
+    const QByteArray before = test::FileBytes(Path("a.mdb"));
+    dao::Database readOnly = ws.OpenDatabase(Path("a.mdb"), false, true);
+    ExpectError(dao::errReadOnly, [&] { readOnly.Execute("INSERT INTO T VALUES (9)", {}, dao::dbFailOnError); });
+    auto rs = readOnly.OpenRecordset("T");
+    EXPECT_EQ(rs["V"].toInt(), 1);
+    ExpectError(dao::errReadOnly, [&] { rs.Edit(); });
+    readOnly.Close();
+    EXPECT_EQ(test::FileBytes(Path("a.mdb")), before);
+
+    // Another program holding the file locked.
+    sqlite3* other = nullptr;
+    sqlite3_open(Path("b.mdb").toUtf8().constData(), &other);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ExpectError(dao::errFileInUse, [&] { ws.OpenDatabase(Path("b.mdb")); });
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(ws.OpenDatabase(Path("b.mdb")).OpenRecordset("T")["V"].toInt(), 1);
+}
+
+} // namespace

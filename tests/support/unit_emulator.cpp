@@ -1,0 +1,376 @@
+#include "support/unit_emulator.h"
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace strovel::test {
+
+namespace {
+
+constexpr uint8_t kAck = 4, kNak = 5, kLocal = 6;
+
+int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+uint8_t Checksum(const QByteArray& bytes, int from) {
+    unsigned sum = 0;
+    for (int i = from; i < bytes.size(); ++i)
+        sum += static_cast<uint8_t>(bytes[i]);
+    return static_cast<uint8_t>((256 - sum % 256) % 256);
+}
+
+bool IsQuery(const UnitEmulator::Command& c) {
+    if (c.addr == 15 && c.id == 0)
+        return c.cmd == 0x34 || c.cmd == 0x35 || c.cmd == 0x36 || c.cmd == 0x38 || c.cmd == 0x3A || c.cmd == 0xD1;
+    if (c.addr == 2 && c.id == 8) return c.cmd == 0x06 || c.cmd == 0x32;
+    return c.cmd == 0x06 && ((c.addr == 1 && c.id == 5) || (c.addr == 0 && c.id == 1));
+}
+
+} // namespace
+
+UnitEmulator::UnitEmulator() {
+    const uint8_t header[5] = {0x02, 0x32, 0x0F, 0x00, 0xBB};
+    std::copy(header, header + 5, packet_.begin());
+    for (int b = 0; b < 6; ++b)
+        firmware_[b] = QByteArray("V3.10.0") + char('0' + b) + QByteArray("\x01\x02\x03\x04\x05\x06", 6);
+    environment_.push_back({"BPS", "57600"});
+}
+
+UnitEmulator::~UnitEmulator() {
+    stop();
+    if (master_ >= 0) ::close(master_);
+    if (slave_ >= 0) ::close(slave_);
+    if (udp_ >= 0) ::close(udp_);
+}
+
+bool UnitEmulator::openSerial() {
+    char name[128] = {};
+    if (::openpty(&master_, &slave_, name, nullptr, nullptr) != 0) return false;
+    // Raw bytes both ways: no echo, no line editing, no translation.
+    termios tio{};
+    ::tcgetattr(slave_, &tio);
+    ::cfmakeraw(&tio);
+    ::tcsetattr(slave_, TCSANOW, &tio);
+    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+    slaveName_ = QString::fromLocal8Bit(name);
+    return true;
+}
+
+bool UnitEmulator::openUdp(const QString& address, uint16_t port, const QString& programAddress) {
+    udp_ = ::socket(AF_INET, SOCK_DGRAM, 0);
+    if (udp_ < 0) return false;
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_port = htons(port);
+    ::inet_pton(AF_INET, address.toLatin1().constData(), &local.sin_addr);
+    if (::bind(udp_, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+        ::close(udp_);
+        udp_ = -1;
+        return false;
+    }
+    in_addr program{};
+    ::inet_pton(AF_INET, programAddress.toLatin1().constData(), &program);
+    programAddress_ = program.s_addr;
+    udpPort_ = port;
+    return true;
+}
+
+void UnitEmulator::start() {
+    if (running_) return;
+    running_ = true;
+    thread_ = std::thread([this] { run(); });
+}
+
+void UnitEmulator::stop() {
+    running_ = false;
+    if (thread_.joinable()) thread_.join();
+}
+
+void UnitEmulator::setAnswer(Answer answer) {
+    std::lock_guard lock(mutex_);
+    answer_ = answer;
+}
+void UnitEmulator::nakNext(int count) {
+    std::lock_guard lock(mutex_);
+    nakCount_ = count;
+}
+void UnitEmulator::setTrailingByteAfterAck(bool on) {
+    std::lock_guard lock(mutex_);
+    trailingByte_ = on;
+}
+void UnitEmulator::setNoiseBeforeReply(bool on) {
+    std::lock_guard lock(mutex_);
+    noiseBeforeReply_ = on;
+}
+void UnitEmulator::setHardwareIdHigh(uint8_t high) {
+    std::lock_guard lock(mutex_);
+    hardwareHigh_ = high;
+    packet_[6] = high;
+}
+void UnitEmulator::setOptions(uint8_t mask) {
+    std::lock_guard lock(mutex_);
+    options_ = mask;
+}
+void UnitEmulator::setVideoStandard(uint8_t code) {
+    std::lock_guard lock(mutex_);
+    videoStandard_ = code;
+}
+void UnitEmulator::setCharWindowsOn(bool on) {
+    std::lock_guard lock(mutex_);
+    charOn_ = on;
+}
+void UnitEmulator::setFirmwareVersion(uint8_t board, const QByteArray& text) {
+    std::lock_guard lock(mutex_);
+    if (board < firmware_.size()) firmware_[board] = text;
+}
+void UnitEmulator::setEnvironmentVariable(const QByteArray& name, const QByteArray& value) {
+    std::lock_guard lock(mutex_);
+    environment_.push_back({name, value});
+}
+void UnitEmulator::setFrameRate(int fps) {
+    std::lock_guard lock(mutex_);
+    fps_ = std::max(1, fps);
+}
+void UnitEmulator::setPacketType(uint8_t type) {
+    std::lock_guard lock(mutex_);
+    packet_[5] = type;
+}
+void UnitEmulator::setPacketByte(int offset, uint8_t value) {
+    std::lock_guard lock(mutex_);
+    if (offset >= 5 && offset < 52) packet_[offset] = value;
+}
+void UnitEmulator::setStreaming(bool on) {
+    streaming_ = on;
+}
+
+QByteArray UnitEmulator::Frame(uint8_t addr, uint8_t id, uint8_t cmd, const QByteArray& data) {
+    QByteArray frame;
+    frame.append('\x02');
+    frame.append(static_cast<char>(data.size() + 3));
+    frame.append(static_cast<char>(addr));
+    frame.append(static_cast<char>(id));
+    frame.append(static_cast<char>(cmd));
+    frame.append(data);
+    frame.append(static_cast<char>(Checksum(frame, 1)));
+    return frame;
+}
+
+QByteArray UnitEmulator::packetBody() const {
+    std::lock_guard lock(mutex_);
+    return QByteArray(reinterpret_cast<const char*>(packet_.data()), 52);
+}
+
+QByteArray UnitEmulator::serialPacket() const {
+    QByteArray packet = packetBody();
+    packet.append(static_cast<char>(Checksum(packet, 1)));
+    return packet;
+}
+
+QByteArray UnitEmulator::datagramPacket() const {
+    return QByteArray(1, '\0') + packetBody().mid(2);
+}
+
+std::vector<UnitEmulator::Command> UnitEmulator::commands() const {
+    std::lock_guard lock(mutex_);
+    return commands_;
+}
+
+int UnitEmulator::commandCount(uint8_t cmd) const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(
+        std::count_if(commands_.begin(), commands_.end(), [cmd](const Command& c) { return c.cmd == cmd; }));
+}
+
+void UnitEmulator::clearCommands() {
+    std::lock_guard lock(mutex_);
+    commands_.clear();
+}
+
+bool UnitEmulator::waitForCommands(size_t n, int ms) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return commands_.size() >= n; });
+}
+
+void UnitEmulator::writeSerial(const QByteArray& bytes) {
+    if (master_ < 0) return;
+    qsizetype done = 0;
+    const int64_t deadline = NowMs() + 2000;
+    while (done < bytes.size() && NowMs() < deadline) {
+        const ssize_t n = ::write(master_, bytes.constData() + done, bytes.size() - done);
+        if (n > 0) {
+            done += n;
+        } else {
+            pollfd fd{master_, POLLOUT, 0};
+            ::poll(&fd, 1, 10);
+        }
+    }
+}
+
+void UnitEmulator::sendDatagram(const QByteArray& bytes) {
+    if (udp_ < 0) return;
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(udpPort_);
+    to.sin_addr.s_addr = programAddress_;
+    ::sendto(udp_, bytes.constData(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+}
+
+void UnitEmulator::sendRaw(const QByteArray& bytes) {
+    if (master_ >= 0)
+        writeSerial(bytes);
+    else
+        sendDatagram(bytes);
+}
+
+void UnitEmulator::sendBurst(int packets) {
+    QByteArray burst;
+    for (int i = 0; i < packets; ++i)
+        burst += serialPacket();
+    writeSerial(burst);
+}
+
+void UnitEmulator::sendPacket() {
+    if (master_ >= 0) writeSerial(serialPacket());
+    if (udp_ >= 0) sendDatagram(datagramPacket());
+}
+
+QByteArray UnitEmulator::queryReply(const Command& c) {
+    std::lock_guard lock(mutex_);
+    if (c.addr == 15 && c.cmd == 0x35) return QByteArray() + char(hardwareHigh_) + char(options_);
+    if (c.addr == 15 && c.cmd == 0x34) return QByteArray(1, char(videoStandard_));
+    if (c.addr == 15 && c.cmd == 0x36) {
+        const int board = c.data.isEmpty() ? 0 : static_cast<uint8_t>(c.data[0]);
+        return board < static_cast<int>(firmware_.size()) ? firmware_[board] : QByteArray(14, '\0');
+    }
+    if (c.addr == 15 && c.cmd == 0xD1) {
+        const QByteArray name = c.data.left(c.data.indexOf('\0'));
+        for (const auto& [key, value] : environment_)
+            if (key == name) return value;
+        return {};
+    }
+    if (c.addr == 2 && c.cmd == 0x32) return QByteArray(1, charOn_ ? 1 : 0);
+    if (c.cmd == 0x06) return QByteArray(1, '\0');
+    return QByteArray(8, '\0');
+}
+
+void UnitEmulator::dispatch(const Command& c, bool udp) {
+    Answer answer;
+    bool trailing, noise;
+    {
+        std::lock_guard lock(mutex_);
+        commands_.push_back(c);
+        answer = answer_;
+        if (nakCount_ > 0 && answer != Answer::Silent) {
+            --nakCount_;
+            answer = Answer::Nak;
+        }
+        trailing = trailingByte_;
+        noise = noiseBeforeReply_;
+    }
+    changed_.notify_all();
+    if (answer == Answer::Silent) return;
+    auto single = [&](uint8_t code) {
+        if (udp)
+            sendDatagram(QByteArray() + '\0' + char(code));
+        else
+            writeSerial(QByteArray(1, char(code)));
+    };
+    if (answer == Answer::Nak || answer == Answer::Local) {
+        single(answer == Answer::Nak ? kNak : kLocal);
+        return;
+    }
+    if (IsQuery(c)) {
+        const QByteArray data = queryReply(c);
+        if (udp) {
+            if (noise) single(kAck);
+            sendDatagram(QByteArray() + '\0' + char(c.addr) + char(c.id) + char(c.cmd) + data);
+        } else {
+            if (noise)
+                writeSerial(QByteArray(1, char(kAck)) + Frame(c.addr, c.id, static_cast<uint8_t>(c.cmd + 1), data));
+            writeSerial(Frame(c.addr, c.id, c.cmd, data));
+        }
+        return;
+    }
+    const bool select = c.addr == 15 && c.id == 0 && c.cmd == 0x21;
+    const bool broadcasting = c.addr == 15 && c.id == 0 && c.cmd == 0x22;
+    if (select) streaming_ = false;
+    single(kAck);
+    if (trailing && !udp) writeSerial(QByteArray(1, '\0'));
+    if (broadcasting) streaming_ = true;
+}
+
+void UnitEmulator::handleSerialBytes(const QByteArray& bytes) {
+    serialIn_ += bytes;
+    for (;;) {
+        const qsizetype stx = serialIn_.indexOf('\x02');
+        if (stx < 0) {
+            serialIn_.clear();
+            return;
+        }
+        serialIn_.remove(0, stx);
+        if (serialIn_.size() < 2) return;
+        const int length = static_cast<uint8_t>(serialIn_[1]);
+        if (serialIn_.size() < length + 3) return;
+        const QByteArray frame = serialIn_.left(length + 3);
+        if (length < 3 || Checksum(frame.left(length + 2), 1) != static_cast<uint8_t>(frame[length + 2])) {
+            serialIn_.remove(0, 1);
+            continue;
+        }
+        serialIn_.remove(0, length + 3);
+        Command c{static_cast<uint8_t>(frame[2]), static_cast<uint8_t>(frame[3]), static_cast<uint8_t>(frame[4]),
+                  frame.mid(5, length - 3)};
+        dispatch(c, false);
+    }
+}
+
+void UnitEmulator::handleDatagram(const QByteArray& d) {
+    if (d.size() < 4 || d[0] != '\0') return;
+    Command c{static_cast<uint8_t>(d[1]), static_cast<uint8_t>(d[2]), static_cast<uint8_t>(d[3]), d.mid(4)};
+    dispatch(c, true);
+}
+
+void UnitEmulator::run() {
+    int64_t nextFrame = NowMs();
+    while (running_) {
+        int fps;
+        {
+            std::lock_guard lock(mutex_);
+            fps = fps_;
+        }
+        const int64_t now = NowMs();
+        if (streaming_ && now >= nextFrame) {
+            sendPacket();
+            nextFrame = std::max(nextFrame + 1000 / fps, now);
+        } else if (!streaming_) {
+            nextFrame = now;
+        }
+        pollfd fds[2];
+        int n = 0;
+        if (master_ >= 0) fds[n++] = {master_, POLLIN, 0};
+        if (udp_ >= 0) fds[n++] = {udp_, POLLIN, 0};
+        const int wait = streaming_ ? static_cast<int>(std::clamp<int64_t>(nextFrame - NowMs(), 0, 5)) : 5;
+        if (::poll(fds, n, wait) <= 0) continue;
+        for (int i = 0; i < n; ++i) {
+            if (!(fds[i].revents & POLLIN)) continue;
+            char buffer[2048];
+            if (fds[i].fd == master_) {
+                const ssize_t got = ::read(master_, buffer, sizeof buffer);
+                if (got > 0) handleSerialBytes(QByteArray(buffer, got));
+            } else {
+                const ssize_t got = ::recv(udp_, buffer, sizeof buffer, 0);
+                if (got > 0) handleDatagram(QByteArray(buffer, got));
+            }
+        }
+    }
+}
+
+} // namespace strovel::test

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace strovel::test {
+
+// A stand-in for an Encoder or Glimmercast unit. It runs on its own thread (the program's
+// senders busy-wait on the user-interface thread), speaks the units' serial protocol over a
+// pseudo-terminal pair and their network protocol over UDP, answers commands and queries, and
+// streams broadcast packets at a chosen frame rate.
+class UnitEmulator {
+public:
+    // How the unit answers commands.
+    enum class Answer { Ack, Nak, Local, Silent };
+
+    struct Command {
+        uint8_t addr = 0, id = 0, cmd = 0;
+        QByteArray data;
+    };
+
+    UnitEmulator();
+    ~UnitEmulator();
+    UnitEmulator(const UnitEmulator&) = delete;
+    UnitEmulator& operator=(const UnitEmulator&) = delete;
+
+    // Opens a pseudo-terminal pair; the program opens serialDevice().
+    bool openSerial();
+    QString serialDevice() const { return slaveName_; }
+    // Binds the unit's UDP socket (the program's port number on another loopback address);
+    // packets and answers go to the program at programAddress:port.
+    bool openUdp(const QString& address = QStringLiteral("127.0.0.2"), uint16_t port = 47000,
+                 const QString& programAddress = QStringLiteral("127.0.0.1"));
+    // Starts and stops the unit's thread.
+    void start();
+    void stop();
+
+    // Answers to commands. The next `count` commands are answered with NAK first.
+    void setAnswer(Answer answer);
+    void nakNext(int count);
+    // An acknowledge is followed by stray bytes within 20 ms (the program must not take it).
+    void setTrailingByteAfterAck(bool on);
+    // A serial query reply is preceded by an acknowledge byte and a reply for another command.
+    void setNoiseBeforeReply(bool on);
+
+    // Identity and query answers.
+    void setHardwareIdHigh(uint8_t high);
+    void setOptions(uint8_t mask);
+    void setVideoStandard(uint8_t code);
+    void setCharWindowsOn(bool on);
+    void setFirmwareVersion(uint8_t board, const QByteArray& text);
+    void setEnvironmentVariable(const QByteArray& name, const QByteArray& value);
+
+    // The broadcast stream: frames per second, the packet type or trigger code (offset 5) and
+    // the other data bytes (offsets 6 to 51).
+    void setFrameRate(int fps);
+    void setPacketType(uint8_t type);
+    void setPacketByte(int offset, uint8_t value);
+    void setStreaming(bool on);
+    bool streaming() const { return streaming_; }
+    // Writes raw bytes on the serial line, or sends them as one datagram.
+    void sendRaw(const QByteArray& bytes);
+    // Writes n whole packets at once (a backlog the program has to catch up with).
+    void sendBurst(int packets);
+
+    // The 53-byte serial packet and the 51-byte datagram the unit sends now.
+    QByteArray serialPacket() const;
+    QByteArray datagramPacket() const;
+    // Serial frame of a command or reply.
+    static QByteArray Frame(uint8_t addr, uint8_t id, uint8_t cmd, const QByteArray& data);
+
+    // The commands received so far, in order.
+    std::vector<Command> commands() const;
+    int commandCount(uint8_t cmd) const;
+    void clearCommands();
+    // Waits (bounded) until n commands have been received.
+    bool waitForCommands(size_t n, int ms) const;
+
+private:
+    void run();
+    void handleSerialBytes(const QByteArray& bytes);
+    void handleDatagram(const QByteArray& datagram);
+    void dispatch(const Command& command, bool udp);
+    QByteArray queryReply(const Command& command);
+    void writeSerial(const QByteArray& bytes);
+    void sendDatagram(const QByteArray& bytes);
+    void sendPacket();
+    QByteArray packetBody() const;
+
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    std::thread thread_;
+    std::atomic<bool> running_{false};
+    std::atomic<bool> streaming_{false};
+
+    int master_ = -1;
+    int slave_ = -1;
+    QString slaveName_;
+    int udp_ = -1;
+    uint32_t programAddress_ = 0;
+    uint16_t udpPort_ = 0;
+    bool udpMode_ = false;
+
+    QByteArray serialIn_;
+    std::vector<Command> commands_;
+    Answer answer_ = Answer::Ack;
+    int nakCount_ = 0;
+    bool trailingByte_ = false;
+    bool noiseBeforeReply_ = false;
+    uint8_t hardwareHigh_ = 0x41;
+    uint8_t options_ = 0;
+    uint8_t videoStandard_ = 1;
+    bool charOn_ = true;
+    std::array<QByteArray, 6> firmware_;
+    std::vector<std::pair<QByteArray, QByteArray>> environment_;
+    int fps_ = 25;
+    std::array<uint8_t, 53> packet_{};
+    // Commands are not answered before this time (after a burst of stream bytes).
+    int64_t quietUntilMs_ = 0;
+};
+
+} // namespace strovel::test

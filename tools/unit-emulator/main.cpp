@@ -1,0 +1,72 @@
+// A unit emulator for trying the program without hardware: it opens a pseudo-terminal (map
+// it in the program INI [Serial Ports], e.g. COM1=/dev/pts/7) or a UDP socket on a second
+// loopback address, answers the program's commands and queries and streams broadcast packets.
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+#include "support/unit_emulator.h"
+
+namespace {
+volatile std::sig_atomic_t stopRequested = 0;
+void RequestStop(int) {
+    stopRequested = 1;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName("unit-emulator");
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Emulates an Encoder or Glimmercast unit on a pseudo-terminal or over UDP.");
+    parser.addHelpOption();
+    parser.addOptions({
+        {"udp", "Listen on UDP at <address> instead of a pseudo-terminal.", "address"},
+        {"port", "UDP port of the unit and the program (47000 Encoder, 47001 Glimmercast).", "port", "47000"},
+        {"program", "Address of the program for UDP packets.", "address", "127.0.0.1"},
+        {"fps", "Broadcast packets per second.", "fps", "25"},
+        {"hardware-id", "High byte of the reported hardware ID (decimal or 0x..).", "byte", "0x41"},
+        {"options", "Hardware option mask (decimal or 0x..).", "byte", "0"},
+        {"answer", "Answer to commands: ack, nak, local or silent.", "answer", "ack"},
+        {"stream", "Start broadcasting at once."},
+    });
+    parser.process(app);
+
+    auto number = [&](const QString& name) { return parser.value(name).toUInt(nullptr, 0); };
+    strovel::test::UnitEmulator unit;
+    if (parser.isSet("udp")) {
+        if (!unit.openUdp(parser.value("udp"), static_cast<uint16_t>(number("port")), parser.value("program"))) {
+            std::fprintf(stderr, "cannot bind %s:%s\n", qPrintable(parser.value("udp")),
+                         qPrintable(parser.value("port")));
+            return 1;
+        }
+        std::printf("unit on udp %s:%s\n", qPrintable(parser.value("udp")), qPrintable(parser.value("port")));
+    } else {
+        if (!unit.openSerial()) {
+            std::fprintf(stderr, "cannot open a pseudo-terminal\n");
+            return 1;
+        }
+        std::printf("unit on %s\n", qPrintable(unit.serialDevice()));
+    }
+    std::fflush(stdout);
+
+    unit.setFrameRate(static_cast<int>(number("fps")));
+    unit.setHardwareIdHigh(static_cast<uint8_t>(number("hardware-id")));
+    unit.setOptions(static_cast<uint8_t>(number("options")));
+    const QString answer = parser.value("answer").toLower();
+    using Answer = strovel::test::UnitEmulator::Answer;
+    unit.setAnswer(answer == "nak"      ? Answer::Nak
+                   : answer == "local"  ? Answer::Local
+                   : answer == "silent" ? Answer::Silent
+                                        : Answer::Ack);
+    unit.setStreaming(parser.isSet("stream"));
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
+    unit.start();
+    while (!stopRequested)
+        ::usleep(100 * 1000);
+    unit.stop();
+    return 0;
+}
