@@ -13,42 +13,32 @@
 
 #include <QDir>
 #include <QFile>
-#include <deque>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 namespace strovel::test {
 
-// Answers modal shows of the program's own windows from a script, so no test waits on a window.
-class ScriptedWindows : public controls::WindowHost {
+// Scripts the program's own modal windows: each `then` answers the next modal show of the named
+// window by working its controls; the window must be closed (hidden) by the step.
+class WindowScript {
 public:
+    explicit WindowScript(ScriptedPrompts& prompts) : prompts_(prompts) {}
     using Step = std::function<void(controls::Form&)>;
-    ScriptedWindows() { controls::SetWindowHost(this); }
-    ~ScriptedWindows() override {
-        controls::SetWindowHost(nullptr);
-        for (const auto& step : script)
-            ADD_FAILURE() << "scripted window never shown: " << step.first.toStdString();
-    }
-    ScriptedWindows& then(const QString& formName, Step step) {
-        script.emplace_back(formName, std::move(step));
+    WindowScript& then(const QString& formName, Step step) {
+        prompts_.answerWindow(formName, [step = std::move(step)](ModalWindow& window) {
+            controls::Form* form = controls::FormOfModalWindow(window);
+            EXPECT_NE(form, nullptr);
+            if (!form) return 0;
+            step(*form);
+            EXPECT_FALSE(form->Visible()) << form->Name().toStdString() << " was left open by the script";
+            form->Hide();
+            return 0;
+        });
         return *this;
     }
-    void ShowModeless(controls::Form&) override {}
-    void RunModal(controls::Form& form) override {
-        if (script.empty() || script.front().first != form.Name()) {
-            ADD_FAILURE() << "unexpected modal window " << form.Name().toStdString();
-            form.Hide();
-            return;
-        }
-        Step step = std::move(script.front().second);
-        script.pop_front();
-        step(form);
-        if (form.Visible()) {
-            ADD_FAILURE() << form.Name().toStdString() << " was left open by the script";
-            form.Hide();
-        }
-    }
-    std::deque<std::pair<QString, Step>> script;
+
+private:
+    ScriptedPrompts& prompts_;
 };
 
 // A message dialog answer: checks the text and presses button `button` (1 = the first, OK or Yes).
@@ -56,7 +46,7 @@ inline std::function<int(ModalWindow&)> Press(int button, const QString& textCon
     return [button, textContains](ModalWindow& window) {
         EXPECT_TRUE(window.promptText().contains(textContains))
             << "message: " << window.promptText().toStdString() << " expected: " << textContains.toStdString();
-        static_cast<frmMsgDialog&>(window).btn_Click(button);
+        EXPECT_TRUE(static_cast<frmMsgDialog&>(window).btn(button).UserClick());
         return 0;
     };
 }
@@ -144,7 +134,7 @@ CREATE TABLE "Configurations" ("Config ID" INTEGER PRIMARY KEY AUTOINCREMENT, "D
     dao::Workspace ws{"MAINWS"};
     dao::Database db;
     ScriptedPrompts prompts;
-    ScriptedWindows windows;
+    WindowScript windows{prompts};
 };
 
 } // namespace strovel::test
