@@ -144,4 +144,20 @@ TEST_F(ProtocolTest, InterleavedPeersKeepTheirOwnCommands) {
     EXPECT_TRUE(b.WaitClosed());
 }
 
+TEST_F(ProtocolTest, OutgoingParameterBeyondTheBuildBufferIsRefusedWhole) {
+    TestPeer& peer = AddPeer();
+    control->BeginCommand(1, SetVariables);
+    control->AddParameter(1, 1, QByteArray(4085, 'x')); // fills the 4096 bytes exactly
+    try {
+        control->AddParameter(1, 2, QVariant());
+        FAIL() << "a parameter past the build buffer was taken";
+    } catch (const OlControllerError& e) {
+        EXPECT_EQ(e.number(), kErrSubscriptOutOfRange);
+    }
+    control->EndCommand(1);
+    const QByteArray sent = peer.Receive(4096);
+    ASSERT_EQ(sent.size(), 4096);
+    EXPECT_EQ(sent.left(11), Hex("02 00 10 00 00 01 00 F5 0F 00 00"));
+}
+
 } // namespace strovel::test
