@@ -240,6 +240,24 @@ bool HasAudioTimeCode(const EventRowFields& row) {
     return RowHasValues(row, {"audio tc In", "audio tc out", "Audio TC Drop"}, {"audio tc In", "audio tc out"});
 }
 
+namespace {
+
+EventRowFields CurrentRow(const dao::Recordset& events) {
+    return [&events](const QString& name) { return events[name]; };
+}
+
+} // namespace
+
+bool HasKeyKode(const dao::Recordset& events) {
+    return HasKeyKode(CurrentRow(events));
+}
+bool HasInkNumbers(const dao::Recordset& events) {
+    return HasInkNumbers(CurrentRow(events));
+}
+bool HasAudioTimeCode(const dao::Recordset& events) {
+    return HasAudioTimeCode(CurrentRow(events));
+}
+
 QString EmptyKeyKodePrefix(QStringView, int) {
     return QString();
 }
