@@ -24,7 +24,9 @@ std::array<uint8_t, 2> SingleToHalfBytes(float value) {
 double BaseDigits(double value, int base) {
     double digits = 0;
     double place = 1;
-    while (value != 0 && base > 1) {
+    // Negative and endless values (never passed) give 0 rather than a loop without end.
+    if (!std::isfinite(value)) return 0;
+    while (value > 0 && base > 1) {
         const double digit = std::fmod(value, base);
         digits += digit * place;
         // Each digit is written in decimal, so one of ten or more takes more places.

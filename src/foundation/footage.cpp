@@ -1,10 +1,10 @@
 #include "foundation/footage.h"
 
-#include <QDebug>
 #include <cmath>
 #include <initializer_list>
 
 #include "foundation/codefields.h"
+#include "foundation/errors.h"
 #include "platform/error.h"
 #include "platform/vb.h"
 
@@ -35,7 +35,7 @@ void ReportFilmFramesError(const FilmFramesResult& r) {
                              r.errorNumber == vb::kErrOverflow ? QStringLiteral("Overflow")
                                                                : QStringLiteral("Division by zero"),
                              QStringLiteral("Strovel"));
-    qWarning().noquote() << r.error << error.description();
+    ReportError(r.error, QString(), QString(), QString(), error);
 }
 
 } // namespace
@@ -238,6 +238,24 @@ bool HasInkNumbers(const EventRowFields& row) {
 
 bool HasAudioTimeCode(const EventRowFields& row) {
     return RowHasValues(row, {"audio tc In", "audio tc out", "Audio TC Drop"}, {"audio tc In", "audio tc out"});
+}
+
+namespace {
+
+EventRowFields CurrentRow(const dao::Recordset& events) {
+    return [&events](const QString& name) { return events[name]; };
+}
+
+} // namespace
+
+bool HasKeyKode(const dao::Recordset& events) {
+    return HasKeyKode(CurrentRow(events));
+}
+bool HasInkNumbers(const dao::Recordset& events) {
+    return HasInkNumbers(CurrentRow(events));
+}
+bool HasAudioTimeCode(const dao::Recordset& events) {
+    return HasAudioTimeCode(CurrentRow(events));
 }
 
 QString EmptyKeyKodePrefix(QStringView, int) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "foundation/codefields.h"
 #include "platform/error.h"
 #include "platform/vb.h"
 
@@ -209,11 +210,11 @@ QString AddCentury(const QString& text) {
 
 QString IncrementName(const QString& name, int16_t width) {
     qsizetype start = 0;
-    while (start < name.size() && !name[start].isDigit())
+    while (start < name.size() && !codefields::IsDigit(name[start]))
         ++start;
     if (start == name.size()) return name;
     qsizetype end = start;
-    while (end < name.size() && name[end].isDigit())
+    while (end < name.size() && codefields::IsDigit(name[end]))
         ++end;
     const QString head = name.left(start);
     QString run = name.mid(start, end - start);

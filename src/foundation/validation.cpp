@@ -1,11 +1,11 @@
 #include "foundation/validation.h"
 
-#include <QDebug>
+#include "foundation/msgdialog.h"
 
 namespace strovel {
 
 void ShowDataValidationMessage(const QString& message) {
-    qWarning().noquote() << gsDATA_VALIDATION_TITLE << ":" << message;
+    MsgDialog(message, giDATA_VALIDATION_FLAGS, QString::fromLatin1(gsDATA_VALIDATION_TITLE));
 }
 
 QString ApplyCodeCheck(const CodeCheck& check) {

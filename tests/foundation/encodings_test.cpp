@@ -55,6 +55,8 @@ TEST(Encodings, DigitHelpers) {
     EXPECT_EQ(BaseDigits(255, 2), 11111111);
     EXPECT_EQ(BaseDigits(255, 16), 1515); // 15 and 15, each written in decimal
     EXPECT_EQ(BaseDigits(17, 16), 11);
+    EXPECT_EQ(BaseDigits(-3, 2), 0); // never passed; must not loop
+    EXPECT_EQ(BaseDigits(INFINITY, 2), 0);
     EXPECT_EQ(BinaryTextToByte(u"101"), 5);
     EXPECT_EQ(BinaryTextToByte(u"111111111"), 255);
     EXPECT_EQ(BinaryTextToByte(u"100000001"), 1);

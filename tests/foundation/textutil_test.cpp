@@ -4,7 +4,7 @@
 
 #include "foundation/textutil.h"
 #include "platform/error.h"
-#include "qstring_print.h"
+#include "support/qt_printers.h"
 
 using namespace strovel;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/timecode.h"
-#include "qstring_print.h"
+#include "support/qt_printers.h"
 
 using namespace strovel;
 

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -133,6 +134,28 @@ TEST(FormView, UserActionsReachTheModel) {
     view.find<QRadioButton>("optB")->click();
     view.widget()->findChild<QAction*>("mnuFileExit")->trigger();
     EXPECT_EQ(f.log, (std::vector<QString>{"Source 1", "optB", "Exit"}));
+}
+
+TEST(FormView, MultiLineBoxesKeepCrLfAndRunKeyPress) {
+    Form f("frmNotes");
+    TextBox txtComment{f, "txtComment"};
+    txtComment.SetMultiLine(true);
+    txtComment.KeyPress = [](int16_t& key) {
+        if (key == '#')
+            key = 0;
+    };
+    txtComment.SetText("one");
+    txtComment.SetSelStart(3);
+    txtComment.UserType(13);
+    txtComment.UserType('2');
+    EXPECT_EQ(txtComment.Text(), "one\r\n2");
+    FormView view(f);
+    auto* edit = view.find<QPlainTextEdit>("txtComment");
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->toPlainText(), "one\n2");
+    edit->moveCursor(QTextCursor::End);
+    Type(edit, "#x");
+    EXPECT_EQ(txtComment.Text(), "one\r\n2x") << "the cancelled key never reached the box";
 }
 
 TEST(QtWindowHost, RunsAModalFormAsADialogUntilItIsHidden) {

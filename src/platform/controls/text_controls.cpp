@@ -53,16 +53,25 @@ void TextBox::StoreText(const QString& value, int selStart, int selLength) {
         Fire(Change);
 }
 
-bool TextBox::UserType(int16_t keyAscii) {
-    if (!CanFocus())
-        return false;
-    if (!form().PreviewKey(keyAscii))
+bool TextBox::UserKeyPress(int16_t& keyAscii) {
+    if (!CanFocus() || !form().PreviewKey(keyAscii))
         return false;
     Fire(KeyPress, keyAscii);
-    if (keyAscii == 0 || locked_)
+    return keyAscii != 0;
+}
+
+bool TextBox::UserType(int16_t keyAscii) {
+    if (!UserKeyPress(keyAscii) || locked_)
         return false;
     if (keyAscii == 8) {
         TypeBackspace();
+        return true;
+    }
+    if (keyAscii == 13 && multiLine_) {
+        const QString text = text_.left(selStart_) + "\r\n" + text_.mid(selStart_ + selLength_);
+        if (maxLength_ > 0 && text.size() > maxLength_)
+            return false;
+        StoreText(text, selStart_ + 2, 0);
         return true;
     }
     const QChar c{char16_t(uint16_t(keyAscii))};

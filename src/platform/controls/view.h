@@ -20,12 +20,13 @@ class QMenuBar;
 namespace strovel::controls {
 
 // Builds and binds the widget of one control of any kind; nullptr for kinds without a widget of their own
-// (Timer; menus and toolbars are built by FormView).
+// (Timer, the data control; menus and toolbars are built by FormView).
 QWidget* CreateControlWidget(Control& control, QWidget* parent);
 
-// Registers the widget builder of a kind that lives in another file (the data-bound grid).
-using WidgetFactory = std::function<QWidget*(Control& control, QWidget* parent)>;
-void RegisterWidgetFactory(Kind kind, WidgetFactory factory);
+
+class Grid;
+// The data-bound grid's view: a QTableView over the grid's rows.
+QWidget* CreateGridWidget(Grid& grid, QWidget* parent);
 
 // Keeps a widget in step with its model for the widget's lifetime; `refresh` runs now and after every change.
 // Safe when either side goes first.

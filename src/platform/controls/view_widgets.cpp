@@ -1,5 +1,6 @@
 // The widget of each control kind and its two-way binding.
 #include "platform/controls/controls.h"
+#include "platform/controls/grid.h"
 #include "platform/controls/view.h"
 #include "platform/paths.h"
 
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -29,11 +31,6 @@ int PixelsToTwipsX(int pixels) { return int(std::lround(pixels * TwipsPerPixelX(
 int PixelsToTwipsY(int pixels) { return int(std::lround(pixels * TwipsPerPixelY())); }
 
 namespace {
-
-std::map<Kind, WidgetFactory>& Factories() {
-    static std::map<Kind, WidgetFactory> factories;
-    return factories;
-}
 
 // Keeps the model observer for the widget's lifetime and moves the model's focus with the widget's.
 class Binding : public QObject {
@@ -125,7 +122,55 @@ Qt::Alignment ToAlignment(int alignment) {
     return alignment == 1 ? Qt::AlignRight : alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
 }
 
+// A multi-line box shows lines with LF and keeps them with CR LF, as the original's text did.
+class KeyPressFilter : public QObject {
+public:
+    KeyPressFilter(TextBox& box, QPlainTextEdit* edit) : QObject(edit), box_(&box), life_(box.LifeToken()), edit_(edit) {
+        edit->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || life_.expired())
+            return QObject::eventFilter(watched, event);
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        if (text.size() != 1 || !text[0].isPrint())
+            return QObject::eventFilter(watched, event);
+        int16_t ascii = int16_t(text[0].unicode());
+        const int16_t typed = ascii;
+        if (!box_->UserKeyPress(ascii))
+            return true;
+        if (ascii != typed) {
+            edit_->textCursor().insertText(QString(QChar(char16_t(uint16_t(ascii)))));
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TextBox* box_;
+    std::weak_ptr<int> life_;
+    QPlainTextEdit* edit_;
+};
+
+QWidget* MultiLineWidget(TextBox& box, QWidget* parent) {
+    auto* edit = new QPlainTextEdit(parent);
+    new KeyPressFilter(box, edit);
+    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [&box, edit, life = box.LifeToken()] {
+        if (!life.expired())
+            box.UserSetText(edit->toPlainText().replace("\n", "\r\n"));
+    });
+    BindRefresh(box, edit, [&box, edit] {
+        ApplyCommon(box, edit);
+        const QString shown = QString(box.Text()).replace("\r\n", "\n");
+        if (edit->toPlainText() != shown)
+            edit->setPlainText(shown);
+        edit->setReadOnly(box.Locked());
+    });
+    return edit;
+}
+
 QWidget* TextWidget(TextBox& box, QWidget* parent) {
+    if (box.MultiLine())
+        return MultiLineWidget(box, parent);
     auto* edit = new QLineEdit(parent);
     new TypingFilter(box, edit);
     QObject::connect(edit, &QLineEdit::textEdited, edit, [&box, life = box.LifeToken()](const QString& text) {
@@ -346,8 +391,6 @@ QWidget* ProgressWidget(ProgressBar& bar, QWidget* parent) {
 
 } // namespace
 
-void RegisterWidgetFactory(Kind kind, WidgetFactory factory) { Factories()[kind] = std::move(factory); }
-
 void BindRefresh(Control& control, QWidget* widget, std::function<void()> refresh) {
     new Binding(control, widget, std::move(refresh));
 }
@@ -427,11 +470,11 @@ QWidget* CreateControlWidget(Control& control, QWidget* parent) {
     case Kind::ProgressBar:
         w = ProgressWidget(static_cast<ProgressBar&>(control), parent);
         break;
-    default: {
-        auto it = Factories().find(control.kind());
-        if (it != Factories().end())
-            w = it->second(control, parent);
-    }
+    case Kind::Grid:
+        w = CreateGridWidget(static_cast<Grid&>(control), parent);
+        break;
+    default:
+        break;
     }
     if (w)
         w->setObjectName(control.objectName());

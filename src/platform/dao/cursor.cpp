@@ -178,6 +178,8 @@ Cursor::~Cursor() {
 void Cursor::StopReading() {
     for (auto& statement : statements_)
         statement->Reset();
+    for (auto& statement : writes_)
+        if (statement) statement->Reset();
     if (scanNext_ >= 0) ws().RemoveReader(this);
     scanNext_ = -1;
 }
@@ -186,6 +188,7 @@ void Cursor::Close() {
     if (!open) return;
     StopReading();
     statements_.clear();
+    writes_.clear();
     open = false;
 }
 

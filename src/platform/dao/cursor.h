@@ -127,6 +127,7 @@ private:
     std::vector<std::pair<int, qint64>> autoValues_; // AutoNumber columns of the row being added  // position the scan
                                                      // statement delivers next, -1 when it is not running
     QHash<QString, std::shared_ptr<Statement>> statements_;
+    QHash<QByteArray, std::shared_ptr<Statement>> writes_; // by edit mode and the columns written
 };
 
 } // namespace strovel::dao::detail

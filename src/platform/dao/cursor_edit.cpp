@@ -118,47 +118,56 @@ void Cursor::Update() {
             buffer[static_cast<int>(i)].isNull() && (editMode == dbEditAdd || dirty[i]))
             Raise(errRequired, table.columns[c].name);
     }
-    QStringList names;
-    QVariantList values;
-    QString key; // which columns the statement writes, to reuse it
+    // The columns this write stores; the statement for that set of columns is prepared once and reused.
+    std::vector<int> included;
+    included.reserve(src->columns.size());
     for (size_t i = 0; i < src->columns.size(); ++i) {
         const int c = src->columns[i].tableColumn;
-        if (c < 0 || table.columns[c].autoIncrement) continue;
-        if (dirty[i] || (editMode == dbEditAdd && !buffer[static_cast<int>(i)].isNull())) {
-            names << QuoteName(table.columns[c].name);
-            values << buffer[static_cast<int>(i)];
-            key += QString::number(i) + ',';
+        if (c >= 0 && !table.columns[c].autoIncrement &&
+            (dirty[i] || (editMode == dbEditAdd && !buffer[static_cast<int>(i)].isNull())))
+            included.push_back(static_cast<int>(i));
+    }
+    QByteArray key(reinterpret_cast<const char*>(included.data()), static_cast<int>(included.size() * sizeof(int)));
+    key.prepend(static_cast<char>(editMode));
+    auto found = writes_.find(key);
+    if (found == writes_.end()) {
+        QStringList names;
+        for (int i : included)
+            names << QuoteName(table.columns[src->columns[i].tableColumn].name);
+        QString sql;
+        if (editMode == dbEditAdd) {
+            for (const auto& [c, value] : autoValues_)
+                names << QuoteName(table.columns[c].name);
+            sql = names.isEmpty() ? "INSERT INTO " + Target(*src) + " DEFAULT VALUES"
+                                  : "INSERT INTO " + Target(*src) + " (" + names.join(", ") + ") VALUES (" +
+                                        QStringList(names.size(), "?").join(", ") + ")";
+        } else if (!names.isEmpty()) {
+            sql = "UPDATE " + Target(*src) + " SET " + names.join(" = ?, ") + " = ? WHERE rowid = ?";
         }
+        found = writes_.insert(key, sql.isEmpty() ? nullptr : std::make_shared<Statement>(ws().db(), sql));
     }
     qint64 id = current;
+    if (Statement* write = found.value().get()) {
+        write->Reset();
+        int mark = 1;
+        for (int i : included)
+            BindValue(write->get(), mark++, buffer[i]);
+        if (editMode == dbEditAdd)
+            for (const auto& [c, value] : autoValues_)
+                BindValue(write->get(), mark++, value);
+        else
+            BindValue(write->get(), mark++, current);
+        write->Step();
+        write->Reset();
+    }
     if (editMode == dbEditAdd) {
-        for (const auto& [c, value] : autoValues_) {
-            names << QuoteName(table.columns[c].name);
-            values << value;
-        }
-        const QString sql = names.isEmpty() ? "INSERT INTO " + Target(*src) + " DEFAULT VALUES"
-                                            : "INSERT INTO " + Target(*src) + " (" + names.join(", ") + ") VALUES (" +
-                                                  QStringList(names.size(), "?").join(", ") + ")";
-        Statement& insert = Cached(sql);
-        insert.Reset();
-        insert.Bind(values);
-        insert.Step();
-        insert.Reset();
         id = sqlite3_last_insert_rowid(ws().db());
         if (src->tableKind && !keys->order.isEmpty())
             keys->stale = true; // the new row takes its place in index order
         else if (keys->built)
             keys->Append(id);
-    } else if (!names.isEmpty()) {
-        QStringList assignments;
-        for (const QString& name : names)
-            assignments << name + " = ?";
-        Statement& update = Cached("UPDATE " + Target(*src) + " SET " + assignments.join(", ") + " WHERE rowid = ?");
-        update.Reset();
-        update.Bind(values << current);
-        update.Step();
-        update.Reset();
-        if (src->tableKind && !keys->order.isEmpty()) keys->stale = true;
+    } else if (src->tableKind && !keys->order.isEmpty() && !included.empty()) {
+        keys->stale = true;
     }
     ++ws().dataVersion;
     lastModified = id;
