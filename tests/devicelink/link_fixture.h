@@ -116,9 +116,11 @@ protected:
         prompts.answerWindow("frmMsgDialog", [textContains, tick](ModalWindow& window) {
             auto& dialog = static_cast<frmMsgDialog&>(window);
             EXPECT_EQ(dialog.caption(), "Communications error");
-            EXPECT_TRUE(dialog.message().contains(textContains)) << dialog.message().toStdString();
-            dialog.setDontShowAgain(tick);
-            dialog.btn_Click(1);
+            EXPECT_TRUE(dialog.promptText().contains(textContains)) << dialog.promptText().toStdString();
+            if (tick) {
+                EXPECT_TRUE(dialog.chkLastTime.UserClick());
+            }
+            EXPECT_TRUE(dialog.btn(1).UserClick());
             return 0;
         });
     }
