@@ -66,8 +66,7 @@ void Cursor::AddNew() {
     if (!src->autoNumbersRead) {
         for (size_t c = 0; c < table.columns.size(); ++c) {
             const ColumnInfo& info = table.columns[c];
-            if (!info.autoIncrement)
-                continue;
+            if (!info.autoIncrement) continue;
             QString sql;
             if (info.rowidAlias) {
                 sql = "SELECT max(coalesce((SELECT max(rowid) FROM " + Target(*src) + "), 0)";
@@ -84,15 +83,13 @@ void Cursor::AddNew() {
     for (const auto& [c, sql] : src->autoNumbers) {
         Statement& next = Cached(sql);
         next.Reset();
-        if (sql.contains('?'))
-            next.Bind({table.name});
+        if (sql.contains('?')) next.Bind({table.name});
         next.Step();
         const qint64 value = sqlite3_column_int64(next.get(), 0);
         next.Reset();
         autoValues_.emplace_back(c, value);
         for (size_t i = 0; i < src->columns.size(); ++i)
-            if (src->columns[i].tableColumn == c)
-                buffer[static_cast<int>(i)] = static_cast<int>(value);
+            if (src->columns[i].tableColumn == c) buffer[static_cast<int>(i)] = static_cast<int>(value);
     }
     editMode = dbEditAdd;
 }
