@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "foundation/validation.h"
+#include "platform/dao/recordset.h"
 
 namespace strovel {
 
@@ -69,6 +70,9 @@ using EventRowFields = std::function<QVariant(const QString& fieldName)>;
 bool HasKeyKode(const EventRowFields& row);
 bool HasInkNumbers(const EventRowFields& row);
 bool HasAudioTimeCode(const EventRowFields& row);
+bool HasKeyKode(const dao::Recordset& events);
+bool HasInkNumbers(const dao::Recordset& events);
+bool HasAudioTimeCode(const dao::Recordset& events);
 
 QString EmptyKeyKodePrefix(QStringView prefix, int edgeStyle);
 

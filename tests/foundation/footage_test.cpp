@@ -1,10 +1,19 @@
-#include <QMap>
+#include <QDir>
 #include <gtest/gtest.h>
 
 #include "foundation/footage.h"
+#include "platform/dao/dao.h"
+#include "platform/dao_fixture.h"
 #include "support/qt_printers.h"
+#include "support/temp_folders.h"
 
 using namespace strovel;
+
+namespace {
+
+using FootageEvents = test::FolderTest;
+
+} // namespace
 
 TEST(Footage, FourPerfKeyKodeBothWays) {
     // Key count 34,560,789 x 16 frames + 5.
@@ -15,6 +24,12 @@ TEST(Footage, FourPerfKeyKodeBothWays) {
     EXPECT_EQ(FeetFramesToFilmFrames(EmptyKeyKodePrefix(u"KJ123456", 4), u"0789", u"05", true, 64, 4, 64, 1),
               789.0 * 16 + 5);
     EXPECT_EQ(FilmFramesToFeetFrames(32.0, true, 64, 2, 64, 1), "00000001+00");
+    // Fractional counts: frames go to the even neighbour at a half.
+    EXPECT_EQ(FilmFramesToFeetFrames(16.5, true, 64, 4, 64, 1), "00000001+00");
+    EXPECT_EQ(FilmFramesToFeetFrames(17.5, true, 64, 4, 64, 1), "00000001+02");
+    EXPECT_EQ(FilmFramesToFeetFrames(17.6, true, 64, 4, 64, 1), "00000001+02");
+    // A key that is not a whole number of frames (64 / 5 = 12.8 taken as 13).
+    EXPECT_EQ(FilmFramesToFeetFrames(27.0, true, 64, 5, 64, 1), "00000002+01");
 }
 
 TEST(Footage, InkBothWays) {
@@ -152,22 +167,29 @@ TEST(Footage, PrefixesAndOffsets) {
     EXPECT_EQ(OffsetFeet(u"0100+3", 0), "0100+03");
 }
 
-TEST(Footage, EventRowTests) {
-    QMap<QString, QVariant> row{{"KeyKode In", "0001+00"},      {"KeyKode In Prefix", "KJ120000"},
-                                {"KeyKode out", "0002+00"},     {"KeyKode Out Prefix", "KJ120000"},
-                                {"Ink In", "0001+00"},          {"Ink Prefix In", "012 "},
-                                {"Ink out", "0002+00"},         {"Ink Prefix Out", "012 "},
-                                {"audio tc In", "01:00:00:00"}, {"audio tc out", "01:00:01:00"},
-                                {"Audio TC Drop", false}};
-    const EventRowFields fields = [&](const QString& name) { return row.value(name); };
-    EXPECT_TRUE(HasKeyKode(fields));
-    EXPECT_TRUE(HasInkNumbers(fields));
-    EXPECT_TRUE(HasAudioTimeCode(fields));
-
-    row["KeyKode Out Prefix"] = QString("");
-    EXPECT_FALSE(HasKeyKode(fields));
-    row["Ink out"] = QVariant();
-    EXPECT_FALSE(HasInkNumbers(fields));
-    row["Audio TC Drop"] = QVariant();
-    EXPECT_FALSE(HasAudioTimeCode(fields));
+TEST_F(FootageEvents, RowTestsReadTheCurrentEvent) {
+    const QString path = QDir(folders.programFolder()).filePath("events.tsn");
+    test::MakeDatabase(path, R"(
+        CREATE TABLE Events ([Event] INTEGER PRIMARY KEY,
+            [KeyKode In] TEXT, [KeyKode In Prefix] TEXT, [KeyKode out] TEXT, [KeyKode Out Prefix] TEXT,
+            [Ink In] TEXT, [Ink Prefix In] TEXT, [Ink out] TEXT, [Ink Prefix Out] TEXT,
+            [audio tc In] TEXT, [audio tc out] TEXT, [Audio TC Drop] BOOLEAN);
+        INSERT INTO Events VALUES (1, '0001+00', 'KJ120000', '0002+00', 'KJ120000',
+            '0001+00', '012 ', '0002+00', '012 ', '01:00:00:00', '01:00:01:00', 0);
+        INSERT INTO Events VALUES (2, '0001+00', 'KJ120000', '0002+00', '',
+            '0001+00', '012 ', NULL, '012 ', '01:00:00:00', '01:00:01:00', NULL);
+    )");
+    dao::Workspace ws("Footage");
+    dao::Database db = ws.OpenDatabase(path);
+    dao::Recordset events = db.OpenRecordset("SELECT * FROM Events ORDER BY [Event]");
+    EXPECT_TRUE(HasKeyKode(events));
+    EXPECT_TRUE(HasInkNumbers(events));
+    EXPECT_TRUE(HasAudioTimeCode(events));
+    // An empty Out prefix, a Null Ink out, a Null drop flag with both audio codes filled.
+    events.MoveNext();
+    EXPECT_FALSE(HasKeyKode(events));
+    EXPECT_FALSE(HasInkNumbers(events));
+    EXPECT_FALSE(HasAudioTimeCode(events));
+    events.Close();
+    db.Close();
 }

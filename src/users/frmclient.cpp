@@ -1,0 +1,147 @@
+#include "users/frmclient.h"
+
+#include "foundation/errors.h"
+#include "foundation/logging.h"
+#include "foundation/msgdialog.h"
+#include "platform/prompts.h"
+#include "users/busy_pointer.h"
+#include "users/list_rows.h"
+#include "users/frmclientdetail.h"
+#include "users/users.h"
+#include "users/window_helpers.h"
+
+namespace strovel {
+
+namespace {
+const QString kModule = QStringLiteral("frmClient");
+}
+
+frmClient::frmClient(dao::Workspace workspace, dao::Database userDb)
+    : Form(kModule), ws_(std::move(workspace)), userDb_(std::move(userDb)) {
+    SetCaption(QStringLiteral("Clients"));
+    SetWidth(7800);
+    SetHeight(4800);
+    SetKeyPreview(true);
+    tbrTools.AddButton(QStringLiteral("Add")).SetToolTipText(QStringLiteral("Add"));
+    tbrTools.AddButton(QStringLiteral("Delete")).SetToolTipText(QStringLiteral("Delete"));
+    tbrTools.Buttons(1).SetImage(QStringLiteral("list-add"));
+    tbrTools.Buttons(2).SetImage(QStringLiteral("list-remove"));
+    btnEdit.SetCaption(QStringLiteral("Edit"));
+    btnEdit.SetDefault(true);
+
+    Load = [this] { Form_Load(); };
+    Unload = [this](bool&) { Form_Unload(); };
+    KeyPress = [this](int16_t& keyAscii) { Form_KeyPress(keyAscii); };
+    tbrTools.ButtonClick = [this](controls::ToolbarButton& button) {
+        if (button.Index() == 1)
+            AddRecord();
+        else
+            DeleteRecord();
+    };
+    btnEdit.Click = [this] { EditRecord(); };
+}
+
+frmClient::~frmClient() = default;
+
+void frmClient::Form_Load() {
+    LogInfo(kModule, QStringLiteral("Form_Load"), QStringLiteral("Loading"));
+    BusyPointer busy;
+    rsClients_ = userDb_.OpenRecordset(QStringLiteral("Select * from Clients Order by Name"), dao::dbOpenDynaset);
+    CenterWindow(*this);
+}
+
+void frmClient::Form_Unload() { LogInfo(kModule, QStringLiteral("Form_UnLoad"), QStringLiteral("UnLoading")); }
+
+void frmClient::Form_KeyPress(int16_t& keyAscii) {
+    // Only "+" and "-" are the window's; other characters reach the grid.
+    if (keyAscii == '+') {
+        keyAscii = 0;
+        AddRecord();
+    } else if (keyAscii == '-') {
+        keyAscii = 0;
+        DeleteRecord();
+    }
+}
+
+void frmClient::ShowDetail() {
+    if (!detail_) detail_ = std::make_unique<frmClientDetail>(*this);
+    detail_->Show(controls::vbModal, this);
+}
+
+void frmClient::AddRecord() {
+    LogInfo(kModule, QStringLiteral("AddRecord"), QString());
+    try {
+        BusyPointer busy;
+        gbAddNew = true;
+        // A failed save shows the editor again with what was typed, until it is saved or cancelled.
+        for (;;) {
+            ShowDetail();
+            if (detail_->result != QLatin1String("1")) break;
+            if (SaveClient(true)) {
+                rsClients_.SetBookmark(rsClients_.LastModified());
+                break;
+            }
+        }
+    } catch (const std::exception& e) {
+        ReportError(QStringLiteral("Error adding client."), QString(), QString(), QString(), e);
+        LogError(kModule, QStringLiteral("AddRecord"), QStringLiteral("Error adding client."));
+    }
+    if (detail_) detail_->UnloadForm();
+    detail_.reset();
+}
+
+void frmClient::DeleteRecord() {
+    try {
+        if (rsClients_.RecordCount() == 0) {
+            MsgDialog(QStringLiteral("There are no clients to delete"), vbExclamation, QStringLiteral("Warning"));
+            return;
+        }
+        if (MsgDialog(QStringLiteral("Delete Client:  ") + rsClients_["Name"].toString().trimmed() + QStringLiteral(" ?"),
+                      vbOKCancel + vbQuestion + vbDefaultButton2, QStringLiteral("Confirmation")) != vbOK)
+            return;
+        DeleteAndMove(rsClients_);
+    } catch (const std::exception& e) {
+        ReportError(QStringLiteral("Error deleting client."), QString(), QString(), QString(), e);
+    }
+}
+
+void frmClient::EditRecord() {
+    LogInfo(kModule, QStringLiteral("EditRecord"), QString());
+    if (!HasCurrentRow(rsClients_)) return;
+    BusyPointer busy;
+    gbAddNew = false;
+    ShowDetail();
+    detail_->UnloadForm();
+    detail_.reset();
+}
+
+bool frmClient::SaveClient(bool add) {
+    LogInfo(kModule, QStringLiteral("SaveClient"), QString());
+    const frmClientDetail& editor = *detail_;
+    const ShownRow shown = RememberRow(rsClients_);
+    try {
+        ws_.BeginTrans();
+        if (add)
+            rsClients_.AddNew();
+        else
+            rsClients_.Edit();
+        rsClients_.SetField(QStringLiteral("Name"), editor.txtName.Text());
+        rsClients_.SetField(QStringLiteral("Contact"), editor.txtContact.Text());
+        rsClients_.SetField(QStringLiteral("Address"), editor.txtAddress.Text());
+        rsClients_.SetField(QStringLiteral("Phone"), editor.txtPhone.Text());
+        rsClients_.SetField(QStringLiteral("Fax"), editor.txtFax.Text());
+        rsClients_.SetField(QStringLiteral("Comments"), editor.txtComments.Text());
+        rsClients_.SetField(QStringLiteral("Config Name"),
+                            editor.cmbConfigName.ListIndex() < 0 ? QString() : editor.cmbConfigName.Text());
+        rsClients_.Update();
+        ws_.CommitTrans();
+        return true;
+    } catch (const std::exception& e) {
+        ReportError(QStringLiteral("Unexpected error saving client."), QString(), QString(), QString(), e);
+        LogError(kModule, QStringLiteral("SaveClient"), QStringLiteral("Unexpected error saving client."));
+        AbandonSave(ws_, rsClients_, shown);
+        return false;
+    }
+}
+
+} // namespace strovel

@@ -1,0 +1,144 @@
+#include "users/frmsecurity.h"
+
+#include "foundation/errors.h"
+#include "foundation/msgdialog.h"
+#include "platform/error.h"
+#include "platform/prompts.h"
+#include "users/busy_pointer.h"
+#include "users/list_rows.h"
+#include "users/event_permissions.h"
+#include "users/frmsecuritydetail.h"
+#include "users/password.h"
+#include "users/user_id.h"
+#include "users/users.h"
+#include "users/window_helpers.h"
+
+namespace strovel {
+
+namespace {
+const QString kModule = QStringLiteral("frmSecurity");
+}
+
+frmSecurity::frmSecurity(dao::Workspace workspace, dao::Database userDb)
+    : Form(kModule), ws_(std::move(workspace)), userDb_(std::move(userDb)) {
+    SetCaption(QStringLiteral("Security - Users"));
+    SetWidth(5400);
+    SetHeight(4200);
+    SetKeyPreview(true);
+    tbrTools.AddButton(QStringLiteral("Add")).SetToolTipText(QStringLiteral("Add"));
+    tbrTools.AddButton(QStringLiteral("Delete")).SetToolTipText(QStringLiteral("Delete"));
+    tbrTools.Buttons(1).SetImage(QStringLiteral("list-add"));
+    tbrTools.Buttons(2).SetImage(QStringLiteral("list-remove"));
+    btnEdit.SetCaption(QStringLiteral("Edit"));
+    btnEdit.SetDefault(true);
+
+    Load = [this] { Form_Load(); };
+    KeyPress = [this](int16_t& keyAscii) { Form_KeyPress(keyAscii); };
+    tbrTools.ButtonClick = [this](controls::ToolbarButton& button) {
+        if (button.Index() == 1)
+            AddRecord();
+        else
+            DeleteRecord();
+    };
+    btnEdit.Click = [this] { EditRecord(); };
+}
+
+frmSecurity::~frmSecurity() = default;
+
+void frmSecurity::Form_Load() {
+    BusyPointer busy;
+    rsUsers_ = userDb_.OpenRecordset(QStringLiteral("SELECT * FROM [Users]"), dao::dbOpenDynaset);
+    CenterWindow(*this);
+}
+
+void frmSecurity::Form_KeyPress(int16_t& keyAscii) {
+    const int16_t key = keyAscii;
+    // Every typed character is taken here; none reaches the grid.
+    keyAscii = 0;
+    if (key == '+')
+        AddRecord();
+    else if (key == '-')
+        DeleteRecord();
+}
+
+void frmSecurity::ShowDetail() {
+    if (!detail_) detail_ = std::make_unique<frmSecurityDetail>(*this);
+    detail_->Show(controls::vbModal, this);
+}
+
+void frmSecurity::AddRecord() {
+    try {
+        gbAddNew = true;
+        // A failed save shows the editor again with what was typed, until it is saved or cancelled.
+        for (;;) {
+            ShowDetail();
+            if (detail_->result != QLatin1String("1")) break;
+            if (SaveUser(true)) {
+                rsUsers_.SetBookmark(rsUsers_.LastModified());
+                break;
+            }
+        }
+    } catch (const std::exception& e) {
+        ReportError(QStringLiteral("Error adding User."), QString(), QString(), QString(), e);
+    }
+    if (detail_) detail_->UnloadForm();
+    detail_.reset();
+}
+
+void frmSecurity::DeleteRecord() {
+    try {
+        const QString id = rsUsers_["User ID"].toString().trimmed();
+        if (id.compare(gsADMIN_USER_ID, Qt::CaseInsensitive) == 0) {
+            MsgDialog(QStringLiteral("Cannot delete System Administrator user:  ADMIN"), vbExclamation);
+            return;
+        }
+        if (MsgDialog(QStringLiteral("Delete User:  ") + id + QStringLiteral(" ?"),
+                      vbOKCancel + vbQuestion + vbDefaultButton2, QStringLiteral("Confirmation")) != vbOK)
+            return;
+        DeleteAndMove(rsUsers_);
+    } catch (const std::exception& e) {
+        ReportError(QStringLiteral("Error deleting user."), QString(), QString(), QString(), e);
+    }
+}
+
+void frmSecurity::EditRecord() {
+    if (!HasCurrentRow(rsUsers_)) return;
+    gbAddNew = false;
+    ShowDetail();
+    detail_->UnloadForm();
+    detail_.reset();
+}
+
+bool frmSecurity::SaveUser(bool add) {
+    const frmSecurityDetail& editor = *detail_;
+    const ShownRow shown = RememberRow(rsUsers_);
+    try {
+        const QString id = NormaliseUserID(editor.txtUserID.Text());
+        // The ID names the user's INI file: never store one that could leave the program folder.
+        if (!IsValidUserID(id))
+            throw StrovelError(5, QStringLiteral("Invalid user ID \"%1\".").arg(id), kModule);
+        ws_.BeginTrans();
+        if (add)
+            rsUsers_.AddNew();
+        else
+            rsUsers_.Edit();
+        rsUsers_.SetField(QStringLiteral("User ID"), id);
+        if (editor.passwordChanges)
+            rsUsers_.SetField(QStringLiteral("Password"), HashPassword(id, editor.txtNewPassword.Text()));
+        rsUsers_.SetField(QStringLiteral("Name"), editor.txtName.Text());
+        rsUsers_.SetField(QStringLiteral("Permission"), editor.permission);
+        rsUsers_.Update();
+        ws_.CommitTrans();
+        if (id == gsUserID) {
+            glPermission = editor.permission;
+            ApplyEventPermissions();
+        }
+        return true;
+    } catch (const std::exception& e) {
+        ReportError(QStringLiteral("Unexpected error saving user."), QString(), QString(), QString(), e);
+        AbandonSave(ws_, rsUsers_, shown);
+        return false;
+    }
+}
+
+} // namespace strovel

@@ -1,0 +1,132 @@
+#include "users/frmclient.h"
+#include "users/frmclientdetail.h"
+
+#include "users_fixture.h"
+
+namespace strovel {
+namespace {
+
+using test::Press;
+
+class ClientTest : public test::UsersDbTest {
+protected:
+    ClientTest() {
+        for (const char* name : {"Studio B", "Dailies", "Dailies", "Archive"})
+            db.Execute("INSERT INTO [Configurations] ([Device], [Name]) VALUES (0, ?)", {QString(name)});
+    }
+
+    // Scripts the editor: `fill` works its boxes, then OK is pressed.
+    void EditorOK(std::function<void(frmClientDetail&)> fill) {
+        windows.then("frmClientDetail", [fill](controls::Form& form) {
+            auto& editor = static_cast<frmClientDetail&>(form);
+            fill(editor);
+            editor.btnOK.SetValue(true);
+        });
+    }
+    QString StoredClient(const QString& name) {
+        auto rs = db.OpenRecordset("SELECT * FROM [Clients] WHERE [Name] = ?", dao::dbOpenSnapshot, 0, {name});
+        if (rs.Eof()) return QString();
+        QStringList values;
+        for (const char* field : {"Contact", "Address", "Phone", "Fax", "Comments", "Config Name"})
+            values << rs[field].toString();
+        return values.join("|");
+    }
+};
+
+TEST_F(ClientTest, AddEditAndDeleteClientsOnTheUserDatabase) {
+    frmClient list(ws, db);
+    list.LoadForm();
+    EXPECT_EQ(list.Caption(), "Clients");
+
+    prompts.answerWindow("frmMsgDialog", Press(1, "There are no clients to delete"));
+    list.DeleteRecord();
+
+    // The first client: no client to copy a configuration from, so the first one stays chosen.
+    EditorOK([](frmClientDetail& editor) {
+        EXPECT_EQ(editor.Caption(), "Add Client");
+        EXPECT_EQ(editor.cmbConfigName.ListCount(), 3); // distinct names, sorted
+        EXPECT_EQ(editor.cmbConfigName.List(0), "Archive");
+        EXPECT_EQ(editor.cmbConfigName.List(2), "Studio B");
+        EXPECT_EQ(editor.cmbConfigName.Text(), "Archive");
+        EXPECT_FALSE(editor.btnOK.Enabled());
+        editor.txtName.SetText("Zeta Films");
+        EXPECT_TRUE(editor.btnOK.Enabled());
+        editor.cmbConfigName.SetText("Studio B");
+        editor.txtContact.SetText("Ann");
+        editor.txtAddress.SetText("1 Road\r\nTown");
+        editor.txtPhone.SetText("555");
+        editor.txtComments.SetText("night shifts");
+    });
+    list.AddRecord();
+    EXPECT_EQ(StoredClient("Zeta Films"), "Ann|1 Road\r\nTown|555||night shifts|Studio B");
+
+    // A new client starts with the configuration of the client selected in the list.
+    EditorOK([](frmClientDetail& editor) {
+        EXPECT_EQ(editor.cmbConfigName.Text(), "Studio B");
+        editor.txtName.SetText("Alpha Post");
+    });
+    list.AddRecord();
+    EXPECT_EQ(Count("CLIENTS"), 2);
+
+    // The list is sorted by name once it is read again.
+    frmClient reopened(ws, db);
+    reopened.LoadForm();
+    EXPECT_EQ(reopened.Clients()["Name"].toString(), "Alpha Post");
+
+    // A client whose configuration no longer exists opens with none chosen and saves an empty name.
+    db.Execute("UPDATE [Clients] SET [Config Name] = 'Gone' WHERE [Name] = 'Alpha Post'");
+    frmClient list2(ws, db);
+    list2.LoadForm();
+    EditorOK([](frmClientDetail& editor) {
+        EXPECT_EQ(editor.Caption(), "Edit Client");
+        EXPECT_EQ(editor.txtName.Text(), "Alpha Post");
+        EXPECT_EQ(editor.cmbConfigName.ListIndex(), -1);
+        editor.txtFax.SetText("556");
+    });
+    list2.EditRecord();
+    EXPECT_EQ(StoredClient("Alpha Post"), "|||556||");
+
+    // Any client can be deleted after the question; Cancel keeps it.
+    prompts.answerWindow("frmMsgDialog", Press(2, "Delete Client:  Alpha Post ?"));
+    list2.DeleteRecord();
+    EXPECT_EQ(Count("CLIENTS"), 2);
+    prompts.answerWindow("frmMsgDialog", Press(1, "Delete Client:  Alpha Post ?"));
+    list2.DeleteRecord();
+    EXPECT_EQ(Count("CLIENTS"), 1);
+    prompts.answerWindow("frmMsgDialog", Press(1, "Delete Client:  Zeta Films ?"));
+    list2.DeleteRecord();
+    EXPECT_EQ(Count("CLIENTS"), 0);
+    EXPECT_TRUE(LogText().contains("I frmClient::SaveClient:"));
+}
+
+TEST_F(ClientTest, NamesWithAnApostropheAreRefusedAndStoredNamesAreBound) {
+    frmClient list(ws, db);
+    list.LoadForm();
+    windows.then("frmClientDetail", [this](controls::Form& form) {
+        auto& editor = static_cast<frmClientDetail&>(form);
+        editor.txtName.SetText("O'Brien Post");
+        // Leaving the name box says so and puts the focus back.
+        editor.txtName.SetFocus();
+        prompts.answerWindow("frmMsgDialog", Press(1, "Client name may not contain apostrophe characters."));
+        editor.txtContact.SetFocus();
+        EXPECT_EQ(editor.ActiveControl(), &editor.txtName);
+        // OK checks the name too.
+        prompts.answerWindow("frmMsgDialog", Press(1, "Client name may not contain apostrophe characters."));
+        editor.btnOK.SetValue(true);
+        EXPECT_TRUE(editor.Visible());
+        editor.btnCancel.SetValue(true);
+    });
+    list.AddRecord();
+    EXPECT_EQ(Count("CLIENTS"), 0);
+
+    // Quotes and SQL-looking text in other fields are stored as typed.
+    EditorOK([](frmClientDetail& editor) {
+        editor.txtName.SetText("Quote Co");
+        editor.txtComments.SetText("it's \"fine\"'); DROP TABLE CLIENTS; --");
+    });
+    list.AddRecord();
+    EXPECT_TRUE(StoredClient("Quote Co").endsWith("it's \"fine\"'); DROP TABLE CLIENTS; --|Archive"));
+}
+
+} // namespace
+} // namespace strovel

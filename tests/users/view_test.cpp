@@ -1,0 +1,41 @@
+#include "platform/controls/view.h"
+#include "users/frmlogin.h"
+#include "users/frmsecurity.h"
+#include "users/frmsecuritydetail.h"
+
+#include "users_fixture.h"
+
+#include <QLineEdit>
+
+namespace strovel {
+namespace {
+
+using ViewTest = test::UsersDbTest;
+
+// Password boxes never show what is typed; the other boxes do.
+TEST_F(ViewTest, PasswordBoxesShowStars) {
+    frmLogin login(db);
+    login.LoadForm();
+    controls::FormView loginView(login, true);
+    loginView.widget()->show();
+    ASSERT_NE(loginView.find<QLineEdit>("txtPassword"), nullptr);
+    EXPECT_EQ(loginView.find<QLineEdit>("txtPassword")->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(loginView.find<QLineEdit>("txtUserID")->echoMode(), QLineEdit::Normal);
+
+    frmSecurity list(ws, db);
+    list.LoadForm();
+    gbAddNew = true;
+    frmSecurityDetail editor(list);
+    editor.LoadForm();
+    controls::FormView editorView(editor, true);
+    editorView.widget()->show();
+    for (const char* name : {"txtNewPassword", "txtConfirmPassword"}) {
+        auto* box = editorView.find<QLineEdit>(name);
+        ASSERT_NE(box, nullptr) << name;
+        EXPECT_EQ(box->echoMode(), QLineEdit::Password) << name;
+    }
+    EXPECT_EQ(editorView.find<QLineEdit>("txtName")->echoMode(), QLineEdit::Normal);
+}
+
+} // namespace
+} // namespace strovel
