@@ -89,9 +89,9 @@ TEST(MsgDialogLayout, LabelWidensWhileItsHeightFalls) {
 
 TEST_F(MsgDialogTest, ScriptedAnswersGiveTheButtonCodes) {
     ScriptedPrompts script;
-    script.answerWindow("frmMsgDialog", Press(1))
-        .answerWindow("frmMsgDialog", Press(2))
-        .answerWindow("frmMsgDialog", Press(1, true))
+    script.answerMsgDialog("OK", "Short")
+        .answerMsgDialog("No")
+        .answerMsgDialog("OK", "Careful", true)
         .answerWindow("frmMsgDialog", Press(1, false))
         .answerWindow("frmMsgDialog", [](ModalWindow& w) {
             EXPECT_TRUE(static_cast<frmMsgDialog&>(w).PressEnter());

@@ -16,18 +16,6 @@ using test::ScriptedPrompts;
 
 namespace {
 
-// Answers the next message dialog with the button of the given caption.
-std::function<int(ModalWindow&)> Answer(const QString& caption) {
-    return [caption](ModalWindow& w) {
-        auto& dialog = static_cast<frmMsgDialog&>(w);
-        dialog.btn.ForEach([&](controls::CommandButton& b) {
-            if (b.Visible() && b.Caption() == caption)
-                b.UserClick();
-        });
-        return 0;
-    };
-}
-
 // Program INI in the test's program folder, a recording text editor and a clean ring.
 class WindowTest : public test::LogTest {
 protected:
@@ -89,7 +77,7 @@ TEST_F(DebugLoggingTest, ListsTheLevelsAndStoresTheChoice) {
     again.LoadForm();
     again.cmbNewLog.UserSetText("99999");
     ScriptedPrompts script;
-    script.answerWindow("frmMsgDialog", Answer("OK"));
+    script.answerMsgDialog("OK");
     ASSERT_TRUE(again.btnOK.UserClick());
     EXPECT_TRUE(again.Loaded()); // stays open after the error
     EXPECT_TRUE(script.asked()[0].text.startsWith("Unexpected error ErrBtnOK\n\nStrovel (6) Overflow"));
@@ -173,7 +161,7 @@ TEST_F(DumpLogTest, NoToOverwriteKeepsTheFileAndTheWindow) {
     form.LoadForm();
     form.chkHideDLO.SetValue(1);
     ScriptedPrompts script;
-    script.answerWindow("frmMsgDialog", Answer("No")).answerWindow("frmMsgDialog", Answer("Yes"));
+    script.answerMsgDialog("No").answerMsgDialog("Yes");
     ASSERT_TRUE(form.btnOK.UserClick());
     EXPECT_EQ(script.asked()[0].text, "File 'capture.txt' already exists.  Do you wish to overwrite it?");
     EXPECT_EQ(script.asked()[0].title, "Confirmation");
@@ -193,7 +181,7 @@ TEST_F(DumpLogTest, AFailedDumpIsReportedAndKeepsTheRing) {
     form.chkFlush.SetValue(1);
     form.txtTarget.SetText(folders.programFile("missing/capture.txt"));
     ScriptedPrompts script;
-    script.answerWindow("frmMsgDialog", Answer("OK"));
+    script.answerMsgDialog("OK");
     ASSERT_TRUE(form.btnOK.UserClick());
     EXPECT_EQ(script.asked()[0].title, "Dump Log");
     EXPECT_TRUE(script.asked()[0].text.startsWith("There was a problem opening the log file.\n\n"));
@@ -210,7 +198,7 @@ TEST_F(DumpLogTest, FlushNowAsksFirst) {
               EXPECT_TRUE(static_cast<frmMsgDialog&>(w).PressEnter()); // "No" is the default
               return 0;
           })
-        .answerWindow("frmMsgDialog", Answer("Yes"));
+        .answerMsgDialog("Yes");
     ASSERT_TRUE(form.btnFlush.UserClick());
     EXPECT_TRUE(form.Loaded());
     EXPECT_EQ(DebugBufferStatus(), "Buffer Status: 4/16");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/frmmsgdialog.h"
+
 namespace strovel::test {
 
 QString PromptKindName(PromptKind kind) {
@@ -55,6 +57,32 @@ ScriptedPrompts& ScriptedPrompts::answerWindow(const QString& name, std::functio
 
 ScriptedPrompts& ScriptedPrompts::answerWindow(const QString& name, int result) {
     return answerWindow(name, [result](ModalWindow&) { return result; });
+}
+
+ScriptedPrompts& ScriptedPrompts::answerMsgDialog(const QString& caption, const QString& textContains,
+                                                  bool tickDontShowAgain) {
+    return answerWindow("frmMsgDialog", [caption, textContains, tickDontShowAgain](ModalWindow& window) {
+        auto* dialog = dynamic_cast<frmMsgDialog*>(&window);
+        if (!dialog) {
+            ADD_FAILURE() << "not the message dialog";
+            return 0;
+        }
+        if (!textContains.isEmpty()) {
+            EXPECT_TRUE(dialog->lblMessage.Caption().contains(textContains))
+                << "message: " << dialog->lblMessage.Caption().toStdString();
+        }
+        if (tickDontShowAgain) {
+            EXPECT_TRUE(dialog->chkLastTime.UserClick()) << "the dialog shows no \"Don't show again\" box";
+        }
+        bool pressed = false;
+        dialog->btn.ForEach([&](controls::CommandButton& button) {
+            if (!pressed && button.Visible() && button.Caption() == caption)
+                pressed = button.UserClick();
+        });
+        EXPECT_TRUE(pressed) << "no button \"" << caption.toStdString() << "\" in: "
+                             << dialog->lblMessage.Caption().toStdString();
+        return dialog->result();
+    });
 }
 
 bool ScriptedPrompts::next(PromptKind kind, const QString& name, Step& step) {

@@ -45,6 +45,12 @@ public:
     // the window's result.
     ScriptedPrompts& answerWindow(const QString& name, std::function<int(ModalWindow&)> act);
     ScriptedPrompts& answerWindow(const QString& name, int result);
+    // The next prompt is the program's message dialog (frmMsgDialog): presses the shown button
+    // with this caption ("OK", "Cancel", "Yes", "No", "Abort", "Retry", "Ignore"), ticking
+    // "Don't show this message again" first when asked; when `textContains` is given the
+    // message must contain it.
+    ScriptedPrompts& answerMsgDialog(const QString& caption, const QString& textContains = QString(),
+                                     bool tickDontShowAgain = false);
 
     const std::vector<AskedPrompt>& asked() const { return asked_; }
     size_t unanswered() const { return script_.size(); }
