@@ -22,7 +22,7 @@ CREATE TABLE "Daily" (
     "Production Date" TEXT(20) COLLATE NOCASE,
     "Scene Description" TEXT(50) COLLATE NOCASE,
     "Comment" TEXT(80) COLLATE NOCASE,
-    "Audio Tracks" TEXT(255) COLLATE NOCASE,
+    "Audio Tracks" TEXT(50) COLLATE NOCASE,
     "Capture In Ink" TEXT(7) COLLATE NOCASE,
     "Capture Out Ink" TEXT(7) COLLATE NOCASE,
     "Audio TC In" TEXT(11) COLLATE NOCASE,

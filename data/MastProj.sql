@@ -53,7 +53,7 @@ CREATE TABLE "Daily" (
     "Production Date" TEXT(20) COLLATE NOCASE,
     "Scene Description" TEXT(50) COLLATE NOCASE,
     "Camera" TEXT(2) COLLATE NOCASE,
-    "Audio Tracks" TEXT(255) COLLATE NOCASE,
+    "Audio Tracks" TEXT(50) COLLATE NOCASE,
     "Red Slope" TEXT(8) COLLATE NOCASE,
     "Green Slope" TEXT(8) COLLATE NOCASE,
     "Blue Slope" TEXT(8) COLLATE NOCASE,

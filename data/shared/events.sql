@@ -15,7 +15,7 @@ CREATE TABLE "${TABLE}" (
     "Audio TC Drop" BIT DEFAULT 0,
     "Audio UB In" TEXT(8) COLLATE NOCASE,
     "Audio TC Rate" SHORT,
-    "Audio Tracks" TEXT(255) COLLATE NOCASE,
+    "Audio Tracks" TEXT(50) COLLATE NOCASE,
     "ABS Frames In" LONG,
     "ABS Frames Out" LONG,
     "KeyKode In Prefix" TEXT(8) COLLATE NOCASE,
