@@ -39,6 +39,9 @@
 //   click steps the value (Change when it moved) and then raises UpClick or DownClick.
 // - TabStrip: SetTab raises Click(previous page) when the page changes.
 // - Timer: Enabled and Interval > 0 run it; setting Interval restarts the count.
+// - Data control and grid (grid.h): Move methods and SetBookmark raise Reposition when the current row
+//   moves; after direct work on the recordset call Sync(). A grid edit writes Edit, field, Update through the
+//   recordset and raises AfterColUpdate; a refused write raises Error and leaves the row as stored.
 // - Enabled, Visible, Tag, ToolTipText, colours, places and captions raise nothing.
 // - Focus: SetFocus (error 5 when the control is disabled, hidden or in a disabled or hidden container)
 //   raises Validate on the old control (when the new one causes validation; Cancel keeps the focus),

@@ -24,6 +24,10 @@ namespace strovel::controls {
 QWidget* CreateControlWidget(Control& control, QWidget* parent);
 
 
+class Grid;
+// The data-bound grid's view: a QTableView over the grid's rows.
+QWidget* CreateGridWidget(Grid& grid, QWidget* parent);
+
 // Keeps a widget in step with its model for the widget's lifetime; `refresh` runs now and after every change.
 // Safe when either side goes first.
 void BindRefresh(Control& control, QWidget* widget, std::function<void()> refresh);

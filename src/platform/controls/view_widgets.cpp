@@ -1,5 +1,6 @@
 // The widget of each control kind and its two-way binding.
 #include "platform/controls/controls.h"
+#include "platform/controls/grid.h"
 #include "platform/controls/view.h"
 #include "platform/paths.h"
 
@@ -468,6 +469,9 @@ QWidget* CreateControlWidget(Control& control, QWidget* parent) {
         break;
     case Kind::ProgressBar:
         w = ProgressWidget(static_cast<ProgressBar&>(control), parent);
+        break;
+    case Kind::Grid:
+        w = CreateGridWidget(static_cast<Grid&>(control), parent);
         break;
     default:
         break;

@@ -1,0 +1,195 @@
+#pragma once
+
+// The data control and the data-bound grid. The recordset stays the source of truth: the grid shows its rows,
+// its current row is the recordset's, selected rows are kept as bookmarks, and edits are written through it.
+//
+// A recordset moved through the data control (its Move methods, SetBookmark) tells the grids and raises
+// Reposition at once. Code that moves or changes the recordset directly (Recordset().Edit(), AddNew, Delete,
+// Seek) calls Sync() afterwards, as the original's grid repainted after such work; Refresh() re-reads all rows.
+
+#include "platform/controls/control.h"
+#include "platform/dao/recordset.h"
+
+#include <QVariant>
+#include <vector>
+
+namespace strovel::controls {
+
+class Data : public Control {
+public:
+    Data(Form& form, const QString& name, Control* container = nullptr) : Data(form, name, -1, container) {}
+    Data(Form& form, const QString& name, int index, Control* container = nullptr);
+
+    const QString& Caption() const { return caption_; }
+    void SetCaption(const QString& value) { Assign(caption_, value); }
+
+    // The recordset (a handle: copies share its cursor). Setting one re-reads the rows and raises Reposition.
+    dao::Recordset& Recordset() { return recordset_; }
+    void SetRecordset(const dao::Recordset& recordset);
+
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();
+    void MovePrevious();
+    void SetBookmark(dao::Bookmark bookmark);
+
+    // After direct work on the recordset: re-reads the rows and raises Reposition when the current row moved.
+    void Sync();
+    // Re-reads the rows (the grids refresh); the current row stays.
+    void Refresh() { Sync(); }
+
+    // Raised when the current row moves.
+    std::function<void()> Reposition;
+
+    // The rows as read at the last Sync: each row's bookmark and field values.
+    struct Row {
+        dao::Bookmark bookmark = 0;
+        QVariantList values;
+    };
+    const std::vector<Row>& Rows() const { return rows_; }
+    QStringList FieldNames() const { return fieldNames_; }
+    // The row index of the current record, -1 without one.
+    int CurrentRow() const;
+    int RowOf(dao::Bookmark bookmark) const;
+    // Increases whenever the rows were read again.
+    int Revision() const { return revision_; }
+
+private:
+    void ReadRows();
+    void AfterMove();
+    dao::Bookmark CurrentBookmark() const;
+
+    QString caption_;
+    dao::Recordset recordset_;
+    std::vector<Row> rows_;
+    QStringList fieldNames_;
+    dao::Bookmark lastBookmark_ = -1;
+    int revision_ = 0;
+};
+
+class Grid;
+
+// A grid column: its caption, the field it shows, its width in twips, its display order and visibility.
+class GridColumn {
+public:
+    GridColumn(Grid& grid, int index) : grid_(&grid), index_(index), order_(index) {}
+    int ColIndex() const { return index_; }
+    const QString& Caption() const { return caption_; }
+    void SetCaption(const QString& value);
+    // The field name; empty for an unbound (composed) column, whose cells the window supplies.
+    const QString& DataField() const { return dataField_; }
+    void SetDataField(const QString& value);
+    double Width() const { return width_; }
+    void SetWidth(double twips);
+    int Order() const { return order_; }
+    void SetOrder(int value);
+    bool Visible() const { return visible_; }
+    void SetVisible(bool value);
+    bool Locked() const { return locked_; }
+    void SetLocked(bool value);
+
+private:
+    friend class Grid;
+    template <class T> void Set(T& field, const T& value);
+    Grid* grid_;
+    int index_;
+    QString caption_;
+    QString dataField_;
+    double width_ = 1440;
+    int order_;
+    bool visible_ = true;
+    bool locked_ = false;
+};
+
+class Grid : public Control {
+public:
+    Grid(Form& form, const QString& name, Control* container = nullptr) : Grid(form, name, -1, container) {}
+    Grid(Form& form, const QString& name, int index, Control* container = nullptr);
+    ~Grid() override;
+
+    // The data control whose rows the grid shows. Without columns of its own the grid shows every field.
+    Data* DataSource() const { return data_; }
+    void SetDataSource(Data* data);
+
+    int ColumnCount() const { return int(columns_.size()); }
+    // A column by its index (0-based), else error 381.
+    GridColumn& Columns(int index) const;
+    GridColumn& AddColumn(const QString& caption, const QString& dataField = QString(), double widthTwips = 1440);
+    void ClearColumns();
+
+    bool AllowUpdate() const { return allowUpdate_; }
+    void SetAllowUpdate(bool value) { Assign(allowUpdate_, value); }
+    // The row markers at the left: the current row, the row being edited.
+    bool RecordSelectors() const { return recordSelectors_; }
+    void SetRecordSelectors(bool value) { Assign(recordSelectors_, value); }
+
+    int RowCount() const;
+    // The value shown in a cell: the row's field, or what UnboundColumnFetch gives for a column without field.
+    QVariant CellValue(int row, int col) const;
+    dao::Bookmark RowBookmark(int row) const;
+    // The current row (-1 without one) and its bookmark; setting the bookmark moves the data control.
+    int Row() const;
+    dao::Bookmark Bookmark() const;
+    void SetBookmark(dao::Bookmark bookmark);
+    int Col() const { return col_; }
+    void SetCol(int value);
+    // The row marker: "\u25B6" on the current row, "\u270E" while it is being edited, "*" while one is added.
+    QString RowMarker(int row) const;
+
+    // The selected rows, as bookmarks, in the order they were selected.
+    const std::vector<dao::Bookmark>& SelBookmarks() const { return selected_; }
+    void SelBookmarksAdd(dao::Bookmark bookmark);
+    void SelBookmarksRemove(int position);
+    void SelBookmarksClear();
+
+    // Re-reads the rows of the data control.
+    void Refresh();
+
+    std::function<void()> Click;
+    std::function<void()> DblClick;
+    std::function<void(int lastRow, int lastCol)> RowColChange;
+    std::function<void(int colIndex)> HeadClick;
+    std::function<void(int colIndex, bool& cancel)> ColResize;
+    std::function<void(int colIndex)> AfterColUpdate;
+    // A cell of a column without field: the window gives its value for the row's bookmark.
+    std::function<void(dao::Bookmark bookmark, int colIndex, QVariant& value)> UnboundColumnFetch;
+    // An edit could not be written; the window may set `handled` to show nothing. Unhandled errors go to the
+    // prompt service as a message box.
+    std::function<void(long number, const QString& description, bool& handled)> Error;
+
+    // The user clicks a row and column: the data control moves to the row, RowColChange and Click run.
+    bool UserSelectCell(int row, int col);
+    // The user selects rows (the grid's multiple selection): SelBookmarks becomes their bookmarks.
+    void UserSetSelection(const std::vector<int>& rows);
+    bool UserDoubleClick();
+    // The user resizes a column (twips); ColResize may cancel.
+    bool UserResizeColumn(int col, double widthTwips);
+    // The user drags columns: the columns' display orders, by column index.
+    void UserReorderColumns(const std::vector<int>& orders);
+    bool UserClickHeader(int col);
+    // The user edits a cell: the row becomes current, the value is written with Edit, field, Update; AfterColUpdate
+    // runs. A refused write (locked, no field, or an engine error) changes nothing and returns false.
+    bool UserEditCell(int row, int col, const QVariant& value);
+
+protected:
+    bool Focusable() const override { return true; }
+
+private:
+    friend class GridColumn;
+    friend class Data;
+    void ColumnChanged() { Changed(); }
+    void DataChanged();
+    QString FieldOf(int col) const;
+
+    Data* data_ = nullptr;
+    int dataObserver_ = 0;
+    std::weak_ptr<int> dataLife_;
+    std::vector<std::unique_ptr<GridColumn>> columns_;
+    bool autoColumns_ = false;
+    bool allowUpdate_ = true;
+    bool recordSelectors_ = true;
+    int col_ = 0;
+    std::vector<dao::Bookmark> selected_;
+};
+
+} // namespace strovel::controls
