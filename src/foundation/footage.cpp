@@ -22,9 +22,23 @@ int PerfAtZeroRow(int16_t perf) {
     return perf == 1 ? 0 : perf == 2 ? 1 : 2;
 }
 
-// Rounds halves to the even neighbour (the default floating-point rounding mode).
+// Rounds halves to the even neighbour, and the whole part below, without a library call for the
+// values of this arithmetic (beyond 2^52 every double is whole already).
 double RoundEven(double v) {
-    return std::nearbyint(v);
+    if (!(std::fabs(v) < 0x1p52)) return v;
+    auto whole = int64_t(v); // toward zero
+    const double fraction = v - double(whole);
+    if (fraction > 0.5 || (fraction == 0.5 && (whole & 1)))
+        ++whole;
+    else if (fraction < -0.5 || (fraction == -0.5 && (whole & 1)))
+        --whole;
+    return double(whole);
+}
+
+double Floor(double v) {
+    if (!(std::fabs(v) < 0x1p52)) return v;
+    const auto whole = double(int64_t(v));
+    return whole > v ? whole - 1 : whole;
 }
 
 constexpr long kErrDivisionByZero = 11;
@@ -108,7 +122,7 @@ int FilmFramesToFeetFrames(double count, bool keyKode, int16_t perfsPerKey, int1
     double frames;
     if (perfsPerFrame == 3) {
         const double cycle = RoundEven(double(per) / 3 * 3);
-        const double base = std::floor(count / cycle) * 3;
+        const double base = Floor(count / cycle) * 3;
         const auto offset = int64_t(RoundEven(count - base / 3 * cycle));
         const int inCycle = int(offset);
         key = base + ThreePerfKeyIndex(inCycle, perfAtKeyZero);
@@ -116,7 +130,7 @@ int FilmFramesToFeetFrames(double count, bool keyKode, int16_t perfsPerKey, int1
     } else {
         const double framesPerKey = RoundEven(double(per) / perfsPerFrame);
         if (framesPerKey == 0) return 0;
-        key = std::floor(count / framesPerKey);
+        key = Floor(count / framesPerKey);
         frames = RoundEven(count - key * framesPerKey);
     }
 

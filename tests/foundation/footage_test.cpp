@@ -24,6 +24,12 @@ TEST(Footage, FourPerfKeyKodeBothWays) {
     EXPECT_EQ(FeetFramesToFilmFrames(EmptyKeyKodePrefix(u"KJ123456", 4), u"0789", u"05", true, 64, 4, 64, 1),
               789.0 * 16 + 5);
     EXPECT_EQ(FilmFramesToFeetFrames(32.0, true, 64, 2, 64, 1), "00000001+00");
+    // Fractional counts: frames go to the even neighbour at a half.
+    EXPECT_EQ(FilmFramesToFeetFrames(16.5, true, 64, 4, 64, 1), "00000001+00");
+    EXPECT_EQ(FilmFramesToFeetFrames(17.5, true, 64, 4, 64, 1), "00000001+02");
+    EXPECT_EQ(FilmFramesToFeetFrames(17.6, true, 64, 4, 64, 1), "00000001+02");
+    // A key that is not a whole number of frames (64 / 5 = 12.8 taken as 13).
+    EXPECT_EQ(FilmFramesToFeetFrames(27.0, true, 64, 5, 64, 1), "00000002+01");
 }
 
 TEST(Footage, InkBothWays) {
