@@ -1,8 +1,10 @@
 #include "users/frmclient.h"
 
 #include "foundation/errors.h"
+#include "foundation/formposition.h"
 #include "foundation/logging.h"
 #include "foundation/msgdialog.h"
+#include "foundation/settings.h"
 #include "platform/prompts.h"
 #include "users/busy_pointer.h"
 #include "users/list_rows.h"
@@ -14,6 +16,7 @@ namespace strovel {
 
 namespace {
 const QString kModule = QStringLiteral("frmClient");
+const QString kPositionKey = QStringLiteral("ClientPosition");
 }
 
 frmClient::frmClient(dao::Workspace workspace, dao::Database userDb)
@@ -47,10 +50,14 @@ void frmClient::Form_Load() {
     LogInfo(kModule, QStringLiteral("Form_Load"), QStringLiteral("Loading"));
     BusyPointer busy;
     rsClients_ = userDb_.OpenRecordset(QStringLiteral("Select * from Clients Order by Name"), dao::dbOpenDynaset);
-    CenterWindow(*this);
+    CenterForm(*this);
+    RestoreFormPosition(*this, gsUserIniFile, gsDESKTOP_SECTION, kPositionKey);
 }
 
-void frmClient::Form_Unload() { LogInfo(kModule, QStringLiteral("Form_UnLoad"), QStringLiteral("UnLoading")); }
+void frmClient::Form_Unload() {
+    LogInfo(kModule, QStringLiteral("Form_UnLoad"), QStringLiteral("UnLoading"));
+    SaveFormPosition(*this, gsUserIniFile, gsDESKTOP_SECTION, kPositionKey);
+}
 
 void frmClient::Form_KeyPress(int16_t& keyAscii) {
     // Only "+" and "-" are the window's; other characters reach the grid.

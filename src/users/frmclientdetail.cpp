@@ -1,6 +1,7 @@
 #include "users/frmclientdetail.h"
 
 #include "foundation/errors.h"
+#include "foundation/formposition.h"
 #include "foundation/logging.h"
 #include "foundation/msgdialog.h"
 #include "platform/prompts.h"
@@ -87,7 +88,7 @@ void frmClientDetail::Form_Load() {
             txtComments.SetText(rs["Comments"].toString());
             SelectConfiguration(rs["Config Name"].toString());
         }
-        CenterWindow(*this);
+        CenterForm(*this);
     } catch (const std::exception& e) {
         ReportError(QStringLiteral("Unexpected error loading form."), QString(), QString(), QString(), e);
     }

@@ -1,7 +1,9 @@
 #include "users/frmsecurity.h"
 
 #include "foundation/errors.h"
+#include "foundation/formposition.h"
 #include "foundation/msgdialog.h"
+#include "foundation/settings.h"
 #include "platform/error.h"
 #include "platform/prompts.h"
 #include "users/busy_pointer.h"
@@ -17,6 +19,7 @@ namespace strovel {
 
 namespace {
 const QString kModule = QStringLiteral("frmSecurity");
+const QString kPositionKey = QStringLiteral("SecurityPosition");
 }
 
 frmSecurity::frmSecurity(dao::Workspace workspace, dao::Database userDb)
@@ -33,6 +36,7 @@ frmSecurity::frmSecurity(dao::Workspace workspace, dao::Database userDb)
     btnEdit.SetDefault(true);
 
     Load = [this] { Form_Load(); };
+    Unload = [this](bool&) { SaveFormPosition(*this, gsUserIniFile, gsDESKTOP_SECTION, kPositionKey); };
     KeyPress = [this](int16_t& keyAscii) { Form_KeyPress(keyAscii); };
     tbrTools.ButtonClick = [this](controls::ToolbarButton& button) {
         if (button.Index() == 1)
@@ -48,7 +52,8 @@ frmSecurity::~frmSecurity() = default;
 void frmSecurity::Form_Load() {
     BusyPointer busy;
     rsUsers_ = userDb_.OpenRecordset(QStringLiteral("SELECT * FROM [Users]"), dao::dbOpenDynaset);
-    CenterWindow(*this);
+    CenterForm(*this);
+    RestoreFormPosition(*this, gsUserIniFile, gsDESKTOP_SECTION, kPositionKey);
 }
 
 void frmSecurity::Form_KeyPress(int16_t& keyAscii) {

@@ -1,6 +1,7 @@
 #include "users/frmsecuritydetail.h"
 
 #include "foundation/errors.h"
+#include "foundation/formposition.h"
 #include "foundation/msgdialog.h"
 #include "platform/prompts.h"
 #include "users/busy_pointer.h"
@@ -90,7 +91,7 @@ void frmSecurityDetail::Form_Load() {
             openingNewPassword = kPasswordPlaceholder;
             txtConfirmPassword.SetText(QString());
         }
-        CenterWindow(*this);
+        CenterForm(*this);
     } catch (const std::exception& e) {
         ReportError(QStringLiteral("Unexpected error loading form."), QString(), kModule, QStringLiteral("Form_load"), e);
     }

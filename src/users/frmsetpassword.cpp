@@ -1,6 +1,7 @@
 #include "users/frmsetpassword.h"
 
 #include "foundation/errors.h"
+#include "foundation/formposition.h"
 #include "foundation/msgdialog.h"
 #include "platform/prompts.h"
 #include "users/busy_pointer.h"
@@ -40,7 +41,7 @@ frmSetPassword::frmSetPassword(dao::Database userDb)
 
 void frmSetPassword::Form_Load() {
     BusyPointer busy;
-    CenterWindow(*this);
+    CenterForm(*this);
     SetCaption(QStringLiteral("Change Password - ") + gsUserID);
 }
 

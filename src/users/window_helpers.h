@@ -1,6 +1,5 @@
 #pragma once
 
-#include "foundation/formposition.h"
 #include "platform/controls/controls.h"
 
 namespace strovel {
@@ -14,12 +13,6 @@ inline void SelectWholeText(controls::TextBox& box) {
 // Moves the focus to a control when it can take it (a window not on screen yet cannot).
 inline void TrySetFocus(controls::Control& control) {
     if (control.CanFocus()) control.SetFocus();
-}
-
-// Centres a window on the screen.
-inline void CenterWindow(controls::Form& form) {
-    const QPoint topLeft = CenteredTopLeft(form.Width(), form.Height(), std::nullopt, ScreenTwips());
-    form.Move(topLeft.x(), topLeft.y());
 }
 
 } // namespace strovel

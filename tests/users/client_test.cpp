@@ -11,6 +11,7 @@ using test::Press;
 class ClientTest : public test::UsersDbTest {
 protected:
     ClientTest() {
+        db.Execute("DELETE * FROM [Configurations]");
         for (const char* name : {"Studio B", "Dailies", "Dailies", "Archive"})
             db.Execute("INSERT INTO [Configurations] ([Device], [Name]) VALUES (0, ?)", {QString(name)});
     }

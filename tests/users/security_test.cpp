@@ -187,5 +187,15 @@ TEST_F(SecurityTest, KeysRunAddAndDeleteAndAreConsumed) {
     EXPECT_EQ(Count("Users"), 2);
 }
 
+TEST_F(SecurityTest, WindowPlaceIsKeptInTheUserIni) {
+    list.Move(1500, 1200, 6000, 4500);
+    list.UnloadForm();
+    EXPECT_EQ(ReadIni("Desktop", "SecurityPosition", "", gsUserIniFile), "1200,1500,4500,6000");
+    frmSecurity again(ws, db);
+    again.LoadForm();
+    EXPECT_EQ(again.Left(), 1500);
+    EXPECT_EQ(again.Width(), 6000);
+}
+
 } // namespace
 } // namespace strovel
