@@ -395,6 +395,12 @@ void BindRefresh(Control& control, QWidget* widget, std::function<void()> refres
     new Binding(control, widget, std::move(refresh));
 }
 
+void UnbindWidgets(QWidget* top) {
+    for (QObject* child : top->findChildren<QObject*>())
+        if (auto* binding = dynamic_cast<Binding*>(child))
+            delete binding;
+}
+
 std::function<void()> WhileAlive(Control& control, std::function<void()> action) {
     return [life = control.LifeToken(), action = std::move(action)] {
         if (!life.expired())
