@@ -1,5 +1,6 @@
 #include "users/frmsecuritydetail.h"
 
+#include "foundation/dblookup.h"
 #include "foundation/errors.h"
 #include "foundation/formposition.h"
 #include "foundation/msgdialog.h"
@@ -51,7 +52,7 @@ frmSecurityDetail::frmSecurityDetail(frmSecurity& list) : Form(kModule, controls
     btnCancel.SetCancel(true);
 
     for (controls::TextBox* box : {&txtUserID, &txtName, &txtNewPassword, &txtConfirmPassword})
-        box->GotFocus = [box] { SelectWholeText(*box); };
+        box->GotFocus = [box] { SelectAllText(*box); };
     Load = [this] { Form_Load(); };
     txtUserID.Change = [this] { txtUserID_Change(); };
     btnOK.Click = [this] { btnOK_Click(); };

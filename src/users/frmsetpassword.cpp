@@ -1,5 +1,6 @@
 #include "users/frmsetpassword.h"
 
+#include "foundation/dblookup.h"
 #include "foundation/errors.h"
 #include "foundation/formposition.h"
 #include "foundation/msgdialog.h"
@@ -27,7 +28,7 @@ frmSetPassword::frmSetPassword(dao::Database userDb)
     for (controls::TextBox* box : {&txtCurrentPassword, &txtNewPassword, &txtConfirmPassword}) {
         box->SetMaxLength(giPASSWORD_MAX_LENGTH);
         MaskPasswordBox(kModule, box->Name());
-        box->GotFocus = [box] { SelectWholeText(*box); };
+        box->GotFocus = [box] { SelectAllText(*box); };
     }
     btnOK.SetCaption(QStringLiteral("OK"));
     btnOK.SetDefault(true);
