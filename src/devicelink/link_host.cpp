@@ -1,9 +1,11 @@
 #include "devicelink/link_host.h"
 
 #include "devicelink/link_state.h"
-#include "platform/ini.h"
-#include "platform/paths.h"
-#include "platform/prompts.h"
+#include "foundation/commtrace.h"
+#include "foundation/errors.h"
+#include "foundation/logging.h"
+#include "foundation/msgdialog.h"
+#include "foundation/settings.h"
 #include "platform/serial.h"
 #include "platform/udpsocket.h"
 
@@ -22,34 +24,55 @@ void SetLinkHost(LinkHost* host) {
     current = host ? host : &plainHost;
 }
 
-void LinkHost::LogInfo(const QString&, const QString&, const QString&) {}
-void LinkHost::LogDebug(const QString&, const QString&, const QString&) {}
-void LinkHost::LogAll(const QString&, const QString&, const QString&) {}
+void LinkHost::Trace(const QString& line) {
+    try {
+        AddToDebugBuffer(line);
+    } catch (const std::exception&) {
+        // A ring that cannot take the line loses it.
+    }
+}
+
+void LinkHost::LogInfo(const QString& module, const QString& procedure, const QString& text) {
+    strovel::LogInfo(module, procedure, text);
+}
+
+void LinkHost::LogDebug(const QString& module, const QString& procedure, const QString& text) {
+    strovel::LogDebug(module, procedure, text);
+}
+
+void LinkHost::LogAll(const QString& module, const QString& procedure, const QString& text) {
+    // The readers call this for every packet: skip the work below the level that writes it.
+    if (giLogLevel >= giLOG_ALL) strovel::LogAll(module, procedure, text);
+}
 
 int LinkHost::MsgDialog(const QString& text, int flags, const QString& title) {
-    return Prompts().messageBox(text, flags & ~128, title);
+    return strovel::MsgDialog(text, flags, title);
 }
 
-void LinkHost::ReportError(const QString&, const QString&, const QString&, const QString&, const std::exception&) {}
+void LinkHost::ReportError(const QString& message, const QString& title, const QString& module,
+                           const QString& procedure, const std::exception& error) {
+    strovel::ReportError(message, title, module, procedure, error);
+}
 
 QString LinkHost::ProgramIniFile() {
-    return ProgramFolder() + QStringLiteral("/Strovel.ini");
+    return gsIniFile;
 }
+
 QString LinkHost::UserIniFile() {
-    return ProgramFolder() + QStringLiteral("/User.INI");
+    return gsUserIniFile;
 }
 
 QString LinkHost::ReadUserIni(const QString& section, const QString& key, const QString& defaultValue) {
-    return ini::ReadValue(UserIniFile(), section, key, defaultValue);
+    return ReadIni(section, key, defaultValue, UserIniFile());
 }
 void LinkHost::WriteUserIni(const QString& section, const QString& key, const QString& value) {
-    ini::WriteValue(UserIniFile(), section, key, value);
+    WriteIni(section, key, value, UserIniFile());
 }
 QString LinkHost::ReadProgramIni(const QString& section, const QString& key, const QString& defaultValue) {
-    return ini::ReadValue(ProgramIniFile(), section, key, defaultValue);
+    return ReadIni(section, key, defaultValue, ProgramIniFile());
 }
 void LinkHost::WriteProgramIni(const QString& section, const QString& key, const QString& value) {
-    ini::WriteValue(ProgramIniFile(), section, key, value);
+    WriteIni(section, key, value, ProgramIniFile());
 }
 
 QString LinkHost::DeviceButtonTip(int) {

@@ -7,6 +7,7 @@
 namespace strovel {
 
 class SerialPort;
+struct HardwarePanels;
 class UdpSocket;
 
 // What the device link needs of the foundation services, the main window's controls and the
@@ -19,7 +20,7 @@ public:
     virtual bool TraceOn() { return false; }
     virtual bool TraceVerbose() { return false; }
     // One line into the communication trace ring; failures are ignored.
-    virtual void Trace(const QString& line) { (void)line; }
+    virtual void Trace(const QString& line);
 
     // Log lines of the levels I, D and X.
     virtual void LogInfo(const QString& module, const QString& procedure, const QString& text);
@@ -42,6 +43,17 @@ public:
     virtual QString ReadProgramIni(const QString& section, const QString& key, const QString& defaultValue);
     virtual void WriteProgramIni(const QString& section, const QString& key, const QString& value);
 
+    // Look-ups in the system database (the value, or 0 / False when no row matches).
+    virtual int LookupSystemByte(const QString& table, const QString& index, const QString& field, const QString& key) {
+        (void)table, (void)index, (void)field, (void)key;
+        return 0;
+    }
+    virtual bool LookupSystemBoolean(const QString& table, const QString& index, const QString& field,
+                                     const QString& key) {
+        (void)table, (void)index, (void)field, (void)key;
+        return false;
+    }
+
     // The device buttons: tool tip (describes the unit) and tag (device id).
     virtual QString DeviceButtonTip(int slot);
     virtual QString DeviceButtonTag(int slot);
@@ -50,6 +62,12 @@ public:
     virtual bool CaptureButtonPressed() { return false; }
     // Ends capture mode (the button goes up with it); called only while the button is down.
     virtual void EndCaptureMode() {}
+
+    // Relabels the status panels and the "KeyKode Reader" toolbar button and its View menu entry
+    // for the slot's sensed hardware (hiding or showing the KeyKode reader window as it says).
+    virtual void AdaptToHardware(int slot, const HardwarePanels& panels) { (void)slot, (void)panels; }
+    // After sensing: the open status window relabels its time-code lines.
+    virtual void HardwareSensed(int slot) { (void)slot; }
 
     // The serial port control and the UDP socket of each slot.
     virtual SerialPort* Comm1();

@@ -1,10 +1,13 @@
 #include "users/frmclient.h"
 
 #include "foundation/errors.h"
+#include "foundation/formposition.h"
 #include "foundation/logging.h"
 #include "foundation/msgdialog.h"
+#include "foundation/settings.h"
 #include "platform/prompts.h"
 #include "users/busy_pointer.h"
+#include "users/list_grid.h"
 #include "users/list_rows.h"
 #include "users/frmclientdetail.h"
 #include "users/users.h"
@@ -14,6 +17,7 @@ namespace strovel {
 
 namespace {
 const QString kModule = QStringLiteral("frmClient");
+const QString kPositionKey = QStringLiteral("ClientPosition");
 }
 
 frmClient::frmClient(dao::Workspace workspace, dao::Database userDb)
@@ -28,6 +32,17 @@ frmClient::frmClient(dao::Workspace workspace, dao::Database userDb)
     tbrTools.Buttons(2).SetImage(QStringLiteral("list-remove"));
     btnEdit.SetCaption(QStringLiteral("Edit"));
     btnEdit.SetDefault(true);
+    pnlTools.SetHeight(420);
+    dbClients.SetVisible(false);
+    tdgClients.SetDataSource(&dbClients);
+    tdgClients.AddColumn(QStringLiteral("Name"), QStringLiteral("Name"));
+    tdgClients.AddColumn(QStringLiteral("Contact"), QStringLiteral("Contact"));
+    tdgClients.AddColumn(QStringLiteral("Phone"), QStringLiteral("Phone"));
+    tdgClients.AddColumn(QStringLiteral("Fax"), QStringLiteral("Fax"));
+    tdgClients.AddColumn(QStringLiteral("Default Configuration"), QStringLiteral("Config Name"));
+    // Rows change only through the editor, which checks IDs and hashes passwords.
+    tdgClients.SetAllowUpdate(false);
+    ApplyColumnSizingRule(tdgClients);
 
     Load = [this] { Form_Load(); };
     Unload = [this](bool&) { Form_Unload(); };
@@ -38,7 +53,12 @@ frmClient::frmClient(dao::Workspace workspace, dao::Database userDb)
         else
             DeleteRecord();
     };
-    btnEdit.Click = [this] { EditRecord(); };
+    btnEdit.Click = [this] {
+        EditRecord();
+        TrySetFocus(tdgClients);
+    };
+    tdgClients.DblClick = [this] { EditRecord(); };
+    Resize = [this] { LayOutListWindow(*this, pnlTools, tdgClients); };
 }
 
 frmClient::~frmClient() = default;
@@ -46,11 +66,15 @@ frmClient::~frmClient() = default;
 void frmClient::Form_Load() {
     LogInfo(kModule, QStringLiteral("Form_Load"), QStringLiteral("Loading"));
     BusyPointer busy;
-    rsClients_ = userDb_.OpenRecordset(QStringLiteral("Select * from Clients Order by Name"), dao::dbOpenDynaset);
-    CenterWindow(*this);
+    dbClients.SetRecordset(userDb_.OpenRecordset(QStringLiteral("Select * from Clients Order by Name"), dao::dbOpenDynaset));
+    CenterForm(*this);
+    RestoreFormPosition(*this, gsUserIniFile, gsDESKTOP_SECTION, kPositionKey);
 }
 
-void frmClient::Form_Unload() { LogInfo(kModule, QStringLiteral("Form_UnLoad"), QStringLiteral("UnLoading")); }
+void frmClient::Form_Unload() {
+    LogInfo(kModule, QStringLiteral("Form_UnLoad"), QStringLiteral("UnLoading"));
+    SaveFormPosition(*this, gsUserIniFile, gsDESKTOP_SECTION, kPositionKey);
+}
 
 void frmClient::Form_KeyPress(int16_t& keyAscii) {
     // Only "+" and "-" are the window's; other characters reach the grid.
@@ -78,7 +102,7 @@ void frmClient::AddRecord() {
             ShowDetail();
             if (detail_->result != QLatin1String("1")) break;
             if (SaveClient(true)) {
-                rsClients_.SetBookmark(rsClients_.LastModified());
+                dbClients.SetBookmark(Clients().LastModified());
                 break;
             }
         }
@@ -92,14 +116,15 @@ void frmClient::AddRecord() {
 
 void frmClient::DeleteRecord() {
     try {
-        if (rsClients_.RecordCount() == 0) {
+        if (Clients().RecordCount() == 0) {
             MsgDialog(QStringLiteral("There are no clients to delete"), vbExclamation, QStringLiteral("Warning"));
             return;
         }
-        if (MsgDialog(QStringLiteral("Delete Client:  ") + rsClients_["Name"].toString().trimmed() + QStringLiteral(" ?"),
+        if (MsgDialog(QStringLiteral("Delete Client:  ") + Clients()["Name"].toString().trimmed() + QStringLiteral(" ?"),
                       vbOKCancel + vbQuestion + vbDefaultButton2, QStringLiteral("Confirmation")) != vbOK)
             return;
-        DeleteAndMove(rsClients_);
+        DeleteAndMove(Clients());
+        dbClients.Sync();
     } catch (const std::exception& e) {
         ReportError(QStringLiteral("Error deleting client."), QString(), QString(), QString(), e);
     }
@@ -107,7 +132,7 @@ void frmClient::DeleteRecord() {
 
 void frmClient::EditRecord() {
     LogInfo(kModule, QStringLiteral("EditRecord"), QString());
-    if (!HasCurrentRow(rsClients_)) return;
+    if (!HasCurrentRow(Clients())) return;
     BusyPointer busy;
     gbAddNew = false;
     ShowDetail();
@@ -118,28 +143,30 @@ void frmClient::EditRecord() {
 bool frmClient::SaveClient(bool add) {
     LogInfo(kModule, QStringLiteral("SaveClient"), QString());
     const frmClientDetail& editor = *detail_;
-    const ShownRow shown = RememberRow(rsClients_);
+    const ShownRow shown = RememberRow(Clients());
     try {
         ws_.BeginTrans();
         if (add)
-            rsClients_.AddNew();
+            Clients().AddNew();
         else
-            rsClients_.Edit();
-        rsClients_.SetField(QStringLiteral("Name"), editor.txtName.Text());
-        rsClients_.SetField(QStringLiteral("Contact"), editor.txtContact.Text());
-        rsClients_.SetField(QStringLiteral("Address"), editor.txtAddress.Text());
-        rsClients_.SetField(QStringLiteral("Phone"), editor.txtPhone.Text());
-        rsClients_.SetField(QStringLiteral("Fax"), editor.txtFax.Text());
-        rsClients_.SetField(QStringLiteral("Comments"), editor.txtComments.Text());
-        rsClients_.SetField(QStringLiteral("Config Name"),
+            Clients().Edit();
+        Clients().SetField(QStringLiteral("Name"), editor.txtName.Text());
+        Clients().SetField(QStringLiteral("Contact"), editor.txtContact.Text());
+        Clients().SetField(QStringLiteral("Address"), editor.txtAddress.Text());
+        Clients().SetField(QStringLiteral("Phone"), editor.txtPhone.Text());
+        Clients().SetField(QStringLiteral("Fax"), editor.txtFax.Text());
+        Clients().SetField(QStringLiteral("Comments"), editor.txtComments.Text());
+        Clients().SetField(QStringLiteral("Config Name"),
                             editor.cmbConfigName.ListIndex() < 0 ? QString() : editor.cmbConfigName.Text());
-        rsClients_.Update();
+        Clients().Update();
+        dbClients.Sync();
         ws_.CommitTrans();
         return true;
     } catch (const std::exception& e) {
         ReportError(QStringLiteral("Unexpected error saving client."), QString(), QString(), QString(), e);
         LogError(kModule, QStringLiteral("SaveClient"), QStringLiteral("Unexpected error saving client."));
-        AbandonSave(ws_, rsClients_, shown);
+        AbandonSave(ws_, Clients(), shown);
+        dbClients.Sync();
         return false;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/controls/controls.h"
+#include "platform/controls/grid.h"
 #include "platform/dao/dao.h"
 
 #include <memory>
@@ -19,9 +20,11 @@ public:
     controls::Frame pnlTools{*this, "pnlTools"};
     controls::Toolbar tbrTools{*this, "tbrTools", &pnlTools};
     controls::CommandButton btnEdit{*this, "btnEdit", &pnlTools};
+    controls::Data dbClients{*this, "dbClients"};
+    controls::Grid tdgClients{*this, "tdgClients"};
 
     // The rows the grid shows; its current row is the list's current client.
-    dao::Recordset& Clients() { return rsClients_; }
+    dao::Recordset& Clients() { return dbClients.Recordset(); }
     dao::Database& UserDb() { return userDb_; }
 
     void AddRecord();
@@ -41,7 +44,6 @@ private:
 
     dao::Workspace ws_;
     dao::Database userDb_;
-    dao::Recordset rsClients_;
     std::unique_ptr<frmClientDetail> detail_;
 };
 

@@ -1,6 +1,8 @@
 #include "users/frmclientdetail.h"
 
+#include "foundation/dblookup.h"
 #include "foundation/errors.h"
+#include "foundation/formposition.h"
 #include "foundation/logging.h"
 #include "foundation/msgdialog.h"
 #include "platform/prompts.h"
@@ -15,16 +17,6 @@ namespace strovel {
 
 namespace {
 const QString kModule = QStringLiteral("frmClientDetail");
-
-// The distinct names of the stored configurations, sorted.
-void LoadConfigurationNames(dao::Database& userDb, controls::ComboBox& combo) {
-    combo.Clear();
-    dao::Recordset rs = userDb.OpenRecordset(
-        QStringLiteral("SELECT DISTINCT [Name] FROM [Configurations] ORDER BY [Name]"), dao::dbOpenSnapshot);
-    for (; !rs.Eof(); rs.MoveNext())
-        combo.AddItem(rs["Name"].toString());
-    rs.Close();
-}
 } // namespace
 
 frmClientDetail::frmClientDetail(frmClient& list) : Form(kModule, controls::FormKind::Dialog), list_(list) {
@@ -54,7 +46,7 @@ frmClientDetail::frmClientDetail(frmClient& list) : Form(kModule, controls::Form
     btnCancel.SetCausesValidation(false);
 
     for (controls::TextBox* box : {&txtName, &txtContact, &txtAddress, &txtPhone, &txtFax, &txtComments})
-        box->GotFocus = [box] { SelectWholeText(*box); };
+        box->GotFocus = [box] { SelectAllText(*box); };
     Load = [this] { Form_Load(); };
     txtName.Change = [this] { btnOK.SetEnabled(!txtName.Text().trimmed().isEmpty()); };
     // Leaving the name box with an apostrophe in it says so and keeps the focus there.
@@ -69,8 +61,9 @@ void frmClientDetail::Form_Load() {
     LogInfo(kModule, QStringLiteral("Form_Load"), QString());
     BusyPointer busy;
     try {
-        LoadConfigurationNames(list_.UserDb(), cmbConfigName);
-        if (cmbConfigName.ListCount() > 0) cmbConfigName.SetListIndex(0);
+        LoadCombo(list_.UserDb(), cmbConfigName, QStringLiteral("Configurations"), QStringLiteral("Name"),
+                  QStringLiteral("Name"));
+        SelectListIndex(cmbConfigName, 0);
         dao::Recordset& rs = list_.Clients();
         if (gbAddNew) {
             SetCaption(QStringLiteral("Add Client"));
@@ -87,13 +80,15 @@ void frmClientDetail::Form_Load() {
             txtComments.SetText(rs["Comments"].toString());
             SelectConfiguration(rs["Config Name"].toString());
         }
-        CenterWindow(*this);
+        CenterForm(*this);
     } catch (const std::exception& e) {
         ReportError(QStringLiteral("Unexpected error loading form."), QString(), QString(), QString(), e);
     }
 }
 
-void frmClientDetail::SelectConfiguration(const QString& name) { cmbConfigName.SetListIndex(cmbConfigName.FindItem(name)); }
+void frmClientDetail::SelectConfiguration(const QString& name) {
+    SelectListIndex(cmbConfigName, FindListIndex(cmbConfigName, name));
+}
 
 bool frmClientDetail::RefuseApostrophe() {
     if (!ClientNameHasApostrophe(txtName.Text())) return false;

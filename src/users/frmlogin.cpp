@@ -1,5 +1,6 @@
 #include "users/frmlogin.h"
 
+#include "foundation/dblookup.h"
 #include "foundation/errors.h"
 #include "foundation/formposition.h"
 #include "foundation/logging.h"
@@ -35,8 +36,8 @@ frmLogin::frmLogin(dao::Database userDb) : Form(kModule, controls::FormKind::Dia
 
     Load = [this] { Form_Load(); };
     Activate = [this] { Form_Activate(); };
-    txtUserID.GotFocus = [this] { SelectWholeText(txtUserID); };
-    txtPassword.GotFocus = [this] { SelectWholeText(txtPassword); };
+    txtUserID.GotFocus = [this] { SelectAllText(txtUserID); };
+    txtPassword.GotFocus = [this] { SelectAllText(txtPassword); };
     btnOK.Click = [this] { btnOK_Click(); };
     btnCancel.Click = [this] { btnCancel_Click(); };
 }

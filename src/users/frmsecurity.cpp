@@ -1,10 +1,13 @@
 #include "users/frmsecurity.h"
 
 #include "foundation/errors.h"
+#include "foundation/formposition.h"
 #include "foundation/msgdialog.h"
+#include "foundation/settings.h"
 #include "platform/error.h"
 #include "platform/prompts.h"
 #include "users/busy_pointer.h"
+#include "users/list_grid.h"
 #include "users/list_rows.h"
 #include "users/event_permissions.h"
 #include "users/frmsecuritydetail.h"
@@ -17,6 +20,7 @@ namespace strovel {
 
 namespace {
 const QString kModule = QStringLiteral("frmSecurity");
+const QString kPositionKey = QStringLiteral("SecurityPosition");
 }
 
 frmSecurity::frmSecurity(dao::Workspace workspace, dao::Database userDb)
@@ -31,8 +35,17 @@ frmSecurity::frmSecurity(dao::Workspace workspace, dao::Database userDb)
     tbrTools.Buttons(2).SetImage(QStringLiteral("list-remove"));
     btnEdit.SetCaption(QStringLiteral("Edit"));
     btnEdit.SetDefault(true);
+    pnlTools.SetHeight(420);
+    dbUsers.SetVisible(false);
+    tdgUsers.SetDataSource(&dbUsers);
+    tdgUsers.AddColumn(QStringLiteral("User ID"), QStringLiteral("User ID"));
+    tdgUsers.AddColumn(QStringLiteral("Name"), QStringLiteral("Name"));
+    // Rows change only through the editor, which checks IDs and hashes passwords.
+    tdgUsers.SetAllowUpdate(false);
+    ApplyColumnSizingRule(tdgUsers);
 
     Load = [this] { Form_Load(); };
+    Unload = [this](bool&) { SaveFormPosition(*this, gsUserIniFile, gsDESKTOP_SECTION, kPositionKey); };
     KeyPress = [this](int16_t& keyAscii) { Form_KeyPress(keyAscii); };
     tbrTools.ButtonClick = [this](controls::ToolbarButton& button) {
         if (button.Index() == 1)
@@ -40,15 +53,21 @@ frmSecurity::frmSecurity(dao::Workspace workspace, dao::Database userDb)
         else
             DeleteRecord();
     };
-    btnEdit.Click = [this] { EditRecord(); };
+    btnEdit.Click = [this] {
+        EditRecord();
+        TrySetFocus(tdgUsers);
+    };
+    tdgUsers.DblClick = [this] { EditRecord(); };
+    Resize = [this] { LayOutListWindow(*this, pnlTools, tdgUsers); };
 }
 
 frmSecurity::~frmSecurity() = default;
 
 void frmSecurity::Form_Load() {
     BusyPointer busy;
-    rsUsers_ = userDb_.OpenRecordset(QStringLiteral("SELECT * FROM [Users]"), dao::dbOpenDynaset);
-    CenterWindow(*this);
+    dbUsers.SetRecordset(userDb_.OpenRecordset(QStringLiteral("SELECT * FROM [Users]"), dao::dbOpenDynaset));
+    CenterForm(*this);
+    RestoreFormPosition(*this, gsUserIniFile, gsDESKTOP_SECTION, kPositionKey);
 }
 
 void frmSecurity::Form_KeyPress(int16_t& keyAscii) {
@@ -74,7 +93,7 @@ void frmSecurity::AddRecord() {
             ShowDetail();
             if (detail_->result != QLatin1String("1")) break;
             if (SaveUser(true)) {
-                rsUsers_.SetBookmark(rsUsers_.LastModified());
+                dbUsers.SetBookmark(Users().LastModified());
                 break;
             }
         }
@@ -87,7 +106,7 @@ void frmSecurity::AddRecord() {
 
 void frmSecurity::DeleteRecord() {
     try {
-        const QString id = rsUsers_["User ID"].toString().trimmed();
+        const QString id = Users()["User ID"].toString().trimmed();
         if (id.compare(gsADMIN_USER_ID, Qt::CaseInsensitive) == 0) {
             MsgDialog(QStringLiteral("Cannot delete System Administrator user:  ADMIN"), vbExclamation);
             return;
@@ -95,14 +114,15 @@ void frmSecurity::DeleteRecord() {
         if (MsgDialog(QStringLiteral("Delete User:  ") + id + QStringLiteral(" ?"),
                       vbOKCancel + vbQuestion + vbDefaultButton2, QStringLiteral("Confirmation")) != vbOK)
             return;
-        DeleteAndMove(rsUsers_);
+        DeleteAndMove(Users());
+        dbUsers.Sync();
     } catch (const std::exception& e) {
         ReportError(QStringLiteral("Error deleting user."), QString(), QString(), QString(), e);
     }
 }
 
 void frmSecurity::EditRecord() {
-    if (!HasCurrentRow(rsUsers_)) return;
+    if (!HasCurrentRow(Users())) return;
     gbAddNew = false;
     ShowDetail();
     detail_->UnloadForm();
@@ -111,7 +131,7 @@ void frmSecurity::EditRecord() {
 
 bool frmSecurity::SaveUser(bool add) {
     const frmSecurityDetail& editor = *detail_;
-    const ShownRow shown = RememberRow(rsUsers_);
+    const ShownRow shown = RememberRow(Users());
     try {
         const QString id = NormaliseUserID(editor.txtUserID.Text());
         // The ID names the user's INI file: never store one that could leave the program folder.
@@ -119,15 +139,16 @@ bool frmSecurity::SaveUser(bool add) {
             throw StrovelError(5, QStringLiteral("Invalid user ID \"%1\".").arg(id), kModule);
         ws_.BeginTrans();
         if (add)
-            rsUsers_.AddNew();
+            Users().AddNew();
         else
-            rsUsers_.Edit();
-        rsUsers_.SetField(QStringLiteral("User ID"), id);
+            Users().Edit();
+        Users().SetField(QStringLiteral("User ID"), id);
         if (editor.passwordChanges)
-            rsUsers_.SetField(QStringLiteral("Password"), HashPassword(id, editor.txtNewPassword.Text()));
-        rsUsers_.SetField(QStringLiteral("Name"), editor.txtName.Text());
-        rsUsers_.SetField(QStringLiteral("Permission"), editor.permission);
-        rsUsers_.Update();
+            Users().SetField(QStringLiteral("Password"), HashPassword(id, editor.txtNewPassword.Text()));
+        Users().SetField(QStringLiteral("Name"), editor.txtName.Text());
+        Users().SetField(QStringLiteral("Permission"), editor.permission);
+        Users().Update();
+        dbUsers.Sync();
         ws_.CommitTrans();
         if (id == gsUserID) {
             glPermission = editor.permission;
@@ -136,7 +157,8 @@ bool frmSecurity::SaveUser(bool add) {
         return true;
     } catch (const std::exception& e) {
         ReportError(QStringLiteral("Unexpected error saving user."), QString(), QString(), QString(), e);
-        AbandonSave(ws_, rsUsers_, shown);
+        AbandonSave(ws_, Users(), shown);
+        dbUsers.Sync();
         return false;
     }
 }

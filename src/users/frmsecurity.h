@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/controls/controls.h"
+#include "platform/controls/grid.h"
 #include "platform/dao/dao.h"
 
 #include <memory>
@@ -19,9 +20,11 @@ public:
     controls::Frame pnlTools{*this, "pnlTools"};
     controls::Toolbar tbrTools{*this, "tbrTools", &pnlTools};
     controls::CommandButton btnEdit{*this, "btnEdit", &pnlTools};
+    controls::Data dbUsers{*this, "dbUsers"};
+    controls::Grid tdgUsers{*this, "tdgUsers"};
 
     // The rows the grid shows; its current row is the list's current user.
-    dao::Recordset& Users() { return rsUsers_; }
+    dao::Recordset& Users() { return dbUsers.Recordset(); }
 
     void AddRecord();
     void DeleteRecord();
@@ -40,7 +43,6 @@ private:
 
     dao::Workspace ws_;
     dao::Database userDb_;
-    dao::Recordset rsUsers_;
     std::unique_ptr<frmSecurityDetail> detail_;
 };
 

@@ -1,6 +1,8 @@
 #include "users/frmsecuritydetail.h"
 
+#include "foundation/dblookup.h"
 #include "foundation/errors.h"
+#include "foundation/formposition.h"
 #include "foundation/msgdialog.h"
 #include "platform/prompts.h"
 #include "users/busy_pointer.h"
@@ -50,7 +52,7 @@ frmSecurityDetail::frmSecurityDetail(frmSecurity& list) : Form(kModule, controls
     btnCancel.SetCancel(true);
 
     for (controls::TextBox* box : {&txtUserID, &txtName, &txtNewPassword, &txtConfirmPassword})
-        box->GotFocus = [box] { SelectWholeText(*box); };
+        box->GotFocus = [box] { SelectAllText(*box); };
     Load = [this] { Form_Load(); };
     txtUserID.Change = [this] { txtUserID_Change(); };
     btnOK.Click = [this] { btnOK_Click(); };
@@ -90,7 +92,7 @@ void frmSecurityDetail::Form_Load() {
             openingNewPassword = kPasswordPlaceholder;
             txtConfirmPassword.SetText(QString());
         }
-        CenterWindow(*this);
+        CenterForm(*this);
     } catch (const std::exception& e) {
         ReportError(QStringLiteral("Unexpected error loading form."), QString(), kModule, QStringLiteral("Form_load"), e);
     }

@@ -1,6 +1,8 @@
 #include "users/frmsetpassword.h"
 
+#include "foundation/dblookup.h"
 #include "foundation/errors.h"
+#include "foundation/formposition.h"
 #include "foundation/msgdialog.h"
 #include "platform/prompts.h"
 #include "users/busy_pointer.h"
@@ -26,7 +28,7 @@ frmSetPassword::frmSetPassword(dao::Database userDb)
     for (controls::TextBox* box : {&txtCurrentPassword, &txtNewPassword, &txtConfirmPassword}) {
         box->SetMaxLength(giPASSWORD_MAX_LENGTH);
         MaskPasswordBox(kModule, box->Name());
-        box->GotFocus = [box] { SelectWholeText(*box); };
+        box->GotFocus = [box] { SelectAllText(*box); };
     }
     btnOK.SetCaption(QStringLiteral("OK"));
     btnOK.SetDefault(true);
@@ -40,7 +42,7 @@ frmSetPassword::frmSetPassword(dao::Database userDb)
 
 void frmSetPassword::Form_Load() {
     BusyPointer busy;
-    CenterWindow(*this);
+    CenterForm(*this);
     SetCaption(QStringLiteral("Change Password - ") + gsUserID);
 }
 

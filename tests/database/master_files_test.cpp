@@ -5,7 +5,9 @@
 
 #include "database/master_build.h"
 #include "database/master_schema.h"
+#include "platform/dao/dao.h"
 
+using namespace strovel;
 using namespace strovel::test;
 
 namespace {
@@ -140,6 +142,50 @@ TEST_F(MasterFiles, CharacterWindowsKeepOneColumnOrderEverywhere) {
     EXPECT_EQ(system.scalar(columns.arg("Telecine Parameters Temp")), user.scalar(columns.arg("Telecine Parameters")));
     EXPECT_EQ(project.scalar(columns.arg("Configuration")), user.scalar(columns.arg("Configurations")));
     EXPECT_EQ(project.scalar(columns.arg("Dummy Events")), project.scalar(columns.arg("Events")));
+}
+
+} // namespace
+
+namespace {
+
+// The database layer reads every table back with the types the layout gives and walks its rows.
+TEST_F(MasterFiles, EveryTableOpensThroughTheDatabaseLayer) {
+    const QMap<QString, int> daoTypes = {
+        {"Boolean", dao::dbBoolean}, {"Byte", dao::dbByte}, {"Integer", dao::dbInteger}, {"Long", dao::dbLong},
+        {"Counter", dao::dbLong},    {"Memo", dao::dbMemo}, {"Date", dao::dbDate}};
+    dao::Workspace ws("TEST");
+    for (const schema::File& file : schema::MasterFiles()) {
+        SCOPED_TRACE(file.fileName);
+        dao::Database db = ws.OpenDatabase(path(file.fileName), false, true);
+        for (const schema::Table& table : file.tables) {
+            SCOPED_TRACE(table.name);
+            const dao::TableDef definition = db.TableDefs(table.name);
+            ASSERT_EQ(definition.Fields.size(), table.columns.size());
+            for (const schema::Column& column : table.columns) {
+                const dao::Field& field = definition.field(QString::fromStdString(column.name));
+                const QString type = column.type;
+                if (type.startsWith("Text")) {
+                    EXPECT_EQ(field.Type, dao::dbText) << column.name;
+                    EXPECT_EQ(field.AllowZeroLength, !type.startsWith("TextNZ")) << column.name;
+                } else if (daoTypes.contains(type)) {
+                    EXPECT_EQ(field.Type, daoTypes[type]) << column.name;
+                }
+                if (type == "Counter") {
+                    EXPECT_EQ(field.Attributes & dao::dbAutoIncrField, dao::dbAutoIncrField) << column.name;
+                }
+            }
+            for (const schema::Index& index : table.indexes)
+                EXPECT_TRUE(definition.HasIndex(index.name)) << index.name;
+            dao::Recordset rows = db.OpenRecordset(table.name, dao::dbOpenTable, dao::dbReadOnly);
+            long count = 0;
+            for (; !rows.Eof(); rows.MoveNext()) {
+                EXPECT_EQ(rows.GetRow().size(), static_cast<qsizetype>(table.columns.size()));
+                ++count;
+            }
+            EXPECT_EQ(count, rows.RecordCount());
+        }
+        db.Close();
+    }
 }
 
 } // namespace

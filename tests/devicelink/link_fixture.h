@@ -7,6 +7,7 @@
 
 #include "devicelink/link_host.h"
 #include "devicelink/link_state.h"
+#include "foundation/frmmsgdialog.h"
 #include "platform/serial.h"
 #include "platform/udpsocket.h"
 #include "support/scripted_prompts.h"
@@ -107,6 +108,21 @@ protected:
         gaDevicePort[0] = port;
         gaNetLinkOpen[0] = true;
         unit.start();
+    }
+
+    // The next prompt is the message dialog under "Communications error" with the text; it is
+    // closed with OK, "Don't show this message again" ticked when asked.
+    void ExpectBox(const QString& textContains, bool tick = false) {
+        prompts.answerWindow("frmMsgDialog", [textContains, tick](ModalWindow& window) {
+            auto& dialog = static_cast<frmMsgDialog&>(window);
+            EXPECT_EQ(dialog.caption(), "Communications error");
+            EXPECT_TRUE(dialog.promptText().contains(textContains)) << dialog.promptText().toStdString();
+            if (tick) {
+                EXPECT_TRUE(dialog.chkLastTime.UserClick());
+            }
+            EXPECT_TRUE(dialog.btn(1).UserClick());
+            return 0;
+        });
     }
 
     std::unique_ptr<RecordingHost> host;

@@ -50,13 +50,13 @@ TEST_F(NetworkLinkTest, NakThenAckOnTheRetry) {
 
 TEST_F(NetworkLinkTest, RefusalShowsTheUdpBox) {
     unit.setAnswer(UnitEmulator::Answer::Nak);
-    prompts.answerMessage(vbOK, "(Generator Time Hold) message has NOT been acknowledged by ZI6140 on COM1");
+    ExpectBox("(Generator Time Hold) message has NOT been acknowledged by ZI6140 on COM1");
     EXPECT_FALSE(Send(kGeneratorTimeHold));
 }
 
 TEST_F(NetworkLinkTest, SilenceGivesOneBoxPerLoss) {
     unit.setAnswer(UnitEmulator::Answer::Silent);
-    prompts.answerMessage(vbOK, "message has timed out");
+    ExpectBox("message has timed out");
     EXPECT_FALSE(Send(kSelect, true));
     EXPECT_FALSE(Send(kSelect, true));
     EXPECT_EQ(unit.commandCount(0x21), 4);
@@ -65,7 +65,7 @@ TEST_F(NetworkLinkTest, SilenceGivesOneBoxPerLoss) {
 TEST_F(NetworkLinkTest, LocalReplyFromBroadcastEntersLocal) {
     giCommState = giCOMM_BROADCAST;
     unit.setAnswer(UnitEmulator::Answer::Local);
-    prompts.answerMessage(vbOK, "is under local control");
+    ExpectBox("is under local control");
     EXPECT_FALSE(Send(kCharGenWindowsOff));
     EXPECT_EQ(giCommState, giCOMM_LOCAL);
 }

@@ -49,7 +49,7 @@ TEST_F(SerialLinkTest, NakThenAckOnTheRetry) {
 
 TEST_F(SerialLinkTest, SilenceUntilTheRetryLimitShowsOneBox) {
     unit.setAnswer(UnitEmulator::Answer::Silent);
-    prompts.answerMessage(vbOK, "(Preset KK Play Window) message has timed out.");
+    ExpectBox("(Preset KK Play Window) message has timed out.");
     gbDownloading = true;
     EXPECT_FALSE(Send(kPresetKKPlayWindow));
     EXPECT_EQ(unit.commandCount(0x44), 2);
@@ -61,9 +61,7 @@ TEST_F(SerialLinkTest, SilenceUntilTheRetryLimitShowsOneBox) {
     // The download has failed: later acknowledged sends go nowhere, and no second box shows.
     EXPECT_FALSE(Send(kPresetKKPlayWindow));
     EXPECT_EQ(unit.commandCount(0x44), 2);
-    ASSERT_EQ(prompts.asked().size(), 1u);
-    EXPECT_EQ(prompts.asked()[0].title, "Communications error");
-    EXPECT_EQ(prompts.asked()[0].flags, 48);
+    EXPECT_EQ(prompts.asked().size(), 1u);
 }
 
 TEST_F(SerialLinkTest, DownloadErrorFlagRefusesOnlyDuringADownload) {
@@ -78,12 +76,14 @@ TEST_F(SerialLinkTest, DownloadErrorFlagRefusesOnlyDuringADownload) {
 TEST_F(SerialLinkTest, LocalReplyEntersLocalAndEndsCapture) {
     unit.setAnswer(UnitEmulator::Answer::Local);
     host->captureOn = true;
-    prompts.answerMessage(vbOK, "ZI6140 on COM1 is under local control.  (Select) message has NOT been acknowledged.");
+    ExpectBox("ZI6140 on COM1 is under local control.  (Select) message has NOT been acknowledged.", true);
     EXPECT_FALSE(Send(kSelect, true));
     EXPECT_EQ(giCommState, giCOMM_LOCAL_FROM_SELECT);
     EXPECT_FALSE(host->captureOn);
     EXPECT_EQ(host->captureEnded, 1);
     EXPECT_EQ(host->countTrace("< "), 2); // the reply byte and the local line
+
+    EXPECT_EQ(ini::ReadValue(host->userIni, "General", "ShowLocalControlWarnings", ""), "False");
 
     // A second LOCAL reply: no box and the state stays.
     EXPECT_FALSE(Send(kSelect, true));
@@ -94,7 +94,7 @@ TEST_F(SerialLinkTest, LocalReplyEntersLocalAndEndsCapture) {
 TEST_F(SerialLinkTest, RefusalOnTheLastTryEndsCaptureWithTheButton) {
     unit.setAnswer(UnitEmulator::Answer::Nak);
     host->captureOn = true;
-    prompts.answerMessage(vbOK, "(Preset Film Delay) message has NOT been acknowledged.");
+    ExpectBox("(Preset Film Delay) message has NOT been acknowledged.");
     EXPECT_FALSE(Send(kPresetFilmDelay));
     EXPECT_EQ(unit.commandCount(0x80), 2);
     EXPECT_EQ(host->captureEnded, 1);
@@ -120,7 +120,7 @@ TEST_F(SerialLinkTest, NoCommRefusesUnforcedSends) {
 
 TEST_F(SerialLinkTest, RetryMaxZeroSendsNothing) {
     giRetryMax = 0;
-    prompts.answerMessage(vbOK, "message has timed out");
+    ExpectBox("message has timed out");
     EXPECT_FALSE(Send(kSelect, true));
     EXPECT_FALSE(unit.waitForCommands(1, 50));
 }
@@ -150,8 +150,8 @@ TEST_F(SerialLinkTest, QueryAnswersAndTheirFailures) {
     EXPECT_EQ(version.left(8), "V3.10.00");
 
     unit.setAnswer(UnitEmulator::Answer::Nak);
-    prompts.answerMessage(vbOK, "(Sense Video Standard) message has NOT been acknowledged.");
-    prompts.answerMessage(vbOK, "(Sense Video Standard) message has NOT been acknowledged.");
+    ExpectBox("(Sense Video Standard) message has NOT been acknowledged.");
+    ExpectBox("(Sense Video Standard) message has NOT been acknowledged.");
     // The refused box does not clear the report flag: two refusals give two boxes.
     EXPECT_TRUE(SendMessageWaitForReply(Message(kSenseVideoStandard), kSenseVideoStandard.name()).isEmpty());
     EXPECT_TRUE(SendMessageWaitForReply(Message(kSenseVideoStandard), kSenseVideoStandard.name()).isEmpty());

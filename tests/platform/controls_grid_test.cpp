@@ -7,7 +7,9 @@
 #include "support/scripted_prompts.h"
 #include "support/temp_folders.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QTableView>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -161,6 +163,23 @@ TEST_F(GridTest, ColumnsCarryCaptionsWidthsOrderAndVisibility) {
     EXPECT_EQ(form.dbEvents.RowOf(grid.SelBookmarks()[1]), 2);
     grid.SelBookmarksRemove(0);
     EXPECT_EQ(table->selectionModel()->selectedRows().size(), 1);
+}
+
+TEST_F(GridTest, KeysTypedOnTheGridReachTheFormsKeyPreview) {
+    std::vector<int> keys;
+    form.SetKeyPreview(true);
+    form.KeyPress = [&](int16_t& key) {
+        keys.push_back(key);
+        if (key == '+')
+            key = 0;
+    };
+    FormView view(form);
+    auto* table = view.find<QTableView>("tdgEvents");
+    for (const char* text : {"+", "-"}) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+        QApplication::sendEvent(table, &press);
+    }
+    EXPECT_EQ(keys, (std::vector<int>{'+', '-'}));
 }
 
 } // namespace

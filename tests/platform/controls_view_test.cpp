@@ -203,6 +203,10 @@ TEST(QtWindowHost, PutsMdiChildrenIntoTheParentsArea) {
         EXPECT_TRUE(host.ViewOf(child)->widget()->isHidden());
         EXPECT_TRUE(child.UnloadForm());
         EXPECT_EQ(host.ViewOf(child), nullptr);
+        child.SetCaption("changed while its old window waits to be deleted");
+        child.Show();
+        EXPECT_NE(host.ViewOf(child), nullptr) << "a form shown again gets a new window";
+        EXPECT_TRUE(child.UnloadForm());
         EXPECT_TRUE(frmMDI.UnloadForm());
     }
     strovel::PumpEvents();

@@ -185,6 +185,30 @@ TEST_F(DaoRecordset, DynasetFindsEditsAndDeletes) {
     EXPECT_EQ(snapshot["Description"].toString(), "NTSC");
 }
 
+TEST_F(DaoRecordset, WalksInIndexOrderAndMovesByCountAndPosition) {
+    dao::Database db = OpenLookup();
+    auto rs = db.OpenRecordset("Video Standards", dao::dbOpenTable);
+    rs.SetIndex("Description");
+    rs.MoveFirst();
+    QStringList walked;
+    for (; !rs.Eof(); rs.MoveNext())
+        walked << rs["Description"].toString();
+    EXPECT_EQ(walked, QStringList({"1080i", "NTSC", "PAL"}));
+    rs.MoveFirst();
+    rs.Move(2);
+    EXPECT_EQ(rs["Description"].toString(), "PAL");
+    rs.Move(-1);
+    EXPECT_EQ(rs.AbsolutePosition(), 1);
+    rs.Move(5);
+    EXPECT_TRUE(rs.Eof());
+    rs.SetAbsolutePosition(0);
+    EXPECT_EQ(rs["Code"].toInt(), 2);
+    ExpectError(dao::errNoCurrentRecord, [&] { rs.SetAbsolutePosition(3); });
+    const dao::Field description = rs.FieldInfo(1);
+    EXPECT_EQ(description.Name, "Description");
+    EXPECT_EQ(description.Size, 20);
+}
+
 TEST_F(DaoRecordset, EmptyAndEndPositionsRaiseNoCurrentRecord) {
     dao::Database db = OpenLookup();
     auto users = db.OpenRecordset("Users");

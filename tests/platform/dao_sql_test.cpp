@@ -103,6 +103,23 @@ TEST_F(DaoSql, TheOriginalEnginesSqlRulesHold) {
     ExpectError(dao::errTableNotFound, [&] { db.Execute("DELETE FROM [No Such Table]"); });
 }
 
+TEST_F(DaoSql, StatementsAreHeldToTextSizesAndTheZeroLengthRule) {
+    dao::Database db = OpenLookup();
+    db.Execute("INSERT INTO Users ([Name]) VALUES (?)", {"Ann"});
+    ws.BeginTrans();
+    db.Execute("INSERT INTO Users ([Name]) VALUES (?)", {"Bob"});
+    ws.Rollback(); // the checks made in the rolled-back transaction are made again
+    ExpectError(dao::errFieldTooSmall, [&] { db.Execute("INSERT INTO Users ([Name]) VALUES (?)", {"NineChars"}); });
+    ExpectError(dao::errFieldTooSmall, [&] { db.Execute("UPDATE Users SET [Name] = [Name] & 'ABCDEF'"); });
+    ExpectError(dao::errZeroLength, [&] { db.Execute("UPDATE Users SET [Name] = ''"); });
+    db.DeleteField("Users", "Comments"); // a schema change takes the checks along
+    db.Execute("UPDATE Users SET [Name] = 'Anne'");
+    ExpectError(dao::errFieldTooSmall, [&] {
+        db.Execute("INSERT INTO [Video Standards] ([Code], [Description]) VALUES (8, ?)", {QString(21, 'x')});
+    });
+    EXPECT_EQ(test::ReadValue(Path("TsanSys.mdb"), "SELECT group_concat(Name) FROM Users"), "Anne");
+}
+
 TEST(DaoLike, WildcardsFollowTheOriginalRules) {
     EXPECT_TRUE(dao::JetLike("FG353P", "FG353P"));
     EXPECT_TRUE(dao::JetLike("fg65mm", "FG6*"));

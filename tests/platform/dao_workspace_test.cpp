@@ -97,6 +97,16 @@ TEST_F(DaoWorkspace, ReadOnlyAndLockedFilesAreNotChanged) {
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_EQ(ws.OpenDatabase(Path("b.mdb")).OpenRecordset("T")["V"].toInt(), 1);
+
+    // A file open exclusively in one workspace cannot be changed from another.
+    dao::Database exclusive = ws.OpenDatabase(Path("a.mdb"), true);
+    dao::Workspace second("Second");
+    ExpectError(dao::errLocked, [&] {
+        second.OpenDatabase(Path("a.mdb")).Execute("INSERT INTO T VALUES (7)", {}, dao::dbFailOnError);
+    });
+    exclusive.Execute("INSERT INTO T VALUES (8)");
+    exclusive.Close();
+    EXPECT_EQ(test::ReadValue(Path("a.mdb"), "SELECT group_concat(V) FROM T"), "1,8");
 }
 
 } // namespace

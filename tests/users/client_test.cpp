@@ -11,6 +11,7 @@ using test::Press;
 class ClientTest : public test::UsersDbTest {
 protected:
     ClientTest() {
+        db.Execute("DELETE * FROM [Configurations]");
         for (const char* name : {"Studio B", "Dailies", "Dailies", "Archive"})
             db.Execute("INSERT INTO [Configurations] ([Device], [Name]) VALUES (0, ?)", {QString(name)});
     }
@@ -72,6 +73,11 @@ TEST_F(ClientTest, AddEditAndDeleteClientsOnTheUserDatabase) {
     frmClient reopened(ws, db);
     reopened.LoadForm();
     EXPECT_EQ(reopened.Clients()["Name"].toString(), "Alpha Post");
+    controls::Grid& grid = reopened.tdgClients;
+    ASSERT_EQ(grid.ColumnCount(), 5);
+    EXPECT_EQ(grid.Columns(4).Caption(), "Default Configuration");
+    EXPECT_EQ(grid.CellValue(0, 0).toString(), "Alpha Post");
+    EXPECT_EQ(grid.CellValue(1, 4).toString(), "Studio B");
 
     // A client whose configuration no longer exists opens with none chosen and saves an empty name.
     db.Execute("UPDATE [Clients] SET [Config Name] = 'Gone' WHERE [Name] = 'Alpha Post'");

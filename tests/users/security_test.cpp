@@ -187,5 +187,59 @@ TEST_F(SecurityTest, KeysRunAddAndDeleteAndAreConsumed) {
     EXPECT_EQ(Count("Users"), 2);
 }
 
+TEST_F(SecurityTest, GridShowsTheUsersAndFollowsTheList) {
+    list.Show();
+    controls::Grid& grid = list.tdgUsers;
+    ASSERT_EQ(grid.ColumnCount(), 2);
+    EXPECT_EQ(grid.Columns(0).Caption(), "User ID");
+    EXPECT_EQ(grid.Columns(1).Caption(), "Name");
+    ASSERT_EQ(grid.RowCount(), 2);
+    EXPECT_EQ(grid.CellValue(1, 0).toString(), "JANE");
+    // Rows change only through the editor.
+    EXPECT_FALSE(grid.UserEditCell(1, 0, "X/Y"));
+    EXPECT_EQ(StoredUser("JANE"), "Jane Doe|8");
+
+    // A double click edits the row the user picked.
+    ASSERT_TRUE(grid.UserSelectCell(1, 1));
+    windows.then("frmSecurityDetail", [](controls::Form& form) {
+        auto& editor = static_cast<frmSecurityDetail&>(form);
+        EXPECT_EQ(editor.txtUserID.Text(), "JANE");
+        editor.btnCancel.SetValue(true);
+    });
+    EXPECT_TRUE(grid.UserDoubleClick());
+
+    // An added row shows at once and becomes the current one.
+    EditorOK([](frmSecurityDetail& editor) {
+        editor.txtUserID.SetText("KIM");
+        editor.txtNewPassword.SetText("k");
+        editor.txtConfirmPassword.SetText("k");
+    });
+    list.AddRecord();
+    EXPECT_EQ(grid.RowCount(), 3);
+    EXPECT_EQ(grid.CellValue(grid.Row(), 0).toString(), "KIM");
+
+    // Column sizing: at least 60 twips once resized above 0; a hidden column comes back at 60.
+    grid.UserResizeColumn(0, 30);
+    EXPECT_EQ(grid.Columns(0).Width(), 60);
+    grid.UserResizeColumn(0, 0);
+    EXPECT_EQ(grid.Columns(0).Width(), 0);
+    grid.Columns(1).SetVisible(false);
+    grid.UserResizeColumn(1, 900);
+    EXPECT_TRUE(grid.Columns(1).Visible());
+    EXPECT_EQ(grid.Columns(1).Width(), 60);
+    grid.UserResizeColumn(1, 900);
+    EXPECT_EQ(grid.Columns(1).Width(), 900);
+}
+
+TEST_F(SecurityTest, WindowPlaceIsKeptInTheUserIni) {
+    list.Move(1500, 1200, 6000, 4500);
+    list.UnloadForm();
+    EXPECT_EQ(ReadIni("Desktop", "SecurityPosition", "", gsUserIniFile), "1200,1500,4500,6000");
+    frmSecurity again(ws, db);
+    again.LoadForm();
+    EXPECT_EQ(again.Left(), 1500);
+    EXPECT_EQ(again.Width(), 6000);
+}
+
 } // namespace
 } // namespace strovel

@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 namespace strovel::test {
 
@@ -51,8 +50,8 @@ inline std::function<int(ModalWindow&)> Press(int button, const QString& textCon
     };
 }
 
-// The user database as the windows use it: [Users], [CLIENTS] and [Configurations] in the stored
-// column conventions, with ADMIN (blank password) and JANE ("secret").
+// The user database as the windows use it: the master copy, whose ADMIN has a blank password, and
+// the user JANE ("secret").
 class UsersDbTest : public FolderTest {
 protected:
     UsersDbTest() {
@@ -66,7 +65,6 @@ protected:
         SetLogLevel(giLOG_ALL);
         ResetUser();
         db = ws.OpenDatabase(dbPath);
-        AddUser("ADMIN", "System Administrator", "", -32737);
         AddUser("JANE", "Jane Doe", "secret", giPERM_EDIT_EVENTS);
     }
     ~UsersDbTest() override {
@@ -86,24 +84,12 @@ protected:
         gbAddNew = false;
     }
 
+    // A fresh user database: a copy of the master file that ships beside the program.
     static void MakeUserDatabase(const QString& path) {
-        const char* sql = R"sql(
-CREATE TABLE "Users" ("User ID" TEXT(8) COLLATE NOCASE NOT NULL, "Name" TEXT(40) COLLATE NOCASE,
-    "Password" TEXT(128) COLLATE NOCASE, "Permission" SHORT, PRIMARY KEY ("User ID"));
-CREATE INDEX "Users|Name" ON "Users" ("Name");
-CREATE TABLE "CLIENTS" ("Name" TEXT(40) COLLATE NOCASE, "Contact" TEXT(50) COLLATE NOCASE,
-    "Address" TEXT(255) COLLATE NOCASE, "Phone" TEXT(30) COLLATE NOCASE, "Fax" TEXT(30) COLLATE NOCASE,
-    "Comments" LONGTEXT COLLATE NOCASE, "Config Name" TEXT(50) COLLATE NOCASE);
-CREATE INDEX "CLIENTS|Name" ON "CLIENTS" ("Name");
-CREATE TABLE "Configurations" ("Config ID" INTEGER PRIMARY KEY AUTOINCREMENT, "Device" SHORT,
-    "Name" TEXT(50) COLLATE NOCASE);
-)sql";
-        sqlite3* handle = nullptr;
-        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &handle), SQLITE_OK);
-        char* error = nullptr;
-        EXPECT_EQ(sqlite3_exec(handle, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-        sqlite3_free(error);
-        sqlite3_close(handle);
+        const QString master = QDir(QStringLiteral(STROVEL_BUILD_PROGRAM_DIR)).filePath("TsanUsrM.mdb");
+        ASSERT_TRUE(QFile::exists(master)) << "build the master databases first";
+        ASSERT_TRUE(QFile::copy(master, path));
+        QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 
     void AddUser(const QString& id, const QString& name, const QString& password, int permission) {

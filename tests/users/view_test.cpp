@@ -6,6 +6,7 @@
 #include "users_fixture.h"
 
 #include <QLineEdit>
+#include <QTableView>
 
 namespace strovel {
 namespace {
@@ -35,6 +36,17 @@ TEST_F(ViewTest, PasswordBoxesShowStars) {
         EXPECT_EQ(box->echoMode(), QLineEdit::Password) << name;
     }
     EXPECT_EQ(editorView.find<QLineEdit>("txtName")->echoMode(), QLineEdit::Normal);
+}
+
+TEST_F(ViewTest, UserListShowsItsGrid) {
+    frmSecurity list(ws, db);
+    list.LoadForm();
+    controls::FormView view(list);
+    view.widget()->show();
+    auto* table = view.find<QTableView>("tdgUsers");
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->model()->rowCount(), 2);
+    EXPECT_EQ(table->model()->headerData(1, Qt::Horizontal).toString(), "Name");
 }
 
 } // namespace

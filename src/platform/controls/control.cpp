@@ -149,6 +149,13 @@ void Control::SetFocus() {
     form_->MoveFocus(*this);
 }
 
+bool Control::UserKeyPress(int16_t& keyAscii) {
+    if (!CanFocus() || !form_->PreviewKey(keyAscii))
+        return false;
+    Fire(KeyPress, keyAscii);
+    return keyAscii != 0;
+}
+
 int Control::Observe(std::function<void()> observer) {
     const int id = nextObserver_++;
     observers_.emplace(id, std::move(observer));

@@ -140,6 +140,10 @@ public:
     std::function<void(bool& cancel)> Validate;
     std::function<void(int16_t& keyAscii)> KeyPress;
 
+    // The user types a key on the control: the form's KeyPress first when KeyPreview is on, then the control's;
+    // either may change the key or cancel it (0). False when it was cancelled or the control cannot take keys.
+    bool UserKeyPress(int16_t& keyAscii);
+
     // Change notification for views: called after any property of the control changed.
     int Observe(std::function<void()> observer);
     void Unobserve(int id);

@@ -16,6 +16,9 @@
 //         }
 //     };
 //
+// Status-bar panels and 3-D panels are TextBoxes (Locked, with ForeColor/BackColor) and Frames; docked bars
+// of an MDI parent are controls with Align top or bottom.
+//
 // Events are std::function members named as the original's events (Change, Click, GotFocus, ...); one
 // handler per event. Array handlers get the element's index first. Properties are Name() / SetName(value).
 // Every event runs synchronously inside the call that raised it, so handlers cascade as they did.

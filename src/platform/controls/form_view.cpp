@@ -160,6 +160,9 @@ FormView::~FormView() {
 QWidget* FormView::ReleaseWidget() {
     QWidget* top = top_;
     top_ = nullptr;
+    // The window outlives this view until it is deleted; it no longer follows its models.
+    if (top)
+        UnbindWidgets(top);
     return top;
 }
 

@@ -53,13 +53,6 @@ void TextBox::StoreText(const QString& value, int selStart, int selLength) {
         Fire(Change);
 }
 
-bool TextBox::UserKeyPress(int16_t& keyAscii) {
-    if (!CanFocus() || !form().PreviewKey(keyAscii))
-        return false;
-    Fire(KeyPress, keyAscii);
-    return keyAscii != 0;
-}
-
 bool TextBox::UserType(int16_t keyAscii) {
     if (!UserKeyPress(keyAscii) || locked_)
         return false;

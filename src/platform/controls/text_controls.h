@@ -39,8 +39,6 @@ public:
     // The user types one character (8 is backspace): the form's key preview and KeyPress run first and
     // may change or cancel it; a locked box or a full one (MaxLength) takes nothing. True when typed.
     bool UserType(int16_t keyAscii);
-    // Only the key events of a typed key (form preview, then KeyPress); false when a handler cancelled it.
-    bool UserKeyPress(int16_t& keyAscii);
     // The user replaced the whole text (paste, or an edit the view made); refused when locked,
     // cut to MaxLength.
     bool UserSetText(const QString& value);

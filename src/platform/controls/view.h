@@ -31,6 +31,8 @@ QWidget* CreateGridWidget(Grid& grid, QWidget* parent);
 // Keeps a widget in step with its model for the widget's lifetime; `refresh` runs now and after every change.
 // Safe when either side goes first.
 void BindRefresh(Control& control, QWidget* widget, std::function<void()> refresh);
+// Ends the bindings of a widget and of everything inside it (a window about to be deleted later).
+void UnbindWidgets(QWidget* top);
 // Runs a user action on the model only while the model exists.
 std::function<void()> WhileAlive(Control& control, std::function<void()> action);
 // Applies what all widgets share: enabled, visible, tool tip, colours and (when set) the place in twips.

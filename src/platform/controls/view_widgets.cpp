@@ -47,6 +47,17 @@ public:
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // Keys typed on controls without text of their own reach the form's and the control's KeyPress (text
+        // boxes route their typing through their model).
+        if (event->type() == QEvent::KeyPress && !life_.expired() && control_->kind() != Kind::TextBox &&
+            control_->kind() != Kind::MaskEdBox) {
+            const QString text = static_cast<QKeyEvent*>(event)->text();
+            if (text.size() == 1 && text[0].isPrint()) {
+                int16_t ascii = int16_t(text[0].unicode());
+                if (!control_->UserKeyPress(ascii))
+                    return true;
+            }
+        }
         if (event->type() == QEvent::FocusIn && !life_.expired() && control_->CanFocus() &&
             control_->form().ActiveControl() != control_) {
             try {
@@ -393,6 +404,12 @@ QWidget* ProgressWidget(ProgressBar& bar, QWidget* parent) {
 
 void BindRefresh(Control& control, QWidget* widget, std::function<void()> refresh) {
     new Binding(control, widget, std::move(refresh));
+}
+
+void UnbindWidgets(QWidget* top) {
+    for (QObject* child : top->findChildren<QObject*>())
+        if (auto* binding = dynamic_cast<Binding*>(child))
+            delete binding;
 }
 
 std::function<void()> WhileAlive(Control& control, std::function<void()> action) {

@@ -40,6 +40,9 @@ struct Source {
     // Values a new row starts with (defaults and the AutoNumber are filled in at AddNew).
     bool defaultsRead = false;
     QVariantList defaults;
+    // The AutoNumber columns and the statement that gives each its next value.
+    bool autoNumbersRead = false;
+    std::vector<std::pair<int, QString>> autoNumbers;
     int FindColumn(const QString& name) const;
 };
 

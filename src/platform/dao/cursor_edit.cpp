@@ -63,28 +63,33 @@ void Cursor::AddNew() {
     autoValues_.clear();
     // The AutoNumber is given at once, as the original engine gives it, and stored with the row.
     const TableInfo& table = src->tableInfo;
-    for (size_t c = 0; c < table.columns.size(); ++c) {
-        const ColumnInfo& info = table.columns[c];
-        if (!info.autoIncrement) continue;
-        QString sql;
-        if (info.rowidAlias) {
-            sql = "SELECT max(coalesce((SELECT max(rowid) FROM " + Target(*src) + "), 0)";
-            if (ws().HasTable(src->schema, "sqlite_sequence"))
-                sql += ", coalesce((SELECT seq FROM " + src->schema + ".sqlite_sequence WHERE name = ?), 0)";
-            sql += ") + 1";
-        } else {
-            sql = "SELECT coalesce(max(" + QuoteName(info.name) + "), 0) + 1 FROM " + Target(*src);
+    if (!src->autoNumbersRead) {
+        for (size_t c = 0; c < table.columns.size(); ++c) {
+            const ColumnInfo& info = table.columns[c];
+            if (!info.autoIncrement) continue;
+            QString sql;
+            if (info.rowidAlias) {
+                sql = "SELECT max(coalesce((SELECT max(rowid) FROM " + Target(*src) + "), 0)";
+                if (ws().HasTable(src->schema, "sqlite_sequence"))
+                    sql += ", coalesce((SELECT seq FROM " + src->schema + ".sqlite_sequence WHERE name = ?), 0)";
+                sql += ") + 1";
+            } else {
+                sql = "SELECT coalesce(max(" + QuoteName(info.name) + "), 0) + 1 FROM " + Target(*src);
+            }
+            src->autoNumbers.emplace_back(static_cast<int>(c), sql);
         }
+        src->autoNumbersRead = true;
+    }
+    for (const auto& [c, sql] : src->autoNumbers) {
         Statement& next = Cached(sql);
         next.Reset();
         if (sql.contains('?')) next.Bind({table.name});
         next.Step();
         const qint64 value = sqlite3_column_int64(next.get(), 0);
         next.Reset();
-        autoValues_.emplace_back(static_cast<int>(c), value);
+        autoValues_.emplace_back(c, value);
         for (size_t i = 0; i < src->columns.size(); ++i)
-            if (src->columns[i].tableColumn == static_cast<int>(c))
-                buffer[static_cast<int>(i)] = static_cast<int>(value);
+            if (src->columns[i].tableColumn == c) buffer[static_cast<int>(i)] = static_cast<int>(value);
     }
     editMode = dbEditAdd;
 }

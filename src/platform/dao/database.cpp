@@ -65,7 +65,10 @@ long Database::Execute(const QString& sql, const QVariantList& params, int optio
     TranslatedSql translated = TranslateSql(
         sql, params, TranslateContext{db.schema, [&](const QString& path) { return ws.AttachForStatement(path); }});
     if (translated.kind == TranslatedSql::Select && !translated.selectInto) Raise(errSelectQuery);
-    if (translated.kind == TranslatedSql::Other) ws.StopReaders();
+    if (translated.kind == TranslatedSql::Other)
+        ws.PrepareSchemaChange();
+    else if (!translated.targetTable.isEmpty())
+        ws.EnsureTextChecks(translated.targetSchema, translated.targetTable);
     QString text = translated.sql;
     if (translated.selectInto) {
         if (ws.HasTable(translated.intoSchema, translated.intoTable)) Raise(errTableExists, translated.intoTable);

@@ -3,6 +3,7 @@
 // Inner workings shared by the database layer's classes; callers include dao.h instead.
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QVariantList>
 #include <map>
@@ -79,6 +80,11 @@ public:
     bool HasTable(const QString& schema, const QString& table);
     QStringList TableNames(const QString& schema);
     void SchemaChanged() { tables_.clear(); }
+    // Before a schema change or a detach: stops open reads and drops the text checks (they name columns).
+    void PrepareSchemaChange();
+    // Temporary triggers that hold SQL statements writing into the table to the sizes of its Text fields
+    // (3163) and to the zero-length rule (3315), as recordset writes are held.
+    void EnsureTextChecks(const QString& schema, const QString& table);
 
 private:
     struct Attachment {
@@ -88,6 +94,7 @@ private:
         bool pendingDetach = false;
     };
     void Detach(const QString& canonical);
+    void DropTextChecks();
     void DetachPending();
     TableInfo ReadTable(const QString& schema, const QString& table);
 
@@ -98,6 +105,9 @@ private:
     QStringList statementFiles_;
     std::set<OpenReader*> readers_;
     QHash<QString, TableInfo> tables_;
+    QStringList textChecks_;      // names of the text-check triggers
+    QSet<QString> checkedTables_; // schema and table they were made for
+    int nextCheck_ = 1;
 };
 
 struct DatabaseImpl {

@@ -109,6 +109,8 @@ void Raise(ErrorNumber number, const QString& arg) {
 void RaiseSqlite(sqlite3* db, int rc, const QString& context) {
     const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     const int extended = db ? sqlite3_extended_errcode(db) : rc;
+    if (message.startsWith("strovel:")) // raised by the layer's own checks: "strovel:number:argument"
+        Raise(static_cast<ErrorNumber>(message.section(':', 1, 1).toLong()), message.section(':', 2));
     switch (rc & 0xff) {
     case SQLITE_CONSTRAINT:
         if (extended == SQLITE_CONSTRAINT_NOTNULL) Raise(errRequired, message.section('.', -1));

@@ -314,6 +314,12 @@ TranslatedSql TranslateSql(const QString& sql, const QVariantList& params, const
         out[ref.token] = refSchema.value(ref.token, context.schema) + "." + QuoteName(name);
     }
 
+    if ((result.kind == TranslatedSql::Insert || result.kind == TranslatedSql::Update) && !refs.empty()) {
+        const Token& t = tokens[refs.front().token];
+        result.targetTable = t.type == Tok::Ident ? t.value : t.text;
+        result.targetSchema = refSchema.value(refs.front().token, context.schema);
+    }
+
     auto join = [&](int fromToken, int toToken) {
         QString text;
         for (int i = fromToken; i < toToken && i < count; ++i)

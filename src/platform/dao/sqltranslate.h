@@ -34,6 +34,9 @@ struct TranslatedSql {
     QString intoSchema;
     QString intoTable;
     SelectShape shape;
+    // The table an INSERT or UPDATE writes into.
+    QString targetSchema;
+    QString targetTable;
 };
 
 // Turns the original engine's SQL into SQLite SQL: [names] and "texts", #dates#, True/False, &, DELETE *,

@@ -99,7 +99,7 @@ TableDef FromInfo(const TableInfo& info) {
 
 // Runs a schema change as one step: all of it or nothing.
 template <typename Work> void SchemaStep(WorkspaceImpl& ws, Work work) {
-    ws.StopReaders();
+    ws.PrepareSchemaChange();
     ws.Exec("SAVEPOINT schema_change");
     try {
         work();

@@ -162,7 +162,7 @@ void WorkspaceImpl::Release(const QString& schema) {
 
 void WorkspaceImpl::Detach(const QString& canonical) {
     const QString schema = files_[canonical].schema;
-    StopReaders();
+    PrepareSchemaChange();
     char* error = nullptr;
     const int rc = sqlite3_exec(db_, ("DETACH DATABASE " + schema).toUtf8().constData(), nullptr, nullptr, &error);
     sqlite3_free(error);
@@ -236,6 +236,7 @@ void WorkspaceImpl::Rollback() {
     --transactionLevel;
     ++dataVersion;
     SchemaChanged();
+    DropTextChecks(); // checks made inside the transaction are gone with it
     if (transactionLevel == 0) {
         ReleaseStatementFiles();
         DetachPending();

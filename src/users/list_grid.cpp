@@ -1,0 +1,37 @@
+#include "users/list_grid.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace strovel {
+
+namespace {
+constexpr double kMinColumnWidth = 60;
+}
+
+void ApplyColumnSizingRule(controls::Grid& grid) {
+    // The grid raises ColResize before it takes the new width, so the rule runs on the change
+    // that follows it.
+    auto pending = std::make_shared<int>(-1);
+    grid.ColResize = [pending](int colIndex, bool&) { *pending = colIndex; };
+    grid.Observe([&grid, pending] {
+        const int col = *pending;
+        if (col < 0 || col >= grid.ColumnCount()) return;
+        *pending = -1;
+        controls::GridColumn& column = grid.Columns(col);
+        if (column.Width() <= 0) return;
+        if (!column.Visible()) {
+            column.SetWidth(kMinColumnWidth);
+            column.SetVisible(true);
+        } else if (column.Width() < kMinColumnWidth) {
+            column.SetWidth(kMinColumnWidth);
+        }
+    });
+}
+
+void LayOutListWindow(controls::Form& form, controls::Frame& toolPanel, controls::Grid& grid) {
+    const int top = toolPanel.Height();
+    grid.Move(0, top, std::max(form.Width(), 0), std::max(form.Height() - top, 0));
+}
+
+} // namespace strovel

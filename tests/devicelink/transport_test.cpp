@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "platform/error.h"
+#include "platform/ini.h"
+#include "platform/serial.h"
+#include "platform/udpsocket.h"
+#include "support/temp_folders.h"
+#include "support/unit_emulator.h"
+
+using namespace strovel;
+
+TEST(SerialTransport, ComPortsMapThroughTheProgramIni) {
+    test::TempFolders folders;
+    const QString ini = folders.programFile("Strovel.ini");
+    ini::WriteValue(ini, "Serial Ports", "COM12", "/dev/pts/9");
+    EXPECT_EQ(SerialPort::DeviceForPort(12, ini), "/dev/pts/9");
+    EXPECT_EQ(SerialPort::DeviceForPort(1, ini), "/dev/ttyS0");
+    EXPECT_EQ(SerialPort::DeviceForPort(3, QString()), "/dev/ttyS2");
+}
+
+TEST(SerialTransport, SettingsTextAndOpening) {
+    SerialPort port;
+    EXPECT_TRUE(port.setSettings("57600,n,8,1"));
+    EXPECT_TRUE(port.setSettings("9600,e,7,1"));
+    EXPECT_FALSE(port.setSettings("fast"));
+    EXPECT_EQ(port.settings(), "9600,e,7,1");
+    port.setDeviceName("/dev/does-not-exist");
+    EXPECT_THROW(port.setPortOpen(true), StrovelError);
+    EXPECT_FALSE(port.portOpen());
+}
+
+TEST(SerialTransport, BytesWaitReadAndClearOnAPseudoTerminal) {
+    test::UnitEmulator unit;
+    ASSERT_TRUE(unit.openSerial());
+    SerialPort port;
+    port.setDeviceName(unit.serialDevice());
+    port.setPortOpen(true);
+    unit.sendRaw("abcdef");
+    ASSERT_TRUE(port.waitForBytes(6, 2000));
+    EXPECT_EQ(port.inBufferCount(), 6);
+    port.setInputLen(4);
+    EXPECT_EQ(port.input(), "abcd");
+    port.clearInput();
+    EXPECT_EQ(port.inBufferCount(), 0);
+    EXPECT_FALSE(port.waitForInput(20));
+}
+
+TEST(UdpTransport, ReadReturnsAtOnceAndTakesOnlyThePeer) {
+    UdpSocket socket;
+    ASSERT_TRUE(socket.bind(QHostAddress("127.0.0.1"), 0));
+    QByteArray datagram;
+    EXPECT_FALSE(socket.read(datagram));
+    socket.setPeer(QHostAddress("127.0.0.2"));
+    UdpSocket other, unitSocket;
+    ASSERT_TRUE(other.bind(QHostAddress("127.0.0.3"), 0));
+    ASSERT_TRUE(unitSocket.bind(QHostAddress("127.0.0.2"), 0));
+    other.send("stranger", QHostAddress("127.0.0.1"), socket.localPort());
+    ASSERT_TRUE(socket.waitForDatagram(1000));
+    EXPECT_FALSE(socket.read(datagram));
+    unitSocket.send("unit", QHostAddress("127.0.0.1"), socket.localPort());
+    ASSERT_TRUE(socket.waitForDatagram(1000));
+    QHostAddress sender;
+    EXPECT_TRUE(socket.read(datagram, &sender));
+    EXPECT_EQ(datagram, "unit");
+    EXPECT_EQ(sender, QHostAddress("127.0.0.2"));
+}
