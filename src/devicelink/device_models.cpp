@@ -1,7 +1,9 @@
 #include "devicelink/device_models.h"
 
+#include "database/dbfiles.h"
 #include "devicelink/link_host.h"
 #include "devicelink/link_state.h"
+#include "platform/dao/dao.h"
 
 namespace strovel {
 
@@ -74,6 +76,48 @@ int32_t HardwareIdFromModelName(const QString& name) {
     for (const Model& m : kHardwareNames)
         if (key == QLatin1String(m.name)) return m.hardwareId;
     return 4096;
+}
+
+namespace {
+
+// Walks [Devices] in the order the database returns its rows, up to the first row that matches.
+template <class Match> int32_t FirstDeviceRow(Match match, const char* resultField) {
+    dao::Recordset rs = gdbUser.OpenRecordset(QStringLiteral("Devices"), dao::dbOpenDynaset);
+    int32_t result = 0;
+    if (!rs.Eof()) rs.MoveFirst();
+    for (; !rs.Eof(); rs.MoveNext()) {
+        if (match(rs)) {
+            result = rs[QLatin1String(resultField)].toInt();
+            break;
+        }
+    }
+    rs.Close();
+    return result;
+}
+
+bool Active(const dao::Recordset& rs) {
+    const QVariant active = rs[QStringLiteral("Active")];
+    return !active.isNull() && active.toBool();
+}
+
+int16_t DeviceCode(const dao::Recordset& rs) {
+    return static_cast<int16_t>(rs[QStringLiteral("Device")].toInt());
+}
+
+} // namespace
+
+int16_t ModelCodeOfDeviceId(int32_t deviceId) {
+    return static_cast<int16_t>(FirstDeviceRow(
+        [deviceId](const dao::Recordset& rs) { return rs[QStringLiteral("ID")].toInt() == deviceId; }, "Device"));
+}
+
+int32_t FirstActiveEncoderId() {
+    return FirstDeviceRow([](const dao::Recordset& rs) { return IsEncoderModel(DeviceCode(rs)) && Active(rs); }, "ID");
+}
+
+int32_t FirstActiveGlimmercastId() {
+    return FirstDeviceRow([](const dao::Recordset& rs) { return IsGlimmercastModel(DeviceCode(rs)) && Active(rs); },
+                          "ID");
 }
 
 bool IsCaptureDevice(int slot) {

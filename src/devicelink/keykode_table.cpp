@@ -1,7 +1,11 @@
 #include "devicelink/keykode_table.h"
 
+#include "database/dbfiles.h"
+#include "foundation/errors.h"
 #include "platform/controls/control.h"
+#include "platform/dao/dao.h"
 #include "platform/error.h"
+#include "platform/paths.h"
 #include "platform/vb.h"
 
 namespace strovel {
@@ -51,23 +55,68 @@ bool AboveThreshold(const QString& difference, bool lockPanelEnabled) {
 
 } // namespace
 
-void FillKKIDArray(const std::vector<KeyKodeIdRecord>& records) {
-    if (records.size() < 6)
-        for (QString& entry : gaKKID[0])
-            entry = QStringLiteral("O?");
-    for (size_t r = 0; r < records.size() && r < 6; ++r) {
-        const QString letter = records[r].manufacturer.left(1);
-        for (int id = 0; id < 100; ++id) {
-            const QString& code = records[r].codes[id];
-            if (r < 4)
-                gaKKID[r + 1][id] = letter + code;
-            else if (r == 4 && code != QLatin1String("?"))
-                gaKKID[2][id] = letter + code;
-            else if (r == 5)
-                gaKKID[0][id] = letter + code;
-        }
+namespace {
+
+// Record r (from 0) of [KeyKode IDs]: records 1 to 4 fill columns 1 to 4, the fifth overlays
+// column 2 where its letter is not "?", the sixth fills column 0.
+void StoreKKIDRecord(size_t r, const KeyKodeIdRecord& record) {
+    const QString letter = record.manufacturer.left(1);
+    for (int id = 0; id < 100; ++id) {
+        const QString& code = record.codes[id];
+        if (r < 4)
+            gaKKID[r + 1][id] = letter + code;
+        else if (r == 4 && code != QLatin1String("?"))
+            gaKKID[2][id] = letter + code;
+        else if (r == 5)
+            gaKKID[0][id] = letter + code;
     }
+}
+
+void MarkColumnZeroUnknown() {
+    for (QString& entry : gaKKID[0])
+        entry = QStringLiteral("O?");
+}
+
+} // namespace
+
+void FillKKIDArray(const std::vector<KeyKodeIdRecord>& records) {
+    if (records.size() < 6) MarkColumnZeroUnknown();
+    for (size_t r = 0; r < records.size() && r < 6; ++r)
+        StoreKKIDRecord(r, records[r]);
     gaKKID[4][32] = QStringLiteral("I ");
+}
+
+void InitKKIDArray() {
+    dao::Database db;
+    dao::Recordset rs;
+    try {
+        db = gwsMain.OpenDatabase(ProgramFolder() + QStringLiteral("/KKID.MDB"));
+        rs = db.OpenRecordset(QStringLiteral("KeyKode IDs"), dao::dbOpenTable);
+        // Rows are read one by one so that the entries of the rows before a failure stay.
+        if (rs.RecordCount() < 6) MarkColumnZeroUnknown();
+        for (size_t r = 0; r < 6 && !rs.Eof(); ++r, rs.MoveNext()) {
+            KeyKodeIdRecord record;
+            const QVariant manufacturer = rs[QStringLiteral("MANUF")];
+            if (manufacturer.isNull())
+                throw StrovelError(94, QStringLiteral("Invalid use of Null"), QStringLiteral("InitKKIDArray"));
+            record.manufacturer = manufacturer.toString();
+            for (int id = 0; id < 100; ++id) {
+                const QVariant value = rs[QStringLiteral("C%1").arg(id)];
+                record.codes[id] = value.isNull() ? QString() : value.toString();
+            }
+            StoreKKIDRecord(r, record);
+        }
+        gaKKID[4][32] = QStringLiteral("I ");
+    } catch (const std::exception& e) {
+        ReportError(QStringLiteral("Error initializing KeyKode ID array."), QString(), QStringLiteral("Main"),
+                    QStringLiteral("InitKKIDArray"), e);
+    }
+    try {
+        if (rs.IsOpen()) rs.Close();
+        db.Close();
+    } catch (const std::exception&) {
+        // Failures of the closing are ignored.
+    }
 }
 
 QString KeyKodeIdPrefix(int16_t formatCode, int16_t id) {

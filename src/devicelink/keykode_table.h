@@ -17,6 +17,9 @@ struct KeyKodeIdRecord {
     std::array<QString, 100> codes;
 };
 
+// Fills gaKKID from KKID.MDB in the program folder, opened in the main workspace. A failure is
+// reported ("Error initializing KeyKode ID array."); the entries filled so far stay.
+void InitKKIDArray();
 // Fills gaKKID from the records in stored order (at most the first six are used).
 void FillKKIDArray(const std::vector<KeyKodeIdRecord>& records);
 

@@ -1,7 +1,9 @@
 #include "devicelink/link_host.h"
 
+#include "database/dbfiles.h"
 #include "devicelink/link_state.h"
 #include "foundation/commtrace.h"
+#include "foundation/dblookup.h"
 #include "foundation/errors.h"
 #include "foundation/logging.h"
 #include "foundation/msgdialog.h"
@@ -73,6 +75,15 @@ QString LinkHost::ReadProgramIni(const QString& section, const QString& key, con
 }
 void LinkHost::WriteProgramIni(const QString& section, const QString& key, const QString& value) {
     WriteIni(section, key, value, ProgramIniFile());
+}
+
+int LinkHost::LookupSystemByte(const QString& table, const QString& index, const QString& field, const QString& key) {
+    return LookupByte(gdbSystem, table, index, field, key);
+}
+
+bool LinkHost::LookupSystemBoolean(const QString& table, const QString& index, const QString& field,
+                                   const QString& key) {
+    return LookupBoolean(gdbSystem, table, index, field, key);
 }
 
 QString LinkHost::DeviceButtonTip(int) {

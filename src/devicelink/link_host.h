@@ -44,15 +44,9 @@ public:
     virtual void WriteProgramIni(const QString& section, const QString& key, const QString& value);
 
     // Look-ups in the system database (the value, or 0 / False when no row matches).
-    virtual int LookupSystemByte(const QString& table, const QString& index, const QString& field, const QString& key) {
-        (void)table, (void)index, (void)field, (void)key;
-        return 0;
-    }
+    virtual int LookupSystemByte(const QString& table, const QString& index, const QString& field, const QString& key);
     virtual bool LookupSystemBoolean(const QString& table, const QString& index, const QString& field,
-                                     const QString& key) {
-        (void)table, (void)index, (void)field, (void)key;
-        return false;
-    }
+                                     const QString& key);
 
     // The device buttons: tool tip (describes the unit) and tag (device id).
     virtual QString DeviceButtonTip(int slot);

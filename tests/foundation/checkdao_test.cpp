@@ -5,7 +5,6 @@
 #include <map>
 
 #include "foundation/checkdao.h"
-#include "foundation/dialog_answers.h"
 #include "foundation/log_fixture.h"
 #include "platform/pump.h"
 #include "support/scripted_prompts.h"
@@ -157,7 +156,7 @@ TEST_F(CheckDaoTest, AWorkerThatOutrunsTheWaitKeepsItsLibraryUntilItEnds) {
 TEST_F(CheckDaoTest, StartUpEndsWithoutTheRequiredEngine) {
     registry.values.erase("DAO.DBEngine.35\\CLSID");
     test::ScriptedPrompts prompts;
-    prompts.answerWindow("frmMsgDialog", test::Answer(vbOK));
+    prompts.answerMsgDialog("OK");
     clsCheckDAO check = Check();
     EXPECT_FALSE(RunDatabaseEngineCheck(check));
     ASSERT_EQ(prompts.asked().size(), 1u);
@@ -171,20 +170,20 @@ TEST_F(CheckDaoTest, StartUpEndsWithoutTheRequiredEngine) {
 
 TEST_F(CheckDaoTest, StartUpOffersToUnregisterTheConflictingEngine) {
     test::ScriptedPrompts prompts;
-    prompts.answerWindow("frmMsgDialog", test::Answer(vbNo));
+    prompts.answerMsgDialog("No");
     clsCheckDAO declined = Check();
     EXPECT_TRUE(RunDatabaseEngineCheck(declined));
     ASSERT_EQ(prompts.asked().size(), 1u);
     EXPECT_TRUE(prompts.asked()[0].text.contains("\r\n\r\n" + library36 + "\r\n\r\n"));
     EXPECT_TRUE(prompts.asked()[0].text.endsWith("The file will NOT be deleted but just unregistered."));
 
-    prompts.answerWindow("frmMsgDialog", test::Answer(vbYes)).answerWindow("frmMsgDialog", test::Answer(vbOK));
+    prompts.answerMsgDialog("Yes").answerMsgDialog("OK");
     clsCheckDAO accepted = Check();
     EXPECT_TRUE(RunDatabaseEngineCheck(accepted));
     ASSERT_EQ(prompts.asked().size(), 3u);
     EXPECT_EQ(prompts.asked()[2].text, library36 + " succesfully unregistered");
 
-    prompts.answerWindow("frmMsgDialog", test::Answer(vbYes)).answerWindow("frmMsgDialog", test::Answer(vbOK));
+    prompts.answerMsgDialog("Yes").answerMsgDialog("OK");
     clsCheckDAO failing = Check(false);
     EXPECT_TRUE(RunDatabaseEngineCheck(failing));
     ASSERT_EQ(prompts.asked().size(), 5u);

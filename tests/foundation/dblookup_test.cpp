@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "foundation/dblookup.h"
-#include "foundation/dialog_answers.h"
 #include "platform/controls/controls.h"
 #include "platform/dao_fixture.h"
 #include "support/qt_printers.h"
@@ -68,14 +67,14 @@ TEST_F(LookupTest, LoadComboAddsDistinctValuesInSortOrderWithBoundConditions) {
 
 TEST_F(LookupTest, LoadComboReportsAnErrorAndKeepsTheItemsAddedBefore) {
     test::ScriptedPrompts prompts;
-    prompts.answerWindow("frmMsgDialog", test::Answer(vbOK));
+    prompts.answerMsgDialog("OK");
     LoadCombo(db, cmbType, "Holes", "Name", "Sort");
     EXPECT_EQ(Items(), QStringList({"first"}));
     ASSERT_EQ(prompts.asked().size(), 1u);
     EXPECT_TRUE(prompts.asked()[0].text.startsWith("Unexpected error loading combo cmbType\n\n"))
         << prompts.asked()[0].text.toStdString();
 
-    prompts.answerWindow("frmMsgDialog", test::Answer(vbOK));
+    prompts.answerMsgDialog("OK");
     LoadCombo(db, cmbType, "No Such Table", "Name", "Sort");
     EXPECT_EQ(prompts.asked().size(), 2u);
 }

@@ -2,7 +2,6 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "foundation/dialog_answers.h"
 #include "foundation/regvalues.h"
 #include "foundation/winservices.h"
 #include "platform/paths.h"
@@ -83,7 +82,7 @@ TEST_F(ServicesTest, FoldersAreCreatedOnceAndFailuresReported) {
     EXPECT_FALSE(FolderExists(""));
 
     test::ScriptedPrompts prompts;
-    prompts.answerWindow("frmMsgDialog", test::Answer(vbOK)).answerWindow("frmMsgDialog", test::Answer(vbOK));
+    prompts.answerMsgDialog("OK").answerMsgDialog("OK");
     CreateFolder(folder);
     CreateFolder(folders.programFile("No/Parent"));
     ASSERT_EQ(prompts.asked().size(), 2u);
@@ -98,7 +97,7 @@ TEST_F(ServicesTest, RunAndWaitWaitsForTheProgramOrReportsItCannotStart) {
     EXPECT_TRUE(QFile::exists(marker)) << "returns only once the program has ended";
 
     test::ScriptedPrompts prompts;
-    prompts.answerWindow("frmMsgDialog", test::Answer(vbOK));
+    prompts.answerMsgDialog("OK");
     RunAndWait(folders.programFile("rellflash"), {"rellcfg.ini"}, vbNormalFocus, -1);
     ASSERT_EQ(prompts.asked().size(), 1u);
     EXPECT_TRUE(prompts.asked()[0].text.startsWith("Error starting task " + folders.programFile("rellflash") +
