@@ -112,6 +112,7 @@ void frmClient::AddRecord() {
     }
     if (detail_) detail_->UnloadForm();
     detail_.reset();
+    TrySetFocus(tdgClients);
 }
 
 void frmClient::DeleteRecord() {

@@ -102,6 +102,7 @@ void frmSecurity::AddRecord() {
     }
     if (detail_) detail_->UnloadForm();
     detail_.reset();
+    TrySetFocus(tdgUsers);
 }
 
 void frmSecurity::DeleteRecord() {

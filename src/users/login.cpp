@@ -2,6 +2,7 @@
 
 #include "foundation/logging.h"
 #include "foundation/settings.h"
+#include "platform/dao/errors.h"
 #include "platform/pump.h"
 #include "users/default_login.h"
 #include "users/frmlogin.h"
@@ -64,6 +65,26 @@ bool StartupLogin(dao::Database& userDb, controls::Form* owner) {
     }
     LogInfo(kMain, kMain, QStringLiteral("User login as ") + gsUserID);
     return true;
+}
+
+void LoadUserPermissions(dao::Database& userDb) {
+    const std::optional<UserRecord> user = FindUser(userDb, gsUserID);
+    if (!user) dao::Raise(dao::errNoCurrentRecord);
+    glPermission = user->permission;
+    gbAdministrator = HasPermission(glPermission, giPERM_ADMINISTRATOR);
+}
+
+QString RunOverrideLogin(dao::Database& userDb, controls::Form* owner) {
+    frmLogin login(userDb);
+    login.LoadForm();
+    login.request.mode = LoginMode::Override;
+    login.txtUserID.SetText(QString());
+    login.SetCaption(QStringLiteral("Project Owner Override Login"));
+    login.Show(controls::vbModal, owner);
+    PumpEvents();
+    const bool accepted = login.request.result == LoginResult::Accepted;
+    login.UnloadForm();
+    return accepted ? login.request.overrideUser : QString();
 }
 
 } // namespace strovel

@@ -36,4 +36,13 @@ bool DefaultLogin(dao::Database& userDb);
 // over `owner`. False when the user cancelled (the program then ends).
 bool StartupLogin(dao::Database& userDb, controls::Form* owner = nullptr);
 
+// The start-up's reading of the logged-in user's permission bits, once the databases are checked:
+// glPermission from [Users] and gbAdministrator from its sign bit. Raises StrovelError (3021) when
+// gsUserID has no row; the variables then stay as they were.
+void LoadUserPermissions(dao::Database& userDb);
+
+// The project-owner override login: the login window in override mode over `owner`. The ID of the
+// user who logged in, or empty when the login was cancelled. The logged-in user is not changed.
+QString RunOverrideLogin(dao::Database& userDb, controls::Form* owner = nullptr);
+
 } // namespace strovel

@@ -184,6 +184,30 @@ TEST(Window, QueryUnloadCanCancelAndUnloadEndsTheForm) {
     EXPECT_FALSE(f.Visible());
 }
 
+TEST(Window, ClosingTheMdiParentAsksAndUnloadsItsChildrenFirst) {
+    Form frmMDI("frmMDI", FormKind::MdiParent);
+    Form frmEvents("frmEvents", FormKind::MdiChild);
+    Form frmDaily("frmDaily", FormKind::MdiChild);
+    std::vector<QString> log;
+    bool dailyRefuses = true;
+    for (Form* f : {&frmMDI, &frmEvents, &frmDaily}) {
+        f->QueryUnload = [&log, &dailyRefuses, f](bool& cancel, int mode) {
+            log.push_back(f->Name() + " QueryUnload " + QString::number(mode));
+            cancel = f->Name() == "frmDaily" && dailyRefuses;
+        };
+        f->Unload = [&log, f](bool&) { log.push_back(f->Name() + " Unload"); };
+        f->Show();
+    }
+    EXPECT_FALSE(frmMDI.UserClose());
+    EXPECT_TRUE(frmEvents.Loaded()) << "a refusing child keeps every window";
+    dailyRefuses = false;
+    log.clear();
+    EXPECT_TRUE(frmMDI.UserClose());
+    EXPECT_EQ(log, (std::vector<QString>{"frmMDI QueryUnload 0", "frmEvents QueryUnload 4", "frmDaily QueryUnload 4",
+                                         "frmEvents Unload", "frmDaily Unload", "frmMDI Unload"}));
+    EXPECT_TRUE(LoadedForms().empty());
+}
+
 TEST(Window, ShowingAModelessFormModallyIsRefused) {
     RecordingHost host;
     frmEditor f;

@@ -77,6 +77,8 @@ TEST_F(DaoWorkspace, FilesThatCannotBeUsedOpenWithAClearErrorAndStayAsTheyWere) 
     }
     ExpectError(dao::errFileNotFound, [&] { ws.OpenDatabase(Path("missing.mdb")); });
     EXPECT_FALSE(QFile::exists(Path("missing.mdb")));
+    ExpectError(dao::errDatabaseExists, [&] { ws.CreateDatabase(Path("text.mdb")); });
+    EXPECT_EQ(ws.CreateDatabase(Path("new.mdb")).TableNames(), QStringList());
 }
 
 TEST_F(DaoWorkspace, ReadOnlyAndLockedFilesAreNotChanged) {

@@ -81,6 +81,36 @@ TEST_F(LoginTest, OverrideLoginChangesNoUserVariables) {
     EXPECT_TRUE(LogText().contains("temporary login as Jane Doe"));
 }
 
+TEST_F(LoginTest, OverrideLoginWindowStartsEmptyAndGivesTheUser) {
+    gsUserID = "ADMIN";
+    windows.then("frmLogin", [](controls::Form& form) {
+        auto& login = static_cast<frmLogin&>(form);
+        EXPECT_EQ(login.Caption(), "Project Owner Override Login");
+        EXPECT_EQ(login.txtUserID.Text(), "");
+        login.txtUserID.SetText("Jane");
+        login.txtPassword.SetText("secret");
+        login.btnOK.SetValue(true);
+    });
+    EXPECT_EQ(RunOverrideLogin(db), "JANE");
+    windows.then("frmLogin", [](controls::Form& form) { static_cast<frmLogin&>(form).btnCancel.SetValue(true); });
+    EXPECT_EQ(RunOverrideLogin(db), "");
+    EXPECT_EQ(gsUserID, "ADMIN");
+}
+
+TEST_F(LoginTest, PermissionsAreReadForTheLoggedInUser) {
+    gsUserID = "ADMIN";
+    LoadUserPermissions(db);
+    EXPECT_EQ(glPermission, -32737);
+    EXPECT_TRUE(gbAdministrator);
+    gsUserID = "JANE";
+    LoadUserPermissions(db);
+    EXPECT_EQ(glPermission, giPERM_EDIT_EVENTS);
+    EXPECT_FALSE(gbAdministrator);
+    gsUserID = "GHOST";
+    EXPECT_THROW(LoadUserPermissions(db), StrovelError);
+    EXPECT_EQ(glPermission, giPERM_EDIT_EVENTS);
+}
+
 TEST_F(LoginTest, StartupLoginShowsTheWindowAndCancelEndsIt) {
     windows.then("frmLogin", [](controls::Form& form) {
         auto& login = static_cast<frmLogin&>(form);

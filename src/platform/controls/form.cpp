@@ -20,6 +20,8 @@ public:
 
 HeadlessHost headless;
 WindowHost* currentHost = &headless;
+// The loaded forms, in the order they were loaded (the original's Forms collection).
+std::vector<Form*> loadedForms;
 
 // A modal form as the prompt service sees it.
 class FormModal : public ModalWindow {
@@ -50,8 +52,10 @@ Form::Form(const QString& name, FormKind kind) : Control(*this, Kind::Form, name
 }
 
 Form::~Form() {
-    if (loaded_)
+    if (loaded_) {
+        loadedForms.erase(std::remove(loadedForms.begin(), loadedForms.end(), this), loadedForms.end());
         CurrentWindowHost()->Closed(*this);
+    }
 }
 
 void Form::SetCaption(const QString& value) { Assign(caption_, value); }
@@ -63,10 +67,13 @@ void Form::SetWindowState(int value) {
         Fire(Resize);
 }
 
+const std::vector<Form*>& LoadedForms() { return loadedForms; }
+
 void Form::LoadForm() {
     if (loaded_)
         return;
     loaded_ = true;
+    loadedForms.push_back(this);
     Changed();
     Fire(Load);
 }
@@ -110,15 +117,38 @@ bool Form::UnloadForm(int unloadMode) {
     Fire(QueryUnload, cancel, unloadMode);
     if (cancel)
         return false;
+    if (formKind_ == FormKind::MdiParent) {
+        // The children are asked first, then unloaded, before the parent itself unloads.
+        std::vector<Form*> children;
+        for (Form* f : loadedForms)
+            if (f->formKind_ == FormKind::MdiChild)
+                children.push_back(f);
+        for (Form* child : children) {
+            Fire(child->QueryUnload, cancel, vbFormMDIForm);
+            if (cancel)
+                return false;
+        }
+        for (Form* child : children) {
+            Fire(child->Unload, cancel);
+            if (cancel)
+                return false;
+            child->Discard();
+        }
+    }
     Fire(Unload, cancel);
     if (cancel)
         return false;
+    Discard();
+    return true;
+}
+
+void Form::Discard() {
+    loadedForms.erase(std::remove(loadedForms.begin(), loadedForms.end(), this), loadedForms.end());
     active_ = nullptr;
     loaded_ = false;
     SetVisible(false);
     Changed();
     CurrentWindowHost()->Closed(*this);
-    return true;
 }
 
 void Form::UserActivate() { Fire(Activate); }
@@ -183,8 +213,10 @@ void Form::MoveFocus(Control& target) {
         if (target.CausesValidation()) {
             bool cancel = false;
             Fire(previous->Validate, cancel);
-            if (cancel)
+            if (cancel) {
+                Changed(); // the view puts the focus back
                 return;
+            }
         }
         Fire(previous->LostFocus);
     }

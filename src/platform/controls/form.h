@@ -46,6 +46,9 @@ public:
 void SetWindowHost(WindowHost* host);
 WindowHost* CurrentWindowHost();
 
+// The loaded forms, in the order they were loaded.
+const std::vector<Form*>& LoadedForms();
+
 // The form behind a modal window that the prompt service was asked to show (nullptr for other windows).
 Form* FormOfModalWindow(ModalWindow& window);
 
@@ -72,7 +75,8 @@ public:
     // still shown when the prompt service returns is hidden then).
     void Show(int modal = vbModeless, Form* owner = nullptr);
     void Hide();
-    // Unloads the form: QueryUnload, then Unload; either may cancel, and then false is returned.
+    // Unloads the form: QueryUnload, then Unload; either may cancel, and then false is returned. An MDI parent
+    // asks its loaded children (QueryUnload with vbFormMDIForm) after itself, then unloads them, then itself.
     bool UnloadForm(int unloadMode = vbFormCode);
 
     // What the user does to the window itself.
@@ -112,6 +116,9 @@ public:
     CommandButton* CancelButton() const { return cancel_; }
 
 private:
+    // The form is unloaded: it leaves the loaded forms and its window goes.
+    void Discard();
+
     FormKind formKind_;
     QString caption_;
     int windowState_ = vbNormal;

@@ -51,6 +51,15 @@ public:
         case QEvent::WindowActivate:
             form_->UserActivate();
             return false;
+        case QEvent::WindowDeactivate:
+            Fire(form_->Deactivate);
+            return false;
+        case QEvent::WindowStateChange:
+            if (!applying)
+                form_->SetWindowState(top->isMinimized()   ? vbMinimized
+                                      : top->isMaximized() ? vbMaximized
+                                                           : vbNormal);
+            return false;
         case QEvent::Move:
         case QEvent::Resize:
             if (!applying && top->isVisible() && form_->WindowState() == vbNormal)

@@ -52,8 +52,8 @@ int Keyset::IndexOf(qint64 id) {
     return positions.value(id, -1);
 }
 
-void Keyset::Remove(qint64 id) {
-    const int at = IndexOf(id);
+void Keyset::Remove(qint64 id, int hint) {
+    const int at = hint >= 0 && hint < static_cast<int>(ids.size()) && ids[hint] == id ? hint : IndexOf(id);
     if (at >= 0) ids.erase(ids.begin() + at);
     positionsValid = false;
     ++version;

@@ -57,7 +57,7 @@ struct Keyset {
     quint64 version = 0;
     QString order; // ORDER BY of a table recordset with an index
     int IndexOf(qint64 id);
-    void Remove(qint64 id);
+    void Remove(qint64 id, int hint = -1); // hint: where the caller knows the row stands
     void Append(qint64 id);
 };
 

@@ -196,7 +196,7 @@ void Cursor::Delete() {
     remove.Bind({current});
     remove.Step();
     remove.Reset();
-    keys->Remove(current);
+    keys->Remove(current, at);
     pos = at;
     seenVersion = keys->version;
     deleted = true;

@@ -39,8 +39,9 @@
 // - Text compares and sorts without regard to case; = NULL is never true; LIKE takes * ? # [a-z] [!a-z].
 // - Functions: IIf, Nz, Val, Left, Right, Mid, Len, UCase, LCase, Trim, CStr, CInt, CLng, CDbl, InStr, Format.
 // - Execute without dbFailOnError leaves out rows that break a unique key or a required field and does the
-//   rest; with dbFailOnError such a row fails the whole statement. Field sizes of Text fields are checked when
-//   recordsets write them, not inside SQL statements.
+//   rest; with dbFailOnError such a row fails the whole statement. A statement that writes a Text field
+//   longer than its size (3163) or an empty text into a field that refuses it (3315) fails whole either way.
+// - & joins texts like ||: a Null operand makes the result Null (wrap it in Nz() where that matters).
 //
 // Recordsets
 // - dbOpenTable: a stored table, in stored (insertion) order, or in the order of the index set with SetIndex;

@@ -42,6 +42,10 @@ QVariant WholeNumber(const QVariant& value, double low, double high) {
 
 QDateTime ParseDate(const QString& text) {
     const QString trimmed = text.trimmed();
+    if (trimmed.size() == 19 && trimmed[10] == 'T') { // the stored form, read most often
+        const QDateTime stored = QDateTime::fromString(trimmed, Qt::ISODate);
+        if (stored.isValid()) return stored;
+    }
     for (const char* format : {kIsoFormat, "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd", "M/d/yyyy H:mm:ss", "M/d/yyyy"}) {
         QDateTime parsed = QDateTime::fromString(trimmed, format);
         if (parsed.isValid()) return parsed;
