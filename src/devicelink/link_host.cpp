@@ -1,6 +1,7 @@
 #include "devicelink/link_host.h"
 
 #include "database/dbfiles.h"
+#include "devicelink/hardware_sensing.h"
 #include "devicelink/link_state.h"
 #include "foundation/commtrace.h"
 #include "foundation/dblookup.h"
@@ -10,6 +11,7 @@
 #include "foundation/settings.h"
 #include "platform/serial.h"
 #include "platform/udpsocket.h"
+#include "shell/main_window_controls.h"
 
 namespace strovel {
 
@@ -86,22 +88,62 @@ bool LinkHost::LookupSystemBoolean(const QString& table, const QString& index, c
     return LookupBoolean(gdbSystem, table, index, field, key);
 }
 
-QString LinkHost::DeviceButtonTip(int) {
-    return QStringLiteral("No device connected");
+QString LinkHost::DeviceButtonTip(int slot) {
+    return frmMDI().btnDevices(slot).ToolTipText();
 }
-QString LinkHost::DeviceButtonTag(int) {
-    return QStringLiteral("0");
+
+QString LinkHost::DeviceButtonTag(int slot) {
+    return frmMDI().btnDevices(slot).Tag();
+}
+
+bool LinkHost::TraceOn() {
+    return frmMDI().mnuToolsDbgComm.Enabled();
+}
+
+bool LinkHost::TraceVerbose() {
+    return frmMDI().mnuToolsDbgComm.Tag() == QLatin1String("True");
+}
+
+bool LinkHost::CaptureButtonPressed() {
+    return frmMDI().Toolbar1.Buttons(MainWindowControls::kCaptureButton).Value() == controls::tbrPressed;
+}
+
+void LinkHost::EndCaptureMode() {
+    if (gfnToggleCaptureMode)
+        gfnToggleCaptureMode();
+    else
+        frmMDI().Toolbar1.Buttons(MainWindowControls::kCaptureButton).SetValue(controls::tbrUnpressed);
+}
+
+void LinkHost::AdaptToHardware(int slot, const HardwarePanels& panels) {
+    MainWindowControls& w = frmMDI();
+    const std::pair<const std::optional<QString>*, controls::TextBox*> captions[] = {
+        {&panels.vrdr, &w.panVRdr}, {&panels.lrdr, &w.panLRdr}, {&panels.vgen, &w.panVGen},
+        {&panels.ancr, &w.panANCR}, {&panels.jam, &w.panJam},   {&panels.kk, &w.panKK},
+    };
+    for (const auto& [caption, panel] : captions)
+        if (caption->has_value()) panel->SetText(**caption);
+    controls::ToolbarButton& reader = w.Toolbar1.Buttons(MainWindowControls::kKeyKodeReaderButton);
+    if (panels.keyKodeReaderEnabled) reader.SetEnabled(*panels.keyKodeReaderEnabled);
+    w.mnuViewKeyKodeStatus.SetEnabled(reader.Enabled());
+    if (slot == 1) {
+        if (!reader.Enabled() && gfnShowKeyKodeReader) gfnShowKeyKodeReader(false);
+        return;
+    }
+    if (!reader.Enabled()) w.mnuViewKeyKodeStatus.SetChecked(false);
+    if (gfnShowKeyKodeReader) gfnShowKeyKodeReader(w.mnuViewKeyKodeStatus.Checked());
+}
+
+void LinkHost::HardwareSensed(int) {
+    if (gfnUpdateStatusWindow) gfnUpdateStatusWindow();
 }
 
 SerialPort* LinkHost::Comm1() {
-    // Lives as long as the program; the port is closed explicitly at shut-down.
-    static SerialPort* port = new SerialPort;
-    return port;
+    return &frmMDI().Comm1;
 }
 
 UdpSocket* LinkHost::UdpDevice(int slot) {
-    static UdpSocket* sockets[kDeviceSlots] = {new UdpSocket, new UdpSocket};
-    return slot >= 0 && slot < kDeviceSlots ? sockets[slot] : nullptr;
+    return slot >= 0 && slot < kDeviceSlots ? &frmMDI().udpDevice[slot] : nullptr;
 }
 
 void LinkHost::NewCommState(int16_t state) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <cstdint>
 #include <exception>
+#include <functional>
 
 namespace strovel {
 
@@ -17,8 +18,8 @@ public:
     virtual ~LinkHost() = default;
 
     // The communication trace switch (Tools > Dump Comm Log enabled) and its verbose switch.
-    virtual bool TraceOn() { return false; }
-    virtual bool TraceVerbose() { return false; }
+    virtual bool TraceOn();
+    virtual bool TraceVerbose();
     // One line into the communication trace ring; failures are ignored.
     virtual void Trace(const QString& line);
 
@@ -53,15 +54,15 @@ public:
     virtual QString DeviceButtonTag(int slot);
 
     // Toolbar button 18 "Capture": down exactly while capture mode is on.
-    virtual bool CaptureButtonPressed() { return false; }
+    virtual bool CaptureButtonPressed();
     // Ends capture mode (the button goes up with it); called only while the button is down.
-    virtual void EndCaptureMode() {}
+    virtual void EndCaptureMode();
 
     // Relabels the status panels and the "KeyKode Reader" toolbar button and its View menu entry
     // for the slot's sensed hardware (hiding or showing the KeyKode reader window as it says).
-    virtual void AdaptToHardware(int slot, const HardwarePanels& panels) { (void)slot, (void)panels; }
+    virtual void AdaptToHardware(int slot, const HardwarePanels& panels);
     // After sensing: the open status window relabels its time-code lines.
-    virtual void HardwareSensed(int slot) { (void)slot; }
+    virtual void HardwareSensed(int slot);
 
     // The serial port control and the UDP socket of each slot.
     virtual SerialPort* Comm1();
@@ -70,6 +71,13 @@ public:
     // Enters a link state (the state machine's NewCommState).
     virtual void NewCommState(int16_t state);
 };
+
+// Set by the windows that the device link drives but does not own: the capture engine's
+// ToggleCaptureMode, the KeyKode reader window (shown or hidden) and the status window's
+// relabelling of its time-code lines.
+inline std::function<void()> gfnToggleCaptureMode;
+inline std::function<void(bool show)> gfnShowKeyKodeReader;
+inline std::function<void()> gfnUpdateStatusWindow;
 
 // The host in use; never null (a plain host until the program installs its own).
 LinkHost& Host();
