@@ -6,9 +6,9 @@ namespace strovel {
 
 // What the OK button of the user editor makes of its ID and password boxes.
 enum class PasswordEdit {
-    Keep,              // the stored password stays
-    Change,            // store the new password
-    ChangeToBlank,     // store a blank password, once the user confirms it
+    Keep,                   // the stored password stays
+    Change,                 // store the new password
+    ChangeToBlank,          // store a blank password, once the user confirms it
     IdChangedNoNewPassword, // a new ID needs a new password (the ID is part of the hash)
     ConfirmationFailed,
 };
@@ -20,6 +20,8 @@ PasswordEdit CheckPasswordEdit(const QString& idBox, const QString& openingId, c
                                const QString& openingNewPassword, const QString& confirmPassword);
 
 // Client names may not hold an apostrophe.
-inline bool ClientNameHasApostrophe(const QString& name) { return name.contains(QLatin1Char('\'')); }
+inline bool ClientNameHasApostrophe(const QString& name) {
+    return name.contains(QLatin1Char('\''));
+}
 
 } // namespace strovel

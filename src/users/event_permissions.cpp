@@ -15,7 +15,8 @@ void ApplyEventPermissions() {
     const auto& rolls = gVTRollPermissionControls;
     if (rolls.setEditCaption) rolls.setEditCaption(editCaption);
     if (rolls.setDeleteVisible) rolls.setDeleteVisible(canEdit);
-    if (rolls.setCaption) rolls.setCaption(canEdit ? QStringLiteral("VT Rolls") : QStringLiteral("VT Rolls (Read Only)"));
+    if (rolls.setCaption)
+        rolls.setCaption(canEdit ? QStringLiteral("VT Rolls") : QStringLiteral("VT Rolls (Read Only)"));
 }
 
 } // namespace strovel

@@ -7,9 +7,9 @@
 #include "foundation/settings.h"
 #include "platform/prompts.h"
 #include "users/busy_pointer.h"
+#include "users/frmclientdetail.h"
 #include "users/list_grid.h"
 #include "users/list_rows.h"
-#include "users/frmclientdetail.h"
 #include "users/users.h"
 #include "users/window_helpers.h"
 
@@ -18,7 +18,7 @@ namespace strovel {
 namespace {
 const QString kModule = QStringLiteral("frmClient");
 const QString kPositionKey = QStringLiteral("ClientPosition");
-}
+} // namespace
 
 frmClient::frmClient(dao::Workspace workspace, dao::Database userDb)
     : Form(kModule), ws_(std::move(workspace)), userDb_(std::move(userDb)) {
@@ -26,23 +26,12 @@ frmClient::frmClient(dao::Workspace workspace, dao::Database userDb)
     SetWidth(7800);
     SetHeight(4800);
     SetKeyPreview(true);
-    tbrTools.AddButton(QStringLiteral("Add")).SetToolTipText(QStringLiteral("Add"));
-    tbrTools.AddButton(QStringLiteral("Delete")).SetToolTipText(QStringLiteral("Delete"));
-    tbrTools.Buttons(1).SetImage(QStringLiteral("list-add"));
-    tbrTools.Buttons(2).SetImage(QStringLiteral("list-remove"));
-    btnEdit.SetCaption(QStringLiteral("Edit"));
-    btnEdit.SetDefault(true);
-    pnlTools.SetHeight(420);
-    dbClients.SetVisible(false);
-    tdgClients.SetDataSource(&dbClients);
-    tdgClients.AddColumn(QStringLiteral("Name"), QStringLiteral("Name"));
-    tdgClients.AddColumn(QStringLiteral("Contact"), QStringLiteral("Contact"));
-    tdgClients.AddColumn(QStringLiteral("Phone"), QStringLiteral("Phone"));
-    tdgClients.AddColumn(QStringLiteral("Fax"), QStringLiteral("Fax"));
-    tdgClients.AddColumn(QStringLiteral("Default Configuration"), QStringLiteral("Config Name"));
-    // Rows change only through the editor, which checks IDs and hashes passwords.
-    tdgClients.SetAllowUpdate(false);
-    ApplyColumnSizingRule(tdgClients);
+    SetUpListWindow(pnlTools, tbrTools, btnEdit, dbClients, tdgClients,
+                    {{QStringLiteral("Name"), QStringLiteral("Name")},
+                     {QStringLiteral("Contact"), QStringLiteral("Contact")},
+                     {QStringLiteral("Phone"), QStringLiteral("Phone")},
+                     {QStringLiteral("Fax"), QStringLiteral("Fax")},
+                     {QStringLiteral("Default Configuration"), QStringLiteral("Config Name")}});
 
     Load = [this] { Form_Load(); };
     Unload = [this](bool&) { Form_Unload(); };
@@ -66,7 +55,8 @@ frmClient::~frmClient() = default;
 void frmClient::Form_Load() {
     LogInfo(kModule, QStringLiteral("Form_Load"), QStringLiteral("Loading"));
     BusyPointer busy;
-    dbClients.SetRecordset(userDb_.OpenRecordset(QStringLiteral("Select * from Clients Order by Name"), dao::dbOpenDynaset));
+    dbClients.SetRecordset(
+        userDb_.OpenRecordset(QStringLiteral("Select * from Clients Order by Name"), dao::dbOpenDynaset));
     CenterForm(*this);
     RestoreFormPosition(*this, gsUserIniFile, gsDESKTOP_SECTION, kPositionKey);
 }
@@ -121,7 +111,8 @@ void frmClient::DeleteRecord() {
             MsgDialog(QStringLiteral("There are no clients to delete"), vbExclamation, QStringLiteral("Warning"));
             return;
         }
-        if (MsgDialog(QStringLiteral("Delete Client:  ") + Clients()["Name"].toString().trimmed() + QStringLiteral(" ?"),
+        if (MsgDialog(QStringLiteral("Delete Client:  ") + Clients()["Name"].toString().trimmed() +
+                          QStringLiteral(" ?"),
                       vbOKCancel + vbQuestion + vbDefaultButton2, QStringLiteral("Confirmation")) != vbOK)
             return;
         DeleteAndMove(Clients());
@@ -158,7 +149,7 @@ bool frmClient::SaveClient(bool add) {
         Clients().SetField(QStringLiteral("Fax"), editor.txtFax.Text());
         Clients().SetField(QStringLiteral("Comments"), editor.txtComments.Text());
         Clients().SetField(QStringLiteral("Config Name"),
-                            editor.cmbConfigName.ListIndex() < 0 ? QString() : editor.cmbConfigName.Text());
+                           editor.cmbConfigName.ListIndex() < 0 ? QString() : editor.cmbConfigName.Text());
         Clients().Update();
         dbClients.Sync();
         ws_.CommitTrans();

@@ -26,8 +26,10 @@ frmClientDetail::frmClientDetail(frmClient& list) : Form(kModule, controls::Form
     const struct {
         controls::Label& label;
         const char* caption;
-    } labels[] = {{lblName, "Client Name:"}, {lblConfigName, "Default Configuration:"}, {lblContact, "Contact:"},
-                  {lblAddress, "Address:"},  {lblPhone, "Phone:"},   {lblFax, "Fax:"}, {lblComments, "Comments:"}};
+    } labels[] = {{lblName, "Client Name:"}, {lblConfigName, "Default Configuration:"},
+                  {lblContact, "Contact:"},  {lblAddress, "Address:"},
+                  {lblPhone, "Phone:"},      {lblFax, "Fax:"},
+                  {lblComments, "Comments:"}};
     for (const auto& l : labels)
         l.label.SetCaption(QString::fromLatin1(l.caption));
     txtName.SetMaxLength(40);

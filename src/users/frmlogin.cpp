@@ -45,7 +45,8 @@ frmLogin::frmLogin(dao::Database userDb) : Form(kModule, controls::FormKind::Dia
 void frmLogin::Form_Load() {
     BusyPointer busy;
     LogInfo(kModule, QStringLiteral("Form_load"), QStringLiteral("Loading Login Form"));
-    txtUserID.SetText(ReadIni(QStringLiteral("General"), QStringLiteral("LastUser"), QStringLiteral("USER"), gsIniFile));
+    txtUserID.SetText(
+        ReadIni(QStringLiteral("General"), QStringLiteral("LastUser"), QStringLiteral("USER"), gsIniFile));
     // Below and to the right of the screen's centre, clear of the splash window.
     const QRect screen = ScreenTwips();
     Move(screen.left() + screen.width() / 2 + 400, screen.top() + screen.height() / 2 + 800);

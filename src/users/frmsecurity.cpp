@@ -7,10 +7,10 @@
 #include "platform/error.h"
 #include "platform/prompts.h"
 #include "users/busy_pointer.h"
-#include "users/list_grid.h"
-#include "users/list_rows.h"
 #include "users/event_permissions.h"
 #include "users/frmsecuritydetail.h"
+#include "users/list_grid.h"
+#include "users/list_rows.h"
 #include "users/password.h"
 #include "users/user_id.h"
 #include "users/users.h"
@@ -21,7 +21,7 @@ namespace strovel {
 namespace {
 const QString kModule = QStringLiteral("frmSecurity");
 const QString kPositionKey = QStringLiteral("SecurityPosition");
-}
+} // namespace
 
 frmSecurity::frmSecurity(dao::Workspace workspace, dao::Database userDb)
     : Form(kModule), ws_(std::move(workspace)), userDb_(std::move(userDb)) {
@@ -29,20 +29,9 @@ frmSecurity::frmSecurity(dao::Workspace workspace, dao::Database userDb)
     SetWidth(5400);
     SetHeight(4200);
     SetKeyPreview(true);
-    tbrTools.AddButton(QStringLiteral("Add")).SetToolTipText(QStringLiteral("Add"));
-    tbrTools.AddButton(QStringLiteral("Delete")).SetToolTipText(QStringLiteral("Delete"));
-    tbrTools.Buttons(1).SetImage(QStringLiteral("list-add"));
-    tbrTools.Buttons(2).SetImage(QStringLiteral("list-remove"));
-    btnEdit.SetCaption(QStringLiteral("Edit"));
-    btnEdit.SetDefault(true);
-    pnlTools.SetHeight(420);
-    dbUsers.SetVisible(false);
-    tdgUsers.SetDataSource(&dbUsers);
-    tdgUsers.AddColumn(QStringLiteral("User ID"), QStringLiteral("User ID"));
-    tdgUsers.AddColumn(QStringLiteral("Name"), QStringLiteral("Name"));
-    // Rows change only through the editor, which checks IDs and hashes passwords.
-    tdgUsers.SetAllowUpdate(false);
-    ApplyColumnSizingRule(tdgUsers);
+    SetUpListWindow(
+        pnlTools, tbrTools, btnEdit, dbUsers, tdgUsers,
+        {{QStringLiteral("User ID"), QStringLiteral("User ID")}, {QStringLiteral("Name"), QStringLiteral("Name")}});
 
     Load = [this] { Form_Load(); };
     Unload = [this](bool&) { SaveFormPosition(*this, gsUserIniFile, gsDESKTOP_SECTION, kPositionKey); };
@@ -136,8 +125,7 @@ bool frmSecurity::SaveUser(bool add) {
     try {
         const QString id = NormaliseUserID(editor.txtUserID.Text());
         // The ID names the user's INI file: never store one that could leave the program folder.
-        if (!IsValidUserID(id))
-            throw StrovelError(5, QStringLiteral("Invalid user ID \"%1\".").arg(id), kModule);
+        if (!IsValidUserID(id)) throw StrovelError(5, QStringLiteral("Invalid user ID \"%1\".").arg(id), kModule);
         ws_.BeginTrans();
         if (add)
             Users().AddNew();

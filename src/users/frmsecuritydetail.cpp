@@ -19,8 +19,12 @@ namespace strovel {
 namespace {
 const QString kModule = QStringLiteral("frmSecurityDetail");
 
-int Ticked(bool on) { return on ? controls::vbChecked : controls::vbUnchecked; }
-bool IsTicked(const controls::CheckBox& box) { return box.Value() == controls::vbChecked; }
+int Ticked(bool on) {
+    return on ? controls::vbChecked : controls::vbUnchecked;
+}
+bool IsTicked(const controls::CheckBox& box) {
+    return box.Value() == controls::vbChecked;
+}
 } // namespace
 
 frmSecurityDetail::frmSecurityDetail(frmSecurity& list) : Form(kModule, controls::FormKind::Dialog), list_(list) {
@@ -94,11 +98,14 @@ void frmSecurityDetail::Form_Load() {
         }
         CenterForm(*this);
     } catch (const std::exception& e) {
-        ReportError(QStringLiteral("Unexpected error loading form."), QString(), kModule, QStringLiteral("Form_load"), e);
+        ReportError(QStringLiteral("Unexpected error loading form."), QString(), kModule, QStringLiteral("Form_load"),
+                    e);
     }
 }
 
-void frmSecurityDetail::txtUserID_Change() { btnOK.SetEnabled(!txtUserID.Text().trimmed().isEmpty()); }
+void frmSecurityDetail::txtUserID_Change() {
+    btnOK.SetEnabled(!txtUserID.Text().trimmed().isEmpty());
+}
 
 void frmSecurityDetail::btnOK_Click() {
     try {

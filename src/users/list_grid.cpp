@@ -29,6 +29,24 @@ void ApplyColumnSizingRule(controls::Grid& grid) {
     });
 }
 
+void SetUpListWindow(controls::Frame& toolPanel, controls::Toolbar& toolbar, controls::CommandButton& edit,
+                     controls::Data& data, controls::Grid& grid,
+                     const std::vector<std::pair<QString, QString>>& columns) {
+    toolPanel.SetHeight(420);
+    toolbar.AddButton(QStringLiteral("Add")).SetToolTipText(QStringLiteral("Add"));
+    toolbar.AddButton(QStringLiteral("Delete")).SetToolTipText(QStringLiteral("Delete"));
+    toolbar.Buttons(1).SetImage(QStringLiteral("list-add"));
+    toolbar.Buttons(2).SetImage(QStringLiteral("list-remove"));
+    edit.SetCaption(QStringLiteral("Edit"));
+    edit.SetDefault(true);
+    data.SetVisible(false);
+    grid.SetDataSource(&data);
+    for (const auto& [caption, field] : columns)
+        grid.AddColumn(caption, field);
+    grid.SetAllowUpdate(false);
+    ApplyColumnSizingRule(grid);
+}
+
 void LayOutListWindow(controls::Form& form, controls::Frame& toolPanel, controls::Grid& grid) {
     const int top = toolPanel.Height();
     grid.Move(0, top, std::max(form.Width(), 0), std::max(form.Height() - top, 0));

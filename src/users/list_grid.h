@@ -3,12 +3,23 @@
 #include "platform/controls/controls.h"
 #include "platform/controls/grid.h"
 
+#include <utility>
+#include <vector>
+
 namespace strovel {
 
 // The column sizing rule of the list windows' grids: after the user resizes a column to a width
 // above 0, a visible column narrower than 60 twips is widened to 60, and a hidden one is given 60
 // and shown. A width of 0 is left alone.
 void ApplyColumnSizingRule(controls::Grid& grid);
+
+// Sets up what the list windows share: the tool panel with the toolbar buttons "Add" and "Delete"
+// (told apart by their tool tips) and the default button "Edit", and a grid over the data control
+// with the given columns (caption, field). The grid is read-only: rows change only through the
+// detail editor, which checks what it stores.
+void SetUpListWindow(controls::Frame& toolPanel, controls::Toolbar& toolbar, controls::CommandButton& edit,
+                     controls::Data& data, controls::Grid& grid,
+                     const std::vector<std::pair<QString, QString>>& columns);
 
 // Lays a list window out: the tool panel across the top, the grid filling the rest.
 void LayOutListWindow(controls::Form& form, controls::Frame& toolPanel, controls::Grid& grid);

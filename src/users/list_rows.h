@@ -21,6 +21,8 @@ void AbandonSave(dao::Workspace& ws, dao::Recordset& rs, const ShownRow& shown);
 void DeleteAndMove(dao::Recordset& rs);
 
 // Whether the recordset stands on a row.
-inline bool HasCurrentRow(const dao::Recordset& rs) { return !rs.Eof() && !rs.Bof(); }
+inline bool HasCurrentRow(const dao::Recordset& rs) {
+    return !rs.Eof() && !rs.Bof();
+}
 
 } // namespace strovel

@@ -28,11 +28,11 @@ void SetLoggedInUser(const QString& userId, const QString& userName) {
 }
 
 bool DefaultLogin(dao::Database& userDb) {
-    const QString setting = ReadIni(QStringLiteral("General"), QStringLiteral("DefaultUser"), QStringLiteral("False"),
-                                    gsIniFile);
+    const QString setting =
+        ReadIni(QStringLiteral("General"), QStringLiteral("DefaultUser"), QStringLiteral("False"), gsIniFile);
     if (setting != QLatin1String("True")) return false;
-    const QString id =
-        NormaliseUserID(ReadIni(QStringLiteral("General"), QStringLiteral("LastUser"), QStringLiteral("USER"), gsIniFile));
+    const QString id = NormaliseUserID(
+        ReadIni(QStringLiteral("General"), QStringLiteral("LastUser"), QStringLiteral("USER"), gsIniFile));
     std::optional<UserRecord> user;
     try {
         if (IsValidUserID(id)) user = FindUser(userDb, id);
@@ -41,7 +41,8 @@ bool DefaultLogin(dao::Database& userDb) {
         LogWarning(kMain, kMain, QStringLiteral("Default login ignored: ") + QString::fromUtf8(e.what()));
         return false;
     }
-    const DefaultLoginDecision decision = DecideDefaultLogin(setting, IniWritableByOthers(gsIniFile), id, user.has_value());
+    const DefaultLoginDecision decision =
+        DecideDefaultLogin(setting, IniWritableByOthers(gsIniFile), id, user.has_value());
     if (!decision.honoured) {
         LogWarning(kMain, kMain, decision.warning);
         return false;

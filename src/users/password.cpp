@@ -26,8 +26,8 @@ QString HashPassword(const QString& userId, const QString& password) {
     EnsureSodium();
     const QByteArray text = PasswordText(userId, password).toUtf8();
     char hash[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(hash, text.constData(), static_cast<unsigned long long>(text.size()), kOpsLimit,
-                          kMemLimit) != 0)
+    if (crypto_pwhash_str(hash, text.constData(), static_cast<unsigned long long>(text.size()), kOpsLimit, kMemLimit) !=
+        0)
         throw StrovelError(7, "Out of memory while hashing the password.", "modUsers");
     return QString::fromLatin1(hash);
 }

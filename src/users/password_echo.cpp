@@ -14,7 +14,9 @@ QSet<QString>& MaskedBoxes() {
     return boxes;
 }
 
-QString Key(const QString& formName, const QString& boxName) { return formName + QLatin1Char('/') + boxName; }
+QString Key(const QString& formName, const QString& boxName) {
+    return formName + QLatin1Char('/') + boxName;
+}
 
 // Watches the application's line edits as they are polished, before they first show.
 class PasswordEchoFilter : public QObject {

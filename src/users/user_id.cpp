@@ -6,7 +6,9 @@
 
 namespace strovel {
 
-QString NormaliseUserID(const QString& text) { return text.trimmed().toUpper(); }
+QString NormaliseUserID(const QString& text) {
+    return text.trimmed().toUpper();
+}
 
 bool IsValidUserID(const QString& userId) {
     if (userId.isEmpty() || userId.size() > giUSER_ID_MAX_LENGTH) return false;
@@ -23,6 +25,8 @@ QString UserIniFileFor(const QString& userId) {
     return QDir(ProgramFolder()).filePath(userId + QStringLiteral(".INI"));
 }
 
-QString DefaultUserIniFile() { return QDir(ProgramFolder()).filePath(QStringLiteral("User.INI")); }
+QString DefaultUserIniFile() {
+    return QDir(ProgramFolder()).filePath(QStringLiteral("User.INI"));
+}
 
 } // namespace strovel

@@ -20,13 +20,10 @@ TEST(DefaultLoginTest, HonouredOnlyWhenAskedSafeAndKnown) {
         bool warns;
     };
     const Case cases[] = {
-        {"True", false, "JANE", true, true, false},
-        {"False", false, "JANE", true, false, false},
+        {"True", false, "JANE", true, true, false},  {"False", false, "JANE", true, false, false},
         {"true", false, "JANE", true, false, false}, // letter case counts
-        {"", false, "JANE", true, false, false},
-        {"True", true, "JANE", true, false, true},
-        {"True", false, "JANE", false, false, true},
-        {"True", false, "../ETC", true, false, true},
+        {"", false, "JANE", true, false, false},     {"True", true, "JANE", true, false, true},
+        {"True", false, "JANE", false, false, true}, {"True", false, "../ETC", true, false, true},
         {"True", false, "", true, false, true},
     };
     for (const auto& c : cases) {

@@ -45,10 +45,9 @@ TEST(UserIdTest, OnlyLettersDigitsAndUnderscoreName) {
         const char* id;
         bool valid;
     };
-    const Case cases[] = {{"ADMIN", true}, {"J_DOE1", true}, {"abc", true}, {"12345678", true},
-                          {"", false},     {"123456789", false}, {"../X", false}, {"A/B", false},
-                          {"..", false},   {"A.B", false},   {"A B", false},  {"A\\B", false},
-                          {"É", false}};
+    const Case cases[] = {{"ADMIN", true},      {"J_DOE1", true}, {"abc", true},  {"12345678", true}, {"", false},
+                          {"123456789", false}, {"../X", false},  {"A/B", false}, {"..", false},      {"A.B", false},
+                          {"A B", false},       {"A\\B", false},  {"É", false}};
     for (const auto& c : cases) {
         EXPECT_EQ(IsValidUserID(QString::fromUtf8(c.id)), c.valid) << c.id;
         EXPECT_EQ(UserIniFileFor(QString::fromUtf8(c.id)).isEmpty(), !c.valid) << c.id;

@@ -176,9 +176,8 @@ TEST_F(SecurityTest, KeysRunAddAndDeleteAndAreConsumed) {
     int16_t key = '-';
     list.KeyPress(key);
     EXPECT_EQ(key, 0);
-    windows.then("frmSecurityDetail", [](controls::Form& form) {
-        static_cast<frmSecurityDetail&>(form).btnCancel.SetValue(true);
-    });
+    windows.then("frmSecurityDetail",
+                 [](controls::Form& form) { static_cast<frmSecurityDetail&>(form).btnCancel.SetValue(true); });
     key = '+';
     list.KeyPress(key);
     key = 'a';
