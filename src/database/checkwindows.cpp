@@ -180,7 +180,9 @@ void WindowCheck::CheckWindowsWithoutConfiguration() {
         const QVariant device = windows_["Device"];
         bool owned = false;
         for (const ConfigurationRow& row : allConfigurations_) {
-            if (project_) {
+            // The bar has room for two rows a window; a project with more rows stops it when it is
+            // full rather than asking the user to confirm every extra step.
+            if (project_ && progress_.prgProgress.Value() < progress_.prgProgress.Max()) {
                 progress_.IncProgress(QString());
                 PumpEvents();
             }

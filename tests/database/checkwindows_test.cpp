@@ -85,6 +85,11 @@ TEST_F(CheckWindowsTest, RepairsAProjectOnceAndThenChangesAndSaysNothing) {
     EXPECT_EQ(windowCount(project, kPilot, 1), templateCount(1));
     copyWindow(project, kPilot, "Text", kPilot, "Text");
     check(project, true, kDeleted);
+    // More configuration rows than the orphan pass's bar counts on.
+    addConfiguration(project, "Configuration", "Second", 0);
+    addConfiguration(project, "Configuration", "Third", 0);
+    check(project, true, kAdded);
+    EXPECT_EQ(windowCount(project, "Third", 0), templateCount(0));
     const QStringList repaired = allWindows(project);
     check(project, true, "");
     EXPECT_EQ(allWindows(project), repaired);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "devicelink/port_scan.h"
+#include "link_fixture.h"
 #include "platform/error.h"
 #include "platform/ini.h"
 #include "platform/serial.h"
@@ -63,4 +65,23 @@ TEST(UdpTransport, ReadReturnsAtOnceAndTakesOnlyThePeer) {
     EXPECT_TRUE(socket.read(datagram, &sender));
     EXPECT_EQ(datagram, "unit");
     EXPECT_EQ(sender, QHostAddress("127.0.0.2"));
+}
+
+using SerialPortScan = test::LinkTest;
+
+TEST_F(SerialPortScan, PortsAreKeptAsNumbers) {
+    test::UnitEmulator one, twelve;
+    ASSERT_TRUE(one.openSerial());
+    ASSERT_TRUE(twelve.openSerial());
+    ini::WriteValue(host->programIni, "Communications", "Ports", "12");
+    for (int n = 1; n <= 12; ++n)
+        ini::WriteValue(host->programIni, "Serial Ports", QString("COM%1").arg(n), "/dev/strovel-no-port");
+    ini::WriteValue(host->programIni, "Serial Ports", "COM1", one.serialDevice());
+    ini::WriteValue(host->programIni, "Serial Ports", "COM12", twelve.serialDevice());
+    gsCommPorts = ListAvailableComPorts();
+    EXPECT_EQ(gsCommPorts, QList<int>({1, 12}));
+    EXPECT_FALSE(host->port.portOpen());
+    EXPECT_TRUE(IsCommPortAvailable(12));
+    EXPECT_FALSE(IsCommPortAvailable(2));
+    gsCommPorts.clear();
 }
