@@ -4,8 +4,9 @@
 // system database's template windows (module modConvert). Named configurations live in the user
 // database ([Configurations], [Character Windows]); a project file holds its own ([Configuration],
 // [Character Windows]). Windows travel between files through the system database's staging table
-// [Character Windows Temp]. None of these begins a transaction of the caller's: their changes belong
-// to the transaction the caller has open on gwsMain, or are stored at once.
+// [Character Windows Temp]. Their changes belong to the transaction the caller has open on gwsMain,
+// or are stored at once; AddConfig keeps its own part apart (a savepoint inside the caller's
+// transaction, or a transaction of its own), so that a copy that fails half-way is taken back whole.
 
 #include <QString>
 #include <cstdint>
