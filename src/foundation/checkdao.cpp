@@ -120,12 +120,14 @@ bool clsCheckDAO::DAO360Remove() {
         return false;
     }
     // The worker holds the library, so it stays loaded as long as the worker runs in it, even past the wait.
+    // It lets the library go before it signals the end, so a remove that saw the end has unloaded it on return.
     auto finished = std::make_shared<std::promise<void>>();
     std::future<void> done = finished->get_future();
     try {
         std::thread([library, entry, finished]() mutable {
             entry();
             entry = nullptr;
+            library.reset();
             finished->set_value();
         }).detach();
     } catch (const std::system_error&) {

@@ -133,7 +133,7 @@ TEST_F(BuilderTest, VideoStandardPerModel) {
 TEST_F(BuilderTest, EnvironmentVariableQueryShowsNoBox) {
     EXPECT_EQ(SenseEnvironmentVariable("BPS"), "57600");
     EXPECT_EQ(Received().data, QByteArray("BPS\0", 4));
-    unit.setAnswer(UnitEmulator::Answer::Silent);
+    SilenceUnit();
     EXPECT_EQ(SenseEnvironmentVariable("BPS", "9600"), "9600");
     EXPECT_TRUE(gbReportCommErrors);
 }

@@ -82,7 +82,7 @@ TEST_F(SensingTest, ZeroMeansTheReaderAndSixTwoFiftyIsCompleted) {
 }
 
 TEST_F(SensingTest, OfflineValuesComeFromTheProgramIni) {
-    unit.setAnswer(UnitEmulator::Answer::Silent);
+    SilenceUnit();
     gbReportCommErrors = false;
     ini::WriteValue(host->programIni, "EncoderOffline", "65mmOption", "True");
     ini::WriteValue(host->programIni, "EncoderOffline", "RDXOption", "True");
@@ -97,7 +97,7 @@ TEST_F(SensingTest, OfflineValuesComeFromTheProgramIni) {
 }
 
 TEST_F(SensingTest, FirstOfflineRunIsTheReader) {
-    unit.setAnswer(UnitEmulator::Answer::Silent);
+    SilenceUnit();
     gbReportCommErrors = false;
     GetHWOptions();
     EXPECT_EQ(gaHardwareID[0], 4096);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <memory>
@@ -68,7 +69,8 @@ protected:
         gbShowWarnings = true;
         gbDownloading = false;
         gbDownloadError = false;
-        giAckTimeout = 150;
+        // Generous, so a unit thread held up on a loaded machine still answers within the first try.
+        giAckTimeout = 1000;
         giRetryMax = 2;
         giCurrentDevice = 0;
         gaCommType = {kCommSerial, kCommSerial};
@@ -108,6 +110,18 @@ protected:
         gaDevicePort[0] = port;
         gaNetLinkOpen[0] = true;
         unit.start();
+    }
+
+    // A unit that never answers; nothing can arrive late, so sends give up after a short wait.
+    void SilenceUnit() {
+        unit.setAnswer(UnitEmulator::Answer::Silent);
+        giAckTimeout = 150;
+    }
+
+    // The number of trace lines that received exactly these bytes (the hex after the time).
+    int countReceived(const QString& hex) const {
+        const QRegularExpression line(QStringLiteral("^< [0-9.,]+ +") + QRegularExpression::escape(hex) + '$');
+        return static_cast<int>(host->trace.filter(line).size());
     }
 
     // The next prompt is the message dialog under "Communications error" with the text; it is

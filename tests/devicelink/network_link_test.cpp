@@ -55,7 +55,7 @@ TEST_F(NetworkLinkTest, RefusalShowsTheUdpBox) {
 }
 
 TEST_F(NetworkLinkTest, SilenceGivesOneBoxPerLoss) {
-    unit.setAnswer(UnitEmulator::Answer::Silent);
+    SilenceUnit();
     ExpectBox("message has timed out");
     EXPECT_FALSE(Send(kSelect, true));
     EXPECT_FALSE(Send(kSelect, true));
@@ -86,7 +86,7 @@ TEST_F(NetworkLinkTest, DatagramsFromAnotherAddressAreIgnored) {
     EXPECT_FALSE(GetBroadcastPacket());
 
     // An acknowledge from elsewhere does not count either.
-    unit.setAnswer(UnitEmulator::Answer::Silent);
+    SilenceUnit();
     gbReportCommErrors = false;
     giRetryMax = 1;
     stranger.writeDatagram(QByteArray("\x00\x04", 2), QHostAddress("127.0.0.1"), gaDevicePort[0]);

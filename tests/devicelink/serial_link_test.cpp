@@ -37,7 +37,7 @@ TEST_F(SerialLinkTest, CommandIsAcknowledgedAndTraced) {
     EXPECT_TRUE(Send(kSelect, true));
     ASSERT_EQ(unit.commandCount(0x21), 1);
     EXPECT_EQ(host->countTrace("02 03 0F 00 21 CD"), 1);
-    EXPECT_EQ(host->countTrace("04"), 1);
+    EXPECT_EQ(countReceived("04"), 1);
 }
 
 TEST_F(SerialLinkTest, NakThenAckOnTheRetry) {
@@ -48,7 +48,7 @@ TEST_F(SerialLinkTest, NakThenAckOnTheRetry) {
 }
 
 TEST_F(SerialLinkTest, SilenceUntilTheRetryLimitShowsOneBox) {
-    unit.setAnswer(UnitEmulator::Answer::Silent);
+    SilenceUnit();
     ExpectBox("(Preset KK Play Window) message has timed out.");
     gbDownloading = true;
     EXPECT_FALSE(Send(kPresetKKPlayWindow));
@@ -194,7 +194,6 @@ TEST_F(SerialLinkTest, BroadcastStreamIsDrainedBeforeTheAcknowledge) {
     // 60 stream bytes and then the acknowledge: the first byte read plus 60 more, the last evaluated.
     unit.setBytesBeforeAnswer(unit.serialPacket() + QByteArray(7, '\x11'));
     giCommState = giCOMM_BROADCAST;
-    giAckTimeout = 300;
     EXPECT_TRUE(Send(kSelect, true));
     EXPECT_EQ(host->countTrace(" 60 bytes discarded waiting for broadcasting: 02 32 0F 00 BB"), 1);
 }

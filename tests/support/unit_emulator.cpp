@@ -309,8 +309,11 @@ void UnitEmulator::dispatch(const Command& c, bool udp) {
     const bool select = c.addr == 15 && c.id == 0 && c.cmd == 0x21;
     const bool broadcasting = c.addr == 15 && c.id == 0 && c.cmd == 0x22;
     if (select) streaming_ = false;
-    single(kAck);
-    if (trailing && !udp) writeSerial(QByteArray(1, '\0'));
+    // The stray byte goes out with the acknowledge, so it follows it at once however late this thread runs.
+    if (trailing && !udp)
+        writeSerial(before + QByteArray(1, char(kAck)) + QByteArray(1, '\0'));
+    else
+        single(kAck);
     if (broadcasting) streaming_ = true;
 }
 
