@@ -5,10 +5,16 @@
 #include "devicelink/broadcast_packet.h"
 #include "devicelink/broadcast_reader.h"
 #include "devicelink/framing.h"
+#include "shell/main_window_controls.h"
 
 using namespace strovel;
 
 namespace {
+
+// The communication trace is off, as the program runs unless the INI asks for it.
+void TraceOff() {
+    frmMDI().mnuToolsDbgComm.SetEnabled(false);
+}
 
 QByteArray Packet(uint8_t type) {
     QByteArray data(47, '\x12');
@@ -18,6 +24,7 @@ QByteArray Packet(uint8_t type) {
 
 // One packet per call, each behind a few bytes of line noise so the reader has to resynchronise.
 void SerialWithResync(benchmark::State& state) {
+    TraceOff();
     QByteArray stream;
     constexpr int kPackets = 1000;
     for (int i = 0; i < kPackets; ++i)
@@ -33,6 +40,7 @@ void SerialWithResync(benchmark::State& state) {
 BENCHMARK(SerialWithResync);
 
 void CleanSerial(benchmark::State& state) {
+    TraceOff();
     const QByteArray packet = Packet(5);
     QByteArray stream;
     for (int i = 0; i < 1000; ++i)
@@ -47,6 +55,7 @@ void CleanSerial(benchmark::State& state) {
 BENCHMARK(CleanSerial);
 
 void NetworkDatagram(benchmark::State& state) {
+    TraceOff();
     const QByteArray datagram = QByteArray(1, '\0') + Packet(0).mid(2, 50);
     for (auto _ : state)
         benchmark::DoNotOptimize(TakeBroadcastDatagram(datagram));

@@ -1,5 +1,6 @@
 #include "users/login.h"
 
+#include "foundation/errors.h"
 #include "foundation/logging.h"
 #include "foundation/settings.h"
 #include "platform/dao/errors.h"
@@ -54,14 +55,20 @@ bool DefaultLogin(dao::Database& userDb) {
 
 bool StartupLogin(dao::Database& userDb, controls::Form* owner) {
     if (DefaultLogin(userDb)) return true;
-    frmLogin login(userDb);
-    login.LoadForm();
-    login.request.mode = LoginMode::Startup;
-    login.Show(controls::vbModal, owner);
-    PumpEvents();
-    if (login.request.result != LoginResult::Accepted) {
-        login.UnloadForm();
-        LogWarning(kMain, kMain, QStringLiteral("Cancel User login, terminating program"));
+    try {
+        frmLogin login(userDb);
+        login.LoadForm();
+        login.request.mode = LoginMode::Startup;
+        login.Show(controls::vbModal, owner);
+        PumpEvents();
+        if (login.request.result != LoginResult::Accepted) {
+            login.UnloadForm();
+            LogWarning(kMain, kMain, QStringLiteral("Cancel User login, terminating program"));
+            return false;
+        }
+    } catch (const std::exception& e) {
+        // No start without a login: a window that could not be shown ends the program as a cancel does.
+        ReportError(QStringLiteral("Unexpected error ErrMain"), QString(), kMain, kMain, e);
         return false;
     }
     LogInfo(kMain, kMain, QStringLiteral("User login as ") + gsUserID);

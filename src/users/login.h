@@ -33,7 +33,7 @@ void SetLoggedInUser(const QString& userId, const QString& userName);
 bool DefaultLogin(dao::Database& userDb);
 
 // The start-up's login step: the default login when honoured, else the login window shown modally
-// over `owner`. False when the user cancelled (the program then ends).
+// over `owner`. False when the user cancelled or the window failed (the program then ends).
 bool StartupLogin(dao::Database& userDb, controls::Form* owner = nullptr);
 
 // The start-up's reading of the logged-in user's permission bits, once the databases are checked:

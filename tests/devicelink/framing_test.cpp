@@ -5,6 +5,7 @@
 #include "devicelink/framing.h"
 #include "devicelink/link_host.h"
 #include "devicelink/link_state.h"
+#include "devicelink/trace_text.h"
 #include "platform/error.h"
 
 using namespace strovel;
@@ -83,4 +84,10 @@ TEST(Framing, BcdAndTwoDigitTexts) {
     EXPECT_EQ(TwoDigitText(60), "00");
     EXPECT_EQ(TwoDigitText(-5), "05");
     EXPECT_EQ(TwoDigitText(0), "00");
+}
+
+TEST(TraceText, BytesStandInOneColumn) {
+    EXPECT_EQ(HexTraceLine("> 1.00", QByteArray("\x02\x03", 2)), "> 1.00      02 03");
+    EXPECT_EQ(HexTraceLine("< 45,296.12", QByteArray("\x04", 1)), "< 45,296.12 04");
+    EXPECT_EQ(HexSpaced(QByteArray("\x0A\xFF", 2)), "0A FF");
 }

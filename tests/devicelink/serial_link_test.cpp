@@ -189,3 +189,12 @@ TEST_F(SerialLinkTest, StalePacketsAreSkippedFromTheLine) {
     EXPECT_EQ(gaBroadcast.at(BroadcastPacket::kFrameCounter), 2);
     EXPECT_EQ(host->countTrace("Bytes ignored"), 3);
 }
+
+TEST_F(SerialLinkTest, BroadcastStreamIsDrainedBeforeTheAcknowledge) {
+    // 60 stream bytes and then the acknowledge: the first byte read plus 60 more, the last evaluated.
+    unit.setBytesBeforeAnswer(unit.serialPacket() + QByteArray(7, '\x11'));
+    giCommState = giCOMM_BROADCAST;
+    giAckTimeout = 300;
+    EXPECT_TRUE(Send(kSelect, true));
+    EXPECT_EQ(host->countTrace(" 60 bytes discarded waiting for broadcasting: 02 32 0F 00 BB"), 1);
+}

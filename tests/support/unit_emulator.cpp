@@ -107,6 +107,10 @@ void UnitEmulator::setTrailingByteAfterAck(bool on) {
     std::lock_guard lock(mutex_);
     trailingByte_ = on;
 }
+void UnitEmulator::setBytesBeforeAnswer(const QByteArray& bytes) {
+    std::lock_guard lock(mutex_);
+    beforeAnswer_ = bytes;
+}
 void UnitEmulator::setNoiseBeforeReply(bool on) {
     std::lock_guard lock(mutex_);
     noiseBeforeReply_ = on;
@@ -265,6 +269,7 @@ QByteArray UnitEmulator::queryReply(const Command& c) {
 void UnitEmulator::dispatch(const Command& c, bool udp) {
     Answer answer;
     bool trailing, noise;
+    QByteArray before;
     {
         std::lock_guard lock(mutex_);
         commands_.push_back(c);
@@ -275,6 +280,7 @@ void UnitEmulator::dispatch(const Command& c, bool udp) {
         }
         trailing = trailingByte_;
         noise = noiseBeforeReply_;
+        before = beforeAnswer_;
     }
     changed_.notify_all();
     if (answer == Answer::Silent) return;
@@ -282,7 +288,7 @@ void UnitEmulator::dispatch(const Command& c, bool udp) {
         if (udp)
             sendDatagram(QByteArray() + '\0' + char(code));
         else
-            writeSerial(QByteArray(1, char(code)));
+            writeSerial(before + QByteArray(1, char(code)));
     };
     if (answer == Answer::Nak || answer == Answer::Local) {
         single(answer == Answer::Nak ? kNak : kLocal);

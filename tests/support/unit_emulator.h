@@ -47,6 +47,8 @@ public:
     void nakNext(int count);
     // An acknowledge is followed by stray bytes within 20 ms (the program must not take it).
     void setTrailingByteAfterAck(bool on);
+    // Bytes written just before each single-byte answer on the serial line (a stream caught mid-way).
+    void setBytesBeforeAnswer(const QByteArray& bytes);
     // A serial query reply is preceded by an acknowledge byte and a reply for another command.
     void setNoiseBeforeReply(bool on);
 
@@ -114,6 +116,7 @@ private:
     int nakCount_ = 0;
     bool trailingByte_ = false;
     bool noiseBeforeReply_ = false;
+    QByteArray beforeAnswer_;
     uint8_t hardwareHigh_ = 0x41;
     uint8_t options_ = 0;
     uint8_t videoStandard_ = 1;

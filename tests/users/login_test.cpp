@@ -128,6 +128,12 @@ TEST_F(LoginTest, StartupLoginShowsTheWindowAndCancelEndsIt) {
     EXPECT_FALSE(StartupLogin(db));
     EXPECT_TRUE(gsUserID.isEmpty());
     EXPECT_TRUE(LogText().contains("W Main::Main:Cancel User login, terminating program"));
+
+    // A login window that fails never lets the start-up go on.
+    windows.then("frmLogin", [](controls::Form&) { throw StrovelError(7, "Out of memory"); });
+    prompts.answerWindow("frmMsgDialog", Press(1, "Unexpected error ErrMain"));
+    EXPECT_FALSE(StartupLogin(db));
+    EXPECT_TRUE(gsUserID.isEmpty());
 }
 
 TEST_F(LoginTest, DefaultUserIsHonouredOnlyForAPrivateIniAndAKnownUser) {
