@@ -3,6 +3,7 @@
 #include "foundation/dblookup.h"
 #include "foundation/errors.h"
 #include "foundation/formposition.h"
+#include "foundation/frmsplash.h"
 #include "foundation/logging.h"
 #include "foundation/mousepointer.h"
 #include "foundation/msgdialog.h"
@@ -47,6 +48,9 @@ void frmLogin::Form_Load() {
     ShowHourglass();
     const auto normalPointer = qScopeGuard(RestoreNormalPointer);
     LogInfo(kModule, QStringLiteral("Form_load"), QStringLiteral("Loading Login Form"));
+    // The splash under the login window stays up until the user has logged in.
+    for (controls::Form* form : controls::LoadedForms())
+        if (auto* splash = dynamic_cast<frmSplash*>(form)) splash->btnOK.SetVisible(false);
     txtUserID.SetText(
         ReadIni(QStringLiteral("General"), QStringLiteral("LastUser"), QStringLiteral("USER"), gsIniFile));
     // Below and to the right of the screen's centre, clear of the splash window.
