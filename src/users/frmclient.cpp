@@ -3,21 +3,24 @@
 #include "foundation/errors.h"
 #include "foundation/formposition.h"
 #include "foundation/logging.h"
+#include "foundation/mousepointer.h"
 #include "foundation/msgdialog.h"
 #include "foundation/settings.h"
 #include "platform/prompts.h"
-#include "users/busy_pointer.h"
 #include "users/frmclientdetail.h"
 #include "users/list_grid.h"
 #include "users/list_rows.h"
 #include "users/users.h"
 #include "users/window_helpers.h"
 
+#include <QScopeGuard>
+
 namespace strovel {
 
 namespace {
 const QString kModule = QStringLiteral("frmClient");
 const QString kPositionKey = QStringLiteral("ClientPosition");
+const QString kGridKey = QStringLiteral("ClientGrid");
 } // namespace
 
 frmClient::frmClient(dao::Workspace workspace, dao::Database userDb)
@@ -54,16 +57,17 @@ frmClient::~frmClient() = default;
 
 void frmClient::Form_Load() {
     LogInfo(kModule, QStringLiteral("Form_Load"), QStringLiteral("Loading"));
-    BusyPointer busy;
+    ShowHourglass();
+    const auto normalPointer = qScopeGuard(RestoreNormalPointer);
     dbClients.SetRecordset(
         userDb_.OpenRecordset(QStringLiteral("Select * from Clients Order by Name"), dao::dbOpenDynaset));
     CenterForm(*this);
-    RestoreFormPosition(*this, gsUserIniFile, gsDESKTOP_SECTION, kPositionKey);
+    RestoreListLayout(*this, tdgClients, kGridKey, kPositionKey);
 }
 
 void frmClient::Form_Unload() {
     LogInfo(kModule, QStringLiteral("Form_UnLoad"), QStringLiteral("UnLoading"));
-    SaveFormPosition(*this, gsUserIniFile, gsDESKTOP_SECTION, kPositionKey);
+    SaveListLayout(*this, tdgClients, kGridKey, kPositionKey);
 }
 
 void frmClient::Form_KeyPress(int16_t& keyAscii) {
@@ -85,7 +89,8 @@ void frmClient::ShowDetail() {
 void frmClient::AddRecord() {
     LogInfo(kModule, QStringLiteral("AddRecord"), QString());
     try {
-        BusyPointer busy;
+        ShowHourglass();
+        const auto normalPointer = qScopeGuard(RestoreNormalPointer);
         gbAddNew = true;
         // A failed save shows the editor again with what was typed, until it is saved or cancelled.
         for (;;) {
@@ -125,7 +130,8 @@ void frmClient::DeleteRecord() {
 void frmClient::EditRecord() {
     LogInfo(kModule, QStringLiteral("EditRecord"), QString());
     if (!HasCurrentRow(Clients())) return;
-    BusyPointer busy;
+    ShowHourglass();
+    const auto normalPointer = qScopeGuard(RestoreNormalPointer);
     gbAddNew = false;
     ShowDetail();
     detail_->UnloadForm();

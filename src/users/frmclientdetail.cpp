@@ -4,14 +4,16 @@
 #include "foundation/errors.h"
 #include "foundation/formposition.h"
 #include "foundation/logging.h"
+#include "foundation/mousepointer.h"
 #include "foundation/msgdialog.h"
 #include "platform/prompts.h"
-#include "users/busy_pointer.h"
 #include "users/editor_rules.h"
 #include "users/frmclient.h"
 #include "users/list_rows.h"
 #include "users/users.h"
 #include "users/window_helpers.h"
+
+#include <QScopeGuard>
 
 namespace strovel {
 
@@ -61,7 +63,8 @@ frmClientDetail::frmClientDetail(frmClient& list) : Form(kModule, controls::Form
 
 void frmClientDetail::Form_Load() {
     LogInfo(kModule, QStringLiteral("Form_Load"), QString());
-    BusyPointer busy;
+    ShowHourglass();
+    const auto normalPointer = qScopeGuard(RestoreNormalPointer);
     try {
         LoadCombo(list_.UserDb(), cmbConfigName, QStringLiteral("Configurations"), QStringLiteral("Name"),
                   QStringLiteral("Name"));

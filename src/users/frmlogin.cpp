@@ -3,16 +3,18 @@
 #include "foundation/dblookup.h"
 #include "foundation/errors.h"
 #include "foundation/formposition.h"
+#include "foundation/frmsplash.h"
 #include "foundation/logging.h"
+#include "foundation/mousepointer.h"
 #include "foundation/msgdialog.h"
 #include "foundation/settings.h"
 #include "platform/prompts.h"
-#include "users/busy_pointer.h"
 #include "users/password.h"
-#include "users/password_echo.h"
 #include "users/user_id.h"
 #include "users/user_store.h"
 #include "users/window_helpers.h"
+
+#include <QScopeGuard>
 
 namespace strovel {
 
@@ -28,7 +30,7 @@ frmLogin::frmLogin(dao::Database userDb) : Form(kModule, controls::FormKind::Dia
     txtUserID.SetMaxLength(giUSER_ID_MAX_LENGTH);
     lblPassword.SetCaption(QStringLiteral("Password:"));
     txtPassword.SetMaxLength(giPASSWORD_MAX_LENGTH);
-    MaskPasswordBox(kModule, txtPassword.Name());
+    txtPassword.SetPasswordChar(QStringLiteral("*"));
     btnOK.SetCaption(QStringLiteral("OK"));
     btnOK.SetDefault(true);
     btnCancel.SetCaption(QStringLiteral("Cancel"));
@@ -43,8 +45,12 @@ frmLogin::frmLogin(dao::Database userDb) : Form(kModule, controls::FormKind::Dia
 }
 
 void frmLogin::Form_Load() {
-    BusyPointer busy;
+    ShowHourglass();
+    const auto normalPointer = qScopeGuard(RestoreNormalPointer);
     LogInfo(kModule, QStringLiteral("Form_load"), QStringLiteral("Loading Login Form"));
+    // The splash under the login window stays up until the user has logged in.
+    for (controls::Form* form : controls::LoadedForms())
+        if (auto* splash = dynamic_cast<frmSplash*>(form)) splash->btnOK.SetVisible(false);
     txtUserID.SetText(
         ReadIni(QStringLiteral("General"), QStringLiteral("LastUser"), QStringLiteral("USER"), gsIniFile));
     // Below and to the right of the screen's centre, clear of the splash window.

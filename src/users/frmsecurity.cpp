@@ -2,11 +2,11 @@
 
 #include "foundation/errors.h"
 #include "foundation/formposition.h"
+#include "foundation/mousepointer.h"
 #include "foundation/msgdialog.h"
 #include "foundation/settings.h"
 #include "platform/error.h"
 #include "platform/prompts.h"
-#include "users/busy_pointer.h"
 #include "users/event_permissions.h"
 #include "users/frmsecuritydetail.h"
 #include "users/list_grid.h"
@@ -16,11 +16,14 @@
 #include "users/users.h"
 #include "users/window_helpers.h"
 
+#include <QScopeGuard>
+
 namespace strovel {
 
 namespace {
 const QString kModule = QStringLiteral("frmSecurity");
 const QString kPositionKey = QStringLiteral("SecurityPosition");
+const QString kGridKey = QStringLiteral("SecurityGrid");
 } // namespace
 
 frmSecurity::frmSecurity(dao::Workspace workspace, dao::Database userDb)
@@ -34,7 +37,7 @@ frmSecurity::frmSecurity(dao::Workspace workspace, dao::Database userDb)
         {{QStringLiteral("User ID"), QStringLiteral("User ID")}, {QStringLiteral("Name"), QStringLiteral("Name")}});
 
     Load = [this] { Form_Load(); };
-    Unload = [this](bool&) { SaveFormPosition(*this, gsUserIniFile, gsDESKTOP_SECTION, kPositionKey); };
+    Unload = [this](bool&) { SaveListLayout(*this, tdgUsers, kGridKey, kPositionKey); };
     KeyPress = [this](int16_t& keyAscii) { Form_KeyPress(keyAscii); };
     tbrTools.ButtonClick = [this](controls::ToolbarButton& button) {
         if (button.Index() == 1)
@@ -53,10 +56,11 @@ frmSecurity::frmSecurity(dao::Workspace workspace, dao::Database userDb)
 frmSecurity::~frmSecurity() = default;
 
 void frmSecurity::Form_Load() {
-    BusyPointer busy;
+    ShowHourglass();
+    const auto normalPointer = qScopeGuard(RestoreNormalPointer);
     dbUsers.SetRecordset(userDb_.OpenRecordset(QStringLiteral("SELECT * FROM [Users]"), dao::dbOpenDynaset));
     CenterForm(*this);
-    RestoreFormPosition(*this, gsUserIniFile, gsDESKTOP_SECTION, kPositionKey);
+    RestoreListLayout(*this, tdgUsers, kGridKey, kPositionKey);
 }
 
 void frmSecurity::Form_KeyPress(int16_t& keyAscii) {

@@ -3,16 +3,17 @@
 #include "foundation/dblookup.h"
 #include "foundation/errors.h"
 #include "foundation/formposition.h"
+#include "foundation/mousepointer.h"
 #include "foundation/msgdialog.h"
 #include "platform/prompts.h"
-#include "users/busy_pointer.h"
 #include "users/editor_rules.h"
 #include "users/frmsecurity.h"
 #include "users/password.h"
-#include "users/password_echo.h"
 #include "users/user_id.h"
 #include "users/users.h"
 #include "users/window_helpers.h"
+
+#include <QScopeGuard>
 
 namespace strovel {
 
@@ -40,8 +41,8 @@ frmSecurityDetail::frmSecurityDetail(frmSecurity& list) : Form(kModule, controls
     lblConfirmPassword.SetCaption(QStringLiteral("Confirm New Password:"));
     txtNewPassword.SetMaxLength(giPASSWORD_MAX_LENGTH);
     txtConfirmPassword.SetMaxLength(giPASSWORD_MAX_LENGTH);
-    MaskPasswordBox(kModule, txtNewPassword.Name());
-    MaskPasswordBox(kModule, txtConfirmPassword.Name());
+    txtNewPassword.SetPasswordChar(QStringLiteral("*"));
+    txtConfirmPassword.SetPasswordChar(QStringLiteral("*"));
     fraPermissions.SetCaption(QStringLiteral("Permissions"));
     chkAdministrator.SetCaption(QStringLiteral("Administrator:"));
     chkSystemConfigs.SetCaption(QStringLiteral("System Configs:"));
@@ -67,7 +68,8 @@ frmSecurityDetail::frmSecurityDetail(frmSecurity& list) : Form(kModule, controls
 }
 
 void frmSecurityDetail::Form_Load() {
-    BusyPointer busy;
+    ShowHourglass();
+    const auto normalPointer = qScopeGuard(RestoreNormalPointer);
     try {
         if (gbAddNew) {
             SetCaption(QStringLiteral("Add User"));

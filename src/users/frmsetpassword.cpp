@@ -3,14 +3,15 @@
 #include "foundation/dblookup.h"
 #include "foundation/errors.h"
 #include "foundation/formposition.h"
+#include "foundation/mousepointer.h"
 #include "foundation/msgdialog.h"
 #include "platform/prompts.h"
-#include "users/busy_pointer.h"
 #include "users/password.h"
-#include "users/password_echo.h"
 #include "users/user_store.h"
 #include "users/users.h"
 #include "users/window_helpers.h"
+
+#include <QScopeGuard>
 
 namespace strovel {
 
@@ -27,7 +28,7 @@ frmSetPassword::frmSetPassword(dao::Database userDb)
     lblConfirmPassword.SetCaption(QStringLiteral("Confirm New Password:"));
     for (controls::TextBox* box : {&txtCurrentPassword, &txtNewPassword, &txtConfirmPassword}) {
         box->SetMaxLength(giPASSWORD_MAX_LENGTH);
-        MaskPasswordBox(kModule, box->Name());
+        box->SetPasswordChar(QStringLiteral("*"));
         box->GotFocus = [box] { SelectAllText(*box); };
     }
     btnOK.SetCaption(QStringLiteral("OK"));
@@ -41,7 +42,8 @@ frmSetPassword::frmSetPassword(dao::Database userDb)
 }
 
 void frmSetPassword::Form_Load() {
-    BusyPointer busy;
+    ShowHourglass();
+    const auto normalPointer = qScopeGuard(RestoreNormalPointer);
     CenterForm(*this);
     SetCaption(QStringLiteral("Change Password - ") + gsUserID);
 }

@@ -1,5 +1,9 @@
 #include "users/list_grid.h"
 
+#include "foundation/formposition.h"
+#include "foundation/gridlayout.h"
+#include "foundation/settings.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -27,6 +31,16 @@ void ApplyColumnSizingRule(controls::Grid& grid) {
             column.SetWidth(kMinColumnWidth);
         }
     });
+}
+
+void RestoreListLayout(controls::Form& form, controls::Grid& grid, const QString& gridKey, const QString& positionKey) {
+    RestoreGridLayout(grid, gsUserIniFile, gsDESKTOP_SECTION, gridKey);
+    RestoreFormPosition(form, gsUserIniFile, gsDESKTOP_SECTION, positionKey);
+}
+
+void SaveListLayout(controls::Form& form, controls::Grid& grid, const QString& gridKey, const QString& positionKey) {
+    SaveGridLayout(grid, gsUserIniFile, gsDESKTOP_SECTION, gridKey);
+    SaveFormPosition(form, gsUserIniFile, gsDESKTOP_SECTION, positionKey);
 }
 
 void SetUpListWindow(controls::Frame& toolPanel, controls::Toolbar& toolbar, controls::CommandButton& edit,

@@ -21,6 +21,11 @@ void SetUpListWindow(controls::Frame& toolPanel, controls::Toolbar& toolbar, con
                      controls::Data& data, controls::Grid& grid,
                      const std::vector<std::pair<QString, QString>>& columns);
 
+// A list window's layout kept in the user INI's desktop section: the grid's columns under `gridKey`
+// and the window's place under `positionKey`. Restored when the window loads, saved when it unloads.
+void RestoreListLayout(controls::Form& form, controls::Grid& grid, const QString& gridKey, const QString& positionKey);
+void SaveListLayout(controls::Form& form, controls::Grid& grid, const QString& gridKey, const QString& positionKey);
+
 // Lays a list window out: the tool panel across the top, the grid filling the rest.
 void LayOutListWindow(controls::Form& form, controls::Frame& toolPanel, controls::Grid& grid);
 

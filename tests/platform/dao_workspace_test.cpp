@@ -81,6 +81,36 @@ TEST_F(DaoWorkspace, FilesThatCannotBeUsedOpenWithAClearErrorAndStayAsTheyWere) 
     EXPECT_EQ(ws.CreateDatabase(Path("new.mdb")).TableNames(), QStringList());
 }
 
+TEST_F(DaoWorkspace, AReadOnlyOpenOfAFileAlreadyInTheWorkspaceRefusesChanges) {
+    dao::Database writable = ws.OpenDatabase(Path("a.mdb"));
+    ws.BeginTrans();
+    writable.Execute("INSERT INTO T VALUES (2)");
+    writable.Close(); // still attached: the file leaves the workspace when the transaction ends
+    dao::Database readOnly = ws.OpenDatabase(Path("a.mdb"), false, true);
+    EXPECT_TRUE(readOnly.ReadOnly());
+    ExpectError(dao::errReadOnly, [&] { readOnly.Execute("UPDATE T SET V = 9"); });
+    ExpectError(dao::errReadOnly, [&] { readOnly.Execute("DELETE * FROM T", {}, dao::dbFailOnError); });
+    ExpectError(dao::errReadOnly, [&] { readOnly.Execute("SELECT V INTO Copy FROM T"); });
+    ExpectError(dao::errReadOnly, [&] { readOnly.Execute("CREATE TABLE Other (V LONG)"); });
+    ExpectError(dao::errReadOnly, [&] { readOnly.AppendField("T", dao::CreateField("W", dao::dbLong)); });
+    ExpectError(dao::errReadOnly, [&] { readOnly.DeleteTable("T"); });
+    auto rs = readOnly.OpenRecordset("T", dao::dbOpenDynaset);
+    ExpectError(dao::errReadOnly, [&] { rs.Edit(); });
+    ExpectError(dao::errReadOnly, [&] { rs.AddNew(); });
+    EXPECT_EQ(readOnly.OpenRecordset("SELECT sum(V) AS S FROM T")["S"].toInt(), 3); // sees the open transaction
+    // Reading it into another file is still allowed, as with a file attached read-only.
+    EXPECT_EQ(readOnly.Execute("INSERT INTO T IN ? SELECT * FROM T", {Path("b.mdb")}), 2);
+
+    // A writable handle on the same file still writes, and the read-only one still refuses.
+    dao::Database again = ws.OpenDatabase(Path("a.mdb"));
+    again.Execute("UPDATE T SET V = V * 10");
+    ExpectError(dao::errReadOnly, [&] { readOnly.Execute("UPDATE T SET V = 9"); });
+    ws.CommitTrans();
+    EXPECT_EQ(test::ReadValue(Path("a.mdb"), "SELECT group_concat(V) FROM T"), "10,20");
+    EXPECT_EQ(test::ReadValue(Path("b.mdb"), "SELECT group_concat(V) FROM T"), "1,1,2");
+    ExpectError(dao::errReadOnly, [&] { readOnly.Execute("UPDATE T SET V = 9"); });
+}
+
 TEST_F(DaoWorkspace, ReadOnlyAndLockedFilesAreNotChanged) {
     const QByteArray before = test::FileBytes(Path("a.mdb"));
     dao::Database readOnly = ws.OpenDatabase(Path("a.mdb"), false, true);

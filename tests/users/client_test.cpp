@@ -105,6 +105,21 @@ TEST_F(ClientTest, AddEditAndDeleteClientsOnTheUserDatabase) {
     EXPECT_TRUE(LogText().contains("I frmClient::SaveClient:"));
 }
 
+TEST_F(ClientTest, ColumnsAreKeptInTheUserIni) {
+    {
+        frmClient list(ws, db);
+        list.LoadForm();
+        list.tdgClients.Columns(2).SetVisible(false);
+        list.tdgClients.Columns(4).SetWidth(3000);
+        list.UnloadForm();
+    }
+    frmClient again(ws, db);
+    again.LoadForm();
+    EXPECT_FALSE(again.tdgClients.Columns(2).Visible());
+    EXPECT_EQ(again.tdgClients.Columns(4).Width(), 3000);
+    EXPECT_TRUE(ReadIni("Desktop", "ClientGrid_", "", gsUserIniFile).contains(";"));
+}
+
 TEST_F(ClientTest, NamesWithAnApostropheAreRefusedAndStoredNamesAreBound) {
     frmClient list(ws, db);
     list.LoadForm();

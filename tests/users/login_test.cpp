@@ -1,3 +1,4 @@
+#include "foundation/frmsplash.h"
 #include "users/frmlogin.h"
 #include "users/frmsetpassword.h"
 #include "users/login.h"
@@ -53,6 +54,15 @@ TEST_F(LoginTest, StartupLoginRefusesUnknownUsersAndWrongPasswordsThenLogsIn) {
     frmLogin again(db);
     again.LoadForm();
     EXPECT_EQ(again.txtUserID.Text(), "JANE");
+}
+
+TEST_F(LoginTest, LoginWindowHidesTheSplashWindowsOKButton) {
+    frmSplash splash;
+    splash.LoadForm();
+    ASSERT_TRUE(splash.btnOK.Visible()); // the program INI is known, so the splash could be closed
+    frmLogin login(db);
+    login.LoadForm();
+    EXPECT_FALSE(splash.btnOK.Visible());
 }
 
 TEST_F(LoginTest, OverrideLoginChangesNoUserVariables) {

@@ -230,14 +230,20 @@ TEST_F(SecurityTest, GridShowsTheUsersAndFollowsTheList) {
     EXPECT_EQ(grid.Columns(1).Width(), 900);
 }
 
-TEST_F(SecurityTest, WindowPlaceIsKeptInTheUserIni) {
+TEST_F(SecurityTest, WindowPlaceAndColumnsAreKeptInTheUserIni) {
     list.Move(1500, 1200, 6000, 4500);
+    list.tdgUsers.Columns(0).SetOrder(1);
+    list.tdgUsers.Columns(1).SetOrder(0);
+    list.tdgUsers.Columns(1).SetWidth(2500);
     list.UnloadForm();
     EXPECT_EQ(ReadIni("Desktop", "SecurityPosition", "", gsUserIniFile), "1200,1500,4500,6000");
+    EXPECT_EQ(ReadIni("Desktop", "SecurityGrid_O", "", gsUserIniFile), "1&0&");
     frmSecurity again(ws, db);
     again.LoadForm();
     EXPECT_EQ(again.Left(), 1500);
     EXPECT_EQ(again.Width(), 6000);
+    EXPECT_EQ(again.tdgUsers.Columns(0).Order(), 1);
+    EXPECT_EQ(again.tdgUsers.Columns(1).Width(), 2500);
 }
 
 } // namespace

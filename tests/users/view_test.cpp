@@ -2,6 +2,7 @@
 #include "users/frmlogin.h"
 #include "users/frmsecurity.h"
 #include "users/frmsecuritydetail.h"
+#include "users/frmsetpassword.h"
 
 #include "users_fixture.h"
 
@@ -36,6 +37,19 @@ TEST_F(ViewTest, PasswordBoxesShowStars) {
         EXPECT_EQ(box->echoMode(), QLineEdit::Password) << name;
     }
     EXPECT_EQ(editorView.find<QLineEdit>("txtName")->echoMode(), QLineEdit::Normal);
+
+    frmSetPassword change(db);
+    change.LoadForm();
+    controls::FormView changeView(change, true);
+    changeView.widget()->show();
+    for (const char* name : {"txtCurrentPassword", "txtNewPassword", "txtConfirmPassword"})
+        EXPECT_EQ(changeView.find<QLineEdit>(name)->echoMode(), QLineEdit::Password) << name;
+
+    // The box shows the text plainly again once its password character is taken away, and stays bound.
+    login.txtPassword.SetPasswordChar(QString());
+    login.txtPassword.SetText("typed");
+    EXPECT_EQ(loginView.find<QLineEdit>("txtPassword")->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(loginView.find<QLineEdit>("txtPassword")->text(), "typed");
 }
 
 TEST_F(ViewTest, UserListShowsItsGrid) {

@@ -24,6 +24,10 @@ public:
     // 0 left, 1 right, 2 centre.
     int Alignment() const { return alignment_; }
     void SetAlignment(int value) { Assign(alignment_, value); }
+    // When not empty, the screen shows this character for each one of the text (a password box);
+    // the text itself is kept as typed.
+    const QString& PasswordChar() const { return passwordChar_; }
+    void SetPasswordChar(const QString& value) { Assign(passwordChar_, value); }
 
     int SelStart() const { return selStart_; }
     void SetSelStart(int value);
@@ -62,6 +66,7 @@ private:
     int maxLength_ = 0;
     bool multiLine_ = false;
     int alignment_ = 0;
+    QString passwordChar_;
     int selStart_ = 0;
     int selLength_ = 0;
 };

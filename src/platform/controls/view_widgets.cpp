@@ -201,6 +201,7 @@ QWidget* TextWidget(TextBox& box, QWidget* parent) {
         if (edit->text() != box.Text())
             edit->setText(box.Text());
         edit->setReadOnly(box.Locked());
+        edit->setEchoMode(box.PasswordChar().isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
         edit->setAlignment(ToAlignment(box.Alignment()) | Qt::AlignVCenter);
         if (box.SelLength() > 0)
             edit->setSelection(box.SelStart(), box.SelLength());

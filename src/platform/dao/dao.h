@@ -23,7 +23,8 @@
 //   either every file has the transaction or none has). Transactions nest as savepoints.
 // - A database that is closed inside a transaction leaves the workspace when the transaction ends.
 // - A missing file raises 3024, a locked one 3045, a file that is not a database 3343, a damaged one 3049;
-//   none of them is written to. Read-only opens refuse every change (3027). An exclusive open keeps other
+//   none of them is written to. Read-only opens refuse every change (3027), also when the file is already open
+//   writable in the workspace (the two handles then share one attachment). An exclusive open keeps other
 //   programs from writing the file while it is open (they can still read it).
 //
 // SQL

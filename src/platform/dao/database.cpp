@@ -32,12 +32,34 @@ QString MadeType(const char* declared) {
     return type;
 }
 
+// Whether the statement changes the file of that schema: a schema statement always does, a row statement
+// unless it writes into another file named by an IN clause.
+bool ChangesFile(const TranslatedSql& translated, const QString& schema) {
+    if (translated.selectInto) return translated.intoSchema == schema;
+    switch (translated.kind) {
+    case TranslatedSql::Select:
+        return false;
+    case TranslatedSql::Other:
+        return true;
+    default:
+        return translated.targetSchema.isEmpty() || translated.targetSchema == schema;
+    }
+}
+
 } // namespace
 
 detail::DatabaseImpl& Database::Open() const {
     if (!impl_) Raise(errObjectClosed);
     impl_->CheckOpen();
     return *impl_;
+}
+
+detail::DatabaseImpl& Database::Writable() const {
+    detail::DatabaseImpl& db = Open();
+    // A read-only handle may share the attachment of a writable one (the file was already open in the
+    // workspace), so the handle itself refuses the change.
+    if (db.readOnly) Raise(errReadOnly);
+    return db;
 }
 
 bool Database::IsOpen() const {
@@ -65,9 +87,10 @@ long Database::Execute(const QString& sql, const QVariantList& params, int optio
     TranslatedSql translated = TranslateSql(
         sql, params, TranslateContext{db.schema, [&](const QString& path) { return ws.AttachForStatement(path); }});
     if (translated.kind == TranslatedSql::Select && !translated.selectInto) Raise(errSelectQuery);
+    if (db.readOnly && ChangesFile(translated, db.schema)) Raise(errReadOnly); // see Writable()
     if (translated.kind == TranslatedSql::Other)
         ws.PrepareSchemaChange();
-    else if (!translated.targetTable.isEmpty())
+    else if (translated.kind != TranslatedSql::Delete && !translated.targetTable.isEmpty())
         ws.EnsureTextChecks(translated.targetSchema, translated.targetTable);
     QString text = translated.sql;
     if (translated.selectInto) {

@@ -67,6 +67,7 @@ public:
 
 private:
     detail::DatabaseImpl& Open() const;
+    detail::DatabaseImpl& Writable() const; // Open(), and 3027 when the handle was opened read-only
     std::shared_ptr<detail::DatabaseImpl> impl_;
 };
 

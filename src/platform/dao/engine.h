@@ -60,7 +60,6 @@ public:
     // Attaches a file (or reuses its attachment) and gives its schema name; refCount counts the holders.
     QString Attach(const QString& path, bool readOnly, bool exclusive);
     void Release(const QString& schema);
-    bool IsReadOnly(const QString& schema) const;
     // The schema of a file named by an IN clause: attached for the statement (kept to the end of an open
     // transaction, since a file taking part in one cannot be detached).
     QString AttachForStatement(const QString& path);

@@ -314,7 +314,9 @@ TranslatedSql TranslateSql(const QString& sql, const QVariantList& params, const
         out[ref.token] = refSchema.value(ref.token, context.schema) + "." + QuoteName(name);
     }
 
-    if ((result.kind == TranslatedSql::Insert || result.kind == TranslatedSql::Update) && !refs.empty()) {
+    if ((result.kind == TranslatedSql::Insert || result.kind == TranslatedSql::Update ||
+         result.kind == TranslatedSql::Delete) &&
+        !refs.empty()) {
         const Token& t = tokens[refs.front().token];
         result.targetTable = t.type == Tok::Ident ? t.value : t.text;
         result.targetSchema = refSchema.value(refs.front().token, context.schema);

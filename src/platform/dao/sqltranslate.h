@@ -34,7 +34,7 @@ struct TranslatedSql {
     QString intoSchema;
     QString intoTable;
     SelectShape shape;
-    // The table an INSERT or UPDATE writes into.
+    // The table an INSERT, UPDATE or DELETE writes into.
     QString targetSchema;
     QString targetTable;
 };

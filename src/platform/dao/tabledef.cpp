@@ -176,7 +176,7 @@ TableDef Database::TableDefs(const QString& name) const {
 }
 
 void Database::AppendTable(const TableDef& table) {
-    detail::DatabaseImpl& db = Open();
+    detail::DatabaseImpl& db = Writable();
     if (db.ws->HasTable(db.schema, table.Name)) Raise(errTableExists, table.Name);
     if (table.Fields.empty()) Raise(errNoFields);
     SchemaStep(*db.ws, [&] {
@@ -187,13 +187,13 @@ void Database::AppendTable(const TableDef& table) {
 }
 
 void Database::DeleteTable(const QString& name) {
-    detail::DatabaseImpl& db = Open();
+    detail::DatabaseImpl& db = Writable();
     if (!db.ws->HasTable(db.schema, name)) Raise(errItemNotFound);
     SchemaStep(*db.ws, [&] { db.ws->Exec("DROP TABLE " + db.schema + "." + QuoteName(name)); });
 }
 
 void Database::RenameTable(const QString& name, const QString& newName) {
-    detail::DatabaseImpl& db = Open();
+    detail::DatabaseImpl& db = Writable();
     const TableInfo old = db.ws->Table(db.schema, name);
     if (db.ws->HasTable(db.schema, newName) && newName.compare(name, Qt::CaseInsensitive) != 0)
         Raise(errTableExists, newName);
@@ -209,7 +209,7 @@ void Database::RenameTable(const QString& name, const QString& newName) {
 }
 
 void Database::AppendField(const QString& table, const Field& field) {
-    detail::DatabaseImpl& db = Open();
+    detail::DatabaseImpl& db = Writable();
     const TableInfo old = db.ws->Table(db.schema, table);
     if (old.FindColumn(field.Name) >= 0) Raise(errFieldDefinedTwice);
     const QString target = db.schema + "." + QuoteName(old.name);
@@ -231,7 +231,7 @@ void Database::AppendField(const QString& table, const Field& field) {
 }
 
 void Database::DeleteField(const QString& table, const QString& field) {
-    detail::DatabaseImpl& db = Open();
+    detail::DatabaseImpl& db = Writable();
     const TableInfo old = db.ws->Table(db.schema, table);
     const int column = old.FindColumn(field);
     if (column < 0) Raise(errItemNotFound);
@@ -244,7 +244,7 @@ void Database::DeleteField(const QString& table, const QString& field) {
 }
 
 void Database::RenameField(const QString& table, const QString& field, const QString& newName) {
-    detail::DatabaseImpl& db = Open();
+    detail::DatabaseImpl& db = Writable();
     const TableInfo old = db.ws->Table(db.schema, table);
     const int column = old.FindColumn(field);
     if (column < 0) Raise(errItemNotFound);
@@ -257,7 +257,7 @@ void Database::RenameField(const QString& table, const QString& field, const QSt
 }
 
 void Database::AppendIndex(const QString& table, const Index& index) {
-    detail::DatabaseImpl& db = Open();
+    detail::DatabaseImpl& db = Writable();
     const TableInfo old = db.ws->Table(db.schema, table);
     if (old.FindIndex(index.Name)) Raise(errIndexExists, index.Name);
     if (index.Fields.isEmpty()) Raise(errNoFields);
@@ -275,7 +275,7 @@ void Database::AppendIndex(const QString& table, const Index& index) {
 }
 
 void Database::DeleteIndex(const QString& table, const QString& name) {
-    detail::DatabaseImpl& db = Open();
+    detail::DatabaseImpl& db = Writable();
     const TableInfo old = db.ws->Table(db.schema, table);
     const IndexInfo* index = old.FindIndex(name);
     if (!index) Raise(errItemNotFound);

@@ -182,12 +182,6 @@ void WorkspaceImpl::DetachPending() {
         Detach(canonical);
 }
 
-bool WorkspaceImpl::IsReadOnly(const QString& schema) const {
-    for (const auto& [canonical, file] : files_)
-        if (file.schema == schema) return file.readOnly;
-    return false;
-}
-
 QString WorkspaceImpl::AttachForStatement(const QString& path) {
     const QString canonical = QFileInfo(path).canonicalFilePath();
     auto found = files_.find(canonical);
