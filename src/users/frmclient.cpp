@@ -29,28 +29,17 @@ frmClient::frmClient(dao::Workspace workspace, dao::Database userDb)
     SetWidth(7800);
     SetHeight(4800);
     SetKeyPreview(true);
-    SetUpListWindow(pnlTools, tbrTools, btnEdit, dbClients, tdgClients,
+    SetUpListWindow(*this, pnlTools, tbrTools, btnEdit, dbClients, tdgClients,
                     {{QStringLiteral("Name"), QStringLiteral("Name")},
                      {QStringLiteral("Contact"), QStringLiteral("Contact")},
                      {QStringLiteral("Phone"), QStringLiteral("Phone")},
                      {QStringLiteral("Fax"), QStringLiteral("Fax")},
-                     {QStringLiteral("Default Configuration"), QStringLiteral("Config Name")}});
+                     {QStringLiteral("Default Configuration"), QStringLiteral("Config Name")}},
+                    {[this] { AddRecord(); }, [this] { DeleteRecord(); }, [this] { EditRecord(); }});
 
     Load = [this] { Form_Load(); };
     Unload = [this](bool&) { Form_Unload(); };
     KeyPress = [this](int16_t& keyAscii) { Form_KeyPress(keyAscii); };
-    tbrTools.ButtonClick = [this](controls::ToolbarButton& button) {
-        if (button.Index() == 1)
-            AddRecord();
-        else
-            DeleteRecord();
-    };
-    btnEdit.Click = [this] {
-        EditRecord();
-        TrySetFocus(tdgClients);
-    };
-    tdgClients.DblClick = [this] { EditRecord(); };
-    Resize = [this] { LayOutListWindow(*this, pnlTools, tdgClients); };
 }
 
 frmClient::~frmClient() = default;

@@ -33,24 +33,13 @@ frmSecurity::frmSecurity(dao::Workspace workspace, dao::Database userDb)
     SetHeight(4200);
     SetKeyPreview(true);
     SetUpListWindow(
-        pnlTools, tbrTools, btnEdit, dbUsers, tdgUsers,
-        {{QStringLiteral("User ID"), QStringLiteral("User ID")}, {QStringLiteral("Name"), QStringLiteral("Name")}});
+        *this, pnlTools, tbrTools, btnEdit, dbUsers, tdgUsers,
+        {{QStringLiteral("User ID"), QStringLiteral("User ID")}, {QStringLiteral("Name"), QStringLiteral("Name")}},
+        {[this] { AddRecord(); }, [this] { DeleteRecord(); }, [this] { EditRecord(); }});
 
     Load = [this] { Form_Load(); };
     Unload = [this](bool&) { SaveListLayout(*this, tdgUsers, kGridKey, kPositionKey); };
     KeyPress = [this](int16_t& keyAscii) { Form_KeyPress(keyAscii); };
-    tbrTools.ButtonClick = [this](controls::ToolbarButton& button) {
-        if (button.Index() == 1)
-            AddRecord();
-        else
-            DeleteRecord();
-    };
-    btnEdit.Click = [this] {
-        EditRecord();
-        TrySetFocus(tdgUsers);
-    };
-    tdgUsers.DblClick = [this] { EditRecord(); };
-    Resize = [this] { LayOutListWindow(*this, pnlTools, tdgUsers); };
 }
 
 frmSecurity::~frmSecurity() = default;

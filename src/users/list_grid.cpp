@@ -3,6 +3,7 @@
 #include "foundation/formposition.h"
 #include "foundation/gridlayout.h"
 #include "foundation/settings.h"
+#include "users/window_helpers.h"
 
 #include <algorithm>
 #include <memory>
@@ -43,9 +44,9 @@ void SaveListLayout(controls::Form& form, controls::Grid& grid, const QString& g
     SaveFormPosition(form, gsUserIniFile, gsDESKTOP_SECTION, positionKey);
 }
 
-void SetUpListWindow(controls::Frame& toolPanel, controls::Toolbar& toolbar, controls::CommandButton& edit,
-                     controls::Data& data, controls::Grid& grid,
-                     const std::vector<std::pair<QString, QString>>& columns) {
+void SetUpListWindow(controls::Form& form, controls::Frame& toolPanel, controls::Toolbar& toolbar,
+                     controls::CommandButton& edit, controls::Data& data, controls::Grid& grid,
+                     const std::vector<std::pair<QString, QString>>& columns, ListWindowActions actions) {
     toolPanel.SetHeight(420);
     toolbar.AddButton(QStringLiteral("Add")).SetToolTipText(QStringLiteral("Add"));
     toolbar.AddButton(QStringLiteral("Delete")).SetToolTipText(QStringLiteral("Delete"));
@@ -59,11 +60,23 @@ void SetUpListWindow(controls::Frame& toolPanel, controls::Toolbar& toolbar, con
         grid.AddColumn(caption, field);
     grid.SetAllowUpdate(false);
     ApplyColumnSizingRule(grid);
-}
 
-void LayOutListWindow(controls::Form& form, controls::Frame& toolPanel, controls::Grid& grid) {
-    const int top = toolPanel.Height();
-    grid.Move(0, top, std::max(form.Width(), 0), std::max(form.Height() - top, 0));
+    toolbar.ButtonClick = [actions](controls::ToolbarButton& button) {
+        if (button.Index() == 1)
+            actions.add();
+        else
+            actions.remove();
+    };
+    edit.Click = [actions, &grid] {
+        actions.edit();
+        TrySetFocus(grid);
+    };
+    grid.DblClick = actions.edit;
+    // The tool panel across the top, the grid filling the rest.
+    form.Resize = [&form, &toolPanel, &grid] {
+        const int top = toolPanel.Height();
+        grid.Move(0, top, std::max(form.Width(), 0), std::max(form.Height() - top, 0));
+    };
 }
 
 } // namespace strovel

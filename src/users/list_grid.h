@@ -3,6 +3,7 @@
 #include "platform/controls/controls.h"
 #include "platform/controls/grid.h"
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -13,20 +14,25 @@ namespace strovel {
 // and shown. A width of 0 is left alone.
 void ApplyColumnSizingRule(controls::Grid& grid);
 
+// What a list window does on its toolbar, its Edit button and a double click in its grid.
+struct ListWindowActions {
+    std::function<void()> add;
+    std::function<void()> remove;
+    std::function<void()> edit;
+};
+
 // Sets up what the list windows share: the tool panel with the toolbar buttons "Add" and "Delete"
-// (told apart by their tool tips) and the default button "Edit", and a grid over the data control
-// with the given columns (caption, field). The grid is read-only: rows change only through the
-// detail editor, which checks what it stores.
-void SetUpListWindow(controls::Frame& toolPanel, controls::Toolbar& toolbar, controls::CommandButton& edit,
-                     controls::Data& data, controls::Grid& grid,
-                     const std::vector<std::pair<QString, QString>>& columns);
+// (told apart by their tool tips) and the default button "Edit", a grid over the data control with
+// the given columns (caption, field) filling the window below the tool panel, and the handlers that
+// run the actions (Edit gives the focus back to the grid). The grid is read-only: rows change only
+// through the detail editor, which checks what it stores.
+void SetUpListWindow(controls::Form& form, controls::Frame& toolPanel, controls::Toolbar& toolbar,
+                     controls::CommandButton& edit, controls::Data& data, controls::Grid& grid,
+                     const std::vector<std::pair<QString, QString>>& columns, ListWindowActions actions);
 
 // A list window's layout kept in the user INI's desktop section: the grid's columns under `gridKey`
 // and the window's place under `positionKey`. Restored when the window loads, saved when it unloads.
 void RestoreListLayout(controls::Form& form, controls::Grid& grid, const QString& gridKey, const QString& positionKey);
 void SaveListLayout(controls::Form& form, controls::Grid& grid, const QString& gridKey, const QString& positionKey);
-
-// Lays a list window out: the tool panel across the top, the grid filling the rest.
-void LayOutListWindow(controls::Form& form, controls::Frame& toolPanel, controls::Grid& grid);
 
 } // namespace strovel
