@@ -16,6 +16,7 @@
 #include "shell/recent_projects.h"
 #include "shell/window_hooks.h"
 #include "support/qt_printers.h"
+#include "support/scoped_value.h"
 #include "users/password.h"
 #include "users/users.h"
 
@@ -89,7 +90,6 @@ protected:
         gsUserName = "System Administrator";
         gsProjectDir = folders.programFile("Projects");
         QDir().mkpath(gsProjectDir);
-        gfnProjectRandom = [] { return 0.25; };
         // An Encoder (its character windows take the episode and the facility name).
         gaHardwareID = {16640, 16640};
         StartSerialUnit();
@@ -106,7 +106,6 @@ protected:
         gsProjectTag.clear();
         gsProjectOwner.clear();
         gsProjectDir.clear();
-        gfnProjectRandom = nullptr;
         gaRecentProjects.fill(QString());
         MainWindowControls& w = frmMDI();
         for (int i = 0; i < kRecentProjects; ++i)
@@ -170,6 +169,8 @@ protected:
     }
 
     LaterWindows windows;
+    // New projects draw the tag 4000.
+    ScopedValue<std::function<double()>> random_{gfnProjectRandom, [] { return 0.25; }};
 };
 
 } // namespace strovel::test
