@@ -203,11 +203,24 @@ int16_t HexToInt(const QString& text) {
     return int16_t(signedValue);
 }
 
+QByteArray ToCodePage(const QString& text) {
+    QStringEncoder whole("windows-1252");
+    const QByteArray bytes = whole.encode(text);
+    if (!whole.hasError() && bytes.size() == text.size()) return bytes;
+    // Some character has no byte: encode one at a time so that only that one becomes "?".
+    QByteArray result;
+    result.reserve(text.size());
+    for (QChar c : text) {
+        QStringEncoder one("windows-1252");
+        const QByteArray byte = one.encode(QStringView(&c, 1));
+        result.append(byte.size() == 1 && !one.hasError() ? byte[0] : '?');
+    }
+    return result;
+}
+
 QString CharToHex(const QString& text) {
     if (text.isEmpty()) return QStringLiteral("nn");
-    QStringEncoder toCodePage("windows-1252");
-    const QByteArray bytes = toCodePage.encode(text.left(1));
-    const auto code = uint8_t(bytes.isEmpty() || toCodePage.hasError() ? '?' : bytes[0]);
+    const auto code = uint8_t(ToCodePage(text.left(1)).at(0));
     return QStringLiteral("%1").arg(code, 2, 16, QChar(u'0')).toUpper();
 }
 
