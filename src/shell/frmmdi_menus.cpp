@@ -129,7 +129,8 @@ void ShowClientList() {
 
 void ShowConfigurationList() {
     RunOrSayNotAvailable(gConfigurationListWindow, QStringLiteral("System Configurations"));
-    frmMDI().SetFocus();
+    // The focus goes back to the main window where it can take it (not while it is off screen).
+    if (frmMDI().CanFocus()) frmMDI().SetFocus();
 }
 
 void Toolbar1_ButtonClick(int index) {
