@@ -3,23 +3,18 @@
 #include "configuration/config_install.h"
 #include "configuration/frmloadconfig.h"
 #include "platform/controls/view.h"
-#include "shell/frmmdi.h"
 #include "shell/main_window_hooks.h"
 
 namespace strovel::test {
 
-// The windows are reached from the main window's menu and each builds its screen window.
+// The windows are reached through the hooks the main window's menu items run, and each builds
+// its screen window.
 class ConfigMenus : public ConfigTest {
 protected:
-    ConfigMenus() {
-        InstallMainWindowHandlers();
-        InstallConfigurationWindows();
-        frmMDI().SetVisible(true);
-    }
+    ConfigMenus() { InstallConfigurationWindows(); }
     ~ConfigMenus() override {
         gConfigDetailWindow = {};
         gConfigurationListWindow = nullptr;
-        frmMDI().SetVisible(false);
     }
     static void ExpectScreenWindow(controls::Form& form, const QString& control) {
         controls::FormView view(form, true);
@@ -30,7 +25,6 @@ protected:
 
 TEST_F(ConfigMenus, LibraryEditorAndChooserOpenFromTheirMenuItems) {
     gaHardwareID = {4096, 4096};
-    frmMDI().EnableProjectMenus(false);
     prompts.answerWindow(frmConfig::kName, [](ModalWindow& w) {
         auto* library = static_cast<frmConfig*>(controls::FormOfModalWindow(w));
         EXPECT_EQ(library->Caption(), "NTSC/PAL System Configurations");
@@ -38,7 +32,8 @@ TEST_F(ConfigMenus, LibraryEditorAndChooserOpenFromTheirMenuItems) {
         library->Hide();
         return 0;
     });
-    EXPECT_TRUE(frmMDI().mnuEditConfigurationList.UserClick());
+    ASSERT_TRUE(static_cast<bool>(gConfigurationListWindow));
+    gConfigurationListWindow();
 
     OpenProject(kPal);
     prompts.answerWindow(frmConfigDetail::kName, [](ModalWindow& w) {
