@@ -201,7 +201,6 @@ void InstallMainWindowHandlers() {
     w.QueryUnload = [](bool&, int) { MDIForm_QueryUnload(); };
     w.Unload = [](bool&) { MDIForm_Unload(); };
     w.Toolbar1.ButtonClick = [](ToolbarButton& button) { Toolbar1_ButtonClick(button.Index()); };
-    ConnectLinkToMainWindow();
 
     // File
     w.mnuFileNewProject.Click = [] {
@@ -326,7 +325,11 @@ void InstallMainWindowHandlers() {
     w.mnuToolsDummyGrabKK.Click = [] { RunDeviceCommand(DeviceCommand::DummyGrabKeyKode); };
     w.mnuToolsGrabTC.Click = [] { RunDeviceCommand(DeviceCommand::GrabFilmTimeCode); };
     w.mnuToolsJamOn.Click = [] { RunDeviceCommand(DeviceCommand::ArriJamMenu); };
-    w.mnuToolsCharOn.Click = [] { RunDeviceCommand(DeviceCommand::CharacterWindowsMenu); };
+    w.mnuToolsCharOn.Click = [&w] {
+        ToolbarButton& button = w.Toolbar1.Buttons(MainWindowControls::kCharacterWindowsButton);
+        button.SetValue(button.Value() ^ 1);
+        RunDeviceCommand(DeviceCommand::CharacterWindows);
+    };
     w.mnuToolsDbgComm.Click = [&w] {
         if (!gDumpLog || !gDumpLog->Loaded())
             gDumpLog = std::make_unique<frmDumpLog>(w.mnuToolsDbgComm.Tag() == QLatin1String("True"));

@@ -28,8 +28,6 @@ inline WindowHook gCleanEventListWindow;
 inline WindowHook gRemoveComments;
 // Tools > Activate Remote Link.
 inline WindowHook gActivateRemoteLink;
-// Opens the relay serial ports of the active DLO and TCS devices.
-inline WindowHook gInitializeRelayPorts;
 // The unit firmware check of the start ("Select" state, confirmed unit).
 inline WindowHook gCheckFirmwareVersions;
 // Brings the user database to the current version; True when it is current on return.

@@ -17,12 +17,8 @@ namespace strovel {
 
 namespace {
 bool gShowChangeDeviceWarnings = true;
-void Pending(const char* what) {
-    ShowNotAvailable(QLatin1String(what));
-}
-void ShowLater(const LaterWindow& window, const char* name) {
-    RunOrSayNotAvailable(window.show, QLatin1String(name));
-}
+void Pending(const char* what) { ShowNotAvailable(QLatin1String(what)); }
+void ShowLater(const LaterWindow& window, const char* name) { RunOrSayNotAvailable(window.show, QLatin1String(name)); }
 } // namespace
 
 void StartDeviceLink() {}
@@ -30,19 +26,11 @@ void StartBroadcast() {}
 void OpenNetworkPorts() {}
 void ReleaseNetworkDevices() {}
 void StopBroadcastQuietly() {}
-bool& ShowChangeDeviceWarningsSwitch() {
-    return gShowChangeDeviceWarnings;
-}
-QString& ProjectFolderSetting() {
-    return gsProjectDir;
-}
+bool& ShowChangeDeviceWarningsSwitch() { return gShowChangeDeviceWarnings; }
+QString& ProjectFolderSetting() { return gsProjectDir; }
 void CloseOpenProject() {}
-void LoadRecentProjectList() {
-    LoadRecentProjects();
-}
-void SaveRecentProjectList() {
-    SaveRecentProjects();
-}
+void LoadRecentProjectList() { LoadRecentProjects(); }
+void SaveRecentProjectList() { SaveRecentProjects(); }
 
 void RunProjectCommand(ProjectCommand command) {
     switch (command) {
@@ -84,13 +72,9 @@ void OpenRecentProject(int index) {
 
 void ShowStatusWindow(bool show) {
     const WindowHook& step = show ? gStatusWindow.show : gStatusWindow.unload;
-    RunWindowHook(step, QStringLiteral("Encoder Status"), QStringLiteral("frmMDI"),
-                  QStringLiteral("ShowEncoderStatusWindow"));
+    RunWindowHook(step, QStringLiteral("Encoder Status"), QStringLiteral("frmMDI"), QStringLiteral("ShowEncoderStatusWindow"));
 }
 
-void RunDeviceCommand(DeviceCommand) {
-    Pending("Device command");
-}
-void ConnectLinkToMainWindow() {}
+void RunDeviceCommand(DeviceCommand) { Pending("Device command"); }
 
 } // namespace strovel

@@ -66,13 +66,9 @@ enum class DeviceCommand {
     DummyGrabKeyKode,
     GrabFilmTimeCode,
     CharacterWindows,
-    CharacterWindowsMenu,
     UpgradeFirmware,
     UploadParameterFile,
 };
 void RunDeviceCommand(DeviceCommand command);
-// Connects the link's calls into the main window: the code labels' clicks, the KeyKode reader
-// window and the options window.
-void ConnectLinkToMainWindow();
 
 } // namespace strovel
