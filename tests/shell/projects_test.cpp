@@ -257,3 +257,13 @@ TEST_F(ProjectsTest, CloseProjectUnloadsTheProjectsWindowsAndResetsTheMainWindow
     EXPECT_FALSE(gdbProject.IsOpen());
     EXPECT_EQ(gsProjectFile, "");
 }
+
+TEST(ProjectTags, FourHexDigitsRoundedHalfToEven) {
+    const struct {
+        double product; // r x 65536
+        const char* tag;
+    } cases[] = {{0, "0000"}, {0.5, "0000"}, {1.5, "0002"}, {2.5, "0002"}, {43981.2, "ABCD"}, {65535.5, "0000"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ProjectTag(c.product / 65536.0), c.tag) << c.product;
+    EXPECT_EQ(EventTag("ABCD", 0x1F), "ABCD001F");
+}
