@@ -150,6 +150,31 @@ MainWindowControls::MainWindowControls() : Form(QStringLiteral("frmMDI"), FormKi
     mnuCapture.SetVisible(false);
 }
 
+QString MainWindowControls::ToolbarPicture(int index) {
+    switch (index) {
+    case 12:
+        return QStringLiteral("media-playback-start");
+    case 13:
+        return QStringLiteral("media-eject");
+    case 14:
+        return QStringLiteral("format-text-bold");
+    case 15:
+        return QStringLiteral("format-text-strikethrough");
+    case 18:
+        return QStringLiteral("media-record");
+    case 19:
+        return QStringLiteral("media-playlist-repeat");
+    case 20:
+        return QStringLiteral("media-seek-backward");
+    case 21:
+        return QStringLiteral("media-seek-forward");
+    case 23:
+        return QStringLiteral("media-optical");
+    default:
+        return QString();
+    }
+}
+
 QString MainWindowControls::DeviceDescription(const QString& name, int commType, const QVariant& comPort,
                                               const QString& ident) {
     if (commType == 0) return name + QStringLiteral(" on COM") + vb::Str(comPort.isNull() ? 0 : comPort.toDouble());

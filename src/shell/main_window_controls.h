@@ -71,6 +71,10 @@ public:
     bool bCDLPortOpen = false;
     // True while InitializeCommDevices sets the device buttons.
     bool m_bInitDevices = false;
+    // True while the question whether to reapply the configuration is on screen.
+    bool m_bAskingReapply = false;
+    // Modem-line events of the serial port since the last floating-line warning.
+    int16_t m_iHandshakeEvents = 0;
 
     // The menu tree.
     controls::Menu mnuFile{*this, "mnuFile", "&File"};
@@ -155,6 +159,11 @@ public:
     void InitializeCommDevices();
     // Switches the project-dependent menu items and toolbar buttons.
     void EnableProjectMenus(bool enabled);
+
+    // The toolbar's picture by its number in the image list (12 generator run/hold, 13 Load Film,
+    // 14 and 15 character windows on and off, 18 to 21 ARRI and Matrix jam off and on, 23 film
+    // loaded); empty for a number without a picture.
+    static QString ToolbarPicture(int index);
 
     // "No device connected", or the device's name with " on COM" and its port ("ZI6140 on COM 1"),
     // or with " NET ID-" and its identifier.

@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "devicelink/device_selection.h"
+#include "devicelink/discovery.h"
 #include "devicelink/link_host.h"
 #include "devicelink/link_state.h"
+#include "devicelink/local_address.h"
 #include "foundation/frmmsgdialog.h"
 #include "platform/serial.h"
 #include "platform/udpsocket.h"
+#include "shell/main_window_controls.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_folders.h"
 #include "support/unit_emulator.h"
@@ -31,6 +35,11 @@ public:
         captureOn = false;
         ++captureEnded;
     }
+    void CaptureButtonUp() override {
+        captureOn = false;
+        ++captureReleased;
+    }
+    UdpSocket* UdpAnnounce() override { return &announce; }
     SerialPort* Comm1() override { return &port; }
     UdpSocket* UdpDevice(int slot) override { return slot >= 0 && slot < 2 ? &sockets[slot] : nullptr; }
     void NewCommState(int16_t state) override {
@@ -48,12 +57,25 @@ public:
     bool verbose = false;
     bool captureOn = false;
     int captureEnded = 0;
+    int captureReleased = 0;
     QStringList trace;
     std::vector<int16_t> states;
     QString programIni, userIni;
     SerialPort port;
     UdpSocket sockets[2];
+    UdpSocket announce;
 };
+
+// The main window's link timers stopped and its link flags cleared.
+inline void ResetMainWindowLinkControls() {
+    MainWindowControls& w = frmMDI();
+    w.Timer1.SetEnabled(false);
+    w.KKMissingTimer.SetEnabled(false);
+    w.tmrAnnounceResponse.SetEnabled(false);
+    w.m_bAskingReapply = false;
+    w.m_iHandshakeEvents = 0;
+    w.Toolbar1.Buttons(MainWindowControls::kCaptureButton).SetValue(controls::tbrUnpressed);
+}
 
 // Resets the link globals and installs a recording host; the unit is started by each fixture.
 class LinkTest : public FolderTest {
@@ -78,8 +100,22 @@ protected:
         gaDeviceIP = {QString(), QString()};
         gaHardwareID = {4096, 4096};
         gaHWOptions = {0, 0};
+        gaDevicePort = {47000, 47001};
+        giDeviceID = 0;
+        giDeviceCode = 0;
+        gsLocalIP.clear();
+        gsSubnetMask.clear();
+        gbReportNoResponse = false;
+        gbShowChangeDeviceWarnings = true;
+        gsChallengeBroadcastAddress.clear();
+        giDiscoveryPort = 49000;
+        giAnnouncedCount = 0;
+        gtOwnerReply = {};
+        gtChallenge = {};
+        ResetMainWindowLinkControls();
     }
     void TearDown() override {
+        ResetMainWindowLinkControls();
         unit.stop();
         host->port.setPortOpen(false);
         SetLinkHost(nullptr);
