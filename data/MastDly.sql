@@ -5,11 +5,13 @@ CREATE TABLE "General" (
 );
 
 -- One expected take. [ID] is assigned by the database and never written by the program; the
--- widths are those the daily-roll windows let the user type.
+-- widths are those the daily-roll windows let the user type. [Event Number] is a floating-point
+-- number, as the record dialog stores it (a take numbered 12.5 sorts between 12 and 13); [Action]
+-- takes -1 for a record saved with no action chosen.
 CREATE TABLE "Daily" (
     "ID" INTEGER PRIMARY KEY AUTOINCREMENT,
-    "Event Number" LONG,
-    "Action" BYTE DEFAULT 0,
+    "Event Number" DOUBLE,
+    "Action" SHORT DEFAULT 0,
     "Done" BIT DEFAULT 0,
     "Daily Roll" TEXT(8) COLLATE NOCASE,
     "Lab Roll" TEXT(8) COLLATE NOCASE,
@@ -19,7 +21,7 @@ CREATE TABLE "Daily" (
     "Take" TEXT(4) COLLATE NOCASE,
     "Slate" TEXT(8) COLLATE NOCASE,
     "Camera" TEXT(8) COLLATE NOCASE,
-    "Production Date" TEXT(20) COLLATE NOCASE,
+    "Production Date" DATETIME,
     "Scene Description" TEXT(50) COLLATE NOCASE,
     "Comment" TEXT(80) COLLATE NOCASE,
     "Audio Tracks" TEXT(50) COLLATE NOCASE,

@@ -50,7 +50,7 @@ CREATE TABLE "Daily" (
     "Scene" TEXT(8) COLLATE NOCASE,
     "Take" TEXT(4) COLLATE NOCASE,
     "Slate" TEXT(8) COLLATE NOCASE,
-    "Production Date" TEXT(20) COLLATE NOCASE,
+    "Production Date" DATETIME,
     "Scene Description" TEXT(50) COLLATE NOCASE,
     "Camera" TEXT(2) COLLATE NOCASE,
     "Audio Tracks" TEXT(50) COLLATE NOCASE,

@@ -1,5 +1,6 @@
 #include "database/frmprogress.h"
 
+#include "foundation/formposition.h"
 #include "foundation/msgdialog.h"
 
 namespace strovel {
@@ -17,7 +18,11 @@ void frmProgress::InitProgress(int maximum, int minimum, const QString& status) 
     prgProgress.SetMax(maximum);
     prgProgress.SetValue(minimum);
     lblStatus.SetCaption(status);
-    if (!Visible()) Show();
+    // It shows centred on its owner, the main window (the screen before the main window is open).
+    if (!Visible()) {
+        CenterForm(*this);
+        Show();
+    }
 }
 
 void frmProgress::IncProgress(const QString& status) {

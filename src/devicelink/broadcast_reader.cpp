@@ -190,18 +190,16 @@ bool ReadSerialBroadcastPacket(PacketSource& source, bool captureOn) {
 
 bool TakeBroadcastDatagram(const QByteArray& datagram) {
     constexpr int kSize = BroadcastPacket::kSize;
-    if (datagram.isEmpty()) return false;
+    // Only a datagram of a packet's exact length is one: the length byte below would wrap for
+    // longer ones (307 bytes would pass as 51).
+    if (datagram.size() != BroadcastPacket::kDatagramSize) return false;
     // 02, the length, the datagram from its second byte on, and 00 for the checksum.
     char w[kSize] = {};
     const int body = static_cast<int>(datagram.size()) - 1;
     w[0] = '\x02';
     w[1] = static_cast<char>(body);
-    const int copied = std::min(body, kSize - 2);
-    std::copy(datagram.constData() + 1, datagram.constData() + 1 + copied, w + 2);
-    const int total = body + 3;
-    if (total < BroadcastPacket::kHeaderSize + 1 || !QByteArray::fromRawData(w, kSize).startsWith(gsBroadcastHeader))
-        return false;
-    // A short datagram leaves the rest of the packet zero.
+    std::copy(datagram.constData() + 1, datagram.constData() + 1 + body, w + 2);
+    if (!QByteArray::fromRawData(w, kSize).startsWith(gsBroadcastHeader)) return false;
     StorePacket(w, 1);
     return gaBroadcast.type() < BroadcastPacket::kTypeError;
 }

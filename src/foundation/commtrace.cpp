@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include "foundation/textutil.h"
 #include "platform/error.h"
 #include "platform/vb.h"
 
@@ -151,7 +152,7 @@ void WriteCommDump(const QString& path, const CommDumpOptions& options) {
     QByteArray bytes;
     for (const auto& part : {CommDumpHeader(options), CommDumpEntries(options)})
         for (const QString& line : part)
-            bytes += line.toLatin1() + "\r\n";
+            bytes += ToCodePage(line) + "\r\n";
     if (file.write(bytes) != bytes.size() || !file.flush())
         throw StrovelError(61, QStringLiteral("Disk full"), QStringLiteral("Strovel"));
 }

@@ -142,13 +142,20 @@ void RestoreFormPosition(controls::Form& form, const QString& iniPath, const QSt
 
 void CenterForm(controls::Form& form) {
     try {
-        std::optional<QRect> main;
-        if (gMainWindow && gMainWindow != &form)
-            main = QRect(gMainWindow->Left(), gMainWindow->Top(), gMainWindow->Width(), gMainWindow->Height());
-        const QPoint at = CenteredTopLeft(form.Width(), form.Height(), main, ScreenTwips());
+        if (gMainWindow && gMainWindow != &form) {
+            CenterOverForm(form, *gMainWindow);
+            return;
+        }
+        const QPoint at = CenteredTopLeft(form.Width(), form.Height(), std::nullopt, ScreenTwips());
         form.Move(at.x(), at.y());
     } catch (...) {
     }
+}
+
+void CenterOverForm(controls::Form& form, const controls::Form& owner) {
+    const QPoint at = CenteredTopLeft(form.Width(), form.Height(),
+                                      QRect(owner.Left(), owner.Top(), owner.Width(), owner.Height()), QRect());
+    form.Move(at.x(), at.y());
 }
 
 void LogFormPosition(const controls::Form& form) {

@@ -90,6 +90,8 @@ void RestoreFormPosition(controls::Form& form, const QString& iniPath, const QSt
 
 // Centres the window over the main window, or over the screen when the main window is not open.
 void CenterForm(controls::Form& form);
+// Centres the window over another window, its owner (an editor over its list).
+void CenterOverForm(controls::Form& form, const controls::Form& owner);
 
 // Logs the window's place as a D line (level 15 and above).
 void LogFormPosition(const controls::Form& form);

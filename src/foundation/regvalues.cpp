@@ -7,6 +7,7 @@ namespace strovel {
 
 namespace {
 
+// Values stored before their type was kept apart carry it in their text, as registry export files do.
 const QString kDwordPrefix = QStringLiteral("dword:");
 const QString kBinaryPrefix = QStringLiteral("hex:");
 
@@ -50,27 +51,33 @@ int32_t SetValueEx(const RegistryKey& key, const QString& valueName, int32_t val
         if (valueType == REG_SZ)
             stored = value.toString();
         else if (valueType == REG_DWORD)
-            stored = kDwordPrefix + QStringLiteral("%1").arg(uint32_t(vb::CLng(value)), 8, 16, QLatin1Char('0'));
+            stored = QStringLiteral("%1").arg(uint32_t(vb::CLng(value)), 8, 16, QLatin1Char('0'));
         else
             return glREG_SUCCESS;
     } catch (const std::exception&) {
         return glREG_WRITE_FAILED;
     }
-    return registry::WriteValue(StorePath(key.root, key.path), valueName, stored) ? glREG_SUCCESS : glREG_WRITE_FAILED;
+    return registry::WriteValue(StorePath(key.root, key.path), valueName, stored, valueType) ? glREG_SUCCESS
+                                                                                             : glREG_WRITE_FAILED;
 }
 
 int32_t QueryValueEx(const RegistryKey& key, const QString& valueName, QVariant& result) {
-    const auto stored = registry::ReadValue(StorePath(key.root, key.path), valueName);
+    auto stored = registry::ReadTypedValue(StorePath(key.root, key.path), valueName);
     if (!stored) return glREG_NOT_FOUND;
-    if (stored->startsWith(kBinaryPrefix)) return -1;
-    if (stored->startsWith(kDwordPrefix)) {
-        bool ok = false;
-        const uint32_t number = stored->mid(kDwordPrefix.size()).toUInt(&ok, 16);
-        if (!ok) return -1;
-        result = int32_t(number);
+    if (stored->type == 0) {
+        if (stored->data.startsWith(kBinaryPrefix)) return -1;
+        stored->type = stored->data.startsWith(kDwordPrefix) ? REG_DWORD : REG_SZ;
+        if (stored->type == REG_DWORD) stored->data = stored->data.mid(kDwordPrefix.size());
+    }
+    if (stored->type == REG_SZ) {
+        result = stored->data;
         return glREG_SUCCESS;
     }
-    result = *stored;
+    if (stored->type != REG_DWORD) return -1;
+    bool ok = false;
+    const uint32_t number = stored->data.toUInt(&ok, 16);
+    if (!ok) return -1;
+    result = int32_t(number);
     return glREG_SUCCESS;
 }
 

@@ -3,8 +3,8 @@
 // Registry keys and values as the program reads and writes them (module "modRegistry"), over the
 // program's registry store (platform/registry). The current user's keys are the store's keys as they
 // stand; keys of the other roots live in the same store under the root's name ("HKEY_CLASSES_ROOT\...").
-// A value keeps its type in its stored text the way registry export files write it: a text as it is, a
-// 32-bit number as "dword:" and eight hexadecimal digits, binary data as "hex:" and its bytes.
+// A value's type is stored apart from its data: a text as it is, a 32-bit number as eight hexadecimal
+// digits, so a text that looks like a number or binary data still reads back as that text.
 
 #include <QString>
 #include <QVariant>

@@ -1,7 +1,6 @@
 #include "foundation/textutil.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
 #include <QStringEncoder>
 #include <chrono>
 #include <thread>
@@ -9,6 +8,7 @@
 #include "foundation/codefields.h"
 #include "platform/error.h"
 #include "platform/vb.h"
+#include "platform/vb_date.h"
 
 namespace strovel {
 
@@ -16,66 +16,6 @@ namespace {
 
 // The source named by errors raised here, as for every error of the program's own code.
 const QString kSource = QStringLiteral("Strovel");
-
-// Order of day, month and year in the short date form, as a text such as "MDY".
-QString ShortDateOrder() {
-    QString order;
-    for (QChar c : vb::ShortDateQtPattern()) {
-        const QChar u = c.toUpper();
-        if ((u == u'D' || u == u'M' || u == u'Y') && !order.contains(u)) order += u;
-    }
-    return order.size() == 3 ? order : QStringLiteral("MDY");
-}
-
-// A date with its numbers in the given order; a two-digit year is read in the window 1930 to 2029.
-QDate DateInOrder(const int (&fields)[3], const qsizetype (&digits)[3], const QString& order) {
-    int day = 0, month = 0, year = 0;
-    qsizetype yearDigits = 0;
-    for (int i = 0; i < 3; ++i) {
-        const char16_t which = order[i].unicode();
-        if (which == u'D')
-            day = fields[i];
-        else if (which == u'M')
-            month = fields[i];
-        else
-            year = fields[i], yearDigits = digits[i];
-    }
-    if (yearDigits <= 2) year += year < 30 ? 2000 : 1900;
-    return QDate(year, month, day);
-}
-
-// The platform's recognition of a date typed as text: three numbers separated by "/", "-" or "."
-// in the order of the short date form (or, when that gives no date, month-day-year, day-month-year
-// and year-month-day; a leading four-digit number is a year), with an optional time of day.
-QDateTime RecogniseDate(const QString& text) {
-    static const QRegularExpression form(
-        QStringLiteral(R"(^\s*(\d{1,4})([/.\-])(\d{1,2})\2(\d{1,4})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?)?\s*$)"));
-    const QRegularExpressionMatch m = form.match(text);
-    if (!m.hasMatch()) return {};
-    const int fields[3] = {m.captured(1).toInt(), m.captured(3).toInt(), m.captured(4).toInt()};
-    const qsizetype digits[3] = {m.capturedLength(1), m.capturedLength(3), m.capturedLength(4)};
-    QDate date;
-    if (digits[0] > 2) {
-        if (digits[2] <= 2) date = QDate(fields[0], fields[1], fields[2]);
-    } else {
-        // The short date form's order first; a year-first form is tried last, since a typed date
-        // whose first number is short puts its year last.
-        QStringList orders;
-        if (!ShortDateOrder().startsWith(u'Y')) orders << ShortDateOrder();
-        orders << QStringLiteral("MDY") << QStringLiteral("DMY") << QStringLiteral("YMD");
-        for (const QString& order : orders) {
-            date = DateInOrder(fields, digits, order);
-            if (date.isValid()) break;
-        }
-    }
-    if (!date.isValid()) return {};
-    QTime time(0, 0);
-    if (m.capturedLength(5) > 0) {
-        time = QTime(m.captured(5).toInt(), m.captured(6).toInt(), m.captured(7).toInt());
-        if (!time.isValid()) return {};
-    }
-    return QDateTime(date, time);
-}
 
 bool IsDateValue(const QVariant& value) {
     const int type = value.typeId();
@@ -115,12 +55,12 @@ QString DateToText(const QVariant& value) {
     if (value.isNull()) return QString();
     if (IsDateValue(value)) return vb::Format(value, QStringLiteral("General Date"));
     if (value.typeId() != QMetaType::QString) return QString();
-    const QDateTime when = RecogniseDate(value.toString());
+    const QDateTime when = vb::RecogniseDate(value.toString());
     return when.isValid() ? vb::Format(when, QStringLiteral("General Date")) : QString();
 }
 
 QVariant TextToDateOrNull(const QString& text) {
-    const QDateTime when = RecogniseDate(text);
+    const QDateTime when = vb::RecogniseDate(text);
     return when.isValid() ? QVariant(when) : QVariant();
 }
 
@@ -180,9 +120,9 @@ QString ShortenPath(const QString& path, int16_t maximumLength) {
 }
 
 bool ParseDateEntry(const QString& typed, QString& result) {
-    if (RecogniseDate(typed).isValid()) return true;
+    if (vb::RecogniseDate(typed).isValid()) return true;
     result = typed.left(2) + u'/' + typed.mid(2, 2) + u'/' + typed.mid(4);
-    const QDateTime when = RecogniseDate(result);
+    const QDateTime when = vb::RecogniseDate(result);
     if (!when.isValid()) {
         result.clear();
         return false;
@@ -263,11 +203,24 @@ int16_t HexToInt(const QString& text) {
     return int16_t(signedValue);
 }
 
+QByteArray ToCodePage(const QString& text) {
+    QStringEncoder whole("windows-1252");
+    const QByteArray bytes = whole.encode(text);
+    if (!whole.hasError() && bytes.size() == text.size()) return bytes;
+    // Some character has no byte: encode one at a time so that only that one becomes "?".
+    QByteArray result;
+    result.reserve(text.size());
+    for (QChar c : text) {
+        QStringEncoder one("windows-1252");
+        const QByteArray byte = one.encode(QStringView(&c, 1));
+        result.append(byte.size() == 1 && !one.hasError() ? byte[0] : '?');
+    }
+    return result;
+}
+
 QString CharToHex(const QString& text) {
     if (text.isEmpty()) return QStringLiteral("nn");
-    QStringEncoder toCodePage("windows-1252");
-    const QByteArray bytes = toCodePage.encode(text.left(1));
-    const auto code = uint8_t(bytes.isEmpty() || toCodePage.hasError() ? '?' : bytes[0]);
+    const auto code = uint8_t(ToCodePage(text.left(1)).at(0));
     return QStringLiteral("%1").arg(code, 2, 16, QChar(u'0')).toUpper();
 }
 

@@ -40,6 +40,9 @@ void Delay(float milliseconds);
 
 // Hexadecimal digits as a 16-bit value (FFFF is -1); raises an overflow beyond 16 bits.
 int16_t HexToInt(const QString& text);
+// The text in the 8-bit code page (Windows-1252), one byte per character; a character the code page
+// cannot hold gives "?".
+QByteArray ToCodePage(const QString& text);
 // The first character's code in the 8-bit code page as two hexadecimal digits; "nn" for empty text.
 QString CharToHex(const QString& text);
 QString TextToHex(const QString& text);

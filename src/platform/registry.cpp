@@ -12,7 +12,8 @@
 namespace strovel::registry {
 
 // The store is one JSON object: for every key its lower-case path maps to
-// {"path": <path as created>, "values": {<lower-case name>: [<name>, <value>]}}.
+// {"path": <path as created>, "values": {<lower-case name>: [<name>, <value>, <type>]}}; a value stored
+// before types were kept has no third element and reads as type 0.
 namespace {
 
 QString Normalise(const QString& keyPath) {
@@ -72,6 +73,13 @@ bool CreateKey(const QString& keyPath) {
 }
 
 std::optional<QString> ReadValue(const QString& keyPath, const QString& valueName) {
+    const auto value = ReadTypedValue(keyPath, valueName);
+    if (!value)
+        return std::nullopt;
+    return value->data;
+}
+
+std::optional<Value> ReadTypedValue(const QString& keyPath, const QString& valueName) {
     const QJsonObject store = Load();
     const auto key = store.constFind(Id(keyPath));
     if (key == store.constEnd())
@@ -80,17 +88,18 @@ std::optional<QString> ReadValue(const QString& keyPath, const QString& valueNam
     const auto value = values.constFind(valueName.toLower());
     if (value == values.constEnd())
         return std::nullopt;
-    return value->toArray().at(1).toString();
+    const QJsonArray entry = value->toArray();
+    return Value{entry.at(1).toString(), entry.at(2).toInt(0)};
 }
 
-bool WriteValue(const QString& keyPath, const QString& valueName, const QString& value) {
+bool WriteValue(const QString& keyPath, const QString& valueName, const QString& value, int type) {
     QJsonObject store = Load();
     if (!AddKey(store, keyPath))
         return false;
     const QString id = Id(keyPath);
     QJsonObject key = store.value(id).toObject();
     QJsonObject values = key.value("values").toObject();
-    values.insert(valueName.toLower(), QJsonArray{valueName, value});
+    values.insert(valueName.toLower(), QJsonArray{valueName, value, type});
     key.insert("values", values);
     store.insert(id, key);
     return Save(store);

@@ -19,11 +19,21 @@ bool KeyExists(const QString& keyPath);
 // Creates the key and any missing parent keys; says whether the key exists afterwards.
 bool CreateKey(const QString& keyPath);
 
-// The value, or nothing when the key or the value is missing.
-std::optional<QString> ReadValue(const QString& keyPath, const QString& valueName = QString());
+// A stored value: its data as text, and the type it was written with, kept apart from the data (the
+// caller's type code; 0 for a value written without one).
+struct Value {
+    QString data;
+    int type = 0;
+};
 
-// Writes the value, creating the key and its parents when missing; says whether it was stored.
-bool WriteValue(const QString& keyPath, const QString& valueName, const QString& value);
+// The value's data, or nothing when the key or the value is missing.
+std::optional<QString> ReadValue(const QString& keyPath, const QString& valueName = QString());
+// The value with its type, or nothing when the key or the value is missing.
+std::optional<Value> ReadTypedValue(const QString& keyPath, const QString& valueName = QString());
+
+// Writes the value with its type, creating the key and its parents when missing; says whether it was
+// stored.
+bool WriteValue(const QString& keyPath, const QString& valueName, const QString& value, int type = 0);
 
 // Removes the value; says whether it was there.
 bool DeleteValue(const QString& keyPath, const QString& valueName = QString());

@@ -15,6 +15,7 @@ using namespace remote;
 namespace {
 
 const QString kModule = QStringLiteral("OlController");
+constexpr int kListenBacklog = 256;
 
 void Trace(qint16 level, const QString& procedure, const QString& text) {
     static const QString letters[] = {QStringLiteral("E"), QStringLiteral("W"), QStringLiteral("I"),
@@ -55,6 +56,9 @@ OlController::OlController(QObject* parent) : QObject(parent) {
     });
     Trace(TraceDump, procedure, QStringLiteral("creating dartsock daemon instance"));
     daeManager_ = new QTcpServer(this);
+    // Room in the kernel's queue for a burst of peers connecting at once (Qt's default holds 50): a
+    // connect the queue cannot hold would wait for the kernel's retry, a second or more.
+    daeManager_->setListenBacklogSize(kListenBacklog);
     connect(daeManager_, &QTcpServer::newConnection, this, &OlController::OnAccept);
     connect(daeManager_, &QTcpServer::acceptError, this, &OlController::OnListenerError);
     allowedPeers_ = QStringLiteral("127.0.0.1");

@@ -49,7 +49,9 @@ constexpr ToolbarEntry kToolbar[] = {
     {"KeyKode Reader", tbrDefault},
 };
 
-void Panel(TextBox& panel, const QString& text, OleColor fore, OleColor back, bool enabled = true) {
+void Panel(TextBox& panel, int left, int width, const QString& text, OleColor fore, OleColor back,
+           bool enabled = true) {
+    panel.Move(left, 0, width, 300);
     panel.SetText(text);
     panel.SetForeColor(fore);
     panel.SetBackColor(back);
@@ -69,6 +71,7 @@ template <class F> void Try(F assign) {
 
 MainWindowControls::MainWindowControls() : Form(QStringLiteral("frmMDI"), FormKind::MdiParent) {
     SetCaption(QStringLiteral("Tessan Strovel"));
+    DesignTimeBar();
     for (const ToolbarEntry& entry : kToolbar) {
         ToolbarButton& button = Toolbar1.AddButton(QString(), QString(), entry.style);
         button.SetToolTipText(QLatin1String(entry.toolTip));
@@ -83,27 +86,31 @@ MainWindowControls::MainWindowControls() : Form(QStringLiteral("frmMDI"), FormKi
         btnDevices(slot).SetToolTipText(QStringLiteral("No device connected"));
     }
 
-    Panel(panUser, QStringLiteral("User"), vbWindowText, vbButtonFace);
-    Panel(panCapture, QStringLiteral("No Capture"), vbWindowText, vbButtonFace);
-    Panel(panDef, QStringLiteral("Video"), vbGreen, vbBlack);
-    Panel(panRes, QStringLiteral("RES"), vbGreen, vbBlack);
-    Panel(panFrame, QStringLiteral("Frame"), vbGreen, vbBlack);
-    Panel(panLock, QStringLiteral("Lock"), vbGreen, vbBlack);
-    Panel(panComm1, QStringLiteral("Comm"), vbRed, vbBlack);
-    Panel(panDLO, QStringLiteral("DLO"), vbGreen, vbBlack);
-    Panel(panPull, QStringLiteral("Pull"), vbGreen, vbBlack, false);
-    Panel(pan24, QStringLiteral("3 : 2"), vbGreen, vbBlack);
-    Panel(pan30, QStringLiteral("1 : 1"), vbGreen, vbBlack);
+    panStatus.SetAlign(vbAlignBottom);
+    panStatus.SetHeight(360);
+    panStatus.SetWidth(14175);
+    StatusFrame.Move(0, 30, 14125, 300);
+    Panel(panUser, 0, 1275, QStringLiteral("User"), vbWindowText, vbButtonFace);
+    Panel(panCapture, 1320, 1755, QStringLiteral("No Capture"), vbWindowText, vbButtonFace);
+    Panel(panDef, 3090, 620, QStringLiteral("Video"), vbGreen, vbBlack);
+    Panel(panRes, 3740, 550, QStringLiteral("RES"), vbGreen, vbBlack);
+    Panel(panFrame, 4320, 550, QStringLiteral("Frame"), vbGreen, vbBlack);
+    Panel(panLock, 4900, 550, QStringLiteral("Lock"), vbGreen, vbBlack);
+    Panel(panComm1, 5480, 550, QStringLiteral("Comm"), vbRed, vbBlack);
+    Panel(panDLO, 6060, 550, QStringLiteral("DLO"), vbGreen, vbBlack);
+    Panel(panPull, 6640, 550, QStringLiteral("Pull"), vbGreen, vbBlack, false);
+    Panel(pan24, 6640, 550, QStringLiteral("3 : 2"), vbGreen, vbBlack);
+    Panel(pan30, 6640, 550, QStringLiteral("1 : 1"), vbGreen, vbBlack);
     pan24.SetVisible(false);
     pan30.SetVisible(false);
-    Panel(panLRdr, QStringLiteral("LRdr"), vbGreen, vbBlack);
-    Panel(panVRdr, QStringLiteral("VRdr"), vbGreen, vbBlack);
-    Panel(panANCR, QStringLiteral("ANCR"), vbGreen, vbBlack);
-    Panel(panVGen, QStringLiteral("VGen"), vbGreen, vbBlack);
-    Panel(panKK, QStringLiteral("KK"), vbGreen, vbBlack);
-    Panel(panJam, QStringLiteral("Jam"), vbGreen, vbBlack);
-    Panel(panRemote, QStringLiteral("Rem"), vbGreen, vbBlack);
-    Panel(panText, QStringLiteral("Text"), vbWindowText, vbButtonFace);
+    Panel(panLRdr, 7220, 550, QStringLiteral("LRdr"), vbGreen, vbBlack);
+    Panel(panVRdr, 7800, 550, QStringLiteral("VRdr"), vbGreen, vbBlack);
+    Panel(panANCR, 8380, 550, QStringLiteral("ANCR"), vbGreen, vbBlack);
+    Panel(panVGen, 8960, 550, QStringLiteral("VGen"), vbGreen, vbBlack);
+    Panel(panKK, 9540, 550, QStringLiteral("KK"), vbGreen, vbBlack);
+    Panel(panJam, 10120, 550, QStringLiteral("Jam"), vbGreen, vbBlack);
+    Panel(panRemote, 10700, 550, QStringLiteral("Rem"), vbGreen, vbBlack);
+    Panel(panText, 11280, 1755, QStringLiteral("Text"), vbWindowText, vbButtonFace);
 
     // Timers are off at design; each is disabled before its interval is set.
     Timer1.SetEnabled(false);

@@ -34,8 +34,30 @@ public:
     // Tag: the slot's [Devices].[ID] ("0" none); Value 1 marks the current device.
     controls::ControlArray<controls::CheckBox> btnDevices{*this, "btnDevices", {0, 1}, &fraDevices};
 
+    // The time bar under the toolbar: six readout frames with their digit labels (written by the
+    // broadcast decoder) and the perf marks of KeyKode and ink (the current perf's mark is shown).
+    controls::Frame panTimeBar{*this, "panTimeBar"};
+    controls::Frame panVideo{*this, "panVideo", &panTimeBar};
+    controls::ControlArray<controls::Label> lblVideoTC{*this, "lblVideoTC", {0, 1, 2, 3, 4, 5, 6}, &panVideo};
+    controls::Frame panU1{*this, "panU1", &panTimeBar};
+    controls::ControlArray<controls::Label> lblU1{*this, "lblU1", {0, 1, 2, 3}, &panU1};
+    controls::Frame panKeyKode{*this, "panKeyKode", &panTimeBar};
+    // 0 prefix, 1 feet (its Tag: the edge-style digit), 2 frames, 3 "+".
+    controls::ControlArray<controls::Label> lblKeyKode{*this, "lblKeyKode", {0, 1, 2, 3}, &panKeyKode};
+    controls::ControlArray<controls::Label> linKKPerf{*this, "linKKPerf", {1, 2, 3}, &panKeyKode};
+    controls::Frame panAudio{*this, "panAudio", &panTimeBar};
+    controls::ControlArray<controls::Label> lblAudioTC{*this, "lblAudioTC", {0, 1, 2, 3, 4, 5, 6}, &panAudio};
+    controls::Frame panU3{*this, "panU3", &panTimeBar};
+    controls::ControlArray<controls::Label> lblU3{*this, "lblU3", {0, 1, 2, 3}, &panU3};
+    controls::Frame panInk{*this, "panInk", &panTimeBar};
+    // 0 prefix, 1 feet, 2 frames, 3 "+".
+    controls::ControlArray<controls::Label> lblInk{*this, "lblInk", {0, 1, 2, 3}, &panInk};
+    controls::ControlArray<controls::Label> linInkPerf{*this, "linInkPerf", {1, 2, 3}, &panInk};
+
+    // The status bar at the bottom; its frame holds the status panels.
+    controls::Frame panStatus{*this, "panStatus"};
     // Status panels (read-only text boxes); an indicator's Enabled state shows whether it is lit.
-    controls::Frame StatusFrame{*this, "StatusFrame"};
+    controls::Frame StatusFrame{*this, "StatusFrame", &panStatus};
     controls::TextBox panUser{*this, "panUser", &StatusFrame};
     controls::TextBox panCapture{*this, "panCapture", &StatusFrame};
     controls::TextBox panDef{*this, "panDef", &StatusFrame};
@@ -165,6 +187,11 @@ public:
     // loaded); empty for a number without a picture.
     static QString ToolbarPicture(int index);
 
+private:
+    // Places the time bar's readouts, labels and perf marks at their design values.
+    void DesignTimeBar();
+
+public:
     // "No device connected", or the device's name with " on COM" and its port ("ZI6140 on COM 1"),
     // or with " NET ID-" and its identifier.
     static QString DeviceDescription(const QString& name, int commType, const QVariant& comPort, const QString& ident);

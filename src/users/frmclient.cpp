@@ -100,6 +100,8 @@ void frmClient::AddRecord() {
 }
 
 void frmClient::DeleteRecord() {
+    // Whatever the outcome, the grid has the focus afterwards.
+    const auto focusGrid = qScopeGuard([this] { TrySetFocus(tdgClients); });
     try {
         if (Clients().RecordCount() == 0) {
             MsgDialog(QStringLiteral("There are no clients to delete"), vbExclamation, QStringLiteral("Warning"));
@@ -130,7 +132,7 @@ void frmClient::EditRecord() {
 bool frmClient::SaveClient(bool add) {
     LogInfo(kModule, QStringLiteral("SaveClient"), QString());
     const frmClientDetail& editor = *detail_;
-    const ShownRow shown = RememberRow(Clients());
+    const ShownRow shown = RememberRow(ws_, Clients());
     try {
         ws_.BeginTrans();
         if (add)

@@ -85,7 +85,7 @@ void frmClientDetail::Form_Load() {
             txtComments.SetText(rs["Comments"].toString());
             SelectConfiguration(rs["Config Name"].toString());
         }
-        CenterForm(*this);
+        CenterOverForm(*this, list_);
     } catch (const std::exception& e) {
         ReportError(QStringLiteral("Unexpected error loading form."), QString(), QString(), QString(), e);
     }

@@ -88,6 +88,8 @@ void frmSecurity::AddRecord() {
 }
 
 void frmSecurity::DeleteRecord() {
+    // Whatever the outcome, the grid has the focus afterwards.
+    const auto focusGrid = qScopeGuard([this] { TrySetFocus(tdgUsers); });
     try {
         const QString id = Users()["User ID"].toString().trimmed();
         if (id.compare(gsADMIN_USER_ID, Qt::CaseInsensitive) == 0) {
@@ -114,7 +116,7 @@ void frmSecurity::EditRecord() {
 
 bool frmSecurity::SaveUser(bool add) {
     const frmSecurityDetail& editor = *detail_;
-    const ShownRow shown = RememberRow(Users());
+    const ShownRow shown = RememberRow(ws_, Users());
     try {
         const QString id = NormaliseUserID(editor.txtUserID.Text());
         // The ID names the user's INI file: never store one that could leave the program folder.

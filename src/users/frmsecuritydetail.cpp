@@ -98,7 +98,7 @@ void frmSecurityDetail::Form_Load() {
             openingNewPassword = kPasswordPlaceholder;
             txtConfirmPassword.SetText(QString());
         }
-        CenterForm(*this);
+        CenterOverForm(*this, list_);
     } catch (const std::exception& e) {
         ReportError(QStringLiteral("Unexpected error loading form."), QString(), kModule, QStringLiteral("Form_load"),
                     e);

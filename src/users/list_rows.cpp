@@ -2,15 +2,16 @@
 
 namespace strovel {
 
-ShownRow RememberRow(const dao::Recordset& rs) {
-    if (!HasCurrentRow(rs)) return {};
-    return {true, rs.GetBookmark()};
+ShownRow RememberRow(const dao::Workspace& ws, const dao::Recordset& rs) {
+    const int level = ws.TransactionLevel();
+    if (!HasCurrentRow(rs)) return {false, 0, level};
+    return {true, rs.GetBookmark(), level};
 }
 
 void AbandonSave(dao::Workspace& ws, dao::Recordset& rs, const ShownRow& shown) {
     try {
         if (rs.EditMode() != dao::dbEditNone) rs.CancelUpdate();
-        if (ws.TransactionLevel() > 0) ws.Rollback();
+        if (ws.TransactionLevel() > shown.transactionLevel) ws.Rollback();
         if (shown.valid) rs.SetBookmark(shown.bookmark);
     } catch (const std::exception&) {
         // The list shows what the database holds; nothing more to undo.

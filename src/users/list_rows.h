@@ -6,15 +6,18 @@ namespace strovel {
 
 // Row handling shared by the user and client lists, whose grids show a dynaset.
 
-// The row a list shows, so that a failed save can return to it.
+// The row a list shows and the workspace's transaction level before a save, so that a failed save can
+// return to the row and undo only the transaction it began.
 struct ShownRow {
     bool valid = false;
     dao::Bookmark bookmark = 0;
+    int transactionLevel = 0;
 };
-ShownRow RememberRow(const dao::Recordset& rs);
+ShownRow RememberRow(const dao::Workspace& ws, const dao::Recordset& rs);
 
-// Undoes a failed save: abandons the pending new or edited row, rolls the workspace's transaction
-// back and returns to the row the list showed. Never throws.
+// Undoes a failed save: abandons the pending new or edited row, rolls back the transaction the save
+// began (a transaction that was open before it stays) and returns to the row the list showed. Never
+// throws.
 void AbandonSave(dao::Workspace& ws, dao::Recordset& rs, const ShownRow& shown);
 
 // Deletes the current row and moves to the next one, or to the previous one when none follows.

@@ -152,7 +152,7 @@ namespace {
 TEST_F(MasterFiles, EveryTableOpensThroughTheDatabaseLayer) {
     const QMap<QString, int> daoTypes = {
         {"Boolean", dao::dbBoolean}, {"Byte", dao::dbByte}, {"Integer", dao::dbInteger}, {"Long", dao::dbLong},
-        {"Counter", dao::dbLong},    {"Memo", dao::dbMemo}, {"Date", dao::dbDate}};
+        {"Counter", dao::dbLong},    {"Memo", dao::dbMemo}, {"Date", dao::dbDate},       {"Double", dao::dbDouble}};
     dao::Workspace ws("TEST");
     for (const schema::File& file : schema::MasterFiles()) {
         SCOPED_TRACE(file.fileName);
@@ -167,6 +167,9 @@ TEST_F(MasterFiles, EveryTableOpensThroughTheDatabaseLayer) {
                 if (type.startsWith("Text")) {
                     EXPECT_EQ(field.Type, dao::dbText) << column.name;
                     EXPECT_EQ(field.AllowZeroLength, !type.startsWith("TextNZ")) << column.name;
+                    // The defined size that writers cut their texts to ("Text" alone leaves it open).
+                    const qsizetype open = type.indexOf('(');
+                    if (open > 0) EXPECT_EQ(field.Size, type.mid(open + 1).chopped(1).toInt()) << column.name;
                 } else if (daoTypes.contains(type)) {
                     EXPECT_EQ(field.Type, daoTypes[type]) << column.name;
                 }

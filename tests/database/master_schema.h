@@ -6,7 +6,8 @@
 // The layout every master database file must have, in the terms of the original engine: for each
 // table its columns with their types and sizes and its indexes. A type is "Text" (any size,
 // empty text allowed), "Text(n)", "TextNZ(n)" (empty text refused), "Memo", "Boolean", "Byte",
-// "Integer" (16-bit), "Long", "Counter", "Date", or "" where the column's type is ours to choose.
+// "Integer" (16-bit), "Long", "Double", "Counter", "Date", or "" where the column's type is ours to
+// choose.
 namespace strovel::test::schema {
 
 struct Column {

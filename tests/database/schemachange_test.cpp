@@ -1,9 +1,11 @@
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 #include "database/frmprogress.h"
 #include "database/schemachange.h"
+#include "foundation/formposition.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_folders.h"
 
@@ -166,10 +168,17 @@ TEST_F(SchemaChange, RefusedChangesAreReportedWithTheirMessages) {
 TEST(ProgressWindow, CountsStepsAndSaysWhenPastItsEnd) {
     ScriptedPrompts script;
     script.answerWindow("frmMsgDialog", 1).answerWindow("frmMsgDialog", 1);
+    // It shows centred on the main window.
+    controls::Form main("frmMDI");
+    main.Move(3000, 1500, 9000, 6000);
+    SetMainWindowForm(&main);
+    const auto noMainWindow = qScopeGuard([] { SetMainWindowForm(nullptr); });
     frmProgress progress;
     EXPECT_EQ(progress.Caption(), "Strovel");
     progress.InitProgress(2, 0, "Backing up TsanUser ...");
     EXPECT_TRUE(progress.Visible());
+    EXPECT_EQ(progress.Left(), 3000 + (9000 - progress.Width()) / 2);
+    EXPECT_EQ(progress.Top(), 1500 + (6000 - progress.Height()) / 2);
     EXPECT_EQ(progress.lblStatus.Caption(), "Backing up TsanUser ...");
     progress.IncProgress("");
     EXPECT_EQ(progress.lblStatus.Caption(), "Backing up TsanUser ...");

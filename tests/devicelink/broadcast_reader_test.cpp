@@ -5,8 +5,10 @@
 #include "devicelink/broadcast_reader.h"
 #include "devicelink/framing.h"
 #include "devicelink/link_host.h"
+#include "link_fixture.h"
 
 using namespace strovel;
+using namespace strovel::test;
 
 namespace {
 
@@ -35,12 +37,11 @@ public:
     QStringList lines;
 };
 
-class ReaderTest : public ::testing::Test {
+class ReaderTest : public LinkGlobalsTest {
 protected:
-    void SetUp() override { SetLinkHost(&host); }
-    void TearDown() override { SetLinkHost(nullptr); }
     uint8_t mark() const { return gaBroadcast.at(BroadcastPacket::kFrameCounter); }
     TraceHost host;
+    ScopedLinkHost installed{&host};
 };
 
 } // namespace
@@ -131,4 +132,7 @@ TEST_F(ReaderTest, DatagramsBecomeTheSerialLayout) {
     EXPECT_FALSE(TakeBroadcastDatagram(text));
     EXPECT_FALSE(TakeBroadcastDatagram(QByteArray("\x00\x04", 2)));
     EXPECT_FALSE(TakeBroadcastDatagram(datagram + "x"));
+    // 51 + 256 bytes: its length does not fit the length byte of the serial layout.
+    EXPECT_FALSE(TakeBroadcastDatagram(datagram + QByteArray(256, '\0')));
+    EXPECT_FALSE(TakeBroadcastDatagram(datagram.left(50)));
 }

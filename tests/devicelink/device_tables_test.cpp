@@ -5,6 +5,7 @@
 #include "devicelink/device_models.h"
 #include "devicelink/keykode_table.h"
 #include "foundation/frmmsgdialog.h"
+#include "link_fixture.h"
 #include "platform/dao/dao.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_folders.h"
@@ -36,6 +37,7 @@ protected:
         rs.FindFirst("[Name] = ?", {name});
         return rs.NoMatch() ? -1 : rs["ID"].toInt();
     }
+    test::LinkGlobalsReset reset;
 };
 
 } // namespace
@@ -57,8 +59,6 @@ TEST_F(DeviceTablesTest, FirstActiveDevicesAndModelCodes) {
 
 TEST_F(DeviceTablesTest, KeyKodeTableComesFromTheShippedFile) {
     CopyMaster("KKID.MDB", "KKID.MDB");
-    for (auto& column : gaKKID)
-        column.fill(QString());
     InitKKIDArray();
     EXPECT_EQ(KeyKodeIdPrefix(1, 0).left(1), "A");
     EXPECT_EQ(KeyKodeIdPrefix(3, 0).left(1), "F");

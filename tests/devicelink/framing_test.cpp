@@ -6,17 +6,21 @@
 #include "devicelink/link_host.h"
 #include "devicelink/link_state.h"
 #include "devicelink/trace_text.h"
+#include "link_fixture.h"
 #include "platform/error.h"
 
 using namespace strovel;
+using namespace strovel::test;
 
 namespace {
 QByteArray Hex(const char* text) {
     return QByteArray::fromHex(text);
 }
+
+using Framing = LinkGlobalsTest;
 } // namespace
 
-TEST(Framing, SerialFramesOfTheStateCommands) {
+TEST_F(Framing, SerialFramesOfTheStateCommands) {
     EXPECT_EQ(BuildMessageCOM(15, 0, 0x21, {}), Hex("02030F0021CD"));
     EXPECT_EQ(BuildMessageCOM(15, 0, 0x22, {}), Hex("02030F0022CC"));
     EXPECT_EQ(BuildMessageCOM(15, 0, 0x20, Hex("FF0000")), Hex("02060F0020FF0000CC"));
@@ -24,27 +28,26 @@ TEST(Framing, SerialFramesOfTheStateCommands) {
     EXPECT_EQ(BuildMessageCOM(15, 0, 0xEE, {}), Hex("02030F00EE00"));
 }
 
-TEST(Framing, DatagramsHaveMarkerAndNoChecksum) {
+TEST_F(Framing, DatagramsHaveMarkerAndNoChecksum) {
     EXPECT_EQ(BuildMessageNET(15, 0, 0x21, {}), Hex("000F0021"));
     EXPECT_EQ(BuildMessageNET(15, 0, 0x22, {}), Hex("000F0022"));
     EXPECT_EQ(BuildMessageNET(15, 0, 0x20, Hex("FF0000")), Hex("000F0020FF0000"));
 }
 
-TEST(Framing, BuildMessageFollowsTheSlotsLink) {
+TEST_F(Framing, BuildMessageFollowsTheSlotsLink) {
     gaCommType = {kCommSerial, kCommNetwork};
     EXPECT_EQ(BuildMessage(15, 0, 0x21, {}, 0), Hex("02030F0021CD"));
     EXPECT_EQ(BuildMessage(15, 0, 0x21, {}, 1), Hex("000F0021"));
-    gaCommType = {kCommSerial, kCommSerial};
 }
 
-TEST(Framing, LongestSerialDataAndOneByteTooMany) {
+TEST_F(Framing, LongestSerialDataAndOneByteTooMany) {
     const QByteArray frame = BuildMessageCOM(1, 5, 0x2C, QByteArray(252, 'A'));
     EXPECT_EQ(static_cast<uint8_t>(frame[1]), 255);
     EXPECT_TRUE(ValidateReplyChecksum(frame));
     EXPECT_THROW(BuildMessageCOM(1, 5, 0x2C, QByteArray(253, 'A')), StrovelError);
 }
 
-TEST(Framing, ReplyChecksumCatchesAnyChangedByte) {
+TEST_F(Framing, ReplyChecksumCatchesAnyChangedByte) {
     const QByteArray frame = BuildMessageCOM(2, 8, 0x28, QByteArray("\x0EHELLO", 6));
     ASSERT_TRUE(ValidateReplyChecksum(frame));
     for (int i = 1; i < frame.size(); ++i) {
@@ -54,14 +57,14 @@ TEST(Framing, ReplyChecksumCatchesAnyChangedByte) {
     }
 }
 
-TEST(Framing, PacketChecksumTracesABadSum) {
+TEST_F(Framing, PacketChecksumTracesABadSum) {
     class TraceHost : public LinkHost {
     public:
         bool TraceOn() override { return true; }
         void Trace(const QString& line) override { lines << line; }
         QStringList lines;
     } host;
-    SetLinkHost(&host);
+    ScopedLinkHost installed(&host);
     const QByteArray frame = BuildMessageCOM(15, 0, 0xBB, QByteArray(47, '\x11'));
     std::copy(frame.begin(), frame.end(), gaBroadcast.bytes.begin());
     EXPECT_TRUE(ValidatePacketChecksum(53));
@@ -69,10 +72,9 @@ TEST(Framing, PacketChecksumTracesABadSum) {
     EXPECT_FALSE(ValidatePacketChecksum(53));
     ASSERT_EQ(host.lines.size(), 1);
     EXPECT_TRUE(host.lines[0].endsWith(" BAD CKSUM "));
-    SetLinkHost(nullptr);
 }
 
-TEST(Framing, BcdAndTwoDigitTexts) {
+TEST_F(Framing, BcdAndTwoDigitTexts) {
     struct Case {
         int16_t n;
         uint8_t bcd;

@@ -23,11 +23,7 @@ class SensingTest : public LinkTest {
 protected:
     void SetUp() override {
         LinkTest::SetUp();
-        auto sensing = std::make_unique<SensingHost>();
-        sensing->programIni = host->programIni;
-        sensing->userIni = host->userIni;
-        host = std::move(sensing);
-        SetLinkHost(host.get());
+        InstallHost(std::make_unique<SensingHost>());
         StartSerialUnit();
     }
     SensingHost& sensing() { return static_cast<SensingHost&>(*host); }
@@ -59,7 +55,6 @@ TEST_F(SensingTest, ReaderButtonFollowsTheOptionOnTheNetworkEncoder) {
     unit.setOptions(0x80);
     gbHDResolution = true;
     GetHWOptions();
-    gbHDResolution = false;
     EXPECT_EQ(gaHardwareID[0], 17664);
     EXPECT_EQ(sensing().panels.keyKodeReaderEnabled, true);
     EXPECT_EQ(sensing().panels.vgen, "ANCG");
@@ -76,7 +71,6 @@ TEST_F(SensingTest, ZeroMeansTheReaderAndSixTwoFiftyIsCompleted) {
     unit.setHardwareIdHigh(0x02);
     giDeviceCode = 517;
     GetHWOptions();
-    giDeviceCode = 0;
     EXPECT_EQ(gaHardwareID[0], 517);
     EXPECT_EQ(Offline("HardwareID"), "RO6250");
 }
@@ -93,7 +87,6 @@ TEST_F(SensingTest, OfflineValuesComeFromTheProgramIni) {
     EXPECT_EQ(gaHardwareID[0], 256);
     EXPECT_EQ(gaHWOptions[0], 0x0100 | 0x28 | 0x01);
     EXPECT_TRUE(ga3PerfOption[0]);
-    ga3PerfOption[0] = false;
 }
 
 TEST_F(SensingTest, FirstOfflineRunIsTheReader) {

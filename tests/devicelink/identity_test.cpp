@@ -85,7 +85,9 @@ std::vector<KeyKodeIdRecord> Records(int count) {
 }
 } // namespace
 
-TEST(KeyKodeTable, FourRecordsLeaveColumnZeroUnknown) {
+using KeyKodeTable = strovel::test::LinkGlobalsTest;
+
+TEST_F(KeyKodeTable, FourRecordsLeaveColumnZeroUnknown) {
     FillKKIDArray(Records(4));
     EXPECT_EQ(KeyKodeIdPrefix(0, 17), "O?");
     EXPECT_EQ(KeyKodeIdPrefix(1, 0), "Aa");
@@ -98,7 +100,7 @@ TEST(KeyKodeTable, FourRecordsLeaveColumnZeroUnknown) {
     EXPECT_EQ(KeyKodeIdLetter(99, 32), " ");
 }
 
-TEST(KeyKodeTable, FifthRecordOverlaysAndSixthFillsColumnZero) {
+TEST_F(KeyKodeTable, FifthRecordOverlaysAndSixthFillsColumnZero) {
     auto records = Records(6);
     records[4].codes[7] = "?";
     records[4].codes[8] = "J";
@@ -108,7 +110,7 @@ TEST(KeyKodeTable, FifthRecordOverlaysAndSixthFillsColumnZero) {
     EXPECT_EQ(KeyKodeIdPrefix(10, 0), "Of");
 }
 
-TEST(KeyKodeTable, ColumnsAndPrefixLookups) {
+TEST_F(KeyKodeTable, ColumnsAndPrefixLookups) {
     FillKKIDArray(Records(6));
     EXPECT_EQ(KeyKodeColumnOfManufacturer("k"), 2);
     EXPECT_EQ(KeyKodeColumnOfManufacturer("E"), 2);

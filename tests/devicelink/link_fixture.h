@@ -5,12 +5,20 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
+#include "devicelink/broadcast_packet.h"
 #include "devicelink/device_selection.h"
+#include "devicelink/direct_commands.h"
 #include "devicelink/discovery.h"
+#include "devicelink/framing.h"
+#include "devicelink/keykode_table.h"
 #include "devicelink/link_host.h"
 #include "devicelink/link_state.h"
+#include "devicelink/link_states.h"
 #include "devicelink/local_address.h"
+#include "devicelink/message_builders.h"
+#include "devicelink/port_scan.h"
 #include "foundation/frmmsgdialog.h"
 #include "platform/serial.h"
 #include "platform/udpsocket.h"
@@ -20,6 +28,116 @@
 #include "support/unit_emulator.h"
 
 namespace strovel::test {
+
+// The main window's link timers stopped and its link flags cleared.
+inline void ResetMainWindowLinkControls() {
+    MainWindowControls& w = frmMDI();
+    w.Timer1.SetEnabled(false);
+    w.KKMissingTimer.SetEnabled(false);
+    w.tmrAnnounceResponse.SetEnabled(false);
+    w.m_bAskingReapply = false;
+    w.m_iHandshakeEvents = 0;
+    w.Toolbar1.Buttons(MainWindowControls::kCaptureButton).SetValue(controls::tbrUnpressed);
+}
+
+// Puts every link global and hook back to the value the program starts with. This is the one
+// place that lists them: a global added to the link is added here.
+inline void ResetLinkGlobals() {
+    giCommState = giCOMM_NOCOMM;
+    giPendingCommand = 0;
+    gbReportCommErrors = false;
+    giAckTimeout = 300;
+    giRetryMax = 2;
+    giCurrentDevice = 0;
+    gaCommType = {kCommSerial, kCommSerial};
+    gaDeviceIP = {QString(), QString()};
+    gaNetLinkOpen = {false, false};
+    gaDevicePort = {47000, 47001};
+    giDeviceID = 0;
+    giDeviceCode = 0;
+    gbShowWarnings = true;
+    gbDownloading = false;
+    gbDownloadError = false;
+    gaHardwareID = {4096, 4096};
+    gaHWOptions = {0, 0};
+    ga3PerfOption = {};
+    gaARRIOption = {};
+    ga8PerfOption = {};
+    ga65mmOption = {};
+    ga2PerfOption = {};
+    gaRDXOption = {};
+    ga6210DLOOption = {};
+    gaKKRdrOption = {};
+    gbHDResolution = false;
+
+    gsBroadcastHeader = QByteArray("\x02\x32\x0F\x00\xBB", 5);
+    gaBroadcast = {};
+    gaTwoDigits = {};
+    gaKKID = {};
+    gaRasterLimits = {};
+    gaVideoSampling = {};
+    gsCommPorts.clear();
+    gfnToggleCaptureMode = nullptr;
+    gfnShowKeyKodeReader = nullptr;
+    gfnUpdateStatusWindow = nullptr;
+
+    gbLoadFilm = false;
+    gbVideo525 = gbVideo625 = gbVideo1080p24 = gbVideo1080i60 = gbVideo1080i50 = false;
+    giEditField = 0;
+    gsLocalIP.clear();
+    gsSubnetMask.clear();
+    gbNetEnabled = false;
+    gfnAdapterAddresses = nullptr;
+    gbReportNoResponse = false;
+    gbShowChangeDeviceWarnings = true;
+    giDiscoveryPort = 49000;
+    gsChallengeBroadcastAddress.clear();
+    gaAnnounced = {};
+    giAnnouncedCount = 0;
+    gbAnnounceBusy = false;
+    gtOwnerReply = {};
+    gtChallenge = {};
+    gsConfigCaption.clear();
+    gfnEnableForCapture = nullptr;
+    gfnClearCaptureEvent = nullptr;
+    gfnClearEventLogWarning = nullptr;
+    gfnRetitleStatusWindow = nullptr;
+    gfnShowStatusConfigCaption = nullptr;
+    gfnProcessBroadcast = nullptr;
+    gfnShowOptionsWindow = nullptr;
+    gfnShowProjectConfiguration = nullptr;
+    gfnShowSetCodes = nullptr;
+    gfnShowNetworkUpgrade = nullptr;
+    gfnShowFileTransfer = nullptr;
+    gfnAppendTerminalText = nullptr;
+    ResetMainWindowLinkControls();
+}
+
+// Resets the link globals when made and again when it goes, so no test sees another's values.
+struct LinkGlobalsReset {
+    LinkGlobalsReset() { ResetLinkGlobals(); }
+    ~LinkGlobalsReset() { ResetLinkGlobals(); }
+    LinkGlobalsReset(const LinkGlobalsReset&) = delete;
+    LinkGlobalsReset& operator=(const LinkGlobalsReset&) = delete;
+};
+
+// A fixture for link tests that need no unit and no folders.
+class LinkGlobalsTest : public ::testing::Test {
+private:
+    LinkGlobalsReset reset_;
+};
+
+// Installs a link host for the guard's life and puts the previous one back.
+class ScopedLinkHost {
+public:
+    explicit ScopedLinkHost(LinkHost* host) : previous_(&Host()) { SetLinkHost(host); }
+    ~ScopedLinkHost() { SetLinkHost(previous_); }
+    ScopedLinkHost(const ScopedLinkHost&) = delete;
+    ScopedLinkHost& operator=(const ScopedLinkHost&) = delete;
+
+private:
+    LinkHost* previous_;
+};
 
 // A link host that records the trace and the capture button, over its own port and sockets.
 class RecordingHost : public LinkHost {
@@ -66,59 +184,29 @@ public:
     UdpSocket announce;
 };
 
-// The main window's link timers stopped and its link flags cleared.
-inline void ResetMainWindowLinkControls() {
-    MainWindowControls& w = frmMDI();
-    w.Timer1.SetEnabled(false);
-    w.KKMissingTimer.SetEnabled(false);
-    w.tmrAnnounceResponse.SetEnabled(false);
-    w.m_bAskingReapply = false;
-    w.m_iHandshakeEvents = 0;
-    w.Toolbar1.Buttons(MainWindowControls::kCaptureButton).SetValue(controls::tbrUnpressed);
-}
-
 // Resets the link globals and installs a recording host; the unit is started by each fixture.
 class LinkTest : public FolderTest {
 protected:
     void SetUp() override {
-        host = std::make_unique<RecordingHost>();
-        host->programIni = folders.programFile("Strovel.ini");
-        host->userIni = folders.programFile("User.INI");
-        SetLinkHost(host.get());
+        InstallHost(std::make_unique<RecordingHost>());
         giCommState = giCOMM_SELECT;
-        giPendingCommand = 0;
         gbReportCommErrors = true;
-        gbShowWarnings = true;
-        gbDownloading = false;
-        gbDownloadError = false;
         // Generous, so a unit thread held up on a loaded machine still answers within the first try.
         giAckTimeout = 1000;
-        giRetryMax = 2;
-        giCurrentDevice = 0;
-        gaCommType = {kCommSerial, kCommSerial};
-        gaNetLinkOpen = {false, false};
-        gaDeviceIP = {QString(), QString()};
-        gaHardwareID = {4096, 4096};
-        gaHWOptions = {0, 0};
-        gaDevicePort = {47000, 47001};
-        giDeviceID = 0;
-        giDeviceCode = 0;
-        gsLocalIP.clear();
-        gsSubnetMask.clear();
-        gbReportNoResponse = false;
-        gbShowChangeDeviceWarnings = true;
-        gsChallengeBroadcastAddress.clear();
-        giDiscoveryPort = 49000;
-        giAnnouncedCount = 0;
-        gtOwnerReply = {};
-        gtChallenge = {};
-        ResetMainWindowLinkControls();
     }
     void TearDown() override {
-        ResetMainWindowLinkControls();
         unit.stop();
         host->port.setPortOpen(false);
-        SetLinkHost(nullptr);
+        installed.reset();
+    }
+
+    // Makes `next` the link host (with this test's INI files) in place of the one installed.
+    void InstallHost(std::unique_ptr<RecordingHost> next) {
+        installed.reset();
+        host = std::move(next);
+        host->programIni = folders.programFile("Strovel.ini");
+        host->userIni = folders.programFile("User.INI");
+        installed.emplace(host.get());
     }
 
     // The unit on a pseudo-terminal, the program's port open on it.
@@ -175,7 +263,9 @@ protected:
         });
     }
 
+    LinkGlobalsReset reset;
     std::unique_ptr<RecordingHost> host;
+    std::optional<ScopedLinkHost> installed;
     UnitEmulator unit;
     ScriptedPrompts prompts;
 };

@@ -83,5 +83,4 @@ TEST_F(SerialPortScan, PortsAreKeptAsNumbers) {
     EXPECT_FALSE(host->port.portOpen());
     EXPECT_TRUE(IsCommPortAvailable(12));
     EXPECT_FALSE(IsCommPortAvailable(2));
-    gsCommPorts.clear();
 }

@@ -121,6 +121,31 @@ TEST_F(CommTraceTest, DumpChoosesEntries) {
     EXPECT_TRUE(CommDumpEntries(options).empty());
 }
 
+// The dump is written in the code page that CharToHex reads texts in: Windows-1252, whose bytes 0x80 to 0x9F
+// are printable characters (Latin-1 has control codes there).
+TEST_F(CommTraceTest, DumpWritesTheWindowsCodePage) {
+    const char16_t high[] = {0x20AC, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030,
+                             0x0160, 0x2039, 0x0152, 0x017D, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                             0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x017E, 0x0178};
+    const unsigned char bytes[] = {0x80, 0x82, 0x83, 0x84, 0x85, 0x86, 0x87, 0x88, 0x89, 0x8A, 0x8B, 0x8C, 0x8E, 0x91,
+                                   0x92, 0x93, 0x94, 0x95, 0x96, 0x97, 0x98, 0x99, 0x9A, 0x9B, 0x9C, 0x9E, 0x9F};
+    QString entry = "* 45,297.00 ";
+    QByteArray expected = entry.toLatin1();
+    for (size_t i = 0; i < std::size(high); ++i) {
+        entry += QChar(high[i]);
+        expected += char(bytes[i]);
+    }
+    entry += QString(QChar(0xE9)) + QChar(0x4E00); // Latin-1 as it is; outside the code page "?"
+    expected += "\xE9?\r\n";
+    CreateDebugLog(4);
+    AddToDebugBuffer(entry);
+    const QString path = folders.programFile("capture.txt");
+    WriteCommDump(path, CommDumpOptions());
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains(expected));
+}
+
 TEST_F(CommTraceTest, DumpToAnUnwritablePathRaises) {
     CreateDebugLog(2);
     EXPECT_THROW(WriteCommDump(folders.programFile("no/such/capture.txt"), CommDumpOptions()), StrovelError);

@@ -59,11 +59,48 @@ TEST_F(RegistryTest, MissingKeysValuesAndOtherTypesLeaveTheResult) {
     EXPECT_TRUE(QueryValue(HKEY_CURRENT_USER, "Software\\Present", "Name", result));
     EXPECT_EQ(result, QVariant("before"));
 
-    registry::WriteValue("Software\\Present", "Blob", "hex:01,02");
+    registry::WriteValue("Software\\Present", "Blob", "01,02", REG_BINARY);
     const auto key = OpenRegistryKey(HKEY_CURRENT_USER, "Software\\Present");
     ASSERT_TRUE(key);
     EXPECT_EQ(QueryValueEx(*key, "Blob", result), -1);
     EXPECT_EQ(result, QVariant("before"));
+}
+
+// A value reads back with the type it was written with, whatever its text looks like.
+TEST_F(RegistryTest, ValuesKeepTheirTypeWhateverTheirText) {
+    const struct {
+        QVariant written;
+        int32_t type;
+    } cases[] = {
+        {"hex:01,02", REG_SZ},
+        {"dword:00000005", REG_SZ},
+        {"", REG_SZ},
+        {"Tessan Strovel", REG_SZ},
+        {"12", REG_SZ},
+        {int32_t(-5), REG_DWORD},
+        {0, REG_DWORD},
+        {int32_t(2147483647), REG_DWORD},
+        {int32_t(-2147483647 - 1), REG_DWORD},
+    };
+    CreateNewKey(HKEY_CURRENT_USER, "Software\\Typed");
+    const auto key = OpenRegistryKey(HKEY_CURRENT_USER, "Software\\Typed");
+    ASSERT_TRUE(key);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written.toString().toStdString());
+        ASSERT_EQ(SetValueEx(*key, "Value", c.type, c.written), glREG_SUCCESS);
+        QVariant read;
+        ASSERT_EQ(QueryValueEx(*key, "Value", read), glREG_SUCCESS);
+        EXPECT_EQ(read.typeId(), c.type == REG_SZ ? QMetaType::QString : QMetaType::Int);
+        EXPECT_EQ(read, c.written);
+    }
+
+    // Values stored before types were kept apart carry their type in their text.
+    registry::WriteValue("Software\\Typed", "Old", "dword:0000000a");
+    QVariant old;
+    EXPECT_EQ(QueryValueEx(*key, "Old", old), glREG_SUCCESS);
+    EXPECT_EQ(old, QVariant(int32_t(10)));
+    registry::WriteValue("Software\\Typed", "Old", "hex:01");
+    EXPECT_EQ(QueryValueEx(*key, "Old", old), -1);
 }
 
 TEST_F(ServicesTest, VersionAndSpecialFolders) {

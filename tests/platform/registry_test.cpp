@@ -26,6 +26,13 @@ TEST_F(RegistryTest, StoresKeysAndValuesCaseInsensitively) {
     EXPECT_EQ(registry::ReadValue(scheme + "\\StartGrab\\.Current"), ""); // present and empty
     EXPECT_EQ(registry::ReadValue("AppEvents\\EventLabels\\StartGrab", "label"), "Start Event Grab");
     EXPECT_EQ(registry::SubKeys("AppEvents"), QStringList({"EventLabels", "Schemes"}));
+    // A value's type is kept beside its text.
+    ASSERT_TRUE(registry::WriteValue(scheme, "Volume", "fffffffb", 4));
+    const auto typed = registry::ReadTypedValue(scheme, "volume");
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(typed->data, "fffffffb");
+    EXPECT_EQ(typed->type, 4);
+    EXPECT_EQ(registry::ReadTypedValue(scheme)->type, 0);
 
     // Survives in the file between calls; deleting takes the subkeys along.
     EXPECT_TRUE(QFile::exists(registry::StorePath()));

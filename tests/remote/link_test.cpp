@@ -5,6 +5,11 @@
 #include "remote_fixture.h"
 
 #include <QTcpServer>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace strovel::test {
 
@@ -126,7 +131,8 @@ TEST_F(LinkTest, ClientConnectsOutAndReportsFailures) {
     OlController client;
     client.ReadProperties({{"TraceMode", TraceDebug}, {"TraceFile", tracePath}});
     client.Register(0x25, StringType);
-    QObject::connect(&client, &OlController::Connected, [&](int id) { seen << QStringLiteral("Connected %1").arg(id); });
+    QObject::connect(&client, &OlController::Connected,
+                     [&](int id) { seen << QStringLiteral("Connected %1").arg(id); });
     QObject::connect(&client, &OlController::Parameter, [&](int id, int variable, const QVariant& value) {
         seen << QStringLiteral("Parameter %1 %2 %3").arg(id).arg(variable).arg(value.toString());
     });
@@ -164,6 +170,84 @@ TEST_F(LinkTest, ClientConnectsOutAndReportsFailures) {
     // The failed attempt used id 2.
     client.SetRemotePort(server.serverPort());
     EXPECT_EQ(client.Connect(), 3);
+}
+
+namespace {
+
+// Plain sockets that connect without waiting, closed when the test ends.
+struct RawPeers {
+    std::vector<int> fds;
+    ~RawPeers() {
+        for (int fd : fds)
+            ::close(fd);
+    }
+};
+
+} // namespace
+
+// A burst of peers connecting at the same moment: the kernel's queue holds every one of them before
+// the control accepts any, so none waits for a retry; then each is accepted and answered.
+TEST_F(LinkTest, HundredPeersConnectingAtOnceAreAllAcceptedAndAnswered) {
+    constexpr int kPeers = 100;
+    TestPeer& steady = AddPeer();
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    RawPeers burst;
+    for (int i = 0; i < kPeers; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        ASSERT_GE(fd, 0);
+        burst.fds.push_back(fd);
+        const int rc = ::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+        ASSERT_TRUE(rc == 0 || errno == EINPROGRESS) << "connect " << i;
+    }
+
+    // The control's events do not run here: a connect completes only when the queue has room for it.
+    std::vector<pollfd> waiting;
+    for (int fd : burst.fds)
+        waiting.push_back({fd, POLLOUT, 0});
+    int connected = 0;
+    for (int round = 0; round < 30 && !waiting.empty(); ++round) {
+        ::poll(waiting.data(), waiting.size(), 100);
+        std::vector<pollfd> still;
+        for (const pollfd& p : waiting) {
+            int error = -1;
+            socklen_t length = sizeof error;
+            ::getsockopt(p.fd, SOL_SOCKET, SO_ERROR, &error, &length);
+            if ((p.revents & POLLOUT) && error == 0)
+                ++connected;
+            else if (!(p.revents & (POLLERR | POLLHUP)))
+                still.push_back({p.fd, POLLOUT, 0});
+        }
+        waiting = still;
+    }
+    EXPECT_EQ(connected, kPeers) << "connects left waiting for the kernel's retry";
+
+    ASSERT_TRUE(WaitUntil([&] { return control->ConnectionCount() == kPeers + 1; }, 5000));
+    const QByteArray ask = Hex("01 05 00 00 00");
+    for (int fd : burst.fds)
+        ASSERT_EQ(::send(fd, ask.constData(), ask.size(), MSG_NOSIGNAL), ask.size());
+    std::vector<QByteArray> answers(kPeers);
+    const bool answered = WaitUntil(
+        [&] {
+            bool all = true;
+            for (int i = 0; i < kPeers; ++i) {
+                char buffer[64];
+                const ssize_t n = ::recv(burst.fds[i], buffer, sizeof buffer, MSG_DONTWAIT);
+                if (n > 0) answers[i].append(buffer, int(n));
+                all = all && answers[i].size() >= 5;
+            }
+            return all;
+        },
+        5000);
+    EXPECT_TRUE(answered);
+    for (const QByteArray& answer : answers)
+        EXPECT_EQ(answer, Hex("02 05 00 00 00"));
+
+    steady.Send(ask);
+    EXPECT_EQ(steady.Receive(5), Hex("02 05 00 00 00"));
+    EXPECT_EQ(control->ConnectionCount(), kPeers + 1);
 }
 
 } // namespace strovel::test

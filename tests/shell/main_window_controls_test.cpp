@@ -7,6 +7,7 @@
 #include "devicelink/link_state.h"
 #include "platform/dao/dao.h"
 #include "shell/main_window_controls.h"
+#include "support/scoped_value.h"
 #include "support/temp_folders.h"
 #include "users/users.h"
 
@@ -108,12 +109,11 @@ TEST(MainWindowLink, TheLinkReadsAndSetsTheMainWindow) {
     w.Toolbar1.Buttons(MainWindowControls::kCaptureButton).SetValue(tbrPressed);
     EXPECT_TRUE(host.CaptureButtonPressed());
     int toggled = 0;
-    gfnToggleCaptureMode = [&] {
+    const test::ScopedValue<std::function<void()>> hook(gfnToggleCaptureMode, [&] {
         ++toggled;
         w.Toolbar1.Buttons(MainWindowControls::kCaptureButton).SetValue(controls::tbrUnpressed);
-    };
+    });
     host.EndCaptureMode();
-    gfnToggleCaptureMode = nullptr;
     EXPECT_EQ(toggled, 1);
     EXPECT_FALSE(host.CaptureButtonPressed());
 

@@ -83,8 +83,12 @@ TEST_F(ClientTest, AddEditAndDeleteClientsOnTheUserDatabase) {
     db.Execute("UPDATE [Clients] SET [Config Name] = 'Gone' WHERE [Name] = 'Alpha Post'");
     frmClient list2(ws, db);
     list2.LoadForm();
+    list2.Move(1500, 1200, 6000, 4500);
     EditorOK([](frmClientDetail& editor) {
         EXPECT_EQ(editor.Caption(), "Edit Client");
+        // Centred over the client list.
+        EXPECT_EQ(editor.Left(), 1500 + (6000 - editor.Width()) / 2);
+        EXPECT_EQ(editor.Top(), 1200 + (4500 - editor.Height()) / 2);
         EXPECT_EQ(editor.txtName.Text(), "Alpha Post");
         EXPECT_EQ(editor.cmbConfigName.ListIndex(), -1);
         editor.txtFax.SetText("556");
@@ -92,16 +96,21 @@ TEST_F(ClientTest, AddEditAndDeleteClientsOnTheUserDatabase) {
     list2.EditRecord();
     EXPECT_EQ(StoredClient("Alpha Post"), "|||556||");
 
-    // Any client can be deleted after the question; Cancel keeps it.
-    prompts.answerWindow("frmMsgDialog", Press(2, "Delete Client:  Alpha Post ?"));
-    list2.DeleteRecord();
+    // Any client can be deleted after the question; Cancel keeps it. The grid has the focus afterwards.
+    list2.Show();
+    const auto deleteWith = [&](int button, const char* message) {
+        list2.btnEdit.SetFocus();
+        prompts.answerWindow("frmMsgDialog", Press(button, message));
+        list2.DeleteRecord();
+        EXPECT_EQ(list2.ActiveControl(), &list2.tdgClients) << message;
+    };
+    deleteWith(2, "Delete Client:  Alpha Post ?");
     EXPECT_EQ(Count("CLIENTS"), 2);
-    prompts.answerWindow("frmMsgDialog", Press(1, "Delete Client:  Alpha Post ?"));
-    list2.DeleteRecord();
+    deleteWith(1, "Delete Client:  Alpha Post ?");
     EXPECT_EQ(Count("CLIENTS"), 1);
-    prompts.answerWindow("frmMsgDialog", Press(1, "Delete Client:  Zeta Films ?"));
-    list2.DeleteRecord();
+    deleteWith(1, "Delete Client:  Zeta Films ?");
     EXPECT_EQ(Count("CLIENTS"), 0);
+    deleteWith(1, "There are no clients to delete");
     EXPECT_TRUE(LogText().contains("I frmClient::SaveClient:"));
 }
 

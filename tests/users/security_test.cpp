@@ -1,5 +1,6 @@
 #include "users/frmsecurity.h"
 #include "users/frmsecuritydetail.h"
+#include "users/list_rows.h"
 #include "users/user_store.h"
 
 #include "users_fixture.h"
@@ -36,9 +37,12 @@ TEST_F(SecurityTest, AdministratorCannotBeDeletedNorLoseTheAdministratorBox) {
     list.DeleteRecord();
     EXPECT_EQ(StoredUser("ADMIN"), "System Administrator|-32737");
 
-    // Its editor shows the box ticked and disabled; the other boxes still change.
+    // Its editor, centred over the list, shows the box ticked and disabled; the other boxes still change.
+    list.Move(1500, 1200, 6000, 4500);
     EditorOK([](frmSecurityDetail& editor) {
         EXPECT_EQ(editor.Caption(), "Edit User");
+        EXPECT_EQ(editor.Left(), 1500 + (6000 - editor.Width()) / 2);
+        EXPECT_EQ(editor.Top(), 1200 + (4500 - editor.Height()) / 2);
         EXPECT_EQ(editor.chkAdministrator.Value(), controls::vbChecked);
         EXPECT_FALSE(editor.chkAdministrator.Enabled());
         EXPECT_FALSE(editor.chkAdministrator.UserClick());
@@ -148,6 +152,51 @@ TEST_F(SecurityTest, RenamingNeedsANewPasswordAndDuplicatesAreRefused) {
     list.AddRecord();
     EXPECT_EQ(Count("Users"), 2);
     EXPECT_EQ(StoredUser("ADMIN"), "System Administrator|-32737");
+}
+
+// A failed save undoes only the transaction it began: one that was open before it stays open, with its
+// changes, whether the save failed before its own transaction or inside it.
+TEST_F(SecurityTest, AFailedSaveRollsBackOnlyTheTransactionItBegan) {
+    ws.BeginTrans();
+    db.Execute("UPDATE [Users] SET [Name] = ? WHERE [User ID] = ?", {"Outer", "JANE"}, dao::dbFailOnError);
+    Select("JANE");
+    AbandonSave(ws, list.Users(), RememberRow(ws, list.Users()));
+    EXPECT_EQ(ws.TransactionLevel(), 1);
+
+    EditorOK([](frmSecurityDetail& editor) {
+        editor.txtUserID.SetText("ADMIN");
+        editor.txtNewPassword.SetText("x");
+        editor.txtConfirmPassword.SetText("x");
+    });
+    prompts.answerWindow("frmMsgDialog", Press(1, "Unexpected error saving user."));
+    windows.then("frmSecurityDetail",
+                 [](controls::Form& form) { static_cast<frmSecurityDetail&>(form).btnCancel.SetValue(true); });
+    list.AddRecord();
+    EXPECT_EQ(ws.TransactionLevel(), 1);
+    ws.CommitTrans();
+    EXPECT_EQ(StoredUser("JANE"), "Outer|8");
+    EXPECT_EQ(Count("Users"), 2);
+}
+
+// After Delete, whatever its outcome, the grid has the focus.
+TEST_F(SecurityTest, DeleteLeavesTheFocusInTheGrid) {
+    list.Show();
+    const struct {
+        const char* user;
+        int button;
+        const char* message;
+    } cases[] = {{"ADMIN", 1, "Cannot delete System Administrator"},
+                 {"JANE", 2, "Delete User:  JANE ?"},
+                 {"JANE", 1, "Delete User:  JANE ?"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        Select(c.user);
+        list.btnEdit.SetFocus();
+        prompts.answerWindow("frmMsgDialog", Press(c.button, c.message));
+        list.DeleteRecord();
+        EXPECT_EQ(list.ActiveControl(), &list.tdgUsers);
+    }
+    EXPECT_EQ(Count("Users"), 1);
 }
 
 TEST_F(SecurityTest, SavingOwnRecordChangesPermissionAtOnceButNotAdministrator) {

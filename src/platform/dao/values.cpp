@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include "platform/dao/errors.h"
+#include "platform/vb_date.h"
 
 namespace strovel::dao {
 namespace {
@@ -46,10 +47,12 @@ QDateTime ParseDate(const QString& text) {
         const QDateTime stored = QDateTime::fromString(trimmed, Qt::ISODate);
         if (stored.isValid()) return stored;
     }
-    for (const char* format : {kIsoFormat, "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd", "M/d/yyyy H:mm:ss", "M/d/yyyy"}) {
-        QDateTime parsed = QDateTime::fromString(trimmed, format);
-        if (parsed.isValid()) return parsed;
-    }
+    const QDateTime stored = QDateTime::fromString(trimmed, kIsoFormat);
+    if (stored.isValid()) return stored;
+    // A date typed or formatted as text, read the way the platform reads dates (the short date form's
+    // order first), as the original engine converts a text put into a date field.
+    const QDateTime typed = vb::RecogniseDate(trimmed);
+    if (typed.isValid()) return typed;
     const QTime time = QTime::fromString(trimmed, "H:mm:ss");
     if (time.isValid()) return QDateTime(QDate(1899, 12, 30), time);
     return QDateTime();

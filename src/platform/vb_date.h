@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+namespace strovel::vb {
+
+// The platform's recognition of a date typed as text: three numbers separated by "/", "-" or "."
+// in the order of the short date form (or, when that gives no date, month-day-year, day-month-year
+// and year-month-day; a leading four-digit number is a year; a two-digit year falls in 1930 to
+// 2029), with an optional time of day. An invalid QDateTime when the text is no date. The
+// database layer reads a text stored into a date column the same way.
+QDateTime RecogniseDate(const QString& text);
+
+} // namespace strovel::vb
