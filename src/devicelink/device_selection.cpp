@@ -66,7 +66,7 @@ ProjectVideo ReadProjectVideo() {
 }
 
 void NoConnectionBox(int index) {
-    const QString description = frmMDI().btnDevices(index).ToolTipText();
+    const QString description = Host().DeviceButtonTip(index);
     if (gaCommType[index] == kCommNetwork) {
         Host().MsgDialog(QStringLiteral("Strovel can not connect to the ") + description +
                              QStringLiteral(".\n\nPlease check that the device is activated, that you \n"
@@ -178,7 +178,7 @@ void SenseCharOnOff() {
         Host().ReportError(QStringLiteral("Error Sensing Char On/Off Status"), QString(), kMain,
                            QStringLiteral("SenseCharOnOff"), e);
     }
-    button.SetImage(MainWindowControls::ToolbarPicture(button.Value() == controls::tbrPressed ? 14 : 15));
+    button.SetImage(MainWindowControls::ImageList1(button.Value() == controls::tbrPressed ? 14 : 15));
 }
 
 bool CheckCommDevice() {
@@ -189,7 +189,7 @@ bool CheckCommDevice() {
     }
     if (giDeviceCode == gaHardwareID[slot]) {
         SenseVideoStandard();
-        RetitleStatusWindow(frmMDI().btnDevices(slot).ToolTipText() + QStringLiteral(" Status"));
+        RetitleStatusWindow(Host().DeviceButtonTip(slot) + QStringLiteral(" Status"));
         return true;
     }
     if (gbReportNoResponse) {

@@ -83,7 +83,7 @@ void ToggleTCJam(int pictureOn, int pictureOff) {
     const bool on = button.Value() == controls::tbrPressed;
     mode = on ? (mode | 0x40) : (mode & 0xBF);
     button.SetTag(QString::number(mode));
-    button.SetImage(MainWindowControls::ToolbarPicture(on ? pictureOn : pictureOff));
+    button.SetImage(MainWindowControls::ImageList1(on ? pictureOn : pictureOff));
     w.mnuToolsJamOn.SetChecked(on);
     const QByteArray message =
         BuildMessage(kPresetFilmTCMode.bAddr, kPresetFilmTCMode.bID, kPresetFilmTCMode.bCmd, QByteArray(1, char(mode)));
@@ -106,7 +106,7 @@ void ShowNetworkUpgrade() {
 
 // The question whether a network-capable unit on a serial link is upgraded over the network.
 int AskUpgradeWay() {
-    const QString tip = frmMDI().btnDevices(giCurrentDevice).ToolTipText();
+    const QString tip = Host().DeviceButtonTip(giCurrentDevice);
     const qsizetype at = tip.indexOf(QLatin1String(" on COM"));
     const QString unit = at < 0 ? QString() : tip.left(at + 1);
     const QString cr(QChar(13));
@@ -213,7 +213,7 @@ void mnuToolsLoadFilm_Click() {
     SendWithAck(kCenterBiphaseCount);
     SendWithAck(kPresetAbsoluteFrames, QByteArray(3, '\0'));
     SendBroadcasting();
-    Button(MainWindowControls::kLoadFilmButton).SetImage(MainWindowControls::ToolbarPicture(23));
+    Button(MainWindowControls::kLoadFilmButton).SetImage(MainWindowControls::ImageList1(23));
     frmMDI().mnuToolsLoadFilm.SetChecked(true);
 }
 
@@ -246,7 +246,7 @@ void ToggleCharGenWindows() {
     controls::ToolbarButton& button = Button(MainWindowControls::kCharacterWindowsButton);
     const bool on = button.Value() == controls::tbrPressed;
     const DeviceCommand& c = on ? kCharGenWindowsOn : kCharGenWindowsOff;
-    button.SetImage(MainWindowControls::ToolbarPicture(on ? 14 : 15));
+    button.SetImage(MainWindowControls::ImageList1(on ? 14 : 15));
     frmMDI().mnuToolsCharOn.SetChecked(on);
     SendMessageNoACK(BuildMessage(c.bAddr, c.bID, c.bCmd, QByteArray(1, on ? '\x01' : '\x00')), c.name());
 }

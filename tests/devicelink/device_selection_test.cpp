@@ -8,7 +8,7 @@
 #include "devicelink/port_scan.h"
 #include "link_fixture.h"
 #include "platform/ini.h"
-#include "scoped_hook.h"
+#include "support/scoped_value.h"
 
 using namespace strovel;
 using namespace strovel::test;
@@ -46,8 +46,8 @@ protected:
     }
 
     DeviceTable devices{folders.programFile("TsanUser.mdb")};
-    Scoped<QList<int>> ports{gsCommPorts, {1}};
-    Scoped<QString> project{gsProjectFile, QString()};
+    ScopedValue<QList<int>> ports{gsCommPorts, {1}};
+    ScopedValue<QString> project{gsProjectFile, QString()};
     int32_t encoder = 0, glimmercast = 0;
 };
 
@@ -77,7 +77,7 @@ TEST_F(DeviceSelectionTest, ButtonSwitchesToTheOtherUnit) {
     EXPECT_EQ(giCommState, giCOMM_BROADCAST);
     EXPECT_EQ(w.Toolbar1.Buttons(MainWindowControls::kCharacterWindowsButton).Value(), controls::tbrUnpressed);
     EXPECT_EQ(w.Toolbar1.Buttons(MainWindowControls::kCharacterWindowsButton).Image(),
-              MainWindowControls::ToolbarPicture(15));
+              MainWindowControls::ImageList1(15));
 
     // Releasing the pressed button presses it again and sends nothing.
     unit.clearCommands();

@@ -5,7 +5,7 @@
 #include "devicelink/port_scan.h"
 #include "link_fixture.h"
 #include "platform/ini.h"
-#include "scoped_hook.h"
+#include "support/scoped_value.h"
 
 using namespace strovel;
 using namespace strovel::test;
@@ -36,7 +36,7 @@ protected:
     void ExpectReport(const QString& text) { prompts.answerMsgDialog("OK", text); }
 
     DeviceTable devices{folders.programFile("TsanUser.mdb")};
-    Scoped<QList<int>> ports{gsCommPorts, {1, 3, 4}};
+    ScopedValue<QList<int>> ports{gsCommPorts, {1, 3, 4}};
 };
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "devicelink/link_states.h"
 #include "link_fixture.h"
-#include "scoped_hook.h"
+#include "support/scoped_value.h"
 
 using namespace strovel;
 using namespace strovel::test;
@@ -79,11 +79,11 @@ TEST_F(LinkStatesTest, EachStateSetsItsPanelWatchdogAndReporting) {
 
 TEST_F(LinkStatesTest, LinkLossInCaptureEndsCaptureOnceWithOneBox) {
     int enabled = 0, cleared = 0, labels = 0;
-    Scoped<std::function<void(bool)>> enable(gfnEnableForCapture, [&](bool on) { enabled += on ? 1 : 100; });
-    Scoped<std::function<void()>> clear(gfnClearCaptureEvent, [&] { ++cleared; });
-    Scoped<std::function<void()>> log(gfnClearEventLogWarning, [&] { ++labels; });
+    ScopedValue<std::function<void(bool)>> enable(gfnEnableForCapture, [&](bool on) { enabled += on ? 1 : 100; });
+    ScopedValue<std::function<void()>> clear(gfnClearCaptureEvent, [&] { ++cleared; });
+    ScopedValue<std::function<void()>> log(gfnClearEventLogWarning, [&] { ++labels; });
     bool toggled = false;
-    Scoped<std::function<void()>> toggle(gfnToggleCaptureMode, [&] { toggled = true; });
+    ScopedValue<std::function<void()>> toggle(gfnToggleCaptureMode, [&] { toggled = true; });
     host->captureOn = true;
     unit.sendRaw(QByteArray(10, 'x'));
     ASSERT_TRUE(host->port.waitForBytes(10, 2000));

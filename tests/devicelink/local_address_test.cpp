@@ -5,7 +5,7 @@
 #include "link_fixture.h"
 #include "platform/error.h"
 #include "platform/ini.h"
-#include "scoped_hook.h"
+#include "support/scoped_value.h"
 
 using namespace strovel;
 using namespace strovel::test;
@@ -24,7 +24,7 @@ protected:
     }
     QString IniValue(const QString& key) { return ini::ReadValue(host->programIni, "Communications", key, "<none>"); }
 
-    Scoped<std::function<::Adapters()>> adapters{gfnAdapterAddresses, {}};
+    ScopedValue<std::function<::Adapters()>> adapters{gfnAdapterAddresses, {}};
 };
 
 const AdapterAddress kFirst{"10.0.0.5", "255.255.255.0"};

@@ -6,7 +6,7 @@
 #include "devicelink/link_states.h"
 #include "link_fixture.h"
 #include "platform/pump.h"
-#include "scoped_hook.h"
+#include "support/scoped_value.h"
 
 using namespace strovel;
 using namespace strovel::test;
@@ -30,7 +30,7 @@ protected:
         giDeviceCode = 16640;
         giRetryMax = 1;
     }
-    Scoped<QString> project{gsProjectFile, QString()};
+    ScopedValue<QString> project{gsProjectFile, QString()};
 };
 
 const std::vector<int> kRecovery{0x21, 0x32, 0x22};
@@ -82,8 +82,8 @@ TEST_F(WatchdogTest, RecoveryAsksOnlyFromNoCommAndLocalWithAProject) {
         {giCOMM_LOCAL_FROM_SELECT, true, kRecovery, false},
     };
     int reapplied = 0;
-    Scoped<std::function<void()>> configuration(gfnShowProjectConfiguration, [&] { ++reapplied; });
-    Scoped<bool> warnings(gbShowWarnings, false); // the watchdog asks whatever the warnings say
+    ScopedValue<std::function<void()>> configuration(gfnShowProjectConfiguration, [&] { ++reapplied; });
+    ScopedValue<bool> warnings(gbShowWarnings, false); // the watchdog asks whatever the warnings say
     LinkEvents events;
     for (const Row& row : rows) {
         SCOPED_TRACE(CommStateText(row.from).toStdString());
