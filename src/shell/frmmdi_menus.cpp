@@ -27,6 +27,7 @@
 #include "shell/main_window_hooks.h"
 #include "shell/main_window_link.h"
 #include "shell/time_bar.h"
+#include "shell/window_hooks.h"
 #include "users/frmclient.h"
 #include "users/frmsecurity.h"
 #include "users/frmsetpassword.h"
@@ -190,6 +191,7 @@ void InstallMainWindowHandlers() {
     installed = true;
     MainWindowControls& w = frmMDI();
     w.Load = MDIForm_Load;
+    gSaveDesktop = SaveDesktop;
     w.Activate = [&w] {
         LogFormPosition(w);
         MDIForm_Resize();
