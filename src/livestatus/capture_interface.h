@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <cstdint>
-#include <functional>
 
 namespace strovel {
 
@@ -29,20 +28,5 @@ public:
 CaptureEngine& Capture();
 // Installs an engine (not owned); null puts the plain one back.
 void SetCaptureEngine(CaptureEngine* engine);
-
-// One row of the current configuration's capture map (index: the trigger code, + 30 for the
-// Glimmercast) and the Encoder's daily capture settings, as the configuration editor holds them.
-struct CaptureMapRow {
-    bool start = false;
-    bool end = false;
-    bool startNext = false;
-};
-struct DailyCaptureSettings {
-    QString captureMode; // the Encoder's capture mode name
-    QString inkDelay;    // the Encoder's Start Delay in feet
-};
-// Set by the configuration editor; while unset the map is empty and no trigger is passed on.
-inline std::function<CaptureMapRow(int index)> gfnCaptureMapRow;
-inline std::function<DailyCaptureSettings()> gfnDailyCaptureSettings;
 
 } // namespace strovel

@@ -21,14 +21,9 @@ inline bool gb50Hz = false;
 // The telecine is stopped so that film can be loaded (byte 50 bit 2).
 inline bool gbLoadFilm = false;
 
-// Set by the configuration download and the configuration store (declared here, where they are
-// first read): the video frame rate and the time-code rates (0 until a configuration set them),
-// the manual KeyKode jam mode, the status window's configuration text.
-inline int16_t giVideoFrameRate = 0;
-inline int16_t giVideoTCRate = 0;
-inline int16_t giAudioTCRate = 0;
+// Set by the configuration download (declared here, where it is first read): the manual
+// KeyKode jam mode.
 inline bool gbKKJamManual = false;
-inline QString gsConfigCaption = QStringLiteral("? ? ?");
 // Set when the parameter lists go to a unit of hardware ID 0x4100: the unit supplies the
 // production metadata itself (parameter 31 of class 1).
 inline bool gbProdMetaData = false;
