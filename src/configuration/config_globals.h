@@ -4,9 +4,6 @@
 #include <array>
 #include <cstdint>
 
-// gbAddConfig (the editor adds a new named configuration, only while gbProjectConfig is False) and
-// gbProjectConfigSent (the open project's configuration has been sent to the units) are the
-// shell's project state.
 #include "shell/project_state.h"
 
 namespace strovel {
