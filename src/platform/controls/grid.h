@@ -69,6 +69,8 @@ private:
 
 class Grid;
 
+inline constexpr OleColor kGridOwnColor = 0xFFFFFFFF;
+
 // A grid column: its caption, the field it shows, its width in twips, its display order and visibility.
 class GridColumn {
 public:
@@ -87,6 +89,13 @@ public:
     void SetVisible(bool value);
     bool Locked() const { return locked_; }
     void SetLocked(bool value);
+    // The colour of the column's text (an OLE colour; kGridOwnColor: the grid's own).
+    OleColor ForeColor() const { return foreColor_; }
+    void SetForeColor(OleColor value);
+    // The display format of the column's values: "Yes/No" shows a true value as "Yes" and a false one as
+    // "No"; empty shows them as they are.
+    const QString& NumberFormat() const { return numberFormat_; }
+    void SetNumberFormat(const QString& value);
 
 private:
     friend class Grid;
@@ -99,6 +108,8 @@ private:
     int order_;
     bool visible_ = true;
     bool locked_ = false;
+    OleColor foreColor_ = kGridOwnColor;
+    QString numberFormat_;
 };
 
 class Grid : public Control {
@@ -145,11 +156,34 @@ public:
     // Re-reads the rows of the data control.
     void Refresh();
 
+    // The height of the data rows and the number of text lines of the column headers; a caption's lines
+    // are separated by a line feed.
+    double RowHeight() const { return rowHeight_; }
+    void SetRowHeight(double twips);
+    int HeadLines() const { return headLines_; }
+    void SetHeadLines(int lines);
+    // The row shown at the top (the view scrolls it).
+    int FirstRow() const { return firstRow_; }
+    void SetFirstRow(int row);
+    // A cell's value as shown: CellValue in the column's NumberFormat.
+    QVariant CellText(int row, int col) const;
+    // What lies under a point of the grid (twips from its top left corner): the data row (-1 over the
+    // headers or below the last row) and the column (-1 over the row markers or right of the last column).
+    int RowContaining(double y) const;
+    int ColContaining(double x) const;
+    // The header height and the width of the row markers, in twips.
+    double HeaderHeight() const;
+    double RecordSelectorWidth() const { return recordSelectors_ ? kRecordSelectorWidth : 0; }
+    static constexpr double kRecordSelectorWidth = 240;
+
     std::function<void()> Click;
     std::function<void()> DblClick;
     std::function<void(int lastRow, int lastCol)> RowColChange;
     std::function<void(int colIndex)> HeadClick;
     std::function<void(int colIndex, bool& cancel)> ColResize;
+    // A mouse button goes down on the grid: button 1 left, 2 right, 4 middle; the shift keys; the point in
+    // twips from the grid's top left corner.
+    std::function<void(int16_t button, int16_t shift, float x, float y)> MouseDown;
     std::function<void(int colIndex)> AfterColUpdate;
     // A cell of a column without field: the window gives its value for the row's bookmark.
     std::function<void(dao::Bookmark bookmark, int colIndex, QVariant& value)> UnboundColumnFetch;
@@ -167,6 +201,9 @@ public:
     // The user drags columns: the columns' display orders, by column index.
     void UserReorderColumns(const std::vector<int>& orders);
     bool UserClickHeader(int col);
+    // The user presses a mouse button at a point (twips) and releases it there: MouseDown, then Click.
+    bool UserMouseDown(int16_t button, int16_t shift, float x, float y);
+    bool UserClickAt(int16_t button, float x, float y);
     // The user edits a cell: the row becomes current, the value is written with Edit, field, Update; AfterColUpdate
     // runs. A refused write (locked, no field, or an engine error) changes nothing and returns false.
     bool UserEditCell(int row, int col, const QVariant& value);
@@ -190,6 +227,9 @@ private:
     bool recordSelectors_ = true;
     int col_ = 0;
     std::vector<dao::Bookmark> selected_;
+    double rowHeight_ = 225;
+    int headLines_ = 1;
+    int firstRow_ = 0;
 };
 
 } // namespace strovel::controls

@@ -1,0 +1,189 @@
+#include "events_fixture.h"
+
+namespace strovel {
+namespace {
+
+class EventLogTest : public test::EventsTest {};
+
+TEST_F(EventLogTest, RollFilterBindsTheRollAndTheStoredChoiceIsKept) {
+    AddRoll("   A001");
+    AddRoll("  O'ROLL");
+    AddEventRow({{"Event Number", 1}, {"VT Roll", "   A001"}});
+    AddEventRow({{"Event Number", 2}, {"VT Roll", "  O'ROLL"}});
+    AddEventRow({{"Event Number", 3}, {"VT Roll", "  O'ROLL"}});
+    AddEventRow({{"Event Number", 4}, {"VT Roll", ""}});
+    SetLastRoll(2);
+    frmEvents& log = OpenLog();
+    EXPECT_TRUE(gaFormOpen[kFormEvents]);
+    ASSERT_EQ(log.cmbVTRoll.ListCount(), 3);
+    EXPECT_EQ(log.cmbVTRoll.List(0), "   ALL");
+    EXPECT_EQ(log.cmbVTRoll.Text(), "  O'ROLL");
+    EXPECT_EQ(Listed(log, "Event Number"), "2|3");
+    EXPECT_TRUE(frmMDI().mnuToolsClean.Enabled());
+    log.cmbVTRoll.SetListIndex(0);
+    EXPECT_EQ(Listed(log, "Event Number"), "1|2|3|4");
+    EXPECT_FALSE(frmMDI().mnuToolsRemoveComments.Enabled());
+    log.cmbVTRoll.SetListIndex(1);
+    UnloadEventLogWindow();
+    EXPECT_FALSE(gaFormOpen[kFormEvents]);
+    EXPECT_EQ(Column("Last VTRoll", "General"), "1");
+}
+
+TEST_F(EventLogTest, StoredRollIndexOutOfRangeOrMinusOne) {
+    AddRoll("    VT01");
+    AddEventRow({{"Event Number", 1}, {"VT Roll", "    VT01"}});
+    AddEventRow({{"Event Number", 2}, {"VT Roll", ""}});
+    WriteIni("Desktop", "EventSortOrderAscending", "True", gsUserIniFile);
+    SetLastRoll(2);
+    frmEvents* log = &OpenLog();
+    EXPECT_EQ(log->cmbVTRoll.ListIndex(), 0);
+    EXPECT_EQ(Listed(*log, "Event Number"), "1|2");
+    UnloadEventLogWindow();
+    SetLastRoll(-1);
+    log = &OpenLog();
+    EXPECT_EQ(log->cmbVTRoll.ListIndex(), -1);
+    EXPECT_EQ(Listed(*log, "Event Number"), "2"); // only the rows without a roll
+}
+
+TEST_F(EventLogTest, StoredSortAndRowHeightFix) {
+    const struct {
+        const char* column;
+        const char* ascending;
+        const char* sort;
+    } cases[] = {{"abc", "maybe", "[Event Number] DESC"},
+                 {"9", "true", "[Sound Roll]"},
+                 {"2", "0", "[Scene]  DESC,[Take] DESC"}};
+    for (const auto& c : cases) {
+        WriteIni("Desktop", "EventSortOrderColumn", c.column, gsUserIniFile);
+        WriteIni("Desktop", "EventSortOrderAscending", c.ascending, gsUserIniFile);
+        EXPECT_EQ(OpenLog().lblSort.Caption(), c.sort) << c.column;
+        UnloadEventLogWindow();
+    }
+    // A first load raises a stored height below two lines once and records that it did.
+    QFile::remove(gsUserIniFile);
+    WriteIni("Desktop", "EventLogRowHeight", "300", gsUserIniFile);
+    EXPECT_EQ(OpenLog().tdgEvents.RowHeight(), 475);
+    EXPECT_EQ(ReadIni("Desktop", "EventLogRowHeight", "", gsUserIniFile), "475");
+    EXPECT_EQ(ReadIni("Desktop", "FixEventLogRowHeight", "", gsUserIniFile), "No");
+    UnloadEventLogWindow();
+    WriteIni("Desktop", "EventLogRowHeight", "300", gsUserIniFile);
+    EXPECT_EQ(OpenLog().tdgEvents.RowHeight(), 300);
+    UnloadEventLogWindow();
+    WriteIni("Desktop", "EventLogRowHeight", "junk", gsUserIniFile);
+    EXPECT_EQ(OpenLog().tdgEvents.RowHeight(), 475);
+}
+
+TEST_F(EventLogTest, RightClickOnAHeaderSortsAndOnARowDoesNot) {
+    AddEventRow({{"Event Number", 1}, {"Sound Roll", "S2"}, {"Video TC In", "01:00:00:00"}});
+    AddEventRow({{"Event Number", 2}, {"Sound Roll", "S1"}});
+    WriteIni("Desktop", "EventSortOrderColumn", "4", gsUserIniFile);
+    frmEvents& log = OpenLog();
+    controls::Grid& grid = log.tdgEvents;
+    auto xOf = [&](int col) {
+        double x = grid.RecordSelectorWidth();
+        for (int c = 0; c < col; ++c)
+            x += grid.Columns(c).Width();
+        return float(x + 10);
+    };
+    const float header = 100;
+    const float firstRow = float(grid.HeaderHeight() + 10);
+    EXPECT_EQ(log.lblSort.Caption(), "[Video TC In]");
+    grid.UserClickAt(2, xOf(9), header);
+    EXPECT_EQ(log.lblSort.Caption(), "[Sound Roll]"); // another column keeps the direction
+    EXPECT_EQ(Listed(log, "Event Number"), "2|1");
+    grid.UserClickAt(2, xOf(9), header);
+    EXPECT_EQ(log.lblSort.Caption(), "[Sound Roll] DESC");
+    grid.UserClickAt(2, xOf(35), header);
+    EXPECT_EQ(log.lblSort.Caption(), "[VT Roll] DESC,[Event Number] DESC");
+    EXPECT_EQ(log.iEventOrderColumn, 35);
+    grid.UserClickAt(2, xOf(4), firstRow);
+    EXPECT_EQ(log.iEventOrderColumn, 35);
+    // In capture mode a header does not sort.
+    frmMDI().Toolbar1.Buttons(MainWindowControls::kCaptureButton).SetValue(controls::tbrPressed);
+    grid.UserClickAt(2, xOf(0), header);
+    EXPECT_EQ(log.iEventOrderColumn, 35);
+    frmMDI().Toolbar1.Buttons(MainWindowControls::kCaptureButton).SetValue(controls::tbrUnpressed);
+    // A left click enables Edit only on a row with a video In.
+    log.SortTagOrder();
+    log.iEventOrderColumn = 0;
+    log.bEventOrderAscending = true;
+    log.RefreshEventList();
+    grid.UserClickAt(1, xOf(0), float(firstRow + grid.RowHeight()));
+    EXPECT_FALSE(log.btnEdit.Enabled());
+    grid.UserClickAt(1, xOf(0), firstRow);
+    EXPECT_TRUE(log.btnEdit.Enabled());
+    prompts.answerMsgDialog("OK", "To change the sort order, right click on the desired column header.");
+    log.lblSort.UserClick();
+}
+
+TEST_F(EventLogTest, ComposedCellsAndHeaders) {
+    AddEventRow({{"Event Number", 1},
+                 {"VT Roll", "    VT01"},
+                 {"Video TC In", "01:00:00:00"},
+                 {"Scene", "12"},
+                 {"Take", "3"},
+                 {"Video TC Drop", true},
+                 {"Audio TC Drop", false},
+                 {"ABS Frames In", 1000},
+                 {"KeyKode In Prefix", "KU123456"},
+                 {"KeyKode In", "1234+05"}});
+    frmEvents& log = OpenLog();
+    const controls::Grid& grid = log.tdgEvents;
+    ASSERT_EQ(grid.ColumnCount(), 43);
+    EXPECT_EQ(grid.Columns(4).Caption(), "Video In\nVideo Out");
+    EXPECT_EQ(grid.Columns(28).Caption(), "ID ");
+    EXPECT_EQ(grid.HeadLines(), 2);
+    const struct {
+        int col;
+        const char* text;
+    } cells[] = {{1, "VT01"},  {2, "12\n3"},   {4, "01:00:00:00\n"}, {7, "KU123456 1234+05\n "},
+                 {12, " \n "}, {23, "1000\n"}, {27, "Yes"},          {26, "No"},
+                 {0, "1"}};
+    for (const auto& c : cells)
+        EXPECT_EQ(grid.CellText(0, c.col).toString(), c.text) << c.col;
+}
+
+TEST_F(EventLogTest, ColumnColoursAndViewOnlyWindow) {
+    glColorVideoTC = 0x0000FF;
+    glColorInk = 0x00FF00;
+    frmEvents& log = OpenLog();
+    EXPECT_EQ(log.tdgEvents.Columns(4).ForeColor(), 0x0000FFu);
+    EXPECT_EQ(log.tdgEvents.Columns(12).ForeColor(), 0x00FF00u);
+    EXPECT_EQ(log.tdgEvents.Columns(8).ForeColor(), controls::kGridOwnColor);
+    EXPECT_FALSE(log.ViewOnly());
+    UnloadEventLogWindow();
+    glColorVideoTC = glColorInk = 0;
+
+    // Bit 8 without owning the project nor bit 16: view only; "+" and "-" do nothing then.
+    gsProjectOwner = "BOB";
+    AddRoll("    VT01");
+    frmEvents& view = OpenLog();
+    EXPECT_TRUE(view.ViewOnly());
+    EXPECT_EQ(view.btnEdit.Caption(), "View");
+    EXPECT_FALSE(view.btnNumber.Enabled());
+    int16_t plus = '+';
+    view.tdgEvents.UserKeyPress(plus);
+    EXPECT_EQ(plus, 0);
+    EXPECT_EQ(prompts.asked().size(), 0u);
+    // The user administration re-applies bit 8 to the open window.
+    glPermission = 0;
+    ApplyEventPermissions();
+    EXPECT_EQ(view.btnEdit.Caption(), "View");
+    glPermission = giPERM_EDIT_EVENTS;
+    ApplyEventPermissions();
+    EXPECT_EQ(view.btnEdit.Caption(), "Edit");
+    EXPECT_TRUE(view.btnNumber.Enabled());
+}
+
+TEST_F(EventLogTest, DesktopValues) {
+    frmEvents& log = OpenLog();
+    log.SortVTTCOrder();
+    log.SaveDesktop();
+    EXPECT_EQ(ReadIni("Desktop", "EventSortOrderColumn", "", gsUserIniFile), "4");
+    EXPECT_EQ(ReadIni("Desktop", "EventSortOrderAscending", "", gsUserIniFile), "True");
+    EXPECT_EQ(ReadIni("Desktop", "EventLogRowHeight", "", gsUserIniFile), "475");
+    EXPECT_FALSE(ReadIni("Desktop", "EventLogPosition", "", gsUserIniFile).isEmpty());
+}
+
+} // namespace
+} // namespace strovel
