@@ -1,10 +1,11 @@
 // Broadcast packets read and validated per second: the serial form with resynchronisation and
-// the network form. Units send one packet per video frame.
+// the network form. Units send one packet per video frame. Also the time stamp of a traced packet.
 #include <benchmark/benchmark.h>
 
 #include "devicelink/broadcast_packet.h"
 #include "devicelink/broadcast_reader.h"
 #include "devicelink/framing.h"
+#include "devicelink/trace_text.h"
 #include "shell/main_window_controls.h"
 
 using namespace strovel;
@@ -62,6 +63,14 @@ void NetworkDatagram(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(NetworkDatagram);
+
+// The time stamp that every traced packet carries (seconds since midnight, "Standard" form).
+void TraceTimeStamp(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TraceTime());
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(TraceTimeStamp);
 
 } // namespace
 

@@ -80,7 +80,9 @@ CREATE TABLE "TEMP_REPORT" (
     "Video Mode" TEXT(15) COLLATE NOCASE
 );
 
--- The first [General] row and the one [Project] and [Daily] rows that a new project starts with.
+-- The first [General] row, the one [Project] and [Daily] rows and the first VT roll (which a new
+-- project's events are put on and its creator's name and date go into) that a new project starts with.
 INSERT INTO "General" ("Database Version", "Last VTRoll", "Comments") VALUES ('0003.0002.0008', 0, '');
 INSERT INTO "Project" ("Name", "Project Name", "Project Tag") VALUES ('', '', '');
 INSERT INTO "Daily" ("Audio Tracks") VALUES ('1234');
+INSERT INTO "VT Rolls" ("VT Roll") VALUES ('       1');

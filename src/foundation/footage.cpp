@@ -86,8 +86,10 @@ FilmFramesResult ComputeFilmFrames(QStringView prefix, QStringView feet, QString
         key = DigitsValue(feet, DigitsValue(Right(prefix, 4), 0, &stopped), &stopped);
         per = perfsPerKey;
     } else {
+        // Compared before the sum: either value may be saturated at the largest 64-bit number.
         const int64_t prefixValue = DigitsValue(prefix);
-        key = prefixValue > INT32_MAX ? INT64_MAX : prefixValue * 10000 + DigitsValue(feet);
+        const int64_t feetValue = DigitsValue(feet);
+        key = prefixValue > INT32_MAX || feetValue > INT32_MAX ? INT64_MAX : prefixValue * 10000 + feetValue;
         per = perfsPerFoot;
     }
     if (key > INT32_MAX) return {0, QStringLiteral("Error calculating Film Frames."), vb::kErrOverflow};
@@ -95,7 +97,8 @@ FilmFramesResult ComputeFilmFrames(QStringView prefix, QStringView feet, QString
     const double frameValue = double(DigitsValue(frames));
     if (perfsPerFrame == 3)
         return {double(key / 3) * per + ThreePerfKeyStart(int(key % 3), perf) + frameValue, QString()};
-    return {double(key) / perfsPerFrame * per + frameValue, QString()};
+    // Multiplied before it is divided: the product is exact, so a whole number of frames stays whole.
+    return {double(key) * per / perfsPerFrame + frameValue, QString()};
 }
 
 double FeetFramesToFilmFrames(QStringView prefix, QStringView feet, QStringView frames, bool keyKode,

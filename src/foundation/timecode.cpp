@@ -115,6 +115,9 @@ FrameCount WrapFrames(FrameCount& frames, int16_t rate, bool dropFrame) {
 }
 
 QString TimeCodeDuration(QStringView inCode, QStringView outCode, int16_t rate, bool dropFrame) {
+    // A rate the arithmetic does not know gives the zero duration, as its time codes would; its
+    // counts are not computed, since they need not fit 32 bits.
+    if (!IsKnownRate(rate)) return FramesToTimeCode(0, rate, dropFrame);
     FrameCount d = TimeCodeToFrames(outCode, rate, dropFrame) - TimeCodeToFrames(inCode, rate, dropFrame);
     WrapFrames(d, rate, dropFrame);
     return FramesToTimeCode(d, rate, dropFrame);

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringConverter>
 #include <QStringList>
 #include <optional>
 #include <vector>
@@ -10,67 +11,92 @@ namespace strovel::ini {
 
 namespace {
 
-// One line of the file with its own ending ("\n", "\r\n" or none on a last line).
+// One line of the file: its bytes as stored, its text, and its own ending ("\n", "\r\n" or none
+// on a last line). Only a line the write changes is encoded again; every other keeps its bytes.
 struct Line {
+    QByteArray bytes;
     QString text;
-    QString ending;
+    QByteArray ending;
 };
 
-std::optional<std::vector<Line>> LoadLines(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QString all = QString::fromUtf8(file.readAll());
+// The file split into lines, with the byte-order marks before its first line and the encoding
+// its text is in: UTF-8, or Windows-1252 (the original's code page) when it is not valid UTF-8.
+struct Contents {
+    QByteArray marks;
+    bool utf8 = true;
     std::vector<Line> lines;
+};
+
+constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
+constexpr char kCodePage[] = "windows-1252";
+
+QString Decode(const QByteArray& bytes, bool utf8) {
+    if (utf8) return QString::fromUtf8(bytes);
+    QStringDecoder decoder(kCodePage);
+    return decoder.decode(bytes);
+}
+
+bool IsUtf8(const QByteArray& bytes) {
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = decoder(bytes);
+    Q_UNUSED(text);
+    return !decoder.hasError();
+}
+
+std::optional<Contents> Load(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QByteArray all = file.readAll();
+    Contents contents;
+    // Every leading mark is kept as it stands and read past, so none hides the first section.
+    while (all.startsWith(kUtf8Mark)) {
+        contents.marks += kUtf8Mark;
+        all.remove(0, 3);
+    }
+    contents.utf8 = IsUtf8(all);
     qsizetype start = 0;
     while (start < all.size()) {
-        const qsizetype lf = all.indexOf(QLatin1Char('\n'), start);
-        if (lf < 0) {
-            lines.push_back({all.mid(start), QString()});
-            break;
-        }
-        qsizetype end = lf;
-        QString ending = QStringLiteral("\n");
-        if (end > start && all.at(end - 1) == QLatin1Char('\r')) {
+        const qsizetype lf = all.indexOf('\n', start);
+        qsizetype end = lf < 0 ? all.size() : lf;
+        QByteArray ending = lf < 0 ? QByteArray() : QByteArrayLiteral("\n");
+        if (lf >= 0 && end > start && all.at(end - 1) == '\r') {
             --end;
-            ending = QStringLiteral("\r\n");
+            ending = QByteArrayLiteral("\r\n");
         }
-        lines.push_back({all.mid(start, end - start), ending});
-        start = lf + 1;
+        const QByteArray bytes = all.mid(start, end - start);
+        contents.lines.push_back({bytes, Decode(bytes, contents.utf8), ending});
+        start = end + ending.size();
     }
-    return lines;
+    return contents;
 }
 
 // The section name of a "[name]" line, or nothing for any other line.
 std::optional<QString> SectionOf(const QString& text) {
     const QString t = text.trimmed();
-    if (!t.startsWith(QLatin1Char('[')))
-        return std::nullopt;
+    if (!t.startsWith(QLatin1Char('['))) return std::nullopt;
     const qsizetype close = t.indexOf(QLatin1Char(']'));
-    if (close < 0)
-        return std::nullopt;
+    if (close < 0) return std::nullopt;
     return t.mid(1, close - 1).trimmed();
 }
 
 // The key name of a "key=value" line, or nothing for comments and lines without "=".
 std::optional<QString> KeyOf(const QString& text) {
     const QString t = text.trimmed();
-    if (t.startsWith(QLatin1Char(';')))
-        return std::nullopt;
+    if (t.startsWith(QLatin1Char(';'))) return std::nullopt;
     const qsizetype eq = t.indexOf(QLatin1Char('='));
-    if (eq < 0)
-        return std::nullopt;
+    if (eq < 0) return std::nullopt;
     return t.left(eq).trimmed();
 }
 
-bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool SameName(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 // Index of the first line of the named section's header, or -1.
 qsizetype FindSection(const std::vector<Line>& lines, const QString& section) {
     for (size_t i = 0; i < lines.size(); ++i) {
         const auto name = SectionOf(lines[i].text);
-        if (name && SameName(*name, section))
-            return qsizetype(i);
+        if (name && SameName(*name, section)) return qsizetype(i);
     }
     return -1;
 }
@@ -96,7 +122,8 @@ QString Unquote(QString value) {
 } // namespace
 
 QString ReadValue(const QString& path, const QString& section, const QString& key, const QString& defaultValue) {
-    const auto lines = LoadLines(path);
+    const auto contents = Load(path);
+    const std::vector<Line>* lines = contents ? &contents->lines : nullptr;
     QString result = defaultValue;
     if (lines) {
         const qsizetype header = FindSection(*lines, section);
@@ -116,13 +143,13 @@ QString ReadValue(const QString& path, const QString& section, const QString& ke
 }
 
 bool WriteValue(const QString& path, const QString& section, const QString& key, const QString& value) {
-    auto loaded = LoadLines(path);
-    if (!loaded && QFile::exists(path))
-        return false; // present but unreadable: leave it alone
-    std::vector<Line> lines = loaded ? std::move(*loaded) : std::vector<Line>();
+    auto loaded = Load(path);
+    if (!loaded && QFile::exists(path)) return false; // present but unreadable: leave it alone
+    Contents contents = loaded ? std::move(*loaded) : Contents();
+    std::vector<Line>& lines = contents.lines;
 
     // The file's own line ending, taken from its first ended line; LF for a new file.
-    QString ending = QStringLiteral("\n");
+    QByteArray ending = QByteArrayLiteral("\n");
     for (const Line& line : lines) {
         if (!line.ending.isEmpty()) {
             ending = line.ending;
@@ -137,15 +164,17 @@ bool WriteValue(const QString& path, const QString& section, const QString& key,
 
     // A new line goes after `pos`; the line before it must then be ended.
     auto insertAt = [&](size_t pos, const QString& text) {
-        if (pos > 0 && lines[pos - 1].ending.isEmpty())
-            lines[pos - 1].ending = ending;
-        lines.insert(lines.begin() + qsizetype(pos), Line{text, ending});
+        if (pos > 0 && lines[pos - 1].ending.isEmpty()) lines[pos - 1].ending = ending;
+        lines.insert(lines.begin() + qsizetype(pos), Line{QByteArray(), text, ending});
     };
+    std::vector<size_t> changed;
 
     const qsizetype header = FindSection(lines, section);
     if (header < 0) {
         insertAt(lines.size(), QLatin1Char('[') + section + QLatin1Char(']'));
+        changed.push_back(lines.size() - 1);
         insertAt(lines.size(), keyLine);
+        changed.push_back(lines.size() - 1);
     } else {
         const size_t end = SectionEnd(lines, size_t(header));
         bool replaced = false;
@@ -153,6 +182,7 @@ bool WriteValue(const QString& path, const QString& section, const QString& key,
             const auto name = KeyOf(lines[i].text);
             if (name && SameName(*name, key)) {
                 lines[i].text = keyLine;
+                changed.push_back(i);
                 replaced = true;
             }
         }
@@ -162,16 +192,36 @@ bool WriteValue(const QString& path, const QString& section, const QString& key,
             while (pos > size_t(header) + 1 && lines[pos - 1].text.trimmed().isEmpty())
                 --pos;
             insertAt(pos, keyLine);
+            changed.push_back(pos);
         }
     }
 
-    QString all;
+    // The written lines in the file's encoding. A text the code page cannot hold turns the whole
+    // file into UTF-8, each line's text kept, rather than lose characters of the value.
+    if (!contents.utf8) {
+        QStringEncoder encoder(kCodePage);
+        bool held = true;
+        for (size_t i : changed) {
+            lines[i].bytes = encoder.encode(lines[i].text);
+            held = held && Decode(lines[i].bytes, false) == lines[i].text;
+        }
+        if (!held) {
+            contents.utf8 = true;
+            changed.clear();
+            for (size_t i = 0; i < lines.size(); ++i)
+                changed.push_back(i);
+        }
+    }
+    if (contents.utf8)
+        for (size_t i : changed)
+            lines[i].bytes = lines[i].text.toUtf8();
+
+    QByteArray all = contents.marks;
     for (const Line& line : lines)
-        all += line.text + line.ending;
+        all += line.bytes + line.ending;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(all.toUtf8());
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write(all);
     return file.commit();
 }
 

@@ -8,8 +8,10 @@ namespace strovel::ini {
 // did: section and key names match without regard to case and the first match wins; a value
 // loses the blanks round it and one pair of surrounding quotes; a write replaces the value
 // in place, or adds the key at the end of its section, or the section at the end of the file,
-// creating the file when needed; every other line is kept as it stands. LF and CR LF files
-// are read, an existing file keeps its line ending, new files use LF. Text is UTF-8.
+// creating the file when needed; every other line keeps its bytes. LF and CR LF files are
+// read, an existing file keeps its line ending, new files use LF. Text is UTF-8; a file that is
+// not valid UTF-8 is read and written in Windows-1252, the original's code page. Byte-order
+// marks at the start are kept and read past.
 // Nothing is cached: each call reads or writes the file.
 
 // The longest value a read returns; longer values are cut (the original read into a buffer

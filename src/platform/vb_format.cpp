@@ -1,8 +1,8 @@
 // The Format helper: numeric and date/time patterns with the original runtime's rules.
 #include <QDateTime>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -53,8 +53,7 @@ std::vector<Token> Tokenise(const QString& pattern, const QString& placeholders,
 QString Grouped(const QString& digits) {
     QString out;
     for (qsizetype i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            out += QLatin1Char(',');
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += QLatin1Char(',');
         out += digits.at(i);
     }
     return out;
@@ -66,8 +65,7 @@ QString FormatSection(double value, const QString& section) {
     int intPlaces = 0, intZeros = 0, fracPlaces = 0;
     bool point = false, grouping = false;
     for (const Token& t : tokens) {
-        if (t.literal)
-            continue;
+        if (t.literal) continue;
         const QChar c = t.text.at(0);
         if (c == QLatin1Char('.'))
             point = true;
@@ -87,15 +85,13 @@ QString FormatSection(double value, const QString& section) {
         fixed.prepend(QLatin1Char('0'));
     QString intDigits = fixed.left(fixed.size() - fracPlaces);
     QString fracDigits = fixed.right(fracPlaces);
-    if (intDigits == QLatin1String("0"))
-        intDigits.clear();
+    if (intDigits == QLatin1String("0")) intDigits.clear();
     // Trailing digits under "#" are dropped when they are zeros.
     int fracKeep = fracPlaces;
     int pos = 0;
     std::vector<QChar> fracKinds;
     for (const Token& t : tokens) {
-        if (t.literal)
-            continue;
+        if (t.literal) continue;
         if (t.text == QLatin1String("."))
             pos = 1;
         else if (pos == 1 && (t.text == QLatin1String("0") || t.text == QLatin1String("#")))
@@ -133,8 +129,7 @@ QString FormatSection(double value, const QString& section) {
                     out += Grouped(digits);
                 }
             } else {
-                if (intSeen == 0 && intDigits.size() > intPlaces)
-                    out += intDigits.left(intDigits.size() - intPlaces);
+                if (intSeen == 0 && intDigits.size() > intPlaces) out += intDigits.left(intDigits.size() - intPlaces);
                 if (fromRight < intDigits.size())
                     out += intDigits.at(intDigits.size() - 1 - fromRight);
                 else if (c == QLatin1Char('0'))
@@ -142,58 +137,42 @@ QString FormatSection(double value, const QString& section) {
             }
             ++intSeen;
         } else {
-            if (fracSeen < fracKeep)
-                out += fracDigits.at(fracSeen);
+            if (fracSeen < fracKeep) out += fracDigits.at(fracSeen);
             ++fracSeen;
         }
     }
-    if (intPlaces == 0 && !intDigits.isEmpty())
-        out.prepend(intDigits);
+    if (intPlaces == 0 && !intDigits.isEmpty()) out.prepend(intDigits);
     return out;
 }
 
 QString FormatNumber(double value, const QString& pattern) {
     const QString named = pattern.toLower();
-    if (named.isEmpty() || named == QLatin1String("general number"))
-        return NumberText(value);
-    if (named == QLatin1String("fixed"))
-        return FormatNumber(value, QStringLiteral("0.00"));
-    if (named == QLatin1String("standard"))
-        return FormatNumber(value, QStringLiteral("#,##0.00"));
-    if (named == QLatin1String("percent"))
-        return FormatNumber(value, QStringLiteral("0.00%"));
-    if (named == QLatin1String("yes/no"))
-        return value != 0 ? QStringLiteral("Yes") : QStringLiteral("No");
-    if (named == QLatin1String("true/false"))
-        return value != 0 ? QStringLiteral("True") : QStringLiteral("False");
-    if (named == QLatin1String("on/off"))
-        return value != 0 ? QStringLiteral("On") : QStringLiteral("Off");
+    if (named.isEmpty() || named == QLatin1String("general number")) return NumberText(value);
+    if (named == QLatin1String("fixed")) return FormatNumber(value, QStringLiteral("0.00"));
+    if (named == QLatin1String("standard")) return FormatNumber(value, QStringLiteral("#,##0.00"));
+    if (named == QLatin1String("percent")) return FormatNumber(value, QStringLiteral("0.00%"));
+    if (named == QLatin1String("yes/no")) return value != 0 ? QStringLiteral("Yes") : QStringLiteral("No");
+    if (named == QLatin1String("true/false")) return value != 0 ? QStringLiteral("True") : QStringLiteral("False");
+    if (named == QLatin1String("on/off")) return value != 0 ? QStringLiteral("On") : QStringLiteral("Off");
 
     const QStringList sections = pattern.split(QLatin1Char(';'));
-    if (value < 0 && sections.size() >= 2 && !sections[1].isEmpty())
-        return FormatSection(-value, sections[1]);
-    if (value == 0 && sections.size() >= 3 && !sections[2].isEmpty())
-        return FormatSection(0, sections[2]);
+    if (value < 0 && sections.size() >= 2 && !sections[1].isEmpty()) return FormatSection(-value, sections[1]);
+    if (value == 0 && sections.size() >= 3 && !sections[2].isEmpty()) return FormatSection(0, sections[2]);
     const QString text = FormatSection(std::fabs(value), sections[0]);
     // No sign when the shown digits are all zero.
-    const bool shownZero = !text.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    const bool shownZero = std::none_of(text.begin(), text.end(), [](QChar c) { return c >= u'1' && c <= u'9'; });
     return value < 0 && !shownZero ? QLatin1Char('-') + text : text;
 }
 
 QString FormatDateTime(const QDateTime& when, bool hasDate, bool hasTime, const QString& pattern) {
     const QString named = pattern.toLower();
-    if (named == QLatin1String("short date"))
-        return when.date().toString(ShortDateQtPattern());
-    if (named == QLatin1String("long date"))
-        return QLocale::system().toString(when.date(), QLocale::LongFormat);
-    if (named == QLatin1String("short time"))
-        return when.time().toString(QStringLiteral("HH:mm"));
-    if (named == QLatin1String("long time"))
-        return when.time().toString(QStringLiteral("HH:mm:ss"));
+    if (named == QLatin1String("short date")) return when.date().toString(ShortDateQtPattern());
+    if (named == QLatin1String("long date")) return QLocale().toString(when.date(), QLocale::LongFormat);
+    if (named == QLatin1String("short time")) return when.time().toString(QStringLiteral("HH:mm"));
+    if (named == QLatin1String("long time")) return when.time().toString(QStringLiteral("HH:mm:ss"));
     if (named.isEmpty() || named == QLatin1String("general date")) {
         QStringList parts;
-        if (hasDate)
-            parts << when.date().toString(ShortDateQtPattern());
+        if (hasDate) parts << when.date().toString(ShortDateQtPattern());
         if (hasTime && (!hasDate || when.time() != QTime(0, 0)))
             parts << when.time().toString(QStringLiteral("HH:mm:ss"));
         return parts.join(QLatin1Char(' '));
@@ -220,7 +199,9 @@ QString FormatDateTime(const QDateTime& when, bool hasDate, bool hasTime, const 
         }
         const QChar kind = kindAt(i);
         const int n = int(t.text.size());
-        auto two = [&](int v, bool pad) { return pad ? QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')) : QString::number(v); };
+        auto two = [&](int v, bool pad) {
+            return pad ? QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')) : QString::number(v);
+        };
         if (kind == QLatin1Char('y')) {
             out += n >= 3 ? QString::number(when.date().year()) : two(when.date().year() % 100, true);
         } else if (kind == QLatin1Char('m')) {
@@ -253,8 +234,7 @@ QString FormatDateTime(const QDateTime& when, bool hasDate, bool hasTime, const 
                 out += two(when.date().day(), n == 2);
         } else if (kind == QLatin1Char('h')) {
             int hour = when.time().hour();
-            if (twelve)
-                hour = hour % 12 == 0 ? 12 : hour % 12;
+            if (twelve) hour = hour % 12 == 0 ? 12 : hour % 12;
             out += two(hour, n >= 2);
         } else if (kind == QLatin1Char('n')) {
             out += two(when.time().minute(), n >= 2);
@@ -278,8 +258,7 @@ QString Format(const QVariant& value, const QString& pattern) {
     case QMetaType::Bool:
         return FormatNumber(value.toBool() ? kTrue : 0, pattern);
     case QMetaType::QString: {
-        if (value.toString().isEmpty())
-            return QString();
+        if (value.toString().isEmpty()) return QString();
         try {
             return FormatNumber(CDbl(value), pattern);
         } catch (const std::exception&) {
@@ -287,8 +266,7 @@ QString Format(const QVariant& value, const QString& pattern) {
         }
     }
     default:
-        if (value.isNull())
-            return QString();
+        if (value.isNull()) return QString();
         return FormatNumber(value.toDouble(), pattern);
     }
 }

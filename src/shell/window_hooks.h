@@ -16,4 +16,38 @@ using WindowHook = std::function<void()>;
 // given module and procedure and returns false.
 bool RunWindowHook(const WindowHook& hook, const QString& name, const QString& module, const QString& procedure);
 
+// A window of a later subsystem that the shell opens and unloads. `show` shows it (over the main
+// window, brought to the front and restored when it is open already; modally where its caller says
+// so below); `unload` unloads it and releases its instance.
+struct LaterWindow {
+    WindowHook show;
+    WindowHook unload;
+};
+
+// The configuration editor frmConfigDetail: `show` shows the open project's configuration modally
+// (gbProjectConfig set, gbAddConfig clear) and returns when the user closes it.
+inline LaterWindow gConfigDetailWindow;
+// The event log frmEvents and the VT roll window frmVTRoll.
+inline LaterWindow gEventsWindow;
+inline LaterWindow gVTRollWindow;
+// The daily-roll production window frmProduction (on the open daily-roll file; unloading it closes
+// that file), the single-take production window frmProdSingle and the colour-decision window frmCDL.
+inline LaterWindow gProductionWindow;
+inline LaterWindow gProdSingleWindow;
+inline LaterWindow gCDLWindow;
+// The unit status window frmStatus.
+inline LaterWindow gStatusWindow;
+// The options window frmOptions: `show` shows it modally.
+inline LaterWindow gOptionsWindow;
+
+// Records the open windows and their places in the user INI ([Desktop]); the main window installs it.
+inline WindowHook gSaveDesktop;
+
+// The conversions of project and daily-roll files: bring the file at the path to the current layout,
+// asking the user first; true when the file may be used. Installed by the conversions; until then
+// ConvertProjectFile and ConvertDailyFile accept only files at the current version.
+using ConversionHook = std::function<bool(const QString& path)>;
+inline ConversionHook gUpdateProject;
+inline ConversionHook gUpdateDaily;
+
 } // namespace strovel

@@ -32,6 +32,8 @@ const Check kChecks[] = {
      "SELECT \"Database Version\" <> '' FROM General ORDER BY rowid DESC LIMIT 1", "1"},
     {"MastProj.mdb", "one project and one take row",
      "SELECT (SELECT count(*) FROM Project) || (SELECT count(*) FROM Daily)", "11"},
+    {"MastProj.mdb", "the first VT roll of a new project", "SELECT group_concat(\"VT Roll\", '|') FROM \"VT Rolls\"",
+     "       1"},
     {"TsanSys.mdb", "one row of value limits, every limit set",
      "SELECT count(*) FROM Constants WHERE \"Display Brightness Min\" <= \"Display Brightness Default\" AND "
      "\"Display Brightness Default\" <= \"Display Brightness Max\" AND \"Horizontal Size Default\" = 27 AND "

@@ -1,5 +1,7 @@
 #include <QDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <vector>
 
 #include "foundation/footage.h"
 #include "platform/dao/dao.h"
@@ -12,6 +14,29 @@ using namespace strovel;
 namespace {
 
 using FootageEvents = test::FolderTest;
+
+struct Gauge {
+    QString name;
+    int16_t perFrame, perFoot, perKey;
+};
+
+// The film gauges of the shipped system database, read outside the layer under test.
+std::vector<Gauge> ShippedGauges() {
+    std::vector<Gauge> gauges;
+    sqlite3* db = nullptr;
+    const QByteArray path = QByteArray(STROVEL_BUILD_PROGRAM_DIR) + "/TsanSys.mdb";
+    sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    const char* sql = R"(SELECT "Description", "Perf / Frame", "Perf / Foot", "Perf / Key" FROM "Film Gauge")";
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK)
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            gauges.push_back({QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))),
+                              int16_t(sqlite3_column_int(stmt, 1)), int16_t(sqlite3_column_int(stmt, 2)),
+                              int16_t(sqlite3_column_int(stmt, 3))});
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return gauges;
+}
 
 } // namespace
 
@@ -88,6 +113,48 @@ TEST(Footage, ThreePerfTablesAreInversesAtEveryPlaceOfTheCycle) {
     EXPECT_EQ(ThreePerfKeyStart(1, 7), 22);
 }
 
+TEST(Footage, EveryGaugeRoundTripsAtEveryKey) {
+    // Footage -> film frames -> footage is the identity: whole keys and the last frame of each key,
+    // for KeyKode and ink, on every gauge of the system database and every perf at key zero.
+    const std::vector<Gauge> gauges = ShippedGauges();
+    ASSERT_FALSE(gauges.empty());
+    std::vector<int64_t> keys;
+    for (int64_t key = 0; key < 10000; ++key)
+        keys.insert(keys.end(), {key, 99990000 + key});
+    for (const Gauge& g : gauges) {
+        for (const bool keyKode : {true, false}) {
+            const int16_t per = keyKode ? g.perKey : g.perFoot;
+            const int64_t modulus = keyKode ? 100000000 : 100000;
+            int failures = 0;
+            for (const int16_t perfAtZero : {1, 2, 3}) {
+                if (g.perFrame != 3 && perfAtZero != 1) continue;
+                for (const int64_t any : keys) {
+                    // An ink key count has at most seven digits: three of the prefix, four of the feet.
+                    const int64_t key = keyKode ? any : any % 10000000;
+                    const auto ownPerf = int16_t((perfAtZero - 1 + key) % 3 + 1);
+                    // KJ and the high digits of the key count, or the ink prefix of three digits and a blank.
+                    const QString prefix = keyKode ? QStringLiteral("KJ%1").arg(key / 10000, 6, 10, QChar('0'))
+                                                   : QStringLiteral("%1 ").arg(key / 10000, 3, 10, QChar('0'));
+                    const QString feet = QStringLiteral("%1").arg(key % 10000, 4, 10, QChar('0'));
+                    for (const int frame : {0, LargestFrameInKey(ownPerf, per, g.perFrame)}) {
+                        const QString frames = QStringLiteral("%1").arg(frame, 2, 10, QChar('0'));
+                        const FilmFramesResult count =
+                            ComputeFilmFrames(prefix, feet, frames, keyKode, g.perKey, g.perFrame, g.perFoot, ownPerf);
+                        const QString back =
+                            FilmFramesToFeetFrames(count.frames, keyKode, g.perKey, g.perFrame, g.perFoot, perfAtZero);
+                        const QString expected =
+                            QStringLiteral("%1+%2").arg(key % modulus, keyKode ? 8 : 5, 10, QChar('0')).arg(frames);
+                        if (back != expected && ++failures <= 3)
+                            ADD_FAILURE() << g.name.toStdString() << (keyKode ? " KeyKode " : " ink ")
+                                          << expected.toStdString() << " came back as " << back.toStdString();
+                    }
+                }
+            }
+            EXPECT_EQ(failures, 0) << g.name.toStdString() << (keyKode ? " KeyKode" : " ink");
+        }
+    }
+}
+
 TEST(Footage, NegativeCountsAndFailures) {
     EXPECT_EQ(FilmFramesToFeetFrames(-1, true, 64, 4, 64, 1), "Negative");
     EXPECT_EQ(FilmFramesToFeetFrames(-1, false, 64, 3, 64, 1), "Negative");
@@ -113,6 +180,9 @@ TEST(Footage, NegativeCountsAndFailures) {
     EXPECT_EQ(big.errorNumber, 6);
     EXPECT_EQ(ComputeFilmFrames(u"99999999", u"0000", u"00", false, 64, 4, 64, 1).error,
               "Error calculating Film Frames.");
+    // Feet of 19 digits and more saturate; the sum with the prefix is refused, not overflowed.
+    for (const char16_t* feet : {u"9999999999999999999", u"99999999999999999999999"})
+        EXPECT_EQ(ComputeFilmFrames(u"001 ", feet, u"00", false, 64, 4, 64, 1).errorNumber, 6);
     // Reading stops at the first character that is no digit, also across prefix and feet.
     EXPECT_EQ(FeetFramesToFilmFrames(u"KJ12", u"0001", u"00", true, 64, 4, 64, 1), 0.0);
     EXPECT_EQ(FeetFramesToFilmFrames(u"KJ 1 2", u"0001", u"00", true, 64, 4, 64, 1), 120001.0 * 16);

@@ -3,13 +3,14 @@
 
 #include "foundation/errors.h"
 #include "foundation/frmmsgdialog.h"
+#include "foundation/log_fixture.h"
 #include "foundation/msgdialog.h"
 #include "platform/controls/view.h"
-#include "foundation/log_fixture.h"
+#include "platform/error.h"
+#include "support/scoped_value.h"
+#include "support/scripted_prompts.h"
 #include <QAbstractButton>
 #include <QApplication>
-#include "platform/error.h"
-#include "support/scripted_prompts.h"
 
 using namespace strovel;
 using test::ScriptedPrompts;
@@ -17,7 +18,9 @@ using test::ScriptedPrompts;
 namespace {
 
 // A label one line (195 twips) high at any width: the short message of the examples.
-int OneLine(int) { return 195; }
+int OneLine(int) {
+    return 195;
+}
 
 // Presses button `index` of the message dialog, ticking its check box first when asked.
 std::function<int(ModalWindow&)> Press(int index, bool tick = false) {
@@ -93,10 +96,11 @@ TEST_F(MsgDialogTest, ScriptedAnswersGiveTheButtonCodes) {
         .answerMsgDialog("No")
         .answerMsgDialog("OK", "Careful", true)
         .answerWindow("frmMsgDialog", Press(1, false))
-        .answerWindow("frmMsgDialog", [](ModalWindow& w) {
-            EXPECT_TRUE(static_cast<frmMsgDialog&>(w).PressEnter());
-            return 0;
-        })
+        .answerWindow("frmMsgDialog",
+                      [](ModalWindow& w) {
+                          EXPECT_TRUE(static_cast<frmMsgDialog&>(w).PressEnter());
+                          return 0;
+                      })
         .answerWindow("frmMsgDialog", Press(3));
     EXPECT_EQ(MsgDialog("Short", 0, "Title"), 1);
     EXPECT_EQ(MsgDialog("Sure?", 36), 7);
@@ -179,7 +183,8 @@ TEST(ErrorTextTest, OtherExceptionsReadAsInternalErrors) {
 TEST(MsgDialogOnScreen, ShowsAndClosesWithAButton) {
     // The real dialog, offscreen, through the program's window host.
     controls::QtWindowHost host;
-    controls::SetWindowHost(&host);
+    const test::ScopedInstall<controls::WindowHost> installed(controls::CurrentWindowHost, controls::SetWindowHost,
+                                                              &host);
     frmMsgDialog dialog("On screen", 4 + 256 + 128, "Screen");
     EXPECT_TRUE(dialog.btn(2).Default());
     QTimer::singleShot(0, [] {
@@ -191,5 +196,4 @@ TEST(MsgDialogOnScreen, ShowsAndClosesWithAButton) {
         view->findChild<QAbstractButton*>("btn_2")->click();
     });
     EXPECT_EQ(dialog.execOnScreen(), 7 + 128);
-    controls::SetWindowHost(nullptr);
 }

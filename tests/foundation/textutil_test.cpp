@@ -5,6 +5,7 @@
 #include "foundation/textutil.h"
 #include "platform/error.h"
 #include "support/qt_printers.h"
+#include "support/scoped_locale.h"
 
 using namespace strovel;
 
@@ -57,6 +58,38 @@ TEST(TextUtil, Dates) {
     EXPECT_EQ(AddCentury("99/1/2"), "1999/1/2");
     EXPECT_EQ(AddCentury("50"), "1950");
     EXPECT_EQ(AddCentury("49"), "2049");
+}
+
+TEST(TextUtil, DatesKeepTheirCenturyInEveryLocale) {
+    // Written with a four-digit year in the locale's order and read back as the same date; a
+    // two-digit year typed is read in the window 1930 to 2029.
+    const struct {
+        const char* locale;
+        const char* pattern;
+        const char* shown;   // 30 June 2035
+        const char* entered; // typed 01021925
+        QDate enteredDate;
+        const char* twoDigits; // a typed date with a two-digit year ...
+        QDate twoDigitsDate;   // ... and what it reads as
+    } cases[] = {
+        {"en_US", "mm/dd/yyyy", "6/30/2035", "1/2/1925", QDate(1925, 1, 2), "6/30/29", QDate(2029, 6, 30)},
+        {"en_GB", "dd/mm/yyyy", "30/06/2035", "01/02/1925", QDate(1925, 2, 1), "30/06/30", QDate(1930, 6, 30)},
+        {"de_DE", "dd.mm.yyyy", "30.06.2035", "01.02.1925", QDate(1925, 2, 1), "30.06.35", QDate(1935, 6, 30)},
+    };
+    for (const auto& c : cases) {
+        test::ScopedLocale locale(c.locale);
+        SCOPED_TRACE(c.locale);
+        EXPECT_EQ(ShortDatePattern(), c.pattern);
+        EXPECT_EQ(DateToText(QDate(2035, 6, 30)), c.shown);
+        for (const QDate date : {QDate(1925, 1, 2), QDate(1929, 12, 31), QDate(2030, 1, 1), QDate(2035, 6, 30)})
+            EXPECT_EQ(TextToDateOrNull(DateToText(date)).toDateTime().date(), date) << DateToText(date).toStdString();
+        // The entry is read as the locale reads "01/02/1925", and shown so that it reads back the same.
+        QString entered;
+        EXPECT_TRUE(ParseDateEntry("01021925", entered));
+        EXPECT_EQ(entered, c.entered);
+        EXPECT_EQ(TextToDateOrNull(entered).toDateTime().date(), c.enteredDate);
+        EXPECT_EQ(TextToDateOrNull(c.twoDigits).toDateTime().date(), c.twoDigitsDate);
+    }
 }
 
 TEST(TextUtil, ClampToRange) {

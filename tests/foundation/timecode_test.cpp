@@ -123,6 +123,10 @@ TEST(TimeCode, Durations) {
     EXPECT_EQ(TimeCodeDuration(u"00:00:00:00", u"00:01:00:02", 30, true), "00;01;00;02");
     EXPECT_EQ(TimeCodeDuration(u"00;00;59;29", u"00;01;00;02", 30, true), "00;00;00;01");
     EXPECT_EQ(TimeCodeDuration(u"23;59;59;29", u"00;00;00;00", 30, true), "00;00;00;01");
+    // Rates the arithmetic does not know give the zero duration, also where their counts would
+    // not fit 32 bits.
+    for (const int16_t rate : {0, 60, -1, 32767, -32768})
+        EXPECT_EQ(TimeCodeDuration(u"00:00:00:00", u"99:99:99:99", rate), "00:00:00:00") << rate;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 #include "platform/controls/controls.h"
 #include "platform/controls/view.h"
 #include "platform/pump.h"
+#include "support/scoped_value.h"
 
 #include <QAction>
 #include <QApplication>
@@ -65,8 +66,8 @@ void Type(QWidget* w, const QString& text) {
 TEST(FormView, NamesEveryWidgetAfterItsControl) {
     frmSmall f;
     FormView view(f);
-    for (const char* name : {"txtName", "cmbSource_0", "cmbSource_1", "chkOn", "fraMode", "optA", "lblState",
-                             "medOffset", "btnOK"})
+    for (const char* name :
+         {"txtName", "cmbSource_0", "cmbSource_1", "chkOn", "fraMode", "optA", "lblState", "medOffset", "btnOK"})
         EXPECT_NE(view.find(name), nullptr) << name;
     EXPECT_EQ(view.find<QRadioButton>("optA")->parentWidget(), view.find("fraMode")) << "options sit in the frame";
     EXPECT_NE(view.widget()->findChild<QAction*>("mnuFileExit"), nullptr);
@@ -141,8 +142,7 @@ TEST(FormView, MultiLineBoxesKeepCrLfAndRunKeyPress) {
     TextBox txtComment{f, "txtComment"};
     txtComment.SetMultiLine(true);
     txtComment.KeyPress = [](int16_t& key) {
-        if (key == '#')
-            key = 0;
+        if (key == '#') key = 0;
     };
     txtComment.SetText("one");
     txtComment.SetSelStart(3);
@@ -160,15 +160,14 @@ TEST(FormView, MultiLineBoxesKeepCrLfAndRunKeyPress) {
 
 TEST(QtWindowHost, RunsAModalFormAsADialogUntilItIsHidden) {
     QtWindowHost host;
-    SetWindowHost(&host);
+    const strovel::test::ScopedInstall<WindowHost> installed(CurrentWindowHost, SetWindowHost, &host);
     frmSmall f(FormKind::Dialog);
     f.SetCaption("Modal");
     bool sawDialog = false;
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         sawDialog = dialog && dialog->windowTitle() == "Modal";
-        if (dialog)
-            dialog->findChild<QPushButton*>("btnOK")->click();
+        if (dialog) dialog->findChild<QPushButton*>("btnOK")->click();
     });
     // A guard so a broken binding fails the test instead of hanging it.
     QTimer guard;
@@ -176,7 +175,6 @@ TEST(QtWindowHost, RunsAModalFormAsADialogUntilItIsHidden) {
     QObject::connect(&guard, &QTimer::timeout, [&] { f.Hide(); });
     guard.start(5000);
     f.Show(vbModal);
-    SetWindowHost(nullptr);
     EXPECT_TRUE(guard.isActive()) << "the guard had to close the dialog";
     EXPECT_TRUE(sawDialog);
     EXPECT_FALSE(f.Visible());
@@ -184,7 +182,7 @@ TEST(QtWindowHost, RunsAModalFormAsADialogUntilItIsHidden) {
 
 TEST(QtWindowHost, PutsMdiChildrenIntoTheParentsArea) {
     QtWindowHost host;
-    SetWindowHost(&host);
+    const strovel::test::ScopedInstall<WindowHost> installed(CurrentWindowHost, SetWindowHost, &host);
     {
         Form frmMDI("frmMDI", FormKind::MdiParent);
         Frame panStatus{frmMDI, "panStatus"};
@@ -210,7 +208,6 @@ TEST(QtWindowHost, PutsMdiChildrenIntoTheParentsArea) {
         EXPECT_TRUE(frmMDI.UnloadForm());
     }
     strovel::PumpEvents();
-    SetWindowHost(nullptr);
 }
 
 } // namespace

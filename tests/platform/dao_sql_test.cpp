@@ -57,6 +57,11 @@ TEST_F(DaoSql, InClausesReachIntoOtherFiles) {
     EXPECT_EQ(report.OpenRecordset("Windows").RecordCount(), 3);
     ExpectError(dao::errTableExists,
                 [&] { user.Execute("SELECT * INTO [Windows] IN ? FROM [Character Windows]", {Path("Report.tsn")}); });
+    // Text between the target and FROM has no place: refused, never dropped with a "?" whose value
+    // would then be bound to the next marker.
+    for (const char* sql : {"SELECT * INTO [Copy] IN ? ? FROM [Character Windows] WHERE [Device] = ?",
+                            "SELECT * INTO [Copy] [Device] = ? FROM [Character Windows] WHERE [Device] = ?"})
+        ExpectError(dao::errSyntax, [&] { user.Execute(sql, {Path("Report.tsn"), 1, 0}); });
 }
 
 TEST_F(DaoSql, TheOriginalEnginesSqlRulesHold) {

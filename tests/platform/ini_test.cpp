@@ -127,6 +127,37 @@ TEST_F(IniTest, MissingFileIsCreatedWithLf) {
     EXPECT_EQ(read("General", "Name"), "Ünïcode ✓");
 }
 
+TEST_F(IniTest, CodePageFilesKeepTheBytesOfEveryOtherLine) {
+    // A profile file of the original's code page: its Latin-1 path is not UTF-8.
+    const QByteArray start = "[Directories]\r\nProjects=C:\\Projekte\\M\xFCller\r\n[General]\r\nA=1\r\n";
+    put(start);
+    EXPECT_EQ(read("Directories", "Projects"), QString::fromUtf8("C:\\Projekte\\Müller"));
+    ASSERT_TRUE(ini::WriteValue(path, "General", "A", "2"));
+    QByteArray expected = start;
+    expected.replace("A=1", "A=2");
+    EXPECT_EQ(get(), expected);
+    // A value the code page holds is written in it, one it cannot hold turns the file into UTF-8
+    // with every value kept.
+    ASSERT_TRUE(ini::WriteValue(path, "General", "Name", QString::fromUtf8("Zoë €")));
+    EXPECT_EQ(get(), expected + "Name=Zo\xEB \x80\r\n");
+    EXPECT_EQ(read("General", "Name"), QString::fromUtf8("Zoë €"));
+    ASSERT_TRUE(ini::WriteValue(path, "General", "Name", QString::fromUtf8("✓")));
+    EXPECT_EQ(
+        get(),
+        QString::fromUtf8("[Directories]\r\nProjects=C:\\Projekte\\Müller\r\n[General]\r\nA=2\r\nName=✓\r\n").toUtf8());
+    EXPECT_EQ(read("Directories", "Projects"), QString::fromUtf8("C:\\Projekte\\Müller"));
+}
+
+TEST_F(IniTest, ByteOrderMarksAreKeptAndHideNoSection) {
+    for (const QByteArray& marks : {QByteArray("\xEF\xBB\xBF"), QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF")}) {
+        put(marks + "[General]\nA=1\n[Other]\nB=\xC3\xA9\n");
+        EXPECT_EQ(read("General", "A"), "1");
+        EXPECT_EQ(read("Other", "B"), QString::fromUtf8("é"));
+        ASSERT_TRUE(ini::WriteValue(path, "General", "A", "2"));
+        EXPECT_EQ(get(), marks + "[General]\nA=2\n[Other]\nB=\xC3\xA9\n");
+    }
+}
+
 TEST_F(IniTest, LineBreaksInAValueCannotAddKeys) {
     ASSERT_TRUE(ini::WriteValue(path, "General", "Name", "a\r\nInjected=1\nb"));
     EXPECT_EQ(read("General", "Injected"), "<default>");

@@ -1,9 +1,11 @@
 #include <QDateTime>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 #include "platform/error.h"
 #include "platform/vb.h"
+#include "support/scoped_locale.h"
 
 using namespace strovel;
 
@@ -52,12 +54,49 @@ TEST(Vb, ValReadsTheLeadingNumber) {
     EXPECT_EQ(ErrorOf([] { vb::Val("&H1FFFFFFFF"); }), vb::kErrOverflow);
 }
 
+TEST(Vb, NumbersReadAndWriteTheSameInEveryLocale) {
+    // The program runs in the user's locale; under a comma-decimal one the C library reads "1,5".
+    // These helpers keep "." as the decimal point whatever the locale.
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* text;
+        double val;
+        double cdbl;
+    } numbers[] = {
+        {"1.5", 1.5, 1.5},       {".2", 0.2, 0.2},
+        {"-3.25", -3.25, -3.25}, {"+7.5", 7.5, 7.5},
+        {"2.5E3", 2500, 2500},   {"1D-2", 0.01, 0.01},
+        {"1,234.5", 1, 1234.5},  {"1E400", inf, inf},
+        {"-1e400", -inf, -inf},  {"1E-400", 0, 0},
+        {"0.001e-330", 0, 0},    {"123456789012345678901234", 1.2345678901234568e23, 1.2345678901234568e23},
+    };
+    const struct {
+        double value;
+        const char* pattern;
+        const char* text;
+    } formats[] = {
+        {1.5, "0.00", "1.50"}, {1234.5, "Standard", "1,234.50"}, {0.25, "", ".25"}, {-0.125, "0.0%", "-12.5%"}};
+    for (const char* name : {"de_DE", "fr_FR", "en_US"}) {
+        test::ScopedLocale locale(name);
+        if (!locale.available()) GTEST_SKIP() << "the system has no locale data for " << name;
+        SCOPED_TRACE(name);
+        for (const auto& n : numbers) {
+            EXPECT_EQ(vb::Val(n.text), n.val) << n.text;
+            EXPECT_EQ(vb::CDbl(QString(n.text)), n.cdbl) << n.text;
+        }
+        for (const auto& f : formats)
+            EXPECT_EQ(vb::Format(f.value, f.pattern), f.text) << f.pattern;
+        EXPECT_EQ(vb::Str(2.5), " 2.5");
+        EXPECT_EQ(vb::CInt(QVariant(QString("2.5"))), 2);
+    }
+}
+
 TEST(Vb, CIntAndCLngRoundHalvesToEvenAndCheckTheRange) {
     struct Case {
         double value;
         int expected;
-    } cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {2.4999, 2}, {2.5001, 3},
-                 {32767.4, 32767}, {-32768.5, -32768}};
+    } cases[] = {{0.5, 0},   {1.5, 2},    {2.5, 2},    {3.5, 4},         {-2.5, -2},
+                 {-3.5, -4}, {2.4999, 2}, {2.5001, 3}, {32767.4, 32767}, {-32768.5, -32768}};
     for (const Case& c : cases) {
         EXPECT_EQ(vb::CInt(c.value), c.expected) << c.value;
         EXPECT_EQ(vb::CLng(c.value), c.expected) << c.value;
@@ -109,9 +148,9 @@ TEST(Vb, StrPutsABlankBeforeNonNegativeNumbers) {
     struct Case {
         double value;
         const char* expected;
-    } cases[] = {{5, " 5"},       {-5, "-5"},      {0, " 0"},        {0.5, " .5"},  {-0.25, "-.25"},
-                 {1234.5, " 1234.5"}, {1e15, " 1E+15"}, {123456789012345, " 123456789012345"}, {1e-5, " 1E-05"},
-                 {-1, "-1"}};
+    } cases[] = {{5, " 5"},        {-5, "-5"},          {0, " 0"},        {0.5, " .5"},
+                 {-0.25, "-.25"},  {1234.5, " 1234.5"}, {1e15, " 1E+15"}, {123456789012345, " 123456789012345"},
+                 {1e-5, " 1E-05"}, {-1, "-1"}};
     for (const Case& c : cases)
         EXPECT_EQ(vb::Str(c.value), c.expected) << c.value;
     EXPECT_EQ(vb::NumberText(7), "7");
@@ -128,7 +167,7 @@ TEST(Vb, FormatsNumbers) {
         {5, "0000", "0005"},
         {3.14159, "#0.00", "3.14"},
         {0.5, "#0.00", "0.50"},
-        {2.5, "0", "3"},    // Format rounds halves away from zero
+        {2.5, "0", "3"}, // Format rounds halves away from zero
         {-2.5, "0", "-3"},
         {1.005, "0.0", "1.0"},
         {45296.17, "Standard", "45,296.17"},
@@ -165,17 +204,12 @@ TEST(Vb, FormatsDatesAndTimes) {
         const char* pattern;
         const char* expected;
     } cases[] = {
-        {"yyyy-mm-dd", "2011-04-07"},
-        {"hh:nn:ss", "14:03:09"},
+        {"yyyy-mm-dd", "2011-04-07"},   {"hh:nn:ss", "14:03:09"},
         {"hh:mm:ss", "14:03:09"}, // "mm" after an hour is minutes
-        {"yymmdd", "110407"},
-        {"d/m/yy", "7/4/11"},
-        {"dd mmm yyyy", "07 Apr 2011"},
-        {"mmmm", "April"},
-        {"dddd", "Thursday"},
-        {"h:nn AM/PM", "2:03 PM"},
-        {"Long Time", "14:03:09"},
-        {"Short Time", "14:03"},
+        {"yymmdd", "110407"},           {"d/m/yy", "7/4/11"},
+        {"dd mmm yyyy", "07 Apr 2011"}, {"mmmm", "April"},
+        {"dddd", "Thursday"},           {"h:nn AM/PM", "2:03 PM"},
+        {"Long Time", "14:03:09"},      {"Short Time", "14:03"},
         {"yyyy\\hmm", "2011h04"},
     };
     for (const Case& c : cases)

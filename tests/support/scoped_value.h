@@ -18,4 +18,18 @@ private:
     T old_;
 };
 
+// Installs a service (a window host, a prompt service) through its setter for the guard's life
+// and puts back the one that was current before.
+template <typename T> class ScopedInstall {
+public:
+    ScopedInstall(T* (*current)(), void (*set)(T*), T* value) : set_(set), previous_(current()) { set_(value); }
+    ~ScopedInstall() { set_(previous_); }
+    ScopedInstall(const ScopedInstall&) = delete;
+    ScopedInstall& operator=(const ScopedInstall&) = delete;
+
+private:
+    void (*set_)(T*);
+    T* previous_;
+};
+
 } // namespace strovel::test

@@ -122,7 +122,7 @@ QString ScriptedPrompts::inputBox(const QString& prompt, const QString& title, c
 }
 
 QString ScriptedPrompts::fileDialog(const FileDialogRequest& request) {
-    asked_.push_back({PromptKind::File, request.title, request.filter, request.flags, QString()});
+    asked_.push_back({PromptKind::File, request.title, request.filter, request.flags, QString(), request});
     Step step;
     return next(PromptKind::File, QString(), step) ? step.text : QString();
 }

@@ -19,6 +19,8 @@ struct AskedPrompt {
     QString text;
     int flags = 0;
     QString name;
+    // For file dialogs: the whole request (start folder, file name, default extension).
+    FileDialogRequest fileRequest = {};
 };
 
 // Answers the program's prompts in order from a script and records what was asked. A prompt

@@ -341,6 +341,10 @@ TranslatedSql TranslateSql(const QString& sql, const QVariantList& params, const
                 break;
             }
         if (!target) Raise(errSyntax, sql);
+        // Only the target and its IN clause (already taken out) stand before FROM; anything else
+        // would be dropped with the clause, and a "?" in it would shift the values bound later.
+        for (int k = topInto + 1; k < topFrom; ++k)
+            if (sig[k] != target->token && !out[sig[k]].isEmpty()) Raise(errSyntax, sql);
         const Token& t = tokens[target->token];
         result.intoTable = t.type == Tok::Ident ? t.value : t.text;
         result.intoSchema = refSchema.value(target->token, context.schema);
