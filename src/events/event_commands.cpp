@@ -91,7 +91,7 @@ void frmEvents::DeleteEvents() {
                 while (!tdgEvents.SelBookmarks().empty())
                     tdgEvents.SelBookmarksRemove(0);
                 rs.MoveNext();
-                if (rs.Eof()) rs.MovePrevious();
+                if (rs.Eof() && rs.RecordCount() > 0) rs.MoveLast();
                 dbEvents.Sync();
             }
         }

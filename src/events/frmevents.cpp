@@ -223,7 +223,11 @@ void frmEvents::RefreshEventList() {
             gdbProject.OpenRecordset(sql + QStringLiteral(" ORDER BY ") + sortText, dao::dbOpenDynaset, 0, params);
     });
     TryStep([&] {
-        if (rsEventList.IsOpen()) dbEvents.SetRecordset(rsEventList.Clone());
+        if (!rsEventList.IsOpen()) return;
+        // A clone stands on no row: the list starts at its first one.
+        dao::Recordset list = rsEventList.Clone();
+        if (list.RecordCount() > 0) list.MoveFirst();
+        dbEvents.SetRecordset(list);
     });
 }
 

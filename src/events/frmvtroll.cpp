@@ -116,7 +116,7 @@ void frmVTRoll::ReleaseDetail() {
     detail_.reset();
 }
 
-void frmVTRoll::ReselectInEventLog(const QString& text, bool orAll) {
+void frmVTRoll::ReselectInEventLog(QString text, bool orAll) {
     frmEvents* log = EventLogWindow();
     if (!log) return;
     log->ResetVTRollCombo();

@@ -46,7 +46,8 @@ private:
     void ShowDetail();
     void ReleaseDetail();
     // Refills the event log's roll list and chooses `text` there (entry 0 when `orAll` and it is gone).
-    static void ReselectInEventLog(const QString& text, bool orAll);
+    // (Takes the text by value: the list's own text changes while it is refilled.)
+    static void ReselectInEventLog(QString text, bool orAll);
 
     std::unique_ptr<frmVTRollDetail> detail_;
     bool readOnly_ = false;

@@ -1,3 +1,7 @@
+#include "events/install.h"
+#include "shell/window_hooks.h"
+#include "support/scoped_value.h"
+
 #include "events_fixture.h"
 
 namespace strovel {
@@ -183,6 +187,20 @@ TEST_F(EventLogTest, DesktopValues) {
     EXPECT_EQ(ReadIni("Desktop", "EventSortOrderAscending", "", gsUserIniFile), "True");
     EXPECT_EQ(ReadIni("Desktop", "EventLogRowHeight", "", gsUserIniFile), "475");
     EXPECT_FALSE(ReadIni("Desktop", "EventLogPosition", "", gsUserIniFile).isEmpty());
+}
+
+TEST_F(EventLogTest, ShellHooksOpenAndUnloadBothWindows) {
+    const test::ScopedValue<LaterWindow> events(gEventsWindow, {});
+    const test::ScopedValue<LaterWindow> rolls(gVTRollWindow, {});
+    InstallEventLogWindows();
+    gEventsWindow.show();
+    gVTRollWindow.show();
+    EXPECT_TRUE(gaFormOpen[kFormEvents] && gaFormOpen[kFormVTRoll]);
+    EXPECT_EQ(EventLogWindow()->Caption(), "Event Log");
+    gEventsWindow.unload();
+    gVTRollWindow.unload();
+    EXPECT_FALSE(gaFormOpen[kFormEvents] || gaFormOpen[kFormVTRoll]);
+    EXPECT_EQ(VTRollWindow(), nullptr);
 }
 
 } // namespace

@@ -39,6 +39,8 @@ protected:
         QFile(projectPath).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         gsProjectFile = projectPath;
         gdbProject = gwsMain.OpenDatabase(projectPath);
+        // Each test makes the rolls it needs.
+        gdbProject.Execute("DELETE FROM [VT Rolls]");
         gdbSystem = gwsMain.OpenDatabase(QDir(programDir).filePath("TsanSys.mdb"), false, true);
         gsIniFile = folders.programFile("Strovel.ini");
         gsUserIniFile = folders.programFile("User.INI");
@@ -121,6 +123,17 @@ protected:
     }
 
     frmEvents& OpenLog() { return OpenEventLogWindow(); }
+
+    // The next event editor shown: `act` works it (and presses OK or Cancel); an editor left open is
+    // then closed.
+    void Editor(std::function<void(frmEventDetail&)> act) {
+        prompts.answerWindow("frmEventDetail", [act](ModalWindow& window) {
+            auto& editor = static_cast<frmEventDetail&>(*controls::FormOfModalWindow(window));
+            act(editor);
+            editor.Hide();
+            return 0;
+        });
+    }
 
     QString projectPath;
     EventConfiguration config;
