@@ -55,7 +55,9 @@ CREATE INDEX "Video Standards|Frame Rate" ON "Video Standards" ("Frame Rate");
 
 CREATE TABLE "Video Resolutions" (
     "Description" TEXT(30) COLLATE NOCASE,
-    "Order" SHORT
+    "Order" SHORT,
+    "Ignore" BIT DEFAULT 0,
+    "Ignore1" BIT DEFAULT 0
 );
 
 CREATE TABLE "Output Video Standards" (

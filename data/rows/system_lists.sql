@@ -31,7 +31,7 @@ INSERT INTO "Video Standards" SELECT s.d, s.d, s.code, s.rate, s.frac, s.prog, s
     f.vmin, f.vmax, f.d1, f.d2, f.ancmin, f.ancmax, f.anc, f.f1min, f.f1max, f.f2min, f.f2max
     FROM "std" s JOIN "fam" f ON f.fam = s.fam ORDER BY s.ord;
 
-INSERT INTO "Video Resolutions" VALUES ('Standard Definition', 0), ('High Definition', 1);
+INSERT INTO "Video Resolutions" ("Description", "Order") VALUES ('Standard Definition', 0), ('High Definition', 1);
 
 -- What the Glimmercast's down-converter can make of each input standard.
 INSERT INTO "Output Video Standards" VALUES

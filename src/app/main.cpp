@@ -1,21 +1,24 @@
 #include <QApplication>
-#include <QDir>
-#include <cstdio>
+#include <QIcon>
+#include <QStringList>
 
-#include "platform/paths.h"
+#include "events/install.h"
+#include "shell/main_window_view.h"
+#include "shell/startup.h"
 #include "strovel_version.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Strovel");
     QApplication::setApplicationVersion(STROVEL_VERSION_TEXT);
-
-    const QString programFolder = strovel::ProgramFolder();
-    const QString dataFolder = strovel::AppDataBaseFolder();
-    std::fprintf(stderr,
-                 "Strovel %s\nProgram folder: %s\nApplication-data folder: %s\n"
-                 "The program is not yet assembled: its main window is still being built.\n",
-                 STROVEL_VERSION_TEXT, qPrintable(QDir::toNativeSeparators(programFolder)),
-                 qPrintable(QDir::toNativeSeparators(dataFolder)));
-    return 0;
+    // Toolbar pictures come from the icon theme; without a desktop's theme, the one Debian ships.
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
+    QStringList arguments = QApplication::arguments();
+    arguments.removeFirst();
+    strovel::gsCommandLine = arguments.join(QLatin1Char(' '));
+    strovel::InstallScreenHost();
+    strovel::InstallEventLogWindows();
+    strovel::Main();
+    return QApplication::exec();
 }

@@ -84,8 +84,6 @@ void ShowCleanEventList() {
 }
 
 void RemoveEventComments() {
-    LogDebug(QStringLiteral("frmMDI"), QStringLiteral("mnuToolsRemoveComments_Click"),
-             QStringLiteral("Remove Comments from Events"));
     if (frmEvents* log = EventLogWindow()) log->RemoveComments();
 }
 

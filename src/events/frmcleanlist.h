@@ -40,7 +40,7 @@ private:
 
 // Tools > Clean Event List: shows the dialog modally over the open event log.
 void ShowCleanEventList();
-// Tools > Remove Comments: empties the comments of the event log's chosen roll.
+// Tools > Remove Comments (the menu logs the command): empties the comments of the event log's chosen roll.
 void RemoveEventComments();
 
 } // namespace strovel

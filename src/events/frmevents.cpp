@@ -320,15 +320,8 @@ QString frmEvents::RowHeightText() const {
     return NumberText(tdgEvents.RowHeight());
 }
 
-void frmEvents::SaveDesktop() {
-    WriteIni(gsDESKTOP_SECTION, QStringLiteral("AutoOpenEventsWindow"), QStringLiteral("YES"), gsUserIniFile);
-    WriteIni(gsDESKTOP_SECTION, kRowHeightKey, RowHeightText(), gsUserIniFile);
-    SaveFormPosition(*this, gsUserIniFile, gsDESKTOP_SECTION, kPositionKey);
-    SaveGridLayout(tdgEvents, gsUserIniFile, gsDESKTOP_SECTION, kGridKey);
-    WriteIni(gsDESKTOP_SECTION, QStringLiteral("EventSortOrderColumn"), QString::number(iEventOrderColumn),
-             gsUserIniFile);
-    WriteIni(gsDESKTOP_SECTION, QStringLiteral("EventSortOrderAscending"),
-             bEventOrderAscending ? QStringLiteral("True") : QStringLiteral("False"), gsUserIniFile);
+void frmEvents::SaveGridLayout(const QString& keyBase) {
+    strovel::SaveGridLayout(tdgEvents, gsUserIniFile, gsDESKTOP_SECTION, keyBase);
 }
 
 void frmEvents::SortVTTCOrder() {

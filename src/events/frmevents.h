@@ -3,6 +3,7 @@
 #include "platform/controls/controls.h"
 #include "platform/controls/grid.h"
 #include "platform/dao/dao.h"
+#include "shell/desktop.h"
 
 #include <QString>
 #include <cstdint>
@@ -17,7 +18,7 @@ class frmCleanList;
 // the operator picks with a right click on a column header; the pending-event panel that capture
 // fills; the list commands. Its controls and public values are the shared record other parts read
 // and write (capture, the editor, saving, cleaning, the VT roll window, reports, exports).
-class frmEvents : public controls::Form {
+class frmEvents : public controls::Form, public DesktopWindow {
 public:
     frmEvents();
     ~frmEvents() override;
@@ -89,9 +90,12 @@ public:
     void RenumberEvents();
     void Grab();
 
-    // The values the desktop save records, and the save itself ([Desktop] of the user INI).
+    // What the desktop save records beside the window's place.
     QString RowHeightText() const;
-    void SaveDesktop();
+    void SaveGridLayout(const QString& keyBase) override;
+    int RowHeight() const override { return int(tdgEvents.RowHeight()); }
+    int SortColumn() const override { return iEventOrderColumn; }
+    bool SortAscending() const override { return bEventOrderAscending; }
 
     // Whether the window opened view-only (the user may not change events).
     bool ViewOnly() const { return viewOnly_; }

@@ -225,9 +225,8 @@ void frmVTRoll::EditVTRoll() {
     });
 }
 
-void frmVTRoll::SaveDesktop() {
-    WriteIni(gsDESKTOP_SECTION, QStringLiteral("AutoOpenVTRollWindow"), QStringLiteral("YES"), gsUserIniFile);
-    SaveListLayout(*this, tdgVTRoll, kGridKey, kPositionKey);
+void frmVTRoll::SaveGridLayout(const QString& keyBase) {
+    strovel::SaveGridLayout(tdgVTRoll, gsUserIniFile, gsDESKTOP_SECTION, keyBase);
 }
 
 frmVTRoll* VTRollWindow() {

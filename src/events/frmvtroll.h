@@ -3,6 +3,7 @@
 #include "platform/controls/controls.h"
 #include "platform/controls/grid.h"
 #include "platform/dao/dao.h"
+#include "shell/desktop.h"
 
 #include <memory>
 
@@ -12,7 +13,7 @@ class frmVTRollDetail;
 
 // "VT Rolls": the project's VT rolls with Add, Delete and Edit. A roll's name is always 8 characters,
 // upper case and right-aligned; deleting or renaming a roll deletes or renames its events with it.
-class frmVTRoll : public controls::Form {
+class frmVTRoll : public controls::Form, public DesktopWindow {
 public:
     frmVTRoll();
     ~frmVTRoll() override;
@@ -37,8 +38,8 @@ public:
     bool ReadOnly() const { return readOnly_; }
     frmVTRollDetail* Detail() const { return detail_.get(); }
 
-    // The desktop save of this window ([Desktop] of the user INI).
-    void SaveDesktop();
+    // The grid's layout, kept by the desktop save.
+    void SaveGridLayout(const QString& keyBase) override;
 
 private:
     void Form_Load();

@@ -2,8 +2,8 @@
 
 namespace strovel {
 
-// Installs the event log and the VT Rolls window into the shell's window hooks, so that the project
-// and the main window's menus open and unload them.
+// Installs the event log, the VT Rolls window, list cleaning and comment removal into the shell's
+// hooks, so that the project and the main window's menus reach them.
 void InstallEventLogWindows();
 
 } // namespace strovel

@@ -1,4 +1,5 @@
 #include "events/install.h"
+#include "shell/main_window_hooks.h"
 #include "shell/window_hooks.h"
 #include "support/scoped_value.h"
 
@@ -182,21 +183,28 @@ TEST_F(EventLogTest, ColumnColoursAndViewOnlyWindow) {
 TEST_F(EventLogTest, DesktopValues) {
     frmEvents& log = OpenLog();
     log.SortVTTCOrder();
-    log.SaveDesktop();
-    EXPECT_EQ(ReadIni("Desktop", "EventSortOrderColumn", "", gsUserIniFile), "4");
-    EXPECT_EQ(ReadIni("Desktop", "EventSortOrderAscending", "", gsUserIniFile), "True");
-    EXPECT_EQ(ReadIni("Desktop", "EventLogRowHeight", "", gsUserIniFile), "475");
-    EXPECT_FALSE(ReadIni("Desktop", "EventLogPosition", "", gsUserIniFile).isEmpty());
+    const DesktopWindow& desktop = log;
+    EXPECT_EQ(desktop.SortColumn(), 4);
+    EXPECT_TRUE(desktop.SortAscending());
+    EXPECT_EQ(desktop.RowHeight(), 475);
+    log.SaveGridLayout("EventLogGrid");
+    QFile ini(gsUserIniFile);
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ini.readAll().contains("EventLogGrid"));
 }
 
 TEST_F(EventLogTest, ShellHooksOpenAndUnloadBothWindows) {
     const test::ScopedValue<LaterWindow> events(gEventsWindow, {});
     const test::ScopedValue<LaterWindow> rolls(gVTRollWindow, {});
+    const test::ScopedValue<std::function<bool()>> chosen(gVTRollChosen, {});
+    const test::ScopedValue<WindowHook> clean(gCleanEventListWindow, {});
+    const test::ScopedValue<WindowHook> comments(gRemoveComments, {});
     InstallEventLogWindows();
     gEventsWindow.show();
     gVTRollWindow.show();
     EXPECT_TRUE(gaFormOpen[kFormEvents] && gaFormOpen[kFormVTRoll]);
     EXPECT_EQ(EventLogWindow()->Caption(), "Event Log");
+    EXPECT_FALSE(gVTRollChosen());
     gEventsWindow.unload();
     gVTRollWindow.unload();
     EXPECT_FALSE(gaFormOpen[kFormEvents] || gaFormOpen[kFormVTRoll]);

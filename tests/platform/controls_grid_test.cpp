@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <utility>
 
 using namespace strovel;
 using namespace strovel::controls;
@@ -165,13 +166,120 @@ TEST_F(GridTest, ColumnsCarryCaptionsWidthsOrderAndVisibility) {
     EXPECT_EQ(table->selectionModel()->selectedRows().size(), 1);
 }
 
+// What the view was told: rows inserted, removed and whole re-reads.
+struct ModelSignals {
+    explicit ModelSignals(QAbstractItemModel* model) {
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, [this](const QModelIndex&, int first, int) {
+            log.push_back("insert " + QString::number(first));
+        });
+        QObject::connect(model, &QAbstractItemModel::rowsRemoved, [this](const QModelIndex&, int first, int) {
+            log.push_back("remove " + QString::number(first));
+        });
+        QObject::connect(model, &QAbstractItemModel::modelReset, [this] { log.push_back("reset"); });
+    }
+    std::vector<QString> Take() { return std::exchange(log, {}); }
+    std::vector<QString> log;
+};
+
+TEST_F(GridTest, RowsAndBookmarksFollowEachChangeOfTheRecordsetByRow) {
+    Grid& grid = form.tdgEvents;
+    Data& data = form.dbEvents;
+    FormView view(form);
+    auto* table = view.find<QTableView>("tdgEvents");
+    ModelSignals model(table->model());
+    dao::Recordset& rs = data.Recordset();
+    auto scenes = [&] {
+        QStringList shown;
+        for (int row = 0; row < table->model()->rowCount(); ++row) {
+            shown << table->model()->data(table->model()->index(row, 1)).toString();
+            EXPECT_EQ(data.RowOf(grid.RowBookmark(row)), row);
+        }
+        EXPECT_EQ(grid.RowCount(), table->model()->rowCount());
+        return shown.join(",");
+    };
+
+    rs.AddNew();
+    rs.SetField("Scene", "15");
+    rs.SetField("Frames", 400);
+    rs.Update();
+    data.Sync();
+    EXPECT_EQ(scenes(), "12A,12B,14,15");
+    EXPECT_EQ(model.Take(), (std::vector<QString>{"insert 3"})) << "an added row is inserted, not re-read";
+
+    data.SetBookmark(grid.RowBookmark(1));
+    rs.Edit();
+    rs.SetField("Scene", "13");
+    rs.Update();
+    data.Sync();
+    EXPECT_EQ(scenes(), "12A,13,14,15");
+    rs.Delete();
+    data.Sync();
+    EXPECT_EQ(scenes(), "12A,14,15");
+    EXPECT_EQ(model.Take(), (std::vector<QString>{"remove 1"}));
+    data.MoveNext();
+    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_EQ(table->currentIndex().row(), 1);
+    EXPECT_EQ(table->model()->headerData(1, Qt::Vertical).toString(), "\u25B6");
+
+    // A query opened again is read again; the current row is its first.
+    data.SetRecordset(db_.OpenRecordset("SELECT * FROM [Events] WHERE [Frames] >= ? ORDER BY [Scene] DESC",
+                                        dao::dbOpenDynaset, 0, {200}));
+    EXPECT_EQ(scenes(), "15,14");
+    EXPECT_EQ(model.Take(), (std::vector<QString>{"reset"}));
+    EXPECT_EQ(table->currentIndex().row(), 0);
+}
+
+TEST_F(GridTest, ASelectedRangeSurvivesScrollingAndRowChanges) {
+    dao::Recordset adding = db_.OpenRecordset("Events", dao::dbOpenTable);
+    for (int i = 1; i <= 300; ++i) {
+        adding.AddNew();
+        adding.SetField("Frames", 1000 + i);
+        adding.Update();
+    }
+    Data& data = form.dbEvents;
+    Grid& grid = form.tdgEvents;
+    data.SetRecordset(db_.OpenRecordset("SELECT * FROM [Events] ORDER BY [Frames]", dao::dbOpenDynaset));
+    FormView view(form);
+    auto* table = view.find<QTableView>("tdgEvents");
+    QItemSelectionModel* selection = table->selectionModel();
+    const int lastColumn = table->model()->columnCount() - 1;
+    selection->select(QItemSelection(table->model()->index(10, 0), table->model()->index(109, lastColumn)),
+                      QItemSelectionModel::ClearAndSelect);
+    ASSERT_EQ(grid.SelectedRanges(), (std::vector<std::pair<int, int>>{{10, 109}}));
+    const dao::Bookmark first = grid.RowBookmark(10);
+
+    table->scrollToBottom();
+    table->scrollToTop();
+    EXPECT_EQ(grid.SelBookmarks().size(), 100u);
+    EXPECT_EQ(grid.SelBookmarks().front(), first);
+
+    // A row removed before the range moves it up; one inside shortens it; an added row at the end leaves it.
+    data.SetBookmark(grid.RowBookmark(0));
+    data.Recordset().Delete();
+    data.SetBookmark(grid.RowBookmark(50));
+    data.Recordset().Delete();
+    dao::Recordset& rs = data.Recordset();
+    rs.AddNew();
+    rs.SetField("Frames", 1);
+    rs.Update();
+    data.Sync();
+    EXPECT_EQ(grid.SelectedRanges(), (std::vector<std::pair<int, int>>{{9, 107}}));
+    EXPECT_EQ(grid.SelBookmarks().front(), first);
+    EXPECT_EQ(selection->selectedRows().size(), 99);
+    EXPECT_EQ(grid.RowCount(), 302);
+
+    // Read again, the range is found by its ends.
+    grid.Refresh();
+    data.SetRecordset(db_.OpenRecordset("SELECT * FROM [Events] ORDER BY [Frames]", dao::dbOpenDynaset));
+    EXPECT_EQ(grid.SelectedRanges(), (std::vector<std::pair<int, int>>{{10, 108}})) << "the added row sorts first now";
+}
+
 TEST_F(GridTest, KeysTypedOnTheGridReachTheFormsKeyPreview) {
     std::vector<int> keys;
     form.SetKeyPreview(true);
     form.KeyPress = [&](int16_t& key) {
         keys.push_back(key);
-        if (key == '+')
-            key = 0;
+        if (key == '+') key = 0;
     };
     FormView view(form);
     auto* table = view.find<QTableView>("tdgEvents");

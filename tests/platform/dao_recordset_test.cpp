@@ -228,3 +228,61 @@ TEST_F(DaoRecordset, EmptyAndEndPositionsRaiseNoCurrentRecord) {
 }
 
 } // namespace
+
+// Views read a large ordered dynaset by position: the walk, the positions and the row changes agree across
+// the blocks the rows are read in.
+TEST_F(DaoRecordset, OrderedRowsAreReadByPositionAndReportTheirChanges) {
+    test::MakeDatabase(Path("Many.mdb"), test::kLookupSchema);
+    test::MakeDatabase(Path("Many.mdb"), R"sql(
+        WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 150)
+        INSERT INTO "Users" ("Name", "Level") SELECT printf('N%03d', i), i % 7 FROM n;)sql");
+    dao::Database db = ws.OpenDatabase(Path("Many.mdb"));
+    auto rs = db.OpenRecordset("SELECT [Name] AS Label, [Level] FROM [Users] WHERE [Level] < ? ORDER BY Label DESC",
+                               dao::dbOpenDynaset, 0, {6});
+    QStringList walked;
+    for (; !rs.Eof(); rs.MoveNext())
+        walked << rs["Label"].toString();
+    ASSERT_EQ(walked.size(), 129);
+    EXPECT_EQ(walked.first(), "N150");
+    EXPECT_EQ(walked.last(), "N001");
+    for (long at : {0L, 63L, 64L, 100L, 128L}) {
+        EXPECT_EQ(rs.RowAt(at).value(0).toString(), walked[at]) << at;
+        EXPECT_EQ(rs.PositionOf(rs.BookmarkAt(at)), at);
+    }
+    ExpectError(dao::errNoCurrentRecord, [&] { rs.BookmarkAt(129); });
+    EXPECT_EQ(rs.PositionOf(-5), -1);
+
+    quint64 mark = 0;
+    std::vector<dao::Recordset::RowChange> changes;
+    EXPECT_FALSE(rs.RowChangesSince(mark, changes)) << "a first look reads all rows";
+    rs.AddNew();
+    rs.SetField("Label", "A");
+    rs.Update();
+    const dao::Bookmark added = rs.LastModified();
+    auto other = rs.Clone();
+    other.SetAbsolutePosition(10);
+    const dao::Bookmark removed = other.GetBookmark();
+    other.Delete();
+    ASSERT_TRUE(rs.RowChangesSince(mark, changes));
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_TRUE(changes[0].inserted);
+    EXPECT_EQ(changes[0].position, 129);
+    EXPECT_EQ(changes[0].bookmark, added);
+    EXPECT_FALSE(changes[1].inserted);
+    EXPECT_EQ(changes[1].position, 10);
+    EXPECT_EQ(changes[1].bookmark, removed);
+    changes.clear();
+    EXPECT_TRUE(rs.RowChangesSince(mark, changes));
+    EXPECT_TRUE(changes.empty());
+    EXPECT_EQ(rs.RowAt(10).value(0).toString(), walked[11]) << "values are read again after a change";
+
+    // A table in index order takes a new row at its place, so views read the rows again.
+    auto table = db.OpenRecordset("Users", dao::dbOpenTable);
+    table.SetIndex("Name");
+    EXPECT_FALSE(table.RowChangesSince(mark, changes));
+    table.AddNew();
+    table.SetField("Name", "M");
+    table.Update();
+    EXPECT_FALSE(table.RowChangesSince(mark, changes));
+    EXPECT_EQ(table.RowAt(table.PositionOf(table.LastModified())).value(1).toString(), "M");
+}

@@ -5,6 +5,25 @@
 
 namespace strovel::controls {
 
+// --- RowObservers ---
+
+int RowObservers::Add(std::function<void(const RowChange&)> observer) {
+    const int id = next_++;
+    observers_.emplace(id, std::move(observer));
+    return id;
+}
+
+void RowObservers::Remove(int id) {
+    observers_.erase(id);
+}
+
+void RowObservers::Notify(const RowChange& change) const {
+    // Copy first: an observer may add or remove observers while it runs.
+    const auto observers = observers_;
+    for (const auto& [id, observer] : observers)
+        if (observers_.count(id)) observer(change);
+}
+
 // --- Data ---
 
 Data::Data(Form& form, const QString& name, int index, Control* container)
@@ -12,8 +31,15 @@ Data::Data(Form& form, const QString& name, int index, Control* container)
 
 void Data::SetRecordset(const dao::Recordset& recordset) {
     recordset_ = recordset;
-    ReadRows();
+    ReadFields();
+    ++revision_;
+    rowsMark_ = 0;
+    if (recordset_.IsOpen()) {
+        std::vector<dao::Recordset::RowChange> ignored;
+        recordset_.RowChangesSince(rowsMark_, ignored);
+    }
     lastBookmark_ = CurrentBookmark();
+    rowObservers_.Notify({RowChange::Reset});
     Changed();
     Fire(Reposition);
 }
@@ -44,25 +70,31 @@ void Data::SetBookmark(dao::Bookmark bookmark) {
 }
 
 void Data::Sync() {
-    ReadRows();
-    Changed();
+    std::vector<dao::Recordset::RowChange> changes;
+    if (!recordset_.IsOpen() || !recordset_.RowChangesSince(rowsMark_, changes)) {
+        ++revision_;
+        rowObservers_.Notify({RowChange::Reset});
+    } else {
+        for (const dao::Recordset::RowChange& change : changes)
+            rowObservers_.Notify({change.inserted ? RowChange::Inserted : RowChange::Removed, int(change.position)});
+        rowObservers_.Notify({RowChange::Values});
+    }
     AfterMove();
 }
 
 void Data::AfterMove() {
     const dao::Bookmark current = CurrentBookmark();
-    if (current == lastBookmark_) {
-        Changed(); // the edit state may have changed the row marker
-        return;
-    }
+    const int from = RowOf(lastBookmark_);
+    const int to = RowOf(current);
+    const bool moved = current != lastBookmark_;
     lastBookmark_ = current;
-    Changed();
-    Fire(Reposition);
+    // The same row when only its edit state (the row marker) may have changed.
+    rowObservers_.Notify({RowChange::Current, from, to});
+    if (moved) Fire(Reposition);
 }
 
 dao::Bookmark Data::CurrentBookmark() const {
-    if (!recordset_.IsOpen() || recordset_.Eof() || recordset_.Bof())
-        return -1;
+    if (!recordset_.IsOpen() || recordset_.Eof() || recordset_.Bof()) return -1;
     try {
         return recordset_.GetBookmark();
     } catch (const StrovelError&) {
@@ -70,61 +102,86 @@ dao::Bookmark Data::CurrentBookmark() const {
     }
 }
 
-int Data::CurrentRow() const { return RowOf(CurrentBookmark()); }
-
-int Data::RowOf(dao::Bookmark bookmark) const {
-    if (bookmark < 0)
-        return -1;
-    for (int i = 0; i < int(rows_.size()); ++i)
-        if (rows_[i].bookmark == bookmark)
-            return i;
-    return -1;
+// The views read while they paint: a recordset or database closed under them shows no rows rather than fail.
+int Data::RowCount() const {
+    try {
+        return recordset_.IsOpen() ? int(recordset_.RecordCount()) : 0;
+    } catch (const StrovelError&) {
+        return 0;
+    }
 }
 
-void Data::ReadRows() {
-    rows_.clear();
-    fieldNames_.clear();
-    ++revision_;
-    if (!recordset_.IsOpen())
-        return;
-    for (int i = 0; i < recordset_.FieldCount(); ++i)
-        fieldNames_ << recordset_.FieldName(i);
-    // A clone walks the rows without moving the data control's current row.
-    dao::Recordset walker = recordset_.Clone();
+dao::Bookmark Data::BookmarkAt(int row) const {
+    if (row < 0 || row >= RowCount()) return -1;
+    return recordset_.BookmarkAt(row);
+}
+
+QVariant Data::Value(int row, int field) const {
+    if (row < 0 || row >= RowCount() || field < 0) return QVariant();
     try {
-        walker.MoveFirst();
+        const QVariantList values = recordset_.RowAt(row);
+        return field < values.size() ? values[field] : QVariant();
     } catch (const StrovelError&) {
-        return; // no rows
+        return QVariant();
     }
-    while (!walker.Eof()) {
-        rows_.push_back(Row{walker.GetBookmark(), walker.GetRow()});
-        walker.MoveNext();
+}
+
+int Data::FieldIndex(const QString& name) const {
+    return fieldIndexes_.value(name.toLower(), -1);
+}
+
+int Data::CurrentRow() const {
+    return RowOf(CurrentBookmark());
+}
+
+int Data::RowOf(dao::Bookmark bookmark) const {
+    if (bookmark < 0 || !recordset_.IsOpen()) return -1;
+    try {
+        return int(recordset_.PositionOf(bookmark));
+    } catch (const StrovelError&) {
+        return -1;
+    }
+}
+
+void Data::ReadFields() {
+    fieldNames_.clear();
+    fieldIndexes_.clear();
+    if (!recordset_.IsOpen()) return;
+    for (int i = 0; i < recordset_.FieldCount(); ++i) {
+        fieldNames_ << recordset_.FieldName(i);
+        if (!fieldIndexes_.contains(fieldNames_.back().toLower()))
+            fieldIndexes_.insert(fieldNames_.back().toLower(), i);
     }
 }
 
 // --- GridColumn ---
 
 template <class T> void GridColumn::Set(T& field, const T& value) {
-    if (field == value)
-        return;
+    if (field == value) return;
     field = value;
     grid_->ColumnChanged();
 }
 
-void GridColumn::SetCaption(const QString& value) { Set(caption_, value); }
-void GridColumn::SetDataField(const QString& value) { Set(dataField_, value); }
+void GridColumn::SetCaption(const QString& value) {
+    Set(caption_, value);
+}
+void GridColumn::SetDataField(const QString& value) {
+    Set(dataField_, value);
+}
 void GridColumn::SetWidth(double twips) {
-    if (twips < 0)
-        RaiseControlError(errInvalidValue, grid_->objectName());
+    if (twips < 0) RaiseControlError(errInvalidValue, grid_->objectName());
     Set(width_, twips);
 }
 void GridColumn::SetOrder(int value) {
-    if (value < 0 || value >= grid_->ColumnCount())
-        RaiseControlError(errInvalidValue, grid_->objectName());
+    if (value < 0 || value >= grid_->ColumnCount()) RaiseControlError(errInvalidValue, grid_->objectName());
     Set(order_, value);
 }
-void GridColumn::SetVisible(bool value) { Set(visible_, value); }
-void GridColumn::SetLocked(bool value) { Set(locked_, value); }
+void GridColumn::SetVisible(bool value) {
+    Set(visible_, value);
+}
+void GridColumn::SetLocked(bool value) {
+    Set(locked_, value);
+}
 
 // --- Grid ---
 
@@ -132,44 +189,48 @@ Grid::Grid(Form& form, const QString& name, int index, Control* container)
     : Control(form, Kind::Grid, name, index, container) {}
 
 Grid::~Grid() {
-    if (data_ && !dataLife_.expired())
-        data_->Unobserve(dataObserver_);
+    if (data_ && !dataLife_.expired()) data_->UnobserveRows(dataObserver_);
 }
 
 void Grid::SetDataSource(Data* data) {
-    if (data_ && !dataLife_.expired())
-        data_->Unobserve(dataObserver_);
+    if (data_ && !dataLife_.expired()) data_->UnobserveRows(dataObserver_);
     data_ = data;
     if (data_) {
         dataLife_ = data_->LifeToken();
-        dataObserver_ = data_->Observe([this] { DataChanged(); });
+        dataObserver_ = data_->ObserveRows([this](const RowChange& change) { RowsChanged(change); });
     }
     autoColumns_ = columns_.empty() || autoColumns_;
-    DataChanged();
+    RowsChanged({RowChange::Reset});
 }
 
-void Grid::DataChanged() {
-    if (autoColumns_ && data_) {
-        const QStringList fields = data_->FieldNames();
-        bool same = int(fields.size()) == ColumnCount();
-        for (int i = 0; same && i < ColumnCount(); ++i)
-            same = columns_[i]->DataField() == fields[i];
-        if (!same) {
-            columns_.clear();
-            for (const QString& field : fields)
-                AddColumn(field, field);
-            autoColumns_ = true;
-        }
-    }
-    // Selected rows that are gone leave the selection.
-    if (data_)
-        std::erase_if(selected_, [this](dao::Bookmark b) { return data_->RowOf(b) < 0; });
+void Grid::RowsChanged(const RowChange& change) {
+    if (change.kind == RowChange::Reset) CheckAutoColumns();
+    SelectionFollows(change);
+    rowObservers_.Notify(change);
+    if (change.kind == RowChange::Reset) Changed();
+}
+
+void Grid::CheckAutoColumns() {
+    fieldIndexesValid_ = false;
+    if (!autoColumns_ || !data_) return;
+    const QStringList fields = data_->FieldNames();
+    bool same = int(fields.size()) == ColumnCount();
+    for (int i = 0; same && i < ColumnCount(); ++i)
+        same = columns_[i]->DataField() == fields[i];
+    if (same) return;
+    columns_.clear();
+    for (const QString& field : fields)
+        AddColumn(field, field);
+    autoColumns_ = true;
+}
+
+void Grid::ColumnChanged() {
+    fieldIndexesValid_ = false;
     Changed();
 }
 
 GridColumn& Grid::Columns(int index) const {
-    if (index < 0 || index >= ColumnCount())
-        RaiseControlError(errInvalidIndex, objectName());
+    if (index < 0 || index >= ColumnCount()) RaiseControlError(errInvalidIndex, objectName());
     return *columns_[index];
 }
 
@@ -180,43 +241,47 @@ GridColumn& Grid::AddColumn(const QString& caption, const QString& dataField, do
     c.caption_ = caption;
     c.dataField_ = dataField;
     c.width_ = widthTwips;
-    Changed();
+    ColumnChanged();
     return c;
 }
 
 void Grid::ClearColumns() {
     columns_.clear();
-    Changed();
+    ColumnChanged();
 }
 
-int Grid::RowCount() const { return data_ ? int(data_->Rows().size()) : 0; }
+int Grid::RowCount() const {
+    return data_ ? data_->RowCount() : 0;
+}
 
-QString Grid::FieldOf(int col) const { return col >= 0 && col < ColumnCount() ? columns_[col]->DataField() : QString(); }
+QString Grid::FieldOf(int col) const {
+    return col >= 0 && col < ColumnCount() ? columns_[col]->DataField() : QString();
+}
 
 QVariant Grid::CellValue(int row, int col) const {
-    if (row < 0 || row >= RowCount() || col < 0 || col >= ColumnCount())
-        return QVariant();
-    const Data::Row& r = data_->Rows()[row];
-    const QString field = FieldOf(col);
-    if (field.isEmpty()) {
+    if (row < 0 || row >= RowCount() || col < 0 || col >= ColumnCount()) return QVariant();
+    if (FieldOf(col).isEmpty()) {
         QVariant value;
-        Fire(UnboundColumnFetch, r.bookmark, col, value);
+        Fire(UnboundColumnFetch, data_->BookmarkAt(row), col, value);
         return value;
     }
-    const QStringList names = data_->FieldNames();
-    for (int at = 0; at < int(names.size()) && at < int(r.values.size()); ++at)
-        if (names[at].compare(field, Qt::CaseInsensitive) == 0)
-            return r.values[at];
-    return QVariant();
+    if (!fieldIndexesValid_) {
+        fieldIndexes_.clear();
+        for (const auto& column : columns_)
+            fieldIndexes_.push_back(data_->FieldIndex(column->DataField()));
+        fieldIndexesValid_ = true;
+    }
+    return data_->Value(row, fieldIndexes_[col]);
 }
 
 dao::Bookmark Grid::RowBookmark(int row) const {
-    if (row < 0 || row >= RowCount())
-        RaiseControlError(errInvalidIndex, objectName());
-    return data_->Rows()[row].bookmark;
+    if (row < 0 || row >= RowCount()) RaiseControlError(errInvalidIndex, objectName());
+    return data_->BookmarkAt(row);
 }
 
-int Grid::Row() const { return data_ ? data_->CurrentRow() : -1; }
+int Grid::Row() const {
+    return data_ ? data_->CurrentRow() : -1;
+}
 
 dao::Bookmark Grid::Bookmark() const {
     const int row = Row();
@@ -224,19 +289,16 @@ dao::Bookmark Grid::Bookmark() const {
 }
 
 void Grid::SetBookmark(dao::Bookmark bookmark) {
-    if (data_)
-        data_->SetBookmark(bookmark);
+    if (data_) data_->SetBookmark(bookmark);
 }
 
 void Grid::SetCol(int value) {
-    if (value < 0 || value >= ColumnCount())
-        RaiseControlError(errInvalidValue, objectName());
+    if (value < 0 || value >= ColumnCount()) RaiseControlError(errInvalidValue, objectName());
     Assign(col_, value);
 }
 
 QString Grid::RowMarker(int row) const {
-    if (row < 0 || row != Row())
-        return QString();
+    if (row < 0 || row != Row()) return QString();
     switch (data_->Recordset().EditMode()) {
     case dao::dbEditAdd:
         return QStringLiteral("*");
@@ -247,61 +309,154 @@ QString Grid::RowMarker(int row) const {
     }
 }
 
+const std::vector<dao::Bookmark>& Grid::SelBookmarks() const {
+    if (!selectedValid_) {
+        selected_.clear();
+        for (const SelRange& range : selection_)
+            for (int row = range.first; row <= range.last; ++row)
+                selected_.push_back(data_ ? data_->BookmarkAt(row) : -1);
+        selectedValid_ = true;
+    }
+    return selected_;
+}
+
+std::vector<std::pair<int, int>> Grid::SelectedRanges() const {
+    std::vector<std::pair<int, int>> ranges;
+    for (const SelRange& range : selection_)
+        ranges.emplace_back(range.first, range.last);
+    return ranges;
+}
+
 void Grid::SelBookmarksAdd(dao::Bookmark bookmark) {
-    if (std::find(selected_.begin(), selected_.end(), bookmark) != selected_.end())
-        return;
-    selected_.push_back(bookmark);
+    const int row = data_ ? data_->RowOf(bookmark) : -1;
+    if (row < 0) return;
+    for (const SelRange& range : selection_)
+        if (row >= range.first && row <= range.last) return;
+    selection_.push_back({row, row, bookmark, bookmark});
+    selectedValid_ = false;
     Changed();
 }
 
 void Grid::SelBookmarksRemove(int position) {
-    if (position < 0 || position >= int(selected_.size()))
-        RaiseControlError(errInvalidIndex, objectName());
-    selected_.erase(selected_.begin() + position);
+    if (position < 0 || position >= int(SelBookmarks().size())) RaiseControlError(errInvalidIndex, objectName());
+    for (size_t i = 0; i < selection_.size(); ++i) {
+        SelRange& range = selection_[i];
+        const int count = range.last - range.first + 1;
+        if (position >= count) {
+            position -= count;
+            continue;
+        }
+        // The row leaves its range, which may split in two.
+        const int row = range.first + position;
+        SelRange after{row + 1, range.last, data_->BookmarkAt(row + 1), range.lastMark};
+        range.last = row - 1;
+        range.lastMark = data_->BookmarkAt(row - 1);
+        const bool keepBefore = range.first <= range.last;
+        if (!keepBefore) selection_.erase(selection_.begin() + long(i));
+        if (after.first <= after.last) selection_.insert(selection_.begin() + long(i) + (keepBefore ? 1 : 0), after);
+        break;
+    }
+    selectedValid_ = false;
     Changed();
 }
 
 void Grid::SelBookmarksClear() {
-    selected_.clear();
+    selection_.clear();
+    selectedValid_ = false;
     Changed();
 }
 
+void Grid::SelectionFollows(const RowChange& change) {
+    if (selection_.empty() ||
+        (change.kind != RowChange::Reset && change.kind != RowChange::Inserted && change.kind != RowChange::Removed))
+        return;
+    selectedValid_ = false;
+    std::vector<SelRange> kept;
+    for (SelRange range : selection_) {
+        const int at = change.first;
+        if (change.kind == RowChange::Reset) {
+            // The rows were read again: each range is found again by its ends.
+            const int first = data_ ? data_->RowOf(range.firstMark) : -1;
+            const int last = data_ ? data_->RowOf(range.lastMark) : -1;
+            if (first >= 0 && last >= first)
+                kept.push_back({first, last, range.firstMark, range.lastMark});
+            else if (first >= 0 || last >= 0)
+                kept.push_back({std::max(first, last), std::max(first, last),
+                                first >= 0 ? range.firstMark : range.lastMark,
+                                first >= 0 ? range.firstMark : range.lastMark});
+            continue;
+        }
+        if (change.kind == RowChange::Inserted) {
+            if (at <= range.first) {
+                ++range.first;
+                ++range.last;
+            } else if (at <= range.last) {
+                // A new row inside a range is not selected: the range splits around it.
+                kept.push_back({range.first, at - 1, range.firstMark, data_->BookmarkAt(at - 1)});
+                range.first = at + 1;
+                range.firstMark = data_->BookmarkAt(range.first);
+                ++range.last;
+            }
+        } else if (at < range.first) {
+            --range.first;
+            --range.last;
+        } else if (at <= range.last) {
+            --range.last;
+            if (range.last < range.first) continue;
+            // A removed end hands its place to the row that now stands there.
+            if (at == range.first) range.firstMark = data_->BookmarkAt(range.first);
+            if (at > range.last) range.lastMark = data_->BookmarkAt(range.last);
+        }
+        kept.push_back(range);
+    }
+    selection_ = std::move(kept);
+}
+
 void Grid::Refresh() {
-    if (data_)
-        data_->Sync();
+    if (data_) data_->Sync();
 }
 
 bool Grid::UserSelectCell(int row, int col) {
-    if (!CanFocus() || !data_ || row < 0 || row >= RowCount() || col < 0 || col >= ColumnCount())
-        return false;
+    if (!CanFocus() || !data_ || row < 0 || row >= RowCount() || col < 0 || col >= ColumnCount()) return false;
     const int lastRow = Row();
     const int lastCol = col_;
     col_ = col;
     data_->SetBookmark(RowBookmark(row));
-    if (lastRow != row || lastCol != col)
-        Fire(RowColChange, lastRow, lastCol);
+    if (lastRow != row || lastCol != col) Fire(RowColChange, lastRow, lastCol);
     Fire(Click);
     return true;
 }
 
 void Grid::UserSetSelection(const std::vector<int>& rows) {
-    selected_.clear();
-    for (int row : rows)
-        if (row >= 0 && row < RowCount())
-            selected_.push_back(RowBookmark(row));
+    std::vector<std::pair<int, int>> ranges;
+    for (int row : rows) {
+        if (!ranges.empty() && ranges.back().second + 1 == row)
+            ranges.back().second = row;
+        else
+            ranges.emplace_back(row, row);
+    }
+    UserSetSelectedRanges(ranges);
+}
+
+void Grid::UserSetSelectedRanges(const std::vector<std::pair<int, int>>& ranges) {
+    selection_.clear();
+    for (auto [first, last] : ranges) {
+        first = std::max(first, 0);
+        last = std::min(last, RowCount() - 1);
+        if (first <= last) selection_.push_back({first, last, data_->BookmarkAt(first), data_->BookmarkAt(last)});
+    }
+    selectedValid_ = false;
     Changed();
 }
 
 bool Grid::UserDoubleClick() {
-    if (!CanFocus())
-        return false;
+    if (!CanFocus()) return false;
     Fire(DblClick);
     return true;
 }
 
 bool Grid::UserResizeColumn(int col, double widthTwips) {
-    if (!Enabled() || col < 0 || col >= ColumnCount())
-        return false;
+    if (!Enabled() || col < 0 || col >= ColumnCount()) return false;
     bool cancel = false;
     Fire(ColResize, col, cancel);
     if (cancel) {
@@ -319,8 +474,7 @@ void Grid::UserReorderColumns(const std::vector<int>& orders) {
 }
 
 bool Grid::UserClickHeader(int col) {
-    if (!Enabled() || col < 0 || col >= ColumnCount())
-        return false;
+    if (!Enabled() || col < 0 || col >= ColumnCount()) return false;
     Fire(HeadClick, col);
     return true;
 }
@@ -338,14 +492,12 @@ bool Grid::UserEditCell(int row, int col, const QVariant& value) {
     } catch (const StrovelError& e) {
         // The stored row stays as it was; the user is told why.
         try {
-            if (rs.EditMode() != dao::dbEditNone)
-                rs.CancelUpdate();
+            if (rs.EditMode() != dao::dbEditNone) rs.CancelUpdate();
         } catch (const StrovelError&) {
         }
         bool handled = false;
         Fire(Error, e.number(), e.description(), handled);
-        if (!handled)
-            Prompts().messageBox(e.description(), vbExclamation, QString());
+        if (!handled) Prompts().messageBox(e.description(), vbExclamation, QString());
         data_->Sync();
         return false;
     }

@@ -10,10 +10,34 @@
 #include "platform/controls/control.h"
 #include "platform/dao/recordset.h"
 
+#include <QHash>
 #include <QVariant>
+#include <map>
 #include <vector>
 
 namespace strovel::controls {
+
+// What changed in a data control's rows, for the grids over it: the rows were read again as a whole, one row
+// was inserted or removed (at `first`; changes come in order), values may have changed, or the current row moved
+// (from `first` to `last`, -1 for none; the same row when only its edit state changed).
+struct RowChange {
+    enum Kind { Reset, Inserted, Removed, Values, Current };
+    Kind kind = Reset;
+    int first = -1;
+    int last = -1;
+};
+
+// Observers of row changes, kept in the order they were added.
+class RowObservers {
+public:
+    int Add(std::function<void(const RowChange&)> observer);
+    void Remove(int id);
+    void Notify(const RowChange& change) const;
+
+private:
+    std::map<int, std::function<void(const RowChange&)>> observers_;
+    int next_ = 1;
+};
 
 class Data : public Control {
 public:
@@ -23,7 +47,7 @@ public:
     const QString& Caption() const { return caption_; }
     void SetCaption(const QString& value) { Assign(caption_, value); }
 
-    // The recordset (a handle: copies share its cursor). Setting one re-reads the rows and raises Reposition.
+    // The recordset (a handle: copies share its cursor). Setting one shows its rows and raises Reposition.
     dao::Recordset& Recordset() { return recordset_; }
     void SetRecordset(const dao::Recordset& recordset);
 
@@ -33,38 +57,46 @@ public:
     void MovePrevious();
     void SetBookmark(dao::Bookmark bookmark);
 
-    // After direct work on the recordset: re-reads the rows and raises Reposition when the current row moved.
+    // After direct work on the recordset: the grids take the rows added, removed or changed, and Reposition is
+    // raised when the current row moved.
     void Sync();
-    // Re-reads the rows (the grids refresh); the current row stays.
+    // As Sync (the grids show the stored values again); the current row stays.
     void Refresh() { Sync(); }
 
     // Raised when the current row moves.
     std::function<void()> Reposition;
 
-    // The rows as read at the last Sync: each row's bookmark and field values.
-    struct Row {
-        dao::Bookmark bookmark = 0;
-        QVariantList values;
-    };
-    const std::vector<Row>& Rows() const { return rows_; }
+    // The rows, read through the recordset's order: how many, each row's bookmark (-1 outside the rows) and a
+    // field's value (by its place in FieldNames), read on demand with the rows around it. Nothing is copied
+    // when the recordset is set, synced or moved.
+    int RowCount() const;
+    dao::Bookmark BookmarkAt(int row) const;
+    QVariant Value(int row, int field) const;
     QStringList FieldNames() const { return fieldNames_; }
+    // The place of a field in FieldNames (names compare without regard to case), -1 when absent.
+    int FieldIndex(const QString& name) const;
     // The row index of the current record, -1 without one.
     int CurrentRow() const;
     int RowOf(dao::Bookmark bookmark) const;
-    // Increases whenever the rows were read again.
+    // Increases whenever the rows were read again as a whole.
     int Revision() const { return revision_; }
 
+    int ObserveRows(std::function<void(const RowChange&)> observer) { return rowObservers_.Add(std::move(observer)); }
+    void UnobserveRows(int id) { rowObservers_.Remove(id); }
+
 private:
-    void ReadRows();
+    void ReadFields();
     void AfterMove();
     dao::Bookmark CurrentBookmark() const;
 
     QString caption_;
     dao::Recordset recordset_;
-    std::vector<Row> rows_;
     QStringList fieldNames_;
+    QHash<QString, int> fieldIndexes_; // by lower-case name
+    quint64 rowsMark_ = 0;
     dao::Bookmark lastBookmark_ = -1;
     int revision_ = 0;
+    RowObservers rowObservers_;
 };
 
 class Grid;
@@ -147,14 +179,21 @@ public:
     // The row marker: "\u25B6" on the current row, "\u270E" while it is being edited, "*" while one is added.
     QString RowMarker(int row) const;
 
-    // The selected rows, as bookmarks, in the order they were selected.
-    const std::vector<dao::Bookmark>& SelBookmarks() const { return selected_; }
+    // The selected rows, as bookmarks, in the order they were selected (a range in row order).
+    const std::vector<dao::Bookmark>& SelBookmarks() const;
     void SelBookmarksAdd(dao::Bookmark bookmark);
     void SelBookmarksRemove(int position);
     void SelBookmarksClear();
+    // The selection as ranges of rows (first, last), in the order they were selected; they follow rows that are
+    // inserted or removed.
+    std::vector<std::pair<int, int>> SelectedRanges() const;
 
-    // Re-reads the rows of the data control.
+    // Shows the stored rows of the data control again.
     void Refresh();
+
+    // Row changes of the data control as the grid passes them on, after its selection followed them.
+    int ObserveRows(std::function<void(const RowChange&)> observer) { return rowObservers_.Add(std::move(observer)); }
+    void UnobserveRows(int id) { rowObservers_.Remove(id); }
 
     // The height of the data rows and the number of text lines of the column headers; a caption's lines
     // are separated by a line feed.
@@ -195,6 +234,8 @@ public:
     bool UserSelectCell(int row, int col);
     // The user selects rows (the grid's multiple selection): SelBookmarks becomes their bookmarks.
     void UserSetSelection(const std::vector<int>& rows);
+    // The same by ranges of rows (first, last).
+    void UserSetSelectedRanges(const std::vector<std::pair<int, int>>& ranges);
     bool UserDoubleClick();
     // The user resizes a column (twips); ColResize may cancel.
     bool UserResizeColumn(int col, double widthTwips);
@@ -214,9 +255,19 @@ protected:
 private:
     friend class GridColumn;
     friend class Data;
-    void ColumnChanged() { Changed(); }
-    void DataChanged();
+    void ColumnChanged();
+    void RowsChanged(const RowChange& change);
+    void CheckAutoColumns();
     QString FieldOf(int col) const;
+    void SelectionFollows(const RowChange& change);
+
+    // A selected range of rows, with the bookmarks of its ends to find it again after the rows were re-read.
+    struct SelRange {
+        int first = 0;
+        int last = 0;
+        dao::Bookmark firstMark = -1;
+        dao::Bookmark lastMark = -1;
+    };
 
     Data* data_ = nullptr;
     int dataObserver_ = 0;
@@ -226,7 +277,12 @@ private:
     bool allowUpdate_ = true;
     bool recordSelectors_ = true;
     int col_ = 0;
-    std::vector<dao::Bookmark> selected_;
+    std::vector<SelRange> selection_;
+    mutable std::vector<dao::Bookmark> selected_; // SelBookmarks, built when asked
+    mutable bool selectedValid_ = false;
+    mutable std::vector<int> fieldIndexes_; // each column's field in the data control's rows
+    mutable bool fieldIndexesValid_ = false;
+    RowObservers rowObservers_;
     double rowHeight_ = 225;
     int headLines_ = 1;
     int firstRow_ = 0;

@@ -1,10 +1,15 @@
-// The data-bound grid on screen: a QTableView over a table model that reads the grid's rows.
+// The data-bound grid on screen: a QTableView over a table model that reads the grid's rows. The model follows
+// the data control by row (an added, removed or current row updates that row, not the table), and a painter of
+// its own draws the cells.
 #include "platform/controls/grid.h"
 #include "platform/controls/view.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QHeaderView>
-#include <QSignalBlocker>
+#include <QPainter>
+#include <QStaticText>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 namespace strovel::controls {
@@ -15,18 +20,17 @@ class GridTableModel : public QAbstractTableModel {
 public:
     explicit GridTableModel(Grid& grid, QObject* parent) : QAbstractTableModel(parent), grid_(grid) {}
 
-    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : grid_.RowCount(); }
-    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : grid_.ColumnCount(); }
+    // The rows and columns the view was last told of.
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : rows_; }
+    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : columns_; }
 
     QVariant data(const QModelIndex& index, int role) const override {
-        if (role != Qt::DisplayRole && role != Qt::EditRole)
-            return QVariant();
+        if (role != Qt::DisplayRole && role != Qt::EditRole) return QVariant();
         return grid_.CellValue(index.row(), index.column());
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (role != Qt::DisplayRole)
-            return QVariant();
+        if (role != Qt::DisplayRole) return QVariant();
         if (orientation == Qt::Horizontal)
             return section < grid_.ColumnCount() ? grid_.Columns(section).Caption() : QString();
         return grid_.RecordSelectors() ? grid_.RowMarker(section) : QString();
@@ -34,9 +38,9 @@ public:
 
     Qt::ItemFlags flags(const QModelIndex& index) const override {
         Qt::ItemFlags f = QAbstractTableModel::flags(index);
+        if (index.column() >= grid_.ColumnCount()) return f;
         const GridColumn& c = grid_.Columns(index.column());
-        if (grid_.AllowUpdate() && !c.Locked() && !c.DataField().isEmpty())
-            f |= Qt::ItemIsEditable;
+        if (grid_.AllowUpdate() && !c.Locked() && !c.DataField().isEmpty()) f |= Qt::ItemIsEditable;
         return f;
     }
 
@@ -44,21 +48,109 @@ public:
         return role == Qt::EditRole && grid_.UserEditCell(index.row(), index.column(), value);
     }
 
-    // Rows or columns changed: the view reads everything again.
+    // Rows or columns changed as a whole: the view reads everything again.
     void Reset() {
         beginResetModel();
+        rows_ = grid_.RowCount();
+        columns_ = grid_.ColumnCount();
+        revision_ = grid_.DataSource() ? grid_.DataSource()->Revision() : 0;
         endResetModel();
     }
-    // Only values and markers may have changed.
-    void Repaint() {
-        if (rowCount(QModelIndex()) > 0 && columnCount(QModelIndex()) > 0)
-            emit dataChanged(index(0, 0), index(rowCount(QModelIndex()) - 1, columnCount(QModelIndex()) - 1));
-        emit headerDataChanged(Qt::Vertical, 0, std::max(0, rowCount(QModelIndex()) - 1));
-        emit headerDataChanged(Qt::Horizontal, 0, std::max(0, columnCount(QModelIndex()) - 1));
+    bool Current() const {
+        return columns_ == grid_.ColumnCount() &&
+               revision_ == (grid_.DataSource() ? grid_.DataSource()->Revision() : 0);
+    }
+    void InsertRow(int row) {
+        beginInsertRows(QModelIndex(), row, row);
+        ++rows_;
+        endInsertRows();
+    }
+    void RemoveRow(int row) {
+        beginRemoveRows(QModelIndex(), row, row);
+        --rows_;
+        endRemoveRows();
+    }
+    // One row's cells and marker.
+    void RowChanged(int row) {
+        if (row < 0 || row >= rows_) return;
+        if (columns_ > 0) emit dataChanged(index(row, 0), index(row, columns_ - 1));
+        emit headerDataChanged(Qt::Vertical, row, row);
+    }
+    void CaptionsChanged() {
+        if (columns_ > 0) emit headerDataChanged(Qt::Horizontal, 0, columns_ - 1);
     }
 
 private:
     Grid& grid_;
+    int rows_ = 0;
+    int columns_ = 0;
+    int revision_ = -1;
+};
+
+// Draws a cell's text straight from shaped text kept between repaints, instead of the style's per-cell layout
+// and elision; selection, focus and the palette's colours stay as the style gives them. Text wider than its
+// cell is cut at the cell's edge.
+class GridCellPainter : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : (option.state & QStyle::State_Active) ? QPalette::Active
+                                                                                   : QPalette::Inactive;
+        const bool selected = option.state & QStyle::State_Selected;
+        if (selected) painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
+        const QVariant value = index.data(Qt::DisplayRole);
+        if (!value.isNull()) {
+            const QString text = displayText(value, option.locale);
+            if (!text.isEmpty()) {
+                const QStaticText& shaped = Shaped(text, option.font);
+                const QRect box = option.rect.adjusted(kMargin, 0, -kMargin, 0);
+                const QSizeF size = shaped.size();
+                const QPointF at(box.left(), box.top() + (box.height() - size.height()) / 2);
+                painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+                if (size.width() > box.width() || size.height() > box.height()) {
+                    painter->save();
+                    painter->setClipRect(box, Qt::IntersectClip);
+                    painter->drawStaticText(at, shaped);
+                    painter->restore();
+                } else {
+                    painter->drawStaticText(at, shaped);
+                }
+            }
+        }
+        if (option.state & QStyle::State_HasFocus) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(option);
+            focus.backgroundColor = option.palette.color(group, selected ? QPalette::Highlight : QPalette::Base);
+            const QWidget* widget = option.widget;
+            (widget ? widget->style() : QApplication::style())
+                ->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+        }
+    }
+
+private:
+    static constexpr int kMargin = 3;
+    static constexpr int kShapedKept = 16384;
+
+    const QStaticText& Shaped(const QString& text, const QFont& font) const {
+        if (font != font_ || shaped_.size() >= kShapedKept) {
+            shaped_.clear();
+            font_ = font;
+        }
+        auto found = shaped_.find(text);
+        if (found == shaped_.end()) {
+            QStaticText shaped(text);
+            shaped.setTextFormat(Qt::PlainText);
+            shaped.setPerformanceHint(QStaticText::AggressiveCaching);
+            shaped.prepare(QTransform(), font);
+            found = shaped_.insert(text, shaped);
+        }
+        return found.value();
+    }
+
+    mutable QHash<QString, QStaticText> shaped_;
+    mutable QFont font_;
 };
 
 // The columns' widths, visibility and display order on the header.
@@ -66,7 +158,7 @@ void ApplyColumns(const Grid& grid, QHeaderView* header) {
     for (int i = 0; i < grid.ColumnCount(); ++i) {
         const GridColumn& c = grid.Columns(i);
         header->setSectionHidden(i, !c.Visible());
-        if (c.Visible())
+        if (c.Visible() && header->sectionSize(i) != TwipsToPixelsX(int(c.Width())))
             header->resizeSection(i, TwipsToPixelsX(int(c.Width())));
     }
     for (int order = 0; order < grid.ColumnCount(); ++order)
@@ -75,75 +167,114 @@ void ApplyColumns(const Grid& grid, QHeaderView* header) {
                 header->moveSection(header->visualIndex(i), order);
 }
 
+// The grid's selected ranges on the selection model.
+void ApplySelection(const Grid& grid, GridTableModel* model, QItemSelectionModel* selection) {
+    QItemSelection wanted;
+    const int columns = model->columnCount(QModelIndex());
+    const int rows = model->rowCount(QModelIndex());
+    if (columns > 0)
+        for (const auto& [first, last] : grid.SelectedRanges())
+            if (first >= 0 && last < rows) wanted.select(model->index(first, 0), model->index(last, columns - 1));
+    if (wanted != selection->selection()) selection->select(wanted, QItemSelectionModel::ClearAndSelect);
+}
+
+// The data control's current row as the view's current cell (the view scrolls to it).
+void ApplyCurrent(const Grid& grid, GridTableModel* model, QItemSelectionModel* selection) {
+    const int row = grid.Row();
+    if (row >= 0 && row < model->rowCount(QModelIndex()) && grid.Col() < model->columnCount(QModelIndex()))
+        selection->setCurrentIndex(model->index(row, grid.Col()), QItemSelectionModel::NoUpdate);
+}
+
 } // namespace
 
 QWidget* CreateGridWidget(Grid& grid, QWidget* parent) {
     auto* view = new QTableView(parent);
     auto* model = new GridTableModel(grid, view);
     view->setModel(model);
+    view->setItemDelegate(new GridCellPainter(view));
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view->horizontalHeader()->setSectionsMovable(true);
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     QHeaderView* header = view->horizontalHeader();
     QItemSelectionModel* selection = view->selectionModel();
 
+    // Set while the view takes the model's state, so that what it reports then is not taken for the user's work.
+    auto applying = std::make_shared<bool>(false);
     auto life = grid.LifeToken();
-    QObject::connect(header, &QHeaderView::sectionResized, view, [&grid, life](int col, int, int size) {
-        if (!life.expired())
-            grid.UserResizeColumn(col, PixelsToTwipsX(size));
+    auto byUser = [life, applying] { return !life.expired() && !*applying; };
+    QObject::connect(header, &QHeaderView::sectionResized, view, [&grid, byUser](int col, int, int size) {
+        if (byUser()) grid.UserResizeColumn(col, PixelsToTwipsX(size));
     });
-    QObject::connect(header, &QHeaderView::sectionMoved, view, [&grid, life, header](int, int, int) {
-        if (life.expired())
-            return;
+    QObject::connect(header, &QHeaderView::sectionMoved, view, [&grid, byUser, header](int, int, int) {
+        if (!byUser()) return;
         std::vector<int> orders;
         for (int i = 0; i < grid.ColumnCount(); ++i)
             orders.push_back(header->visualIndex(i));
         grid.UserReorderColumns(orders);
     });
-    QObject::connect(header, &QHeaderView::sectionClicked, view, [&grid, life](int col) {
-        if (!life.expired())
-            grid.UserClickHeader(col);
+    QObject::connect(header, &QHeaderView::sectionClicked, view, [&grid, byUser](int col) {
+        if (byUser()) grid.UserClickHeader(col);
     });
     QObject::connect(selection, &QItemSelectionModel::currentChanged, view,
-                     [&grid, life](const QModelIndex& current, const QModelIndex&) {
-                         if (!life.expired() && current.isValid())
-                             grid.UserSelectCell(current.row(), current.column());
+                     [&grid, byUser](const QModelIndex& current, const QModelIndex&) {
+                         if (byUser() && current.isValid()) grid.UserSelectCell(current.row(), current.column());
                      });
-    QObject::connect(selection, &QItemSelectionModel::selectionChanged, view, [&grid, life, selection] {
-        if (life.expired())
-            return;
-        std::vector<int> rows;
-        for (const QModelIndex& index : selection->selectedRows())
-            rows.push_back(index.row());
-        grid.UserSetSelection(rows);
+    QObject::connect(selection, &QItemSelectionModel::selectionChanged, view, [&grid, byUser, selection, model] {
+        if (!byUser()) return;
+        // Whole rows, as the user selected them.
+        const int lastColumn = model->columnCount(QModelIndex()) - 1;
+        std::vector<std::pair<int, int>> ranges;
+        for (const QItemSelectionRange& range : selection->selection())
+            if (range.left() == 0 && range.right() == lastColumn) ranges.emplace_back(range.top(), range.bottom());
+        grid.UserSetSelectedRanges(ranges);
     });
     QObject::connect(view, &QTableView::doubleClicked, view, WhileAlive(grid, [&grid] { grid.UserDoubleClick(); }));
 
-    // What the view last showed, to tell a re-read from a repaint.
-    auto shown = std::make_shared<std::pair<int, int>>(-1, -1);
-    BindRefresh(grid, view, [&grid, view, model, header, selection, shown] {
-        const QSignalBlocker blockHeader(header);
-        const QSignalBlocker blockSelection(selection);
+    // The data control's rows, one change at a time.
+    const int rowObserver = grid.ObserveRows([&grid, view, model, selection, applying](const RowChange& change) {
+        *applying = true;
+        switch (change.kind) {
+        case RowChange::Reset:
+            model->Reset();
+            break;
+        case RowChange::Inserted:
+            model->InsertRow(change.first);
+            break;
+        case RowChange::Removed:
+            model->RemoveRow(change.first);
+            break;
+        case RowChange::Values:
+            view->viewport()->update();
+            break;
+        case RowChange::Current:
+            model->RowChanged(change.first);
+            if (change.last != change.first) model->RowChanged(change.last);
+            break;
+        }
+        if (change.kind != RowChange::Values) {
+            ApplySelection(grid, model, selection);
+            ApplyCurrent(grid, model, selection);
+        }
+        *applying = false;
+    });
+    QObject::connect(view, &QObject::destroyed, [&grid, life, rowObserver] {
+        if (!life.expired()) grid.UnobserveRows(rowObserver);
+    });
+
+    BindRefresh(grid, view, [&grid, view, model, header, selection, applying] {
+        *applying = true;
         ApplyCommon(grid, view);
-        const int revision = grid.DataSource() ? grid.DataSource()->Revision() : 0;
-        if (shown->first != revision || shown->second != grid.ColumnCount() ||
-            model->rowCount(QModelIndex()) != grid.RowCount()) {
-            *shown = {revision, grid.ColumnCount()};
+        if (!model->Current()) {
             model->Reset();
         } else {
-            model->Repaint();
+            model->CaptionsChanged();
+            view->viewport()->update();
         }
         ApplyColumns(grid, header);
         view->verticalHeader()->setVisible(grid.RecordSelectors());
-        selection->clearSelection();
-        for (dao::Bookmark b : grid.SelBookmarks()) {
-            const int row = grid.DataSource() ? grid.DataSource()->RowOf(b) : -1;
-            if (row >= 0)
-                selection->select(model->index(row, 0),
-                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        }
-        const int row = grid.Row();
-        if (row >= 0 && grid.ColumnCount() > 0)
-            selection->setCurrentIndex(model->index(row, grid.Col()), QItemSelectionModel::NoUpdate);
+        ApplySelection(grid, model, selection);
+        ApplyCurrent(grid, model, selection);
+        *applying = false;
     });
     return view;
 }

@@ -25,6 +25,18 @@ ResultColumn DescribeColumn(sqlite3_stmt* stmt, int column, const Source& src) {
     return result;
 }
 
+// Rows read per block, and blocks kept per cursor: enough for a screen of a grid on both sides of a block edge.
+constexpr int kBlockRows = 64;
+constexpr size_t kBlocksKept = 4;
+// A keyset keeps this many changes for the views; past that they read the rows again.
+constexpr size_t kJournalSize = 256;
+
+// Change numbers grow across all keysets, so a view's mark of one keyset is never taken for a mark of a newer one.
+quint64 NextChangeNumber() {
+    static quint64 next = 0;
+    return ++next;
+}
+
 bool IsSelect(const QString& text) {
     for (const char* word : {"SELECT", "TRANSFORM", "PARAMETERS", "("})
         if (text.startsWith(word, Qt::CaseInsensitive)) return true;
@@ -54,7 +66,10 @@ int Keyset::IndexOf(qint64 id) {
 
 void Keyset::Remove(qint64 id, int hint) {
     const int at = hint >= 0 && hint < static_cast<int>(ids.size()) && ids[hint] == id ? hint : IndexOf(id);
-    if (at >= 0) ids.erase(ids.begin() + at);
+    if (at >= 0) {
+        ids.erase(ids.begin() + at);
+        Record(false, at, id);
+    }
     positionsValid = false;
     ++version;
 }
@@ -62,6 +77,20 @@ void Keyset::Remove(qint64 id, int hint) {
 void Keyset::Append(qint64 id) {
     ids.push_back(id);
     if (positionsValid) positions.insert(id, static_cast<int>(ids.size()) - 1);
+    Record(true, static_cast<int>(ids.size()) - 1, id);
+}
+
+void Keyset::MarkRead() {
+    journal.clear();
+    readNumber = NextChangeNumber();
+}
+
+void Keyset::Record(bool inserted, int position, qint64 id) {
+    if (journal.size() >= kJournalSize) {
+        MarkRead();
+        return;
+    }
+    journal.push_back({inserted, position, id, NextChangeNumber()});
 }
 
 std::shared_ptr<Cursor> Cursor::Open(const std::shared_ptr<DatabaseImpl>& db, const QString& source, int type,
@@ -119,6 +148,7 @@ std::shared_ptr<Cursor> Cursor::Open(const std::shared_ptr<DatabaseImpl>& db, co
             src->selectList = shape.selectList;
             src->fromItem = shape.fromItem;
             src->rest = shape.rest;
+            src->ordered = shape.ordered;
             src->params = translated.params;
             Statement probe(ws.db(), "SELECT " + src->qualifier + ".rowid, " + src->selectList + " FROM " +
                                          src->fromItem + " WHERE 0");
@@ -150,6 +180,7 @@ std::shared_ptr<Cursor> Cursor::Open(const std::shared_ptr<DatabaseImpl>& db, co
             for (size_t i = 0; i < src->rows.size(); ++i)
                 cursor->keys->ids.push_back(static_cast<qint64>(i));
             cursor->keys->built = true;
+            cursor->keys->MarkRead();
         }
     }
     for (size_t i = 0; i < src->columns.size(); ++i)
@@ -189,6 +220,7 @@ void Cursor::Close() {
     StopReading();
     statements_.clear();
     writes_.clear();
+    blocks_.clear();
     open = false;
 }
 
@@ -209,7 +241,14 @@ Keyset& Cursor::EnsureKeyset() {
     QString sql;
     if (src->tableKind)
         sql = "SELECT rowid FROM " + src->qualifier + " ORDER BY " + (k.order.isEmpty() ? QString("rowid") : k.order);
+    else if (src->ordered)
+        // Only the rowid leaves the query, so the sort holds row ids and sort keys, not whole rows; the inner
+        // select keeps the names that WHERE and ORDER BY may use.
+        sql = "SELECT __strovel_rowid FROM (SELECT " + src->qualifier + ".rowid AS __strovel_rowid, " +
+              src->selectList + " FROM " + src->fromItem + " " + src->rest + ")";
     else
+        // Without an order the rows come as the query's own plan gives them (a narrower select could take
+        // another index and another order).
         sql = "SELECT " + src->qualifier + ".rowid, " + src->selectList + " FROM " + src->fromItem + " " + src->rest;
     Statement query(ws().db(), sql);
     query.Bind(src->params);
@@ -220,6 +259,7 @@ Keyset& Cursor::EnsureKeyset() {
     k.stale = false;
     k.positionsValid = false;
     ++k.version;
+    k.MarkRead();
     return k;
 }
 
@@ -276,37 +316,96 @@ const QVariantList& Cursor::Values() {
     return Row();
 }
 
+QVariantList Cursor::RowAt(int position) {
+    CheckOpen();
+    Keyset& k = EnsureKeyset();
+    if (position < 0 || position >= static_cast<int>(k.ids.size())) Raise(errNoCurrentRecord);
+    if (src->materialized) return src->rows[static_cast<size_t>(k.ids[position])];
+    const QVariantList* values = BlockRow(position, k.ids[position]);
+    return values ? *values : QVariantList();
+}
+
+const QVariantList* Cursor::BlockRow(int position, qint64 id) {
+    const Keyset& k = EnsureKeyset();
+    if (position < 0 || position >= static_cast<int>(k.ids.size()) || k.ids[position] != id) return nullptr;
+    const int first = position - position % kBlockRows;
+    const quint64 dataVersion = ws().dataVersion;
+    auto found = std::find_if(blocks_.begin(), blocks_.end(), [&](const RowBlock& b) {
+        const int slot = position - b.first;
+        return b.first == first && b.dataVersion == dataVersion && slot < static_cast<int>(b.ids.size()) &&
+               b.ids[slot] == id;
+    });
+    if (found != blocks_.end()) {
+        std::rotate(found, found + 1, blocks_.end());
+    } else {
+        RowBlock block;
+        block.first = first;
+        block.dataVersion = dataVersion;
+        const int end = std::min(first + kBlockRows, static_cast<int>(k.ids.size()));
+        block.ids.assign(k.ids.begin() + first, k.ids.begin() + end);
+        ReadBlock(block);
+        std::erase_if(blocks_, [&](const RowBlock& b) { return b.first == first; });
+        if (blocks_.size() >= kBlocksKept) blocks_.erase(blocks_.begin());
+        blocks_.push_back(std::move(block));
+    }
+    const RowBlock& block = blocks_.back();
+    const size_t slot = static_cast<size_t>(position - block.first);
+    return block.found[slot] ? &block.rows[slot] : nullptr;
+}
+
+void Cursor::ReadBlock(RowBlock& block) {
+    // One statement with a fixed number of marks serves every block; marks left unbound are NULL.
+    QStringList marks(kBlockRows, "?");
+    Statement& read = Cached("SELECT " + src->qualifier + ".rowid, " + src->selectList + " FROM " + src->fromItem +
+                             " WHERE " + src->qualifier + ".rowid IN (" + marks.join(", ") + ")");
+    read.Reset();
+    QHash<qint64, size_t> slotOf;
+    for (size_t i = 0; i < block.ids.size(); ++i) {
+        sqlite3_bind_int64(read.get(), static_cast<int>(i) + 1, block.ids[i]);
+        slotOf.insert(block.ids[i], i);
+    }
+    const int count = static_cast<int>(src->columns.size());
+    block.rows.assign(block.ids.size(), QVariantList());
+    block.found.assign(block.ids.size(), false);
+    while (read.Step()) {
+        const size_t slot = slotOf.value(sqlite3_column_int64(read.get(), 0), block.ids.size());
+        if (slot >= block.ids.size()) continue;
+        QVariantList& values = block.rows[slot];
+        values.reserve(count);
+        for (int i = 0; i < count; ++i)
+            values << ReadValue(read.get(), i + 1, src->columns[i].type, src->columns[i].typed);
+        block.found[slot] = true;
+    }
+    read.Reset();
+}
+
 void Cursor::StartScan() {
-    // Walking forward from the first row (or, in stored order, from any row) reads the rows with one
-    // statement instead of one look-up per row.
-    QString sql = "SELECT " + src->qualifier + ".rowid, " + src->selectList + " FROM " + src->fromItem;
-    const bool rowidOrder = src->tableKind && keys->order.isEmpty();
-    if (rowidOrder)
-        sql += " WHERE rowid >= ? ORDER BY rowid";
-    else if (src->tableKind)
-        sql += keys->order.isEmpty() ? QString() : " ORDER BY " + keys->order;
-    else
-        sql += " " + src->rest;
-    Statement& scan = Cached(sql);
+    // Walking forward in stored order reads the rows with one statement instead of one look-up per row.
+    scan_ = "SELECT rowid, " + src->selectList + " FROM " + src->fromItem + " WHERE rowid >= ? ORDER BY rowid";
+    Statement& scan = Cached(scan_);
     scan.Reset();
-    if (rowidOrder)
-        scan.Bind({current});
-    else
-        scan.Bind(src->params);
+    scan.Bind({current});
     scanNext_ = pos;
     ws().AddReader(this);
-    scan_ = sql;
 }
 
 void Cursor::Fetch() {
     const int count = static_cast<int>(src->columns.size());
+    const QVariantList* values = nullptr;
     if (src->materialized) {
-        row = src->rows[static_cast<size_t>(current)];
+        values = &src->rows[static_cast<size_t>(current)];
+    } else if (!(src->tableKind && keys->order.isEmpty())) {
+        // Rows in another order than the stored one come in blocks of neighbours, so a walk never sorts the
+        // whole query again.
+        values = BlockRow(pos, current);
+    }
+    if (values) {
+        row = *values;
     } else {
         Statement* source = nullptr;
         bool fromScan = false;
         const bool rowidOrder = src->tableKind && keys->order.isEmpty();
-        if (scanNext_ < 0 && pos >= 0 && (pos == 0 || (rowidOrder && pos == lastFetched_ + 1))) StartScan();
+        if (rowidOrder && scanNext_ < 0 && pos >= 0 && (pos == 0 || pos == lastFetched_ + 1)) StartScan();
         if (scanNext_ >= 0 && pos == scanNext_) {
             Statement& scan = Cached(scan_);
             if (scan.Step() && sqlite3_column_int64(scan.get(), 0) == current) {

@@ -33,6 +33,7 @@ struct Source {
     QString schema, table; // the stored table of a table or updatable recordset
     TableInfo tableInfo;
     QString qualifier, selectList, fromItem, rest;
+    bool ordered = false; // rest has an ORDER BY
     QVariantList params;
     std::vector<ResultColumn> columns;
     QHash<QString, int> byName;
@@ -46,6 +47,14 @@ struct Source {
     int FindColumn(const QString& name) const;
 };
 
+// One row added to or taken from a keyset after it was read, numbered in the order of all such changes.
+struct KeyChange {
+    bool inserted = false;
+    int position = 0;
+    qint64 id = 0;
+    quint64 number = 0;
+};
+
 // The rows of a recordset in order, by rowid (or by position for a snapshot); shared by clones until one sets
 // another index.
 struct Keyset {
@@ -56,9 +65,26 @@ struct Keyset {
     bool stale = false;
     quint64 version = 0;
     QString order; // ORDER BY of a table recordset with an index
+    // Views follow the rows by these: the change number of the last full read, and the changes since then.
+    quint64 readNumber = 0;
+    std::vector<KeyChange> journal;
     int IndexOf(qint64 id);
     void Remove(qint64 id, int hint = -1); // hint: where the caller knows the row stands
     void Append(qint64 id);
+    void MarkRead();
+    quint64 LatestChange() const { return journal.empty() ? readNumber : journal.back().number; }
+
+private:
+    void Record(bool inserted, int position, qint64 id);
+};
+
+// Neighbouring rows read with one statement, for walks in any order and for views that show a screen of rows.
+struct RowBlock {
+    int first = -1;
+    quint64 dataVersion = 0;
+    std::vector<qint64> ids;
+    std::vector<QVariantList> rows;
+    std::vector<bool> found;
 };
 
 class Cursor : public OpenReader, public std::enable_shared_from_this<Cursor> {
@@ -101,6 +127,9 @@ public:
     int Size();
     void GoTo(int position); // -1 = BOF, Size() = EOF
     const QVariantList& Row();
+    // The stored values of the row at a position, read through the row blocks without moving; an empty list when
+    // the row is gone.
+    QVariantList RowAt(int position);
     const QVariantList& Values(); // the edit buffer while editing, else the row
     int Column(const QString& name) const;
 
@@ -119,6 +148,8 @@ public:
 private:
     void Fetch();
     void StartScan();
+    const QVariantList* BlockRow(int position, qint64 id); // nullptr when the row is not there
+    void ReadBlock(RowBlock& block);
     void CheckWritable() const;
     void ReadDefaults();
     Statement& Cached(const QString& sql);
@@ -127,8 +158,8 @@ private:
     int scanNext_ = -1; // position the walking statement delivers next, -1 when it is not running
     int lastFetched_ = -2;
     QString seekSql_, seekKey_;
-    std::vector<std::pair<int, qint64>> autoValues_; // AutoNumber columns of the row being added  // position the scan
-                                                     // statement delivers next, -1 when it is not running
+    std::vector<std::pair<int, qint64>> autoValues_; // AutoNumber columns of the row being added
+    std::vector<RowBlock> blocks_;                   // the most recently used last
     QHash<QString, std::shared_ptr<Statement>> statements_;
     QHash<QByteArray, std::shared_ptr<Statement>> writes_; // by edit mode and the columns written
 };

@@ -235,4 +235,34 @@ Recordset Recordset::Clone() const {
     return Recordset(cursor().Clone());
 }
 
+Bookmark Recordset::BookmarkAt(long position) const {
+    Cursor& c = cursor();
+    c.CheckOpen();
+    const detail::Keyset& k = c.EnsureKeyset();
+    if (position < 0 || position >= static_cast<long>(k.ids.size())) Raise(errNoCurrentRecord);
+    return k.ids[static_cast<size_t>(position)];
+}
+
+long Recordset::PositionOf(Bookmark bookmark) const {
+    Cursor& c = cursor();
+    c.CheckOpen();
+    return c.EnsureKeyset().IndexOf(bookmark);
+}
+
+QVariantList Recordset::RowAt(long position) const {
+    return cursor().RowAt(static_cast<int>(position));
+}
+
+bool Recordset::RowChangesSince(quint64& mark, std::vector<RowChange>& changes) const {
+    Cursor& c = cursor();
+    c.CheckOpen();
+    const detail::Keyset& k = c.EnsureKeyset();
+    const quint64 since = mark;
+    mark = k.LatestChange();
+    if (since < k.readNumber) return false;
+    for (const detail::KeyChange& change : k.journal)
+        if (change.number > since) changes.push_back({change.inserted, change.position, change.id});
+    return true;
+}
+
 } // namespace strovel::dao

@@ -4,6 +4,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <memory>
+#include <vector>
 
 #include "platform/dao/tabledef.h"
 
@@ -77,6 +78,22 @@ public:
     void SetBookmark(Bookmark bookmark);
     Bookmark LastModified() const;
     Recordset Clone() const;
+
+    // For views over the rows (the data-bound grid), without moving the current row: the bookmark at a position
+    // (0-based, 3021 outside the rows), the position of a bookmark (-1 when the row is not in the recordset), and
+    // the stored values of the row at a position (empty when the row is gone), read with its neighbours.
+    Bookmark BookmarkAt(long position) const;
+    long PositionOf(Bookmark bookmark) const;
+    QVariantList RowAt(long position) const;
+    // A row added to or taken from the rows, at the position it had then.
+    struct RowChange {
+        bool inserted = false;
+        long position = 0;
+        Bookmark bookmark = 0;
+    };
+    // The rows added and taken since `mark`, oldest first; false when they are not known (the rows were read
+    // again, or the recordset has another order now), so the caller reads them all. `mark` becomes the present.
+    bool RowChangesSince(quint64& mark, std::vector<RowChange>& changes) const;
 
 private:
     detail::Cursor& cursor() const;

@@ -166,7 +166,7 @@ TranslatedSql TranslateSql(const QString& sql, const QVariantList& params, const
     QVariantList keptParams;
     bool expectTable = false;
     int topSelectEnd = -1, topFrom = -1, topFromEnd = -1, topInto = -1;
-    bool distinct = false, grouped = false, joined = false, aggregate = false;
+    bool distinct = false, grouped = false, joined = false, aggregate = false, ordered = false;
     QString limit;
 
     // CREATE [UNIQUE] INDEX name ON table (...) and DROP INDEX name ON table take the stored index name.
@@ -256,6 +256,7 @@ TranslatedSql TranslateSql(const QString& sql, const QVariantList& params, const
                 fromList[depth] = false;
                 if (depth == 0 && topFrom >= 0 && topFromEnd < 0) topFromEnd = k;
                 if (depth == 0 && (word == "GROUP" || word == "HAVING" || word == "UNION")) grouped = true;
+                if (depth == 0 && word == "ORDER") ordered = true;
             } else if (word == "DELETE" && k == 0) {
                 // DELETE * FROM t and DELETE t.* FROM t: SQLite has no column list there.
                 if (isPunct(k + 1, "*"))
@@ -361,6 +362,7 @@ TranslatedSql TranslateSql(const QString& sql, const QVariantList& params, const
         shape.selectList = join(tokenAt(topSelectEnd), sig[topFrom]);
         shape.fromItem = join(sig[topFrom] + 1, fromEndToken);
         shape.rest = join(fromEndToken, count);
+        shape.ordered = ordered;
         if (!limit.isEmpty()) shape.rest += " LIMIT " + limit;
         int tablesInFrom = 0;
         const TableRef* table = nullptr;

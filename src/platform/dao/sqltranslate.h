@@ -20,8 +20,9 @@ struct SelectShape {
     QString fromItem;         // the qualified table with its alias, if any
     QString qualifier;        // what rowid is qualified with (the alias or the qualified table)
     QString schema;
-    QString table; // the table's name as written
-    QString rest;  // WHERE, ORDER BY, LIMIT ..., translated
+    QString table;        // the table's name as written
+    QString rest;         // WHERE, ORDER BY, LIMIT ..., translated
+    bool ordered = false; // rest has an ORDER BY
 };
 
 struct TranslatedSql {

@@ -1,0 +1,112 @@
+// Switching the unit link to a slot's unit: the editor's loading senses each unit, and the
+// handlers that talk to a unit first make it the link partner.
+
+#include "configuration/frmconfigdetail.h"
+#include "devicelink/link_state.h"
+#include "foundation/errors.h"
+#include "foundation/msgdialog.h"
+#include "foundation/settings.h"
+#include "platform/error.h"
+#include "shell/main_window_controls.h"
+
+#if __has_include("devicelink/link_init.h")
+#include "devicelink/device_selection.h"
+#include "devicelink/link_init.h"
+#include "devicelink/link_states.h"
+#define STROVEL_LINK_INIT 1
+#else
+// Until the link's initialisation is in place, no unit can be reached.
+namespace strovel {
+inline bool gbReportNoResponse = false;
+inline void NewCommState(int16_t) {}
+inline bool InitializeComm() {
+    return false;
+}
+inline bool CheckCommDevice() {
+    return false;
+}
+inline bool SendSelect() {
+    return false;
+}
+inline void SendBroadcasting() {}
+inline void SenseCharOnOff() {}
+} // namespace strovel
+#endif
+
+namespace strovel {
+
+namespace {
+
+const char* UnitName(int slot) {
+    return slot == 0 ? "Encoder" : "Glimmercast";
+}
+
+// Opens the link to the unit with the id: the program INI names it, the serial port is closed
+// first, and the link is initialised.
+bool OpenLinkTo(int32_t id) {
+    MainWindowControls& mdi = frmMDI();
+    if (mdi.Comm1.portOpen()) mdi.Comm1.setPortOpen(false);
+    WriteIni("Communications", "Device", QString::number(id), gsIniFile);
+    return InitializeComm();
+}
+
+} // namespace
+
+bool ConnectDevice(int slot) {
+    try {
+        const int32_t id = frmMDI().btnDevices(slot).Tag().toInt();
+        if (id != 0 && id == giDeviceID) return true;
+        if (!OpenLinkTo(id)) return false;
+        if (CheckCommDevice()) return true;
+        MsgDialog(QString("Please connect your ") + (slot == 0 ? "ENCODER" : "GLIMMERCAST") + " and then click OK.");
+        return InitializeComm() && CheckCommDevice();
+    } catch (const std::exception& e) {
+        MsgDialog("Error connecting to device [" +
+                  (dynamic_cast<const StrovelError*>(&e) ? static_cast<const StrovelError&>(e).description()
+                                                         : QString::fromUtf8(e.what())) +
+                  "]");
+        return false;
+    }
+}
+
+bool frmConfigDetail::LinkStep(int slot, bool samePort) {
+    const int32_t id = frmMDI().btnDevices(slot).Tag().toInt();
+    giDeviceID = id;
+    bool retried = false;
+    for (;;) {
+        NewCommState(giCOMM_SELECT);
+        if (!OpenLinkTo(id)) break;
+        gbReportNoResponse = !samePort;
+        if (CheckCommDevice()) return true;
+        if (!samePort) break;
+        if (retried) {
+            MsgDialog("Expected device not found. Config will not be loaded from that device.");
+            break;
+        }
+        MsgDialog(QString("Strovel has indentified that both of your devices are attached to the same comm port.\r\n") +
+                  "Please connect your " + (slot == 0 ? "ENCODER" : "GLIMMERCAST") + " and then click OK.");
+        retried = true;
+    }
+    if (gbShowWarnings)
+        MsgDialog(QString("Strovel could not connect to your ") + UnitName(slot) +
+                      ". Device options will be taken from your project file.",
+                  16);
+    GetProjectOptions(int16_t(slot));
+    return false;
+}
+
+} // namespace strovel
+
+namespace strovel {
+
+void LibrarySendSelect() {
+    SendSelect();
+}
+void LibrarySendBroadcasting() {
+    SendBroadcasting();
+}
+void LibrarySenseCharOnOff() {
+    SenseCharOnOff();
+}
+
+} // namespace strovel

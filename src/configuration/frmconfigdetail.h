@@ -1,0 +1,316 @@
+#pragma once
+
+// The configuration editor: one window for the open project's configuration (it stays loaded,
+// hidden, as the current configuration that the rest of the program reads by control name and
+// slot) and for adding or editing a named configuration of the library. Per-slot settings are
+// control arrays indexed by the device slot (0 Encoder, 1 Glimmercast); the capture boxes by
+// stimulus row.
+
+#include <QString>
+#include <array>
+#include <functional>
+
+#include "platform/controls/controls.h"
+#include "platform/controls/grid.h"
+#include "platform/dao/dao.h"
+
+namespace strovel {
+
+// The rules that tie the editor's controls together and that loading calls at set points. They
+// belong to the editor's rules; until those are installed each is skipped.
+struct ConfigEditorRules {
+    std::function<void()> SelectOperatingMode;
+    std::function<void(int option, int slot)> ChangeLines;
+    std::function<void(int slot)> SelectVideoTimeSource;
+    std::function<void(int slot)> SelectVideoUBSource;
+    std::function<void(int slot)> SelectAudioTimeSource;
+    std::function<void(int slot)> SelectAudioUBSource;
+    std::function<void(int slot)> SetVitcLineDefaults;
+    std::function<void(int slot)> HideControls;
+};
+
+// Whether the logged-in user may only view the configuration the editor opens, and the box that
+// tells a project's non-owner why ("" for none).
+struct ReadOnlyDecision {
+    bool readOnly = false;
+    QString message;
+};
+ReadOnlyDecision DecideReadOnly(bool projectMode, int16_t permission, const QString& userId, const QString& owner,
+                                const QString& projectFile);
+
+// Makes a slot's unit the link partner (its id is the tag of the slot's device button); false when
+// it does not answer or the link cannot be opened.
+bool ConnectDevice(int slot);
+
+class frmConfigDetail : public controls::Form {
+    using CB = controls::ComboBox;
+    using CK = controls::CheckBox;
+    using TB = controls::TextBox;
+    template <class T> using A = controls::ControlArray<T>;
+
+public:
+    frmConfigDetail();
+    ~frmConfigDetail() override;
+
+    static constexpr char kName[] = "frmConfigDetail";
+
+    // Pages of the device tabs.
+    controls::TabStrip tabDevices{*this, "tabDevices"};
+    A<controls::TabStrip> SSTab1{*this, "SSTab1", {0, 1}, [this](int) { return &tabDevices; }};
+    controls::Frame fraShared{*this, "fraShared"};
+
+    // Name and the settings both slots share.
+    controls::Label lblConfigName{*this, "lblConfigName", &fraShared};
+    TB txtConfigName{*this, "txtConfigName", &fraShared};
+    CB cmbResolution{*this, "cmbResolution", &fraShared};
+    CB cmbVideoMode{*this, "cmbVideoMode", &fraShared};
+    CB cmbInputVideoStd{*this, "cmbInputVideoStd", &fraShared};
+    CB cmbModeName{*this, "cmbModeName", &fraShared};
+    controls::Label lblModeDesc{*this, "lblModeDesc", &fraShared};
+    controls::Frame fraLines{*this, "fraLines", &fraShared};
+    A<controls::OptionButton> optLines{*this, "optLines", {1, 2, 3}, &fraLines};
+    CK chkANCFallback{*this, "chkANCFallback", &fraShared};
+    CB cmbDownConverterMode{*this, "cmbDownConverterMode", &fraShared};
+    CB cmbProcessingMode{*this, "cmbProcessingMode", &fraShared};
+    CB cmbHorizFilter{*this, "cmbHorizFilter", &fraShared};
+    CB cmbVertFilter{*this, "cmbVertFilter", &fraShared};
+    TB txtFilterFile{*this, "txtFilterFile", &fraShared};
+    controls::CommandButton btnBrowseTarget{*this, "btnBrowseTarget", &fraShared};
+    CB cmbFilmGauge{*this, "cmbFilmGauge", &fraShared};
+    CB cmbFilmRate{*this, "cmbFilmRate", &fraShared};
+    CB cmbEdgeNumEncoding{*this, "cmbEdgeNumEncoding", &fraShared};
+    TB txtPlayWindow{*this, "txtPlayWindow", &fraShared};
+    TB txtShuttleWindow{*this, "txtShuttleWindow", &fraShared};
+    TB txtDropoutDelay{*this, "txtDropoutDelay", &fraShared};
+    TB txtTCPlayWindow{*this, "txtTCPlayWindow", &fraShared};
+    TB txtTCShuttleWindow{*this, "txtTCShuttleWindow", &fraShared};
+    CB cmbFilmTC{*this, "cmbFilmTC", &fraShared};
+    CB cmbTelecineSetup{*this, "cmbTelecineSetup", &fraShared};
+    CK chkOverride{*this, "chkOverride", &fraShared};
+    CB cmbTelecineType{*this, "cmbTelecineType", &fraShared};
+    CB cmbBiPhaseRate{*this, "cmbBiPhaseRate", &fraShared};
+    CB cmbFramePulse{*this, "cmbFramePulse", &fraShared};
+    TB txtFilmDelay{*this, "txtFilmDelay", &fraShared};
+    TB txtVideoDelay{*this, "txtVideoDelay", &fraShared};
+    controls::Label lblTelecineDescription{*this, "lblTelecineDescription", &fraShared};
+    controls::CommandButton btnHeadOffsets{*this, "btnHeadOffsets", &fraShared};
+    controls::CommandButton btnParameters{*this, "btnParameters", &fraShared};
+
+    // Per-slot settings.
+    A<CB> cmbInputVideoType{*this, "cmbInputVideoType", {0, 1}, Page()};
+    A<CB> cmbOutputVideoType{*this, "cmbOutputVideoType", {0, 1}, Page()};
+    A<CB> cmbOutputVideoStd{*this, "cmbOutputVideoStd", {0, 1}, Page()};
+    A<CB> cmb720pRef{*this, "cmb720pRef", {0, 1}, Page()};
+    A<CB> cmb24HzRef{*this, "cmb24HzRef", {0, 1}, Page()};
+    A<CB> cmbRefOffset{*this, "cmbRefOffset", {0, 1}, Page()};
+    A<CB> cmbActiveLUT{*this, "cmbActiveLUT", {0, 1}, Page()};
+    A<CK> chkPgmOutLUT{*this, "chkPgmOutLUT", {0, 1}, Page()};
+    A<CK> chkMonOutLUT{*this, "chkMonOutLUT", {0, 1}, Page()};
+    A<CB> cmbNoVideoIn{*this, "cmbNoVideoIn", {0, 1}, Page()};
+    A<CK> chkCDLAnc{*this, "chkCDLAnc", {0}, Page()};
+    A<CB> cmbMatteAspect{*this, "cmbMatteAspect", {0, 1}, Page()};
+    A<TB> txtMatteTop{*this, "txtMatteTop", {0, 1}, Page()};
+    A<TB> txtMatteBot{*this, "txtMatteBot", {0, 1}, Page()};
+    A<CB> cmbPGMMatte{*this, "cmbPGMMatte", {0, 1}, Page()};
+    A<CB> cmbMONMatte{*this, "cmbMONMatte", {0, 1}, Page()};
+    A<CB> cmbVideoTime{*this, "cmbVideoTime", {0, 1}, Page()};
+    A<CB> cmbVideoUB{*this, "cmbVideoUB", {0, 1}, Page()};
+    A<CB> cmbAudioTime{*this, "cmbAudioTime", {0, 1}, Page()};
+    A<CB> cmbAudioUB{*this, "cmbAudioUB", {0, 1}, Page()};
+    A<CB> cmbVidTCRate{*this, "cmbVidTCRate", {0, 1}, Page()};
+    A<CB> cmbAudTCRate{*this, "cmbAudTCRate", {0, 1}, Page()};
+    A<CB> cmbKeyKode{*this, "cmbKeyKode", {0, 1}, Page()};
+    A<CB> cmbInk{*this, "cmbInk", {0}, Page()};
+    A<CB> cmbTagSource{*this, "cmbTagSource", {1}, Page()};
+    A<CB> cmbANCRdrSource{*this, "cmbANCRdrSource", {0}, Page()};
+    A<CK> chkVideo_TimeDF{*this, "chkVideo_TimeDF", {0, 1}, Page()};
+    A<CK> chkVideo_UserBitsDF{*this, "chkVideo_UserBitsDF", {0, 1}, Page()};
+    A<CK> chkAudio_TimeDF{*this, "chkAudio_TimeDF", {0, 1}, Page()};
+    A<CK> chkAudio_UserBitsDF{*this, "chkAudio_UserBitsDF", {0, 1}, Page()};
+    A<controls::MaskEdBox> medVideoOffset{*this, "medVideoOffset", {0, 1}, Page()};
+    A<TB> txtVideoOffsetSign{*this, "txtVideoOffsetSign", {0, 1}, Page()};
+    A<controls::UpDown> updnVideoOffset{*this, "updnVideoOffset", {0, 1}, Page()};
+    A<controls::MaskEdBox> medAudioOffset{*this, "medAudioOffset", {0, 1}, Page()};
+    A<TB> txtAudioOffsetSign{*this, "txtAudioOffsetSign", {0, 1}, Page()};
+    A<controls::UpDown> updnAudioOffset{*this, "updnAudioOffset", {0, 1}, Page()};
+    A<CB> cmbLTCTime{*this, "cmbLTCTime", {0, 1}, Page()};
+    A<CB> cmbLTCUserBits{*this, "cmbLTCUserBits", {0, 1}, Page()};
+    A<CB> cmbLTC2Time{*this, "cmbLTC2Time", {0}, Page()};
+    A<CB> cmbLTC2UserBits{*this, "cmbLTC2UserBits", {0}, Page()};
+    A<CB> cmbVITC1Time{*this, "cmbVITC1Time", {0, 1}, Page()};
+    A<CB> cmbVITC1UserBits{*this, "cmbVITC1UserBits", {0, 1}, Page()};
+    A<CB> cmbVITC2Time{*this, "cmbVITC2Time", {0, 1}, Page()};
+    A<CB> cmbVITC3Time{*this, "cmbVITC3Time", {0, 1}, Page()};
+    A<CB> cmbVITC3UserBits{*this, "cmbVITC3UserBits", {0, 1}, Page()};
+    A<TB> txtVITC1_LineNum1{*this, "txtVITC1_LineNum1", {0, 1}, Page()};
+    A<TB> txtVITC1_LineNum2{*this, "txtVITC1_LineNum2", {0, 1}, Page()};
+    A<TB> txtVITC2_LineNum1{*this, "txtVITC2_LineNum1", {0, 1}, Page()};
+    A<TB> txtVITC2_LineNum2{*this, "txtVITC2_LineNum2", {0, 1}, Page()};
+    A<TB> txtVITC3_LineNum1{*this, "txtVITC3_LineNum1", {0, 1}, Page()};
+    A<TB> txtVITC3_LineNum2{*this, "txtVITC3_LineNum2", {0, 1}, Page()};
+    A<CK> chkShow2ndLineNumber{*this, "chkShow2ndLineNumber", {0, 1}, Page()};
+    A<CK> chkLIneNumberSync{*this, "chkLIneNumberSync", {0, 1}, Page()};
+    A<CK> chkEnableVITC{*this, "chkEnableVITC", {0, 1}, Page()};
+    A<TB> txtWhiteFlagLine1{*this, "txtWhiteFlagLine1", {0, 1}, Page()};
+    A<CK> chkWhiteFlag{*this, "chkWhiteFlag", {0, 1}, Page()};
+    A<TB> txtAncLine{*this, "txtAncLine", {0, 1}, Page()};
+    A<CK> chkAnc{*this, "chkAnc", {0, 1}, Page()};
+    A<CK> chkMonAncEnc{*this, "chkMonAncEnc", {0, 1}, Page()};
+    A<TB> txtANCLineDel{*this, "txtANCLineDel", {0, 1}, Page()};
+    A<CK> chkPgmAncDel{*this, "chkPgmAncDel", {0, 1}, Page()};
+    A<CK> chkMonAncDel{*this, "chkMonAncDel", {0, 1}, Page()};
+
+    // Capture: the frame holds the capture settings of its slot; the matrix boxes are indexed by
+    // stimulus row (Encoder 1-13, Glimmercast 31-44).
+    A<controls::Frame> fraCapture{*this, "fraCapture", {0, 1}, Page()};
+    A<CB> cmbCaptureMode{*this, "cmbCaptureMode", {0, 1}, Frame(fraCapture)};
+    A<CK> chkCaptureKK{*this, "chkCaptureKK", {0, 1}, Frame(fraCapture)};
+    A<CK> chkCaptureAudio{*this, "chkCaptureAudio", {0, 1}, Frame(fraCapture)};
+    A<CK> chkCaptureInk{*this, "chkCaptureInk", {0, 1}, Frame(fraCapture)};
+    A<CK> chkCaptureComments{*this, "chkCaptureComments", {0, 1}, Frame(fraCapture)};
+    A<CK> chkClearComments{*this, "chkClearComments", {0, 1}, Frame(fraCapture)};
+    A<CK> chkCaptureCamera{*this, "chkCaptureCamera", {0, 1}, Frame(fraCapture)};
+    A<CK> chkAutoIncTake{*this, "chkAutoIncTake", {0, 1}, Frame(fraCapture)};
+    A<TB> txtInkDelay{*this, "txtInkDelay", {0, 1}, Frame(fraCapture)};
+    A<TB> txtInkAdvance{*this, "txtInkAdvance", {0, 1}, Frame(fraCapture)};
+    A<TB> txtMinEventSize{*this, "txtMinEventSize", {0, 1}, Frame(fraCapture)};
+    A<CK> chkStartEvent{*this, "chkStartEvent", {}, RowFrame()};
+    A<CK> chkEndEvent{*this, "chkEndEvent", {}, RowFrame()};
+    A<CK> chkStartNextEvent{*this, "chkStartNextEvent", {}, RowFrame()};
+    A<controls::Label> lblText{*this, "lblText", {67}, RowFrame()};
+
+    // Characters and windows.
+    A<controls::Frame> fraWindows{*this, "fraWindows", {0, 1}, Page()};
+    A<CB> cmbCharacterSize{*this, "cmbCharacterSize", {0, 1}, Page()};
+    A<CB> cmbCharacterStyle{*this, "cmbCharacterStyle", {0, 1}, Page()};
+    A<CB> cmbVirtualSlateMode{*this, "cmbVirtualSlateMode", {0, 1}, Page()};
+    A<controls::MaskEdBox> medSlateLength{*this, "medSlateLength", {0, 1}, Page()};
+    A<CB> cmbSDIProgOut{*this, "cmbSDIProgOut", {0, 1}, Page()};
+    A<CK> chkFilm{*this, "chkFilm", {0, 1}, Frame(fraWindows)};
+    A<CK> chkProduction{*this, "chkProduction", {0, 1}, Frame(fraWindows)};
+    A<CK> chkFieldProd{*this, "chkFieldProd", {0, 1}, Frame(fraWindows)};
+    A<CK> chkCDL{*this, "chkCDL", {0, 1}, Frame(fraWindows)};
+    A<TB> txtTextMessage{*this, "txtTextMessage", {0, 1}, Page()};
+    A<TB> txtTextMessage2{*this, "txtTextMessage2", {0, 1}, Page()};
+    A<TB> txtTextMessage3{*this, "txtTextMessage3", {0, 1}, Page()};
+    A<controls::Label> lblTextMsg2{*this, "lblTextMsg2", {0, 1}, Page()};
+    A<controls::Label> lblTextMsg3{*this, "lblTextMsg3", {0, 1}, Page()};
+    A<CK> chkPreview{*this, "chkPreview", {0, 1}, Page()};
+    A<controls::Data> dbWindows{*this, "dbWindows", {0, 1}, Frame(fraWindows)};
+    A<controls::Grid> tdgWindows{*this, "tdgWindows", {0, 1}, Frame(fraWindows)};
+    A<controls::CommandButton> btnEdit{*this, "btnEdit", {0, 1}, Frame(fraWindows)};
+
+    // Buttons and progress.
+    controls::CommandButton btnLoad{*this, "btnLoad"};
+    controls::CommandButton btnOK{*this, "btnOK"};
+    controls::CommandButton btnApply{*this, "btnApply"};
+    controls::CommandButton btnCancel{*this, "btnCancel"};
+    controls::ProgressBar prgProgress{*this, "prgProgress"};
+    controls::Label lblStatus{*this, "lblStatus"};
+
+    // State of the window while it is loaded.
+    bool mbLoading = false;
+    int16_t miStartDevice = 0;
+    bool mbCloseOnOK = false;
+    bool mbWatchdogWasOn = false;
+    QString msLoadedConfigName;
+    dao::Recordset mrsConfig;
+    // The window shows a configuration the user may not change: saves write nothing.
+    bool mbReadOnly = false;
+    // Per slot: the staging of the slot's windows failed, so its staged rows are not the
+    // configuration's; a save then keeps the slot's stored windows.
+    std::array<bool, 2> mbUnstaged{};
+
+    ConfigEditorRules rules;
+
+    // Saves a slot's record and windows in one transaction; true when committed (or, read-only,
+    // when nothing had to be written). The tag becomes "1" or "2".
+    bool PutConfiguration(int16_t device);
+    // Saves slot 0 and then slot 1; a failed slot keeps the tag at "2". True when both committed.
+    bool SaveBothSlots();
+    // Fills the controls from the slot's row of mrsConfig and stages the slot's windows.
+    void GetConfiguration(int16_t device);
+
+    // Windows page.
+    void LoadWindows(int16_t device);
+    void RefreshWindowList(int16_t device);
+    void RefreshRasterLimits(int16_t device);
+
+    // Device options kept in the record.
+    void GetProjectOptions(int16_t device);
+    void CheckDeviceOptions(int16_t device);
+
+    // Rules that loading relies on.
+    static void SetDropFrameBox(int storedValue, controls::CheckBox& box);
+    void FillFrameRateCombo(controls::ComboBox& list, int16_t rate, bool allow24);
+    void LoadTelecineSetup();
+    int16_t EncodeCaptureMap(int row) const;
+    void DecodeCaptureMap(int row, int16_t value);
+    void IncProgress(const QString& text);
+
+    // Read-only locking (the last step of loading).
+    void SecureForm();
+    void ApplyReadOnlyDecision();
+    // The Load and Cancel buttons' work.
+    void LoadStoredConfiguration();
+    void CancelEdits();
+
+    // Apply and OK: the configuration download installs its ApplyConfiguration; until then Apply
+    // saves both slots (refusing the names a library configuration may not take).
+    static inline std::function<void(frmConfigDetail&)> ApplyConfiguration;
+    void RunApply();
+    void PressOK();
+
+    // The window editor of the selected character window (installed by the character-window editor).
+    static inline std::function<void(frmConfigDetail&, int slot)> ShowWindowDetail;
+
+private:
+    // Containers of the per-slot arrays: the slot's page set.
+    std::function<controls::Control*(int)> Page() {
+        return [this](int slot) -> controls::Control* { return &SSTab1(slot); };
+    }
+    template <class T> std::function<controls::Control*(int)> Frame(A<T>& frame) {
+        return [&frame](int slot) -> controls::Control* { return &frame(slot); };
+    }
+    std::function<controls::Control*(int)> RowFrame() {
+        return [this](int row) -> controls::Control* { return &fraCapture(row >= 30 ? 1 : 0); };
+    }
+    void FormLoad();
+    void FormUnload();
+    void FormActivate();
+    void BuildCaptureMatrix();
+    void StartRule(int row);
+    void EndRule(int row);
+    void StageWindows(int16_t device);
+    void SaveWindows(int16_t device);
+    void EditWindow(int slot, const QString& offlineMessage);
+    bool FindSlotRow(int16_t device);
+    // The link step of loading for a slot with a unit: connects and senses it; false when the unit
+    // could not be reached (its options then come from the record).
+    bool LinkStep(int slot, bool samePort);
+    void FillSharedLists();
+    void FillSlotLists(int slot);
+    bool mbActivated = false;
+};
+
+struct RecordField;
+// The value a field of the record takes from the editor's controls for a slot.
+QVariant RecordFieldValue(frmConfigDetail& form, const RecordField& field, int slot);
+
+// The one editor instance (created on first use, released with ReleaseConfigDetail).
+frmConfigDetail& ConfigDetail();
+bool ConfigDetailExists();
+void ReleaseConfigDetail();
+
+} // namespace strovel
+
+namespace strovel {
+
+// What the shell reaches the editor through: the project configuration's modal show over the
+// main window (loading the editor first when it is not loaded), its unloading when the
+// project's windows close, and the options window's reload.
+void ShowConfigurationEditor();
+void UnloadConfigurationEditor();
+void ReloadConfigurationEditor();
+
+} // namespace strovel

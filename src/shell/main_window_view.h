@@ -1,0 +1,10 @@
+#pragma once
+
+namespace strovel {
+
+// The program's windows on screen: installs the Qt window host (the main window gets its device
+// buttons in the toolbar and its Window menu lists the child windows) and takes SIGTERM, the end of
+// the desktop session, into the main window's closing.
+void InstallScreenHost();
+
+} // namespace strovel

@@ -1,0 +1,254 @@
+#include "config_fixture.h"
+
+#include "configuration/frmloadconfig.h"
+#include "foundation/frmmsgdialog.h"
+
+namespace strovel::test {
+
+class ConfigSave : public ConfigTest {
+protected:
+    // Adds a configuration copied from a factory one.
+    void AddCopy(const QString& name, const QString& from = kNtsc) {
+        frmConfigDetail& f = OpenLibraryEditor(from, true);
+        f.txtConfigName.SetText(name);
+        ASSERT_TRUE(f.SaveBothSlots());
+        ReleaseConfigDetail();
+    }
+    long Rows(const QString& name) {
+        return Count(gdbUser, "SELECT COUNT(*) FROM [Configurations] WHERE [Name] = ?", {name});
+    }
+};
+
+TEST_F(ConfigSave, AddStoresTwoRowsAndTheWindowsOfBothSlots) {
+    const long factoryWindows = WindowsOf(kNtsc, 0) + WindowsOf(kNtsc, 1);
+    AddCopy("Added");
+    EXPECT_EQ(Rows("Added"), 2);
+    EXPECT_EQ(WindowsOf("Added", 0) + WindowsOf("Added", 1), factoryWindows);
+    EXPECT_EQ(WindowsOf(kNtsc, 0) + WindowsOf(kNtsc, 1), factoryWindows);
+    EXPECT_EQ(gsConfigCaption, "Added");
+}
+
+TEST_F(ConfigSave, RenameMovesRowsAndWindows) {
+    AddCopy("A");
+    const long windows0 = WindowsOf("A", 0), windows1 = WindowsOf("A", 1);
+    frmConfigDetail& f = OpenLibraryEditor("A", false);
+    EXPECT_EQ(f.msLoadedConfigName, "A");
+    f.txtConfigName.SetText("B");
+    ASSERT_TRUE(f.SaveBothSlots());
+    EXPECT_EQ(Rows("A"), 0);
+    EXPECT_EQ(Rows("B"), 2);
+    EXPECT_EQ(WindowsOf("A", 0) + WindowsOf("A", 1), 0);
+    EXPECT_EQ(WindowsOf("B", 0), windows0);
+    EXPECT_EQ(WindowsOf("B", 1), windows1);
+}
+
+TEST_F(ConfigSave, ANameAnotherConfigurationHasIsRefusedAndNothingChanges) {
+    AddCopy("Taken", kPal);
+    AddCopy("Mine");
+    const long takenWindows = WindowsOf("Taken", 0) + WindowsOf("Taken", 1);
+    struct Case {
+        bool add;
+        QString name;
+    };
+    for (const Case& c : {Case{true, "taken"}, Case{false, "TAKEN"}}) {
+        frmConfigDetail& f = OpenLibraryEditor("Mine", c.add);
+        f.txtConfigName.SetText(c.name);
+        prompts.answerMsgDialog("OK", "Error updating configuration for device 0")
+            .answerMsgDialog("OK", "Error updating configuration for device 1");
+        EXPECT_FALSE(f.SaveBothSlots());
+        EXPECT_EQ(f.Tag(), "2");
+        EXPECT_EQ(f.txtConfigName.Text(), c.name) << "the edit stays for another try";
+        EXPECT_EQ(Rows("Taken"), 2);
+        EXPECT_EQ(Rows("Mine"), 2);
+        EXPECT_EQ(WindowsOf("Taken", 0) + WindowsOf("Taken", 1), takenWindows);
+        EXPECT_EQ(Stored(gdbUser, "Configurations", "Taken", 0, "Video Mode").toString(), "PAL");
+        ReleaseConfigDetail();
+    }
+}
+
+TEST_F(ConfigSave, AFailedGlimmercastSaveKeepsTheEncoderSaveAndTheTagAtTwo) {
+    AddCopy("Pair");
+    const long windows1 = WindowsOf("Pair", 1);
+    frmConfigDetail& f = OpenLibraryEditor("Pair", false);
+    f.txtTextMessage(0).SetText("saved");
+    f.txtTextMessage(1).SetText("lost");
+    f.cmbAudTCRate(1).AddItem("none");
+    f.cmbAudTCRate(1).SetListIndex(f.cmbAudTCRate(1).ListCount() - 1);
+    prompts.answerMsgDialog("OK", "Error updating configuration for device 1");
+    EXPECT_FALSE(f.SaveBothSlots());
+    EXPECT_EQ(f.Tag(), "2");
+    EXPECT_EQ(Stored(gdbUser, "Configurations", "Pair", 0, "Text Message").toString(), "saved");
+    EXPECT_NE(Stored(gdbUser, "Configurations", "Pair", 1, "Text Message").toString(), "lost");
+    EXPECT_EQ(WindowsOf("Pair", 1), windows1);
+}
+
+TEST_F(ConfigSave, NamesWithQuotesReachOnlyTheirOwnRows) {
+    AddCopy("Other");
+    const long before = Count(gdbUser, "SELECT COUNT(*) FROM [Character Windows]");
+    const long others = WindowsOf("Other", 0) + WindowsOf("Other", 1);
+    for (const QString& name : {QString("X\" OR \"1\"=\"1"), QString("O'Brien's \"cut\"")}) {
+        AddCopy(name);
+        EXPECT_EQ(Rows(name), 2);
+        EXPECT_EQ(WindowsOf("Other", 0) + WindowsOf("Other", 1), others);
+        frmConfigDetail& f = OpenLibraryEditor(name, false);
+        EXPECT_EQ(f.txtConfigName.Text(), name);
+        ASSERT_TRUE(f.SaveBothSlots());
+        ReleaseConfigDetail();
+        EXPECT_EQ(WindowsOf("Other", 0) + WindowsOf("Other", 1), others);
+    }
+    EXPECT_EQ(Count(gdbUser, "SELECT COUNT(*) FROM [Character Windows]"), before + 2 * others);
+}
+
+TEST_F(ConfigSave, ProjectSaveReplacesTheProjectsWindowsAndCaption) {
+    OpenProject(kPal);
+    const long windows = Count(gdbProject, "SELECT COUNT(*) FROM [Character Windows]");
+    ASSERT_GT(windows, 0);
+    frmConfigDetail& f = OpenProjectEditor();
+    EXPECT_EQ(f.Caption(), "Project Configuration - Job");
+    EXPECT_EQ(f.msLoadedConfigName, kPal);
+    EXPECT_EQ(f.txtConfigName.Visible(), false);
+    ASSERT_TRUE(f.SaveBothSlots());
+    EXPECT_EQ(Count(gdbProject, "SELECT COUNT(*) FROM [Character Windows]"), windows);
+    EXPECT_EQ(Count(gdbProject, "SELECT COUNT(*) FROM [Configuration]"), 2);
+    EXPECT_EQ(gsConfigCaption, "Job");
+    EXPECT_EQ(gsVideoStandard, "PAL");
+    EXPECT_EQ(giVideoFrameRate, 25);
+    EXPECT_EQ(giVideoTCRate, 25);
+}
+
+TEST_F(ConfigSave, AProjectWithoutAGlimmercastRowSavesOnlyTheEncoder) {
+    OpenProject(kPal);
+    gdbProject.Execute("DELETE * FROM [Configuration] WHERE [Device] = 1");
+    prompts.answerMsgDialog("OK", "No configuration was found for the Glimmercast")
+        .answerMsgDialog("OK", "Project Does not contain a configuration for the current device [ 1]")
+        .answerMsgDialog("OK", "different options for the Glimmercast")
+        .answerMsgDialog("OK", "No configuration was found for the current device!");
+    frmConfigDetail& f = OpenProjectEditor();
+    prompts.answerMsgDialog("OK", "No configuration was found for the current device!");
+    EXPECT_FALSE(f.SaveBothSlots());
+    EXPECT_EQ(Count(gdbProject, "SELECT COUNT(*) FROM [Configuration]"), 1);
+}
+
+// Rights x owner x mode: who may change what the editor shows.
+TEST_F(ConfigSave, ReadOnlyEditorsStoreNothingAndCountAsSaved) {
+    struct Case {
+        bool project;
+        int16_t permission;
+        QString owner;
+        bool readOnly;
+        bool askOwner;
+    };
+    const Case cases[] = {
+        {true, giPERM_PROJECT_CONFIGS, "ADMIN", false, false}, {true, giPERM_PROJECT_CONFIGS, "JANE", true, true},
+        {true, giPERM_SYSTEM_CONFIGS, "ADMIN", true, false},   {false, giPERM_SYSTEM_CONFIGS, "", false, false},
+        {false, giPERM_PROJECT_CONFIGS, "", true, false},
+    };
+    AddCopy("Lib");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.project) + " " + std::to_string(c.permission) + " " + c.owner.toStdString());
+        glPermission = c.permission;
+        if (c.askOwner) prompts.answerMsgDialog("OK", "does not match the owner ID for project file (" + projectPath);
+        frmConfigDetail* f = nullptr;
+        if (c.project) {
+            OpenProject("Lib", c.owner);
+            f = &OpenProjectEditor();
+        } else {
+            f = &OpenLibraryEditor("Lib", false);
+        }
+        EXPECT_EQ(f->Caption().endsWith(" (Read Only)"), c.readOnly);
+        EXPECT_EQ(f->txtVITC3_LineNum2(1).Locked(), c.readOnly);
+        EXPECT_EQ(f->fraCapture(0).Enabled(), !c.readOnly);
+        f->txtTextMessage(0).SetText("changed");
+        EXPECT_TRUE(f->SaveBothSlots());
+        EXPECT_EQ(f->Tag(), "1");
+        dao::Database& db = c.project ? gdbProject : gdbUser;
+        const QString stored =
+            Stored(db, c.project ? "Configuration" : "Configurations", "Lib", 0, "Text Message").toString();
+        EXPECT_EQ(stored == "changed", !c.readOnly);
+        ReleaseConfigDetail();
+        if (c.project) {
+            gdbProject.Close();
+            gsProjectFile.clear();
+        }
+        // Put the stored value back for the next case.
+        gdbUser.Execute("UPDATE [Configurations] SET [Text Message] = '' WHERE [Name] = 'Lib'");
+    }
+}
+
+TEST_F(ConfigSave, CancelAndReloadPutTheStoredValuesBack) {
+    OpenProject(kPal);
+    gbProjectConfigSent = true;
+    frmConfigDetail& f = OpenProjectEditor();
+    const QString stored = f.cmbCharacterSize(1).Text();
+    const int other = f.cmbCharacterSize(1).ListIndex() == 0 ? 1 : 0;
+    f.cmbCharacterSize(1).SetListIndex(other);
+    f.txtTextMessage(0).SetText("edited");
+    f.Show(controls::vbModeless);
+    f.btnCancel.SetValue(true);
+    EXPECT_FALSE(f.Visible());
+    EXPECT_TRUE(f.Loaded());
+    EXPECT_EQ(f.cmbCharacterSize(1).Text(), stored);
+    EXPECT_EQ(f.txtTextMessage(0).Text(), Stored(gdbProject, "Configuration", kPal, 0, "Text Message").toString());
+
+    // The options window's reload drops unsaved edits.
+    ConfigDetail().txtTextMessage(0).SetText("edited again");
+    ReloadConfigurationEditor();
+    EXPECT_EQ(ConfigDetail().txtTextMessage(0).Text(),
+              Stored(gdbProject, "Configuration", kPal, 0, "Text Message").toString());
+    EXPECT_TRUE(gaFormOpen[kFormConfigDetail]);
+}
+
+TEST_F(ConfigSave, CancelOfAnUnsentProjectAsksWhetherToStay) {
+    OpenProject(kPal);
+    frmConfigDetail& f = OpenProjectEditor();
+    f.Show(controls::vbModeless);
+    prompts.answerMsgDialog("Yes", "Return to Project Configuration window?");
+    f.btnCancel.SetValue(true);
+    EXPECT_TRUE(f.Visible());
+    prompts.answerMsgDialog("No", "Return to Project Configuration window?");
+    f.btnCancel.SetValue(true);
+    EXPECT_FALSE(f.Visible());
+}
+
+TEST_F(ConfigSave, LibraryCancelAnswersTwo) {
+    frmConfigDetail& f = OpenLibraryEditor(kNtsc, false);
+    f.Show(controls::vbModeless);
+    f.btnCancel.SetValue(true);
+    EXPECT_EQ(f.Tag(), "2");
+    EXPECT_FALSE(f.Visible());
+}
+
+TEST_F(ConfigSave, ApplyRefusesBlankAndSystemDefaultNames) {
+    for (const QString& name : {QString("   "), QString("  system default mine")}) {
+        frmConfigDetail& f = OpenLibraryEditor(kNtsc, true);
+        f.txtConfigName.SetText(name);
+        prompts.answerMsgDialog("OK", name.trimmed().isEmpty() ? "cannot be blank" : "'System Default'");
+        f.btnApply.SetValue(true);
+        EXPECT_NE(f.Tag(), "1");
+        ReleaseConfigDetail();
+    }
+    EXPECT_EQ(Count(gdbUser, "SELECT COUNT(*) FROM [Configurations] WHERE [Name] LIKE '*mine*'"), 0);
+}
+
+TEST_F(ConfigSave, LoadButtonBringsAStoredConfigurationIntoTheProject) {
+    OpenProject(kPal);
+    frmConfigDetail& f = OpenProjectEditor();
+    gaHardwareID = {4096, 4096};
+    prompts.answerWindow(frmLoadConfig::kName, [](ModalWindow& w) {
+        auto* chooser = static_cast<frmLoadConfig*>(controls::FormOfModalWindow(w));
+        EXPECT_EQ(chooser->cmbConfigName.Text(), "System Default NTSC Bi-Phase Test Config");
+        chooser->cmbConfigName.SetListIndex(chooser->cmbConfigName.FindItem(kNtsc));
+        chooser->btnOK.SetValue(true);
+        return 0;
+    });
+    gbShowWarnings = false;
+    f.btnLoad.SetValue(true);
+    EXPECT_EQ(f.cmbVideoMode.Text(), "NTSC");
+    EXPECT_EQ(f.txtConfigName.Text(), kNtsc);
+    // Cancel goes back to the project's own configuration.
+    gbProjectConfigSent = true;
+    f.btnCancel.SetValue(true);
+    EXPECT_EQ(f.cmbVideoMode.Text(), "PAL");
+}
+
+} // namespace strovel::test

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
+#include <gtest/gtest.h>
+
+#include "database/dbfiles.h"
+#include "foundation/formsopen.h"
+#include "foundation/logging.h"
+#include "foundation/settings.h"
+#include "platform/paths.h"
+#include "platform/registry.h"
+#include "remote/ol_controller.h"
+#include "shell/main_window_controls.h"
+#include "shell/remote_link.h"
+#include "shell/sound_events.h"
+#include "shell/startup.h"
+#include "shell/startup_steps.h"
+#include "support/scripted_prompts.h"
+#include "support/temp_folders.h"
+#include "users/users.h"
+
+namespace strovel::test {
+
+// Runs the whole program's start in-process: a program folder with the master files, ends caught
+// as ProgramEnded. Undoes what a start leaves behind (main window, databases, remote link, lock).
+class StartupTest : public FolderTest {
+protected:
+    void SetUp() override {
+        for (const char* file : {"TsanSys.mdb", "TsanUsrM.mdb", "KKID.MDB", "MastProj.mdb", "MastDly.mdb"})
+            CopyMaster(file, file);
+        gfnEndProgram = [this](int code) { endCode = code; };
+    }
+    void TearDown() override {
+        MainWindowControls& w = frmMDI();
+        if (w.Loaded()) {
+            // Unload the window model without its shut-down.
+            auto unload = w.Unload;
+            auto query = w.QueryUnload;
+            w.Unload = nullptr;
+            w.QueryUnload = nullptr;
+            w.UnloadForm();
+            w.Unload = unload;
+            w.QueryUnload = query;
+        }
+        OlController& remote = RemoteLink().control();
+        remote.StopListen();
+        for (int id : MainWindowRemoteVariables())
+            try {
+                remote.Unregister(id);
+            } catch (const std::exception&) {
+            }
+        for (dao::Database* db : {&gdbUser, &gdbSystem, &gdbDaily, &gdbProject})
+            if (db->IsOpen()) db->Close();
+        gwsMain = dao::Workspace();
+        gaFormOpen.fill(false);
+        ReleaseInstanceLock();
+        gfnEndProgram = nullptr;
+        gsIniFile.clear();
+        gsUserIniFile.clear();
+        gsUserID.clear();
+        glPermission = 0;
+        gbAdministrator = false;
+        gsCommandLine.clear();
+    }
+
+    void CopyMaster(const char* master, const char* name) {
+        const QString path = folders.programFile(QLatin1String(name));
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(STROVEL_BUILD_PROGRAM_DIR) + "/" + master, path));
+        QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
+    QString ProgramIni() const { return folders.programFile("Strovel.ini"); }
+    QString AppDataFolder() const { return folders.dataFolder() + "/Olvane/Strovel3"; }
+
+    // A start that asks nothing: the application-data folder, the user database and the sound
+    // scheme exist, and the program INI logs ADMIN in.
+    void PrepareQuietStart(const QString& extraIni = QString()) {
+        QDir().mkpath(AppDataFolder());
+        CopyMaster("TsanUsrM.mdb", "TsanUser.mdb");
+        registry::WriteValue(kSoundSchemeKey, QString(), QStringLiteral("Tessan Strovel"));
+        QFile ini(ProgramIni());
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Text));
+        QTextStream(&ini) << "[General]\nDefaultUser=True\nLastUser=ADMIN\n" << extraIni;
+        ini.close();
+        ini.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+
+    // Runs the start; the end code, or -1 when the start returned normally.
+    int RunMain() {
+        try {
+            Main();
+        } catch (const ProgramEnded& ended) {
+            return ended.code;
+        }
+        return -1;
+    }
+    // Runs the unload path of the main window (File > Exit); the end code.
+    int Exit() {
+        try {
+            frmMDI().mnuFileExit.UserClick();
+        } catch (const ProgramEnded& ended) {
+            return ended.code;
+        }
+        return -1;
+    }
+    QString LogText() const {
+        QFile log(AppDataFolder() + "/Strovel.log");
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    }
+
+    int endCode = -1;
+};
+
+} // namespace strovel::test
