@@ -40,6 +40,9 @@ CREATE TABLE "VT Rolls" (
 );
 
 .read shared/events.sql TABLE=Events
+-- The event log's default orders: one roll by event number, and all rolls by roll and number or by number.
+CREATE INDEX "Events|VT Roll" ON "Events" ("VT Roll", "Event Number");
+CREATE INDEX "Events|Event Number" ON "Events" ("Event Number");
 .read shared/events.sql TABLE=Dummy Events
 
 CREATE TABLE "Daily" (

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "shell/project_state.h"
+
 namespace strovel {
 
 // The current configuration's video standard and rates, set whenever a configuration is loaded
@@ -16,10 +18,5 @@ inline int16_t giAudioTCRate = 30;   // 24, 25 or 30
 inline QString gsConfigCaption;
 // Per slot: the Miscellaneous Text window shows comments rather than the scene description.
 inline std::array<bool, 2> gaFieldOn{};
-
-// The editor adds a new named configuration (only while gbProjectConfig is False).
-inline bool gbAddConfig = false;
-// The open project's configuration has been sent to the units.
-inline bool gbProjectConfigSent = false;
 
 } // namespace strovel

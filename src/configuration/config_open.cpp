@@ -17,8 +17,9 @@
 #include "foundation/msgdialog.h"
 #include "foundation/textutil.h"
 #include "platform/vb.h"
+#include "shell/config_constants.h"
 #include "shell/main_window_controls.h"
-#include "shell/project_modes.h"
+#include "shell/project_state.h"
 
 namespace strovel {
 
@@ -263,7 +264,8 @@ void frmConfigDetail::RunApply() {
 void frmConfigDetail::PressOK() {
     mbCloseOnOK = false;
     RunApply();
-    if (mbCloseOnOK) Hide();
+    // A failed save keeps the window open with the edits, for another try or Cancel.
+    if (mbCloseOnOK && Tag() == QLatin1String("1")) Hide();
     try {
         frmMDI().btnDevices(miStartDevice).SetValue(controls::vbChecked);
     } catch (const std::exception&) {

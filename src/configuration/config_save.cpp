@@ -20,8 +20,9 @@
 #include "foundation/textutil.h"
 #include "platform/error.h"
 #include "platform/vb.h"
+#include "shell/config_constants.h"
 #include "shell/main_window_controls.h"
-#include "shell/project_modes.h"
+#include "shell/project_state.h"
 
 namespace strovel {
 

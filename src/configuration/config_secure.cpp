@@ -6,7 +6,8 @@
 #include "foundation/errors.h"
 #include "foundation/logging.h"
 #include "foundation/msgdialog.h"
-#include "shell/project_modes.h"
+#include "shell/config_constants.h"
+#include "shell/project_state.h"
 #include "users/users.h"
 
 namespace strovel {

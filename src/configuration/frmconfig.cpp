@@ -11,8 +11,9 @@
 #include "foundation/mousepointer.h"
 #include "foundation/msgdialog.h"
 #include "platform/vb.h"
+#include "shell/config_constants.h"
 #include "shell/main_window_controls.h"
-#include "shell/project_modes.h"
+#include "shell/project_state.h"
 #include "users/list_grid.h"
 #include "users/users.h"
 #include "users/window_helpers.h"
@@ -203,15 +204,9 @@ void frmConfig::DeleteRecord() {
 }
 
 void ShowConfigurationLibrary() {
-    MainWindowControls& mdi = frmMDI();
-    RestoreNormalPointer();
-    try {
-        frmConfig library;
-        library.Show(controls::vbModal, &mdi);
-        if (library.Loaded()) library.UnloadForm();
-    } catch (const std::exception& e) {
-        ReportError("Error opening Configuration List.", QString(), QString(), QString(), e);
-    }
+    frmConfig library;
+    library.Show(controls::vbModal, &frmMDI());
+    if (library.Loaded()) library.UnloadForm();
 }
 
 } // namespace strovel

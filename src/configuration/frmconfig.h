@@ -37,7 +37,8 @@ private:
     bool mayEdit_ = false;
 };
 
-// Edit > System Configurations ...: shows the library modally over the main window.
+// Edit > System Configurations ...: shows the library modally over the main window; errors reach
+// the caller.
 void ShowConfigurationLibrary();
 
 } // namespace strovel

@@ -9,7 +9,8 @@
 #include "foundation/msgdialog.h"
 #include "foundation/textutil.h"
 #include "platform/vb.h"
-#include "shell/project_modes.h"
+#include "shell/config_constants.h"
+#include "shell/project_state.h"
 
 #include <memory>
 

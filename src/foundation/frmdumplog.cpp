@@ -50,8 +50,10 @@ frmDumpLog::frmDumpLog(bool verbose, std::function<QDateTime()> clock)
     Frame2.SetCaption(QStringLiteral("File Contents"));
     Frame2.Move(120, 1120, 5000, 1400);
     lblFileLength.SetCaption(QStringLiteral("Dump all events in the last x minutes and x seconds."));
-    lblFileLength.Move(120, 260, 4760, 255);
-    sldFileLength.Move(120, 540, 4760, 400);
+    // Two lines: the longer span texts wrap instead of being cut.
+    lblFileLength.Move(120, 200, 4760, 390);
+    lblFileLength.SetWordWrap(true);
+    sldFileLength.Move(120, 600, 4760, 400);
     chkHideDLO.SetCaption(QStringLiteral("Hide Data Log Packets"));
     chkHideDLO.Move(120, 1020, 2400, 255);
     lblBufferStats.SetCaption(QStringLiteral("Buffer Status:"));

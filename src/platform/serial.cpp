@@ -2,6 +2,8 @@
 
 #include <QElapsedTimer>
 #include <QTimer>
+#include <algorithm>
+#include <termios.h>
 
 #include "platform/error.h"
 #include "platform/ini.h"
@@ -173,6 +175,69 @@ void SerialPort::onReadyRead() {
 
 void SerialPort::raiseIfDue() {
     if (port_.isOpen() && rThreshold_ > 0 && port_.bytesAvailable() >= rThreshold_) emit received();
+}
+
+namespace {
+
+struct BaudCode {
+    int rate;
+    speed_t code;
+};
+constexpr BaudCode kBaudCodes[] = {{300, B300},     {600, B600},       {1200, B1200},    {2400, B2400},
+                                   {4800, B4800},   {9600, B9600},     {19200, B19200},  {38400, B38400},
+                                   {57600, B57600}, {115200, B115200}, {230400, B230400}};
+
+} // namespace
+
+bool SerialPort::readLineSettings(LineSettings& settings) {
+    if (!port_.isOpen()) return false;
+    termios t{};
+    if (tcgetattr(int(port_.handle()), &t) != 0) return false;
+    const speed_t speed = cfgetospeed(&t);
+    settings.baudRate = 0;
+    for (const BaudCode& b : kBaudCodes)
+        if (b.code == speed) settings.baudRate = b.rate;
+    if (!(t.c_cflag & PARENB))
+        settings.parity = 0;
+    else if (t.c_cflag & CMSPAR)
+        settings.parity = (t.c_cflag & PARODD) ? 3 : 4;
+    else
+        settings.parity = (t.c_cflag & PARODD) ? 1 : 2;
+    switch (t.c_cflag & CSIZE) {
+    case CS5:
+        settings.dataBits = 5;
+        break;
+    case CS6:
+        settings.dataBits = 6;
+        break;
+    case CS7:
+        settings.dataBits = 7;
+        break;
+    default:
+        settings.dataBits = 8;
+        break;
+    }
+    settings.stopBits = (t.c_cflag & CSTOPB) ? 2 : 1;
+    return true;
+}
+
+bool SerialPort::writeLineSettings(const LineSettings& settings) {
+    if (!port_.isOpen()) return false;
+    termios t{};
+    const int fd = int(port_.handle());
+    if (tcgetattr(fd, &t) != 0) return false;
+    for (const BaudCode& b : kBaudCodes)
+        if (b.rate == settings.baudRate) {
+            cfsetispeed(&t, b.code);
+            cfsetospeed(&t, b.code);
+        }
+    t.c_cflag &= ~(PARENB | PARODD | CMSPAR | CSIZE | CSTOPB);
+    static const tcflag_t parity[] = {0, PARENB | PARODD, PARENB, PARENB | CMSPAR | PARODD, PARENB | CMSPAR};
+    if (settings.parity >= 0 && settings.parity <= 4) t.c_cflag |= parity[settings.parity];
+    static const tcflag_t sizes[] = {CS5, CS6, CS7, CS8};
+    t.c_cflag |= sizes[std::clamp(settings.dataBits, 5, 8) - 5];
+    if (settings.stopBits == 2) t.c_cflag |= CSTOPB;
+    return tcsetattr(fd, TCSANOW, &t) == 0;
 }
 
 } // namespace strovel

@@ -59,6 +59,19 @@ public:
     // The last communication event (0 when none); Qt reports no line errors, so this stays 0.
     int commEvent() const { return commEvent_; }
 
+    // The line settings of the open port as the operating system holds them. Parity: 0 none,
+    // 1 odd, 2 even, 3 mark, 4 space.
+    struct LineSettings {
+        int baudRate = 0;
+        int parity = 0;
+        int dataBits = 8;
+        int stopBits = 1;
+    };
+    // Reads them back from the port; false when the port is closed or the system refuses.
+    bool readLineSettings(LineSettings& settings);
+    // Writes baud rate, parity, data and stop bits to the port; false when refused.
+    bool writeLineSettings(const LineSettings& settings);
+
 signals:
     void received();
 

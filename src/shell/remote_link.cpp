@@ -16,7 +16,10 @@ std::vector<int> MainWindowRemoteVariables() {
 
 RemoteLinkHost::RemoteLinkHost() : control_(std::make_unique<OlController>()) {
     OlController* c = control_.get();
-    connect(c, &OlController::Start, this, [this](int id, int command) { commands_[id] = command; });
+    connect(c, &OlController::Start, this, [this](int id, int command) {
+        commands_[id] = command;
+        if (OnStart) OnStart(id, command);
+    });
     connect(c, &OlController::Parameter, this, [this](int id, int variable, const QVariant& value) {
         if (OnParameter) OnParameter(id, CurrentCommand(id), variable, value);
     });
@@ -25,13 +28,12 @@ RemoteLinkHost::RemoteLinkHost() : control_(std::make_unique<OlController>()) {
         commands_.erase(id);
         if (OnFinish) OnFinish(id, command);
     });
-    const auto count = [this] {
-        if (OnConnections) OnConnections(control_->ConnectionCount());
-    };
-    connect(c, &OlController::Connected, this, count);
-    connect(c, &OlController::Disconnected, this, [this, count](int id) {
+    connect(c, &OlController::Connected, this, [this] {
+        if (OnConnected) OnConnected(control_->ConnectionCount());
+    });
+    connect(c, &OlController::Disconnected, this, [this](int id) {
         commands_.erase(id);
-        count();
+        if (OnDisconnected) OnDisconnected(control_->ConnectionCount());
     });
 }
 

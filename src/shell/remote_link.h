@@ -39,11 +39,14 @@ public:
     // The command that the connection is sending, 0 when none.
     int CurrentCommand(int connectId) const;
 
-    // Set by the live-status side: a parameter of the connection's current command, the end of the
-    // command, and a change of the number of connections.
+    // Set by the live-status side: the start of a connection's command, a parameter of its current
+    // command, the end of the command, and a connection that came or went (with the number of
+    // connections left).
+    std::function<void(int connectId, int command)> OnStart;
     std::function<void(int connectId, int command, int id, const QVariant& value)> OnParameter;
     std::function<void(int connectId, int command)> OnFinish;
-    std::function<void(int connections)> OnConnections;
+    std::function<void(int connections)> OnConnected;
+    std::function<void(int connections)> OnDisconnected;
 
 private:
     std::map<int, int> commands_;

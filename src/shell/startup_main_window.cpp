@@ -16,6 +16,8 @@
 #include "foundation/mousepointer.h"
 #include "foundation/msgdialog.h"
 #include "foundation/settings.h"
+#include "livestatus/live_install.h"
+#include "livestatus/relays.h"
 #include "platform/pump.h"
 #include "platform/vb.h"
 #include "remote/ol_controller.h"
@@ -74,6 +76,7 @@ void StartMainWindow(frmSplash& splash) {
         Info(QStringLiteral("Loading MDI form"));
         DisplayOptions();
         InstallMainWindowHandlers();
+        InstallLiveStatus();
         SetMainWindowForm(&w);
         w.Show();
         PumpEvents();
@@ -109,6 +112,11 @@ void StartMainWindow(frmSplash& splash) {
     std::srand(static_cast<unsigned>(QDateTime::currentMSecsSinceEpoch()));
     RunStartStep([] { BuildTwoDigitTable(); });
     StartDeviceLink();
+    RunStartStep([] {
+        Info(QStringLiteral("Initialize DLO & TCS Comm ports if active"));
+        InitializeDLOComm();
+        InitializeTCSComm();
+    });
     RunStartStep([] {
         if (UserDesktopYes("AutoOpenEncoderStatusWindow", "YES")) ShowStatusWindow(true);
     });

@@ -242,9 +242,34 @@ void UnitEmulator::sendBurst(int packets) {
     writeSerial(burst);
 }
 
+void UnitEmulator::queueTriggers(const std::vector<uint8_t>& codes) {
+    std::lock_guard lock(mutex_);
+    triggers_.insert(triggers_.end(), codes.begin(), codes.end());
+}
+
+void UnitEmulator::setHelpCode(uint8_t board, uint8_t code) {
+    std::lock_guard lock(mutex_);
+    helpCodes_[board & 0x0F] = code;
+}
+
 void UnitEmulator::sendPacket() {
+    uint8_t type = 0;
+    bool oneShot = false;
+    {
+        std::lock_guard lock(mutex_);
+        if (!triggers_.empty()) {
+            type = packet_[5];
+            packet_[5] = triggers_.front();
+            triggers_.erase(triggers_.begin());
+            oneShot = true;
+        }
+    }
     if (master_ >= 0) writeSerial(serialPacket());
     if (udp_ >= 0) sendDatagram(datagramPacket());
+    if (oneShot) {
+        std::lock_guard lock(mutex_);
+        packet_[5] = type;
+    }
 }
 
 QByteArray UnitEmulator::queryReply(const Command& c) {
@@ -262,7 +287,7 @@ QByteArray UnitEmulator::queryReply(const Command& c) {
         return {};
     }
     if (c.addr == 2 && c.cmd == 0x32) return QByteArray(1, charOn_ ? 1 : 0);
-    if (c.cmd == 0x06) return QByteArray(1, '\0');
+    if (c.cmd == 0x06) return QByteArray(1, char(helpCodes_[c.id & 0x0F]));
     return QByteArray(8, '\0');
 }
 

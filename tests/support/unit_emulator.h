@@ -66,6 +66,11 @@ public:
     void setPacketType(uint8_t type);
     void setPacketByte(int offset, uint8_t value);
     void setStreaming(bool on);
+    // The next streamed packets carry these trigger codes at offset 5, one packet each, then the
+    // packet type set before comes back.
+    void queueTriggers(const std::vector<uint8_t>& codes);
+    // The message code the board (its bID: 8, 5 or 1) answers to "Sense Help Status".
+    void setHelpCode(uint8_t board, uint8_t code);
     bool streaming() const { return streaming_; }
     // Writes raw bytes on the serial line, or sends them as one datagram.
     void sendRaw(const QByteArray& bytes);
@@ -124,6 +129,8 @@ private:
     std::array<QByteArray, 6> firmware_;
     std::vector<std::pair<QByteArray, QByteArray>> environment_;
     int fps_ = 25;
+    std::vector<uint8_t> triggers_;
+    std::array<uint8_t, 16> helpCodes_{};
     std::array<uint8_t, 53> packet_{};
     // Commands are not answered before this time (after a burst of stream bytes).
     int64_t quietUntilMs_ = 0;

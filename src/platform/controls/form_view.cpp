@@ -144,10 +144,18 @@ FormView::FormView(Form& form, bool asDialog, QWidget* parent) : form_(form) {
     } else {
         top_ = (asDialog || form.formKind() == FormKind::Dialog) ? new QDialog(parent) : new QWidget(parent);
         client = top_;
-        for (Control* c : form.Controls())
-            if (c->kind() == Kind::Toolbar)
-                ToolbarWidget(static_cast<Toolbar&>(*c), top_);
         BuildChildren(nullptr, client);
+        // A toolbar sits in its container: first in the container's column, or at its place.
+        for (Control* c : form.Controls())
+            if (c->kind() == Kind::Toolbar) {
+                auto it = widgets_.find(c->Container());
+                QWidget* parent = it != widgets_.end() ? it->second : top_.data();
+                QToolBar* bar = ToolbarWidget(static_cast<Toolbar&>(*c), parent);
+                if (auto* column = qobject_cast<QBoxLayout*>(parent->layout()))
+                    column->insertWidget(0, bar);
+                else
+                    bar->move(TwipsToPixelsX(c->Left()), TwipsToPixelsY(c->Top()));
+            }
         for (const Control* c : form.Controls())
             if (c->kind() == Kind::Menu) {
                 menuBar_ = new QMenuBar(top_);
@@ -245,7 +253,7 @@ void FormView::BuildMenus() {
         BindRefresh(item, holder, [&item, guard] {
             if (!guard)
                 return;
-            guard->setText(item.Caption());
+            guard->setText(item.IsSeparator() ? QString() : item.Caption());
             guard->setSeparator(item.IsSeparator());
             guard->setEnabled(item.Enabled());
             guard->setVisible(item.Visible());

@@ -117,7 +117,7 @@ dao::Bookmark Data::BookmarkAt(int row) const {
 }
 
 QVariant Data::Value(int row, int field) const {
-    if (row < 0 || row >= RowCount() || field < 0) return QVariant();
+    if (row < 0 || field < 0 || !recordset_.IsOpen()) return QVariant();
     try {
         const QVariantList values = recordset_.RowAt(row);
         return field < values.size() ? values[field] : QVariant();

@@ -6,11 +6,14 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QGlyphRun>
 #include <QHeaderView>
 #include <QPainter>
-#include <QStaticText>
+#include <QRawFont>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <algorithm>
+#include <array>
 
 namespace strovel::controls {
 
@@ -70,12 +73,6 @@ public:
         --rows_;
         endRemoveRows();
     }
-    // One row's cells and marker.
-    void RowChanged(int row) {
-        if (row < 0 || row >= rows_) return;
-        if (columns_ > 0) emit dataChanged(index(row, 0), index(row, columns_ - 1));
-        emit headerDataChanged(Qt::Vertical, row, row);
-    }
     void CaptionsChanged() {
         if (columns_ > 0) emit headerDataChanged(Qt::Horizontal, 0, columns_ - 1);
     }
@@ -87,9 +84,10 @@ private:
     int revision_ = -1;
 };
 
-// Draws a cell's text straight from shaped text kept between repaints, instead of the style's per-cell layout
-// and elision; selection, focus and the palette's colours stay as the style gives them. Text wider than its
-// cell is cut at the cell's edge.
+// Draws a cell's text as glyphs placed from a table of the font's plain characters, instead of the style's
+// per-cell text layout and elision: a grid cell holds one line of short text, so shaping buys nothing there.
+// Text beyond the cell's right edge is cut; text with other characters is drawn the usual way, clipped to the
+// cell. Selection, focus and the palette's colours stay as the style gives them.
 class GridCellPainter : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -104,19 +102,8 @@ public:
         if (!value.isNull()) {
             const QString text = displayText(value, option.locale);
             if (!text.isEmpty()) {
-                const QStaticText& shaped = Shaped(text, option.font);
-                const QRect box = option.rect.adjusted(kMargin, 0, -kMargin, 0);
-                const QSizeF size = shaped.size();
-                const QPointF at(box.left(), box.top() + (box.height() - size.height()) / 2);
                 painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
-                if (size.width() > box.width() || size.height() > box.height()) {
-                    painter->save();
-                    painter->setClipRect(box, Qt::IntersectClip);
-                    painter->drawStaticText(at, shaped);
-                    painter->restore();
-                } else {
-                    painter->drawStaticText(at, shaped);
-                }
+                DrawText(painter, option.rect.adjusted(kMargin, 0, -kMargin, 0), text, option.font);
             }
         }
         if (option.state & QStyle::State_HasFocus) {
@@ -131,26 +118,62 @@ public:
 
 private:
     static constexpr int kMargin = 3;
-    static constexpr int kShapedKept = 16384;
+    static constexpr char16_t kFirst = 32, kLast = 126;
 
-    const QStaticText& Shaped(const QString& text, const QFont& font) const {
-        if (font != font_ || shaped_.size() >= kShapedKept) {
-            shaped_.clear();
-            font_ = font;
+    void DrawText(QPainter* painter, const QRect& box, const QString& text, const QFont& font) const {
+        if (!ready_ || font != font_) Prepare(font);
+        const bool plain = raw_.isValid() && std::all_of(text.begin(), text.end(), [](QChar c) {
+                               return c.unicode() >= kFirst && c.unicode() <= kLast;
+                           });
+        if (!plain) {
+            painter->save();
+            painter->setClipRect(box, Qt::IntersectClip);
+            painter->drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+            painter->restore();
+            return;
         }
-        auto found = shaped_.find(text);
-        if (found == shaped_.end()) {
-            QStaticText shaped(text);
-            shaped.setTextFormat(Qt::PlainText);
-            shaped.setPerformanceHint(QStaticText::AggressiveCaching);
-            shaped.prepare(QTransform(), font);
-            found = shaped_.insert(text, shaped);
+        indexes_.clear();
+        positions_.clear();
+        qreal x = box.left();
+        for (QChar c : text) {
+            const int at = c.unicode() - kFirst;
+            if (x + advances_[at] > box.right() + 1) break;
+            indexes_.append(glyphs_[at]);
+            positions_.append(QPointF(x, 0));
+            x += advances_[at];
         }
-        return found.value();
+        if (indexes_.isEmpty()) return;
+        QGlyphRun run;
+        run.setRawFont(raw_);
+        run.setGlyphIndexes(indexes_);
+        run.setPositions(positions_);
+        const qreal baseline = box.top() + (box.height() - raw_.ascent() - raw_.descent()) / 2 + raw_.ascent();
+        painter->drawGlyphRun(QPointF(0, qRound(baseline)), run);
     }
 
-    mutable QHash<QString, QStaticText> shaped_;
+    void Prepare(const QFont& font) const {
+        font_ = font;
+        raw_ = QRawFont::fromFont(font);
+        ready_ = true;
+        for (char16_t c = kFirst; c <= kLast; ++c) {
+            const QChar ch(c);
+            quint32 glyph = 0;
+            int count = 1;
+            raw_.glyphIndexesForChars(&ch, 1, &glyph, &count);
+            QPointF advance;
+            raw_.advancesForGlyphIndexes(&glyph, &advance, 1);
+            glyphs_[c - kFirst] = glyph;
+            advances_[c - kFirst] = advance.x();
+        }
+    }
+
+    mutable bool ready_ = false;
     mutable QFont font_;
+    mutable QRawFont raw_;
+    mutable std::array<quint32, kLast - kFirst + 1> glyphs_{};
+    mutable std::array<qreal, kLast - kFirst + 1> advances_{};
+    mutable QList<quint32> indexes_;
+    mutable QList<QPointF> positions_;
 };
 
 // The columns' widths, visibility and display order on the header.
@@ -247,8 +270,15 @@ QWidget* CreateGridWidget(Grid& grid, QWidget* parent) {
             view->viewport()->update();
             break;
         case RowChange::Current:
-            model->RowChanged(change.first);
-            if (change.last != change.first) model->RowChanged(change.last);
+            // The old and the new row are drawn again, not the table.
+            // (A header data change would make the view lay out and repaint everything.)
+            for (int row : {change.first, change.last}) {
+                if (row < 0) continue;
+                QHeaderView* markers = view->verticalHeader();
+                const int top = view->rowViewportPosition(row), height = view->rowHeight(row);
+                view->viewport()->update(0, top, view->viewport()->width(), height);
+                markers->viewport()->update(0, top, markers->viewport()->width(), height);
+            }
             break;
         }
         if (change.kind != RowChange::Values) {

@@ -97,7 +97,7 @@ protected:
 
 private:
     struct Place {
-        QChar rule;   // mask character, or 0 for a literal
+        QChar rule; // mask character, or 0 for a literal
         QChar literal;
         int caseShift; // 1 upper, -1 lower, 0 as typed
     };
@@ -126,6 +126,10 @@ public:
     void SetAutoSize(bool value) { Assign(autoSize_, value); }
     bool RightToLeft() const { return rightToLeft_; }
     void SetRightToLeft(bool value) { Assign(rightToLeft_, value); }
+    bool FontBold() const { return fontBold_; }
+    void SetFontBold(bool value) { Assign(fontBold_, value); }
+    bool FontUnderline() const { return fontUnderline_; }
+    void SetFontUnderline(bool value) { Assign(fontUnderline_, value); }
 
     std::function<void()> Change;
     std::function<void()> Click;
@@ -139,6 +143,8 @@ private:
     bool wordWrap_ = false;
     bool autoSize_ = false;
     bool rightToLeft_ = false;
+    bool fontBold_ = false;
+    bool fontUnderline_ = false;
 };
 
 } // namespace strovel::controls

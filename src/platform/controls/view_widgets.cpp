@@ -220,6 +220,10 @@ QWidget* LabelWidget(Label& label, QWidget* parent) {
         w->setWordWrap(label.WordWrap());
         w->setAlignment(ToAlignment(label.Alignment()) | Qt::AlignTop);
         w->setLayoutDirection(label.RightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+        QFont font = w->font();
+        font.setBold(label.FontBold());
+        font.setUnderline(label.FontUnderline());
+        w->setFont(font);
     });
     return w;
 }

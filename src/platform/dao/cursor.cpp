@@ -25,9 +25,9 @@ ResultColumn DescribeColumn(sqlite3_stmt* stmt, int column, const Source& src) {
     return result;
 }
 
-// Rows read per block, and blocks kept per cursor: enough for a screen of a grid on both sides of a block edge.
-constexpr int kBlockRows = 64;
-constexpr size_t kBlocksKept = 4;
+// Rows read per block, and blocks kept per cursor: a screen of a grid spans two or three blocks.
+constexpr int kBlockRows = 32;
+constexpr size_t kBlocksKept = 6;
 // A keyset keeps this many changes for the views; past that they read the rows again.
 constexpr size_t kJournalSize = 256;
 

@@ -1,0 +1,16 @@
+#include "configuration/config_install.h"
+
+#include "configuration/frmconfig.h"
+#include "configuration/frmconfigdetail.h"
+#include "shell/main_window_hooks.h"
+#include "shell/window_hooks.h"
+
+namespace strovel {
+
+void InstallConfigurationWindows() {
+    gConfigDetailWindow.show = ShowConfigurationEditor;
+    gConfigDetailWindow.unload = UnloadConfigurationEditor;
+    gConfigurationListWindow = ShowConfigurationLibrary;
+}
+
+} // namespace strovel

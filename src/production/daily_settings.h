@@ -1,0 +1,54 @@
+#pragma once
+
+// What the daily-roll windows read of the current configuration and the film gauge. The
+// configuration editor and the start-up constants install their readers here; until then each
+// reader gives its safe default: the Encoder's Start box clear, no capture mode, no camera on the
+// take, the scene description on the text window, no delay or advance, 4-perf 35 mm film.
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+namespace strovel {
+
+struct DailyRollSettings {
+    // The Encoder's Start box of trigger code 9 (the daily-roll ink in row of the capture map).
+    std::function<bool()> startEventTicked;
+    // A slot's capture mode text ("DAILY ROLL IN", "DAILY ROLL IN & OUT", ...).
+    std::function<QString(int slot)> captureMode;
+    // A slot's "Append Camera to Take #" box.
+    std::function<bool(int slot)> captureCamera;
+    // A slot's text window shows the comment rather than the scene description.
+    std::function<bool(int slot)> fieldOn;
+    // The Encoder's start delay and end advance boxes, in feet, as typed.
+    std::function<QString()> inkDelay;
+    std::function<QString()> inkAdvance;
+    // The film gauge's perforations per foot and per frame.
+    std::function<int16_t()> perfsPerFoot;
+    std::function<int16_t()> perfsPerFrame;
+};
+inline DailyRollSettings gDailyRollSettings;
+
+bool DailyStartEventTicked();
+QString DailyCaptureMode(int slot);
+bool DailyCaptureCamera(int slot);
+bool DailyFieldOn(int slot);
+QString DailyInkDelay();
+QString DailyInkAdvance();
+int16_t DailyPerfsPerFoot();
+int16_t DailyPerfsPerFrame();
+
+// The main window's time bar: the live ink feet, "+" and frames, without the prefix.
+QString LiveInkFeetFrames();
+// Whether the main window's Capture toolbar button is down.
+bool CaptureButtonDown();
+
+// Runs one step of a handler whose failures are skipped (the window's handlers go on step by step).
+template <typename F> void Step(F&& step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+} // namespace strovel

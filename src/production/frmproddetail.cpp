@@ -1,0 +1,308 @@
+#include "production/frmproddetail.h"
+
+#include "devicelink/link_state.h"
+#include "foundation/dblookup.h"
+#include "foundation/errors.h"
+#include "foundation/footage.h"
+#include "foundation/formposition.h"
+#include "foundation/mousepointer.h"
+#include "foundation/msgdialog.h"
+#include "foundation/textutil.h"
+#include "production/daily_rules.h"
+#include "production/daily_settings.h"
+#include "production/frmproduction.h"
+#include "users/users.h"
+
+#include <QScopeGuard>
+
+namespace strovel {
+
+namespace {
+constexpr int kSoundRoll = 3;
+constexpr int kScene = 5;
+constexpr int kTake = 6;
+constexpr int kDate = 8;
+const QString kTitle = QStringLiteral("Data Validation Error");
+const QString kInAndOut = QStringLiteral("DAILY ROLL IN & OUT");
+const QString kIn = QStringLiteral("DAILY ROLL IN");
+
+struct FieldBox {
+    const char* label;
+    const char* field;
+    int maxLength;
+    bool upper;
+};
+// By box index: its label, [Daily] field, length and whether it is upper-cased on leaving.
+const std::array<FieldBox, 12> kBoxes{{{"Seq. #:", "Event Number", 10, true},
+                                       {"Lab Roll:", "Lab Roll", 8, true},
+                                       {"Camera Roll:", "Camera Roll", 8, true},
+                                       {"Sound Roll:", "Sound Roll", 10, true},
+                                       {"Daily Roll:", "Daily Roll", 8, true},
+                                       {"Scene:", "Scene", 8, true},
+                                       {"Take:", "Take", 4, true},
+                                       {"Slate:", "Slate", 8, true},
+                                       {"Date:", "Production Date", 20, false},
+                                       {"Scene Description:", "Scene Description", 50, false},
+                                       {"Comment:", "Comment", 80, false},
+                                       {"Camera:", "Camera", 8, true}}};
+
+bool IsMos(const QString& soundRoll) {
+    return soundRoll.trimmed().toUpper() == QLatin1String("MOS");
+}
+} // namespace
+
+frmProdDetail::frmProdDetail(frmProduction& list)
+    : Form(QStringLiteral("frmProdDetail"), controls::FormKind::Dialog), list_(list) {
+    for (int i = 0; i < int(kBoxes.size()); ++i) {
+        lblField(i).SetCaption(QLatin1String(kBoxes[size_t(i)].label));
+        txtField(i).SetMaxLength(kBoxes[size_t(i)].maxLength);
+    }
+    for (int i : {0, 1, 2, 3})
+        txtField(i).SetAlignment(2);
+    lblAction.SetCaption(QStringLiteral("Action:"));
+    cmbAction.SetStyle(controls::vbComboDropdownList);
+    for (const char* action : kDailyActions)
+        cmbAction.AddItem(QLatin1String(action));
+    fraAudio.SetCaption(QStringLiteral("Audio"));
+    chkATrack.ForEach([](controls::CheckBox& box) { box.SetCaption(QStringLiteral("Track %1").arg(box.Index())); });
+    fraCapture.SetCaption(QStringLiteral("Capture at Ink feet and frames"));
+    lblIn.SetCaption(QStringLiteral("In:"));
+    lblOut.SetCaption(QStringLiteral("Out:"));
+    for (controls::MaskEdBox* box : {&medCaptureIn, &medCaptureOut}) {
+        box->SetPromptChar(' ');
+        box->SetMask(QStringLiteral("####+##"));
+        box->GotFocus = [box] { box->UserSelect(0, int(box->Text().size())); };
+        box->LostFocus = [this, box] { Step([&] { NormaliseCapture(*box); }); };
+    }
+    btnGrabIn.SetCaption(QStringLiteral("Grab &In"));
+    btnGrabOut.SetCaption(QStringLiteral("Grab &Out"));
+    btnGrabIn.Click = [this] { Step([this] { medCaptureIn.SetText(LiveInkFeetFrames()); }); };
+    btnGrabOut.Click = [this] { Step([this] { medCaptureOut.SetText(LiveInkFeetFrames()); }); };
+    chkDone.SetCaption(QStringLiteral("Done"));
+    btnOK.SetCaption(QStringLiteral("OK"));
+    btnOK.SetDefault(true);
+    btnCancel.SetCaption(QStringLiteral("Cancel"));
+    btnCancel.SetCancel(true);
+
+    txtField.On(&controls::TextBox::GotFocus, [this](int i) { Step([&] { txtField_GotFocus(i); }); });
+    txtField.On(&controls::TextBox::LostFocus, [this](int i) { Step([&] { txtField_LostFocus(i); }); });
+    txtField.On(&controls::TextBox::Change, [this](int i) {
+        if (i == kScene)
+            Step([this] { txtField(kTake).SetText(txtField(kScene).Text().trimmed().isEmpty() ? "" : "1"); });
+    });
+    btnOK.Click = [this] { btnOK_Click(); };
+    btnCancel.Click = [this] {
+        gbDetailOK = false;
+        Hide();
+    };
+    Load = [this] { Form_Load(); };
+    Activate = [this] { Form_Activate(); };
+}
+
+void frmProdDetail::Form_Load() {
+    ShowHourglass();
+    const auto normalPointer = qScopeGuard(RestoreNormalPointer);
+    try {
+        if (gbAddNew) {
+            mode_ = Mode::Add;
+            SetCaption(QStringLiteral("Add Daily Roll Record"));
+            SetNewRecordDefaults();
+        } else if (list_.tdgDaily.SelBookmarks().size() > 1) {
+            mode_ = Mode::GroupEdit;
+            SetCaption(QStringLiteral("Group Edit Daily Roll Records"));
+            ClearDailyFields();
+            for (controls::Control* c : std::initializer_list<controls::Control*>{
+                     &txtField(0), &medCaptureIn, &medCaptureOut, &btnGrabIn, &btnGrabOut, &chkDone})
+                c->SetEnabled(false);
+        } else {
+            mode_ = Mode::Edit;
+            SetCaption(QStringLiteral("Edit Daily Roll Record"));
+            LoadDailyRecord();
+        }
+        CenterForm(*this);
+    } catch (const std::exception& e) {
+        RestoreNormalPointer();
+        ReportError(QStringLiteral("Unexpected error loading form."), QString(), QString(), QString(), e);
+    }
+}
+
+void frmProdDetail::SetTracks(const QString& digits, const QString& soundRoll) {
+    const bool mos = IsMos(soundRoll);
+    chkATrack.ForEach([&](controls::CheckBox& box) {
+        const int tick = digits.contains(QChar('0' + box.Index())) ? 1 : 0;
+        if (mos) {
+            box.SetTag(QString::number(tick));
+            box.SetValue(0);
+            box.SetEnabled(false);
+        } else {
+            box.SetValue(tick);
+            box.SetEnabled(true);
+        }
+    });
+}
+
+void frmProdDetail::LoadDailyRecord() {
+    dao::Recordset& rs = list_.Daily();
+    auto field = [&rs](const char* name) { return rs[QLatin1String(name)]; };
+    for (int i = 0; i < int(kBoxes.size()); ++i)
+        Step([&] {
+            const QVariant v = field(kBoxes[size_t(i)].field);
+            txtField(i).SetText(i == kDate ? DateToText(v) : NzString(v));
+        });
+    for (auto [box, name] : {std::pair{&medCaptureIn, "Capture In Ink"}, {&medCaptureOut, "Capture Out Ink"}})
+        Step([&] {
+            const QVariant v = field(name);
+            if (v.isNull() || v.toString().isEmpty()) return;
+            box->SetText(ValidateInkFeetFrames(v.toString(), 0, DailyPerfsPerFoot(), DailyPerfsPerFrame()));
+        });
+    Step([&] { SetTracks(NzString(field("Audio Tracks")), txtField(kSoundRoll).Text()); });
+    Step([&] { chkDone.SetValue(field("Done").toBool() ? 1 : 0); });
+    Step([&] {
+        const QVariant action = field("Action");
+        if (!action.isNull()) cmbAction.SetListIndex(action.toInt());
+    });
+}
+
+void frmProdDetail::SetNewRecordDefaults() {
+    dao::Recordset& rs = list_.Daily();
+    const bool empty = !rs.IsOpen() || (rs.Eof() && rs.Bof()) || rs.RecordCount() == 0;
+    // A field of the current record; Null without one.
+    auto field = [&](const char* name) {
+        try {
+            return (rs.Eof() || rs.Bof()) ? QVariant() : rs[QLatin1String(name)];
+        } catch (const std::exception&) {
+            return QVariant();
+        }
+    };
+    Step([&] { cmbAction.SetListIndex(0); });
+    Step([&] {
+        const QString next = IncrementName(NzString(field("Event Number")), 10);
+        txtField(0).SetText(next.isEmpty() ? QStringLiteral("1") : next);
+    });
+    for (int i : {1, 2, 3, 4, kScene})
+        Step([&] { txtField(i).SetText(NzString(field(kBoxes[size_t(i)].field))); });
+    Step([&] { txtField(kTake).SetText(IncrementName(NzString(field("Take")), 4)); });
+    for (int i : {7, kDate, 9, 10, 11})
+        Step([&] {
+            const QVariant v = field(kBoxes[size_t(i)].field);
+            txtField(i).SetText(i == kDate ? DateToText(v) : NzString(v));
+        });
+    Step([&] { SetTracks(NzString(field("Audio Tracks")), txtField(kSoundRoll).Text()); });
+    Step([&] {
+        const QString zero = QStringLiteral("0000+00");
+        if (!DailyStartEventTicked()) {
+            medCaptureIn.SetText(zero);
+            medCaptureOut.SetText(zero);
+        } else if (empty || DailyCaptureMode(giCurrentDevice).toUpper() == kIn) {
+            medCaptureOut.SetText(zero);
+            medCaptureIn.SetText(LiveInkFeetFrames());
+        } else {
+            medCaptureOut.SetText(LiveInkFeetFrames());
+            medCaptureIn.SetText(NzString(field("Capture Out Ink")));
+        }
+    });
+}
+
+void frmProdDetail::ClearDailyFields() {
+    cmbAction.SetListIndex(-1);
+    for (int i = 1; i < int(kBoxes.size()); ++i)
+        txtField(i).SetText(QString());
+    chkATrack.ForEach([](controls::CheckBox& box) { box.SetValue(0); });
+}
+
+void frmProdDetail::Form_Activate() {
+    Step([this] {
+        if (!DailyStartEventTicked()) {
+            txtField(kScene).SetFocus();
+            return;
+        }
+        dao::Recordset& rs = list_.Daily();
+        const bool empty = rs.Eof() && rs.Bof();
+        if (empty || DailyCaptureMode(giCurrentDevice).toUpper() == kIn)
+            medCaptureIn.SetFocus();
+        else
+            medCaptureOut.SetFocus();
+    });
+}
+
+void frmProdDetail::txtField_GotFocus(int index) {
+    SelectAllText(txtField(index));
+    if (index == kSoundRoll && !IsMos(txtField(index).Text()))
+        chkATrack.ForEach([](controls::CheckBox& box) { box.SetTag(box.Value() == 1 ? "1" : "0"); });
+}
+
+void frmProdDetail::txtField_LostFocus(int index) {
+    if (index == kSoundRoll) {
+        const bool mos = IsMos(txtField(index).Text());
+        chkATrack.ForEach([mos](controls::CheckBox& box) {
+            if (mos) {
+                box.SetValue(0);
+                box.SetEnabled(false);
+            } else {
+                box.SetEnabled(true);
+                box.SetValue(box.Tag() == QLatin1String("1") ? 1 : 0);
+            }
+        });
+    }
+    if (kBoxes[size_t(index)].upper) txtField(index).SetText(txtField(index).Text().toUpper());
+}
+
+void frmProdDetail::NormaliseCapture(controls::MaskEdBox& box) {
+    box.SetText(ValidateInkFeetFrames(box.Text(), 0, DailyPerfsPerFoot(), DailyPerfsPerFrame()));
+}
+
+bool frmProdDetail::CheckEntry() {
+    controls::TextBox& date = txtField(kDate);
+    if (!date.Text().trimmed().isEmpty()) {
+        QString rewritten;
+        if (!ParseDateEntry(date.Text(), rewritten)) {
+            MsgDialog(QStringLiteral("\"") + date.Text() +
+                          QStringLiteral("\" is not a valid date.\nPlease enter dates as ") + ShortDatePattern() +
+                          QStringLiteral("."),
+                      vbExclamation, kTitle);
+            Step([&] { date.SetFocus(); });
+            return false;
+        }
+        if (!rewritten.isEmpty()) date.SetText(rewritten);
+    }
+    for (controls::MaskEdBox* box : {&medCaptureIn, &medCaptureOut})
+        if (box->Text() != QLatin1String(kNoPoint)) NormaliseCapture(*box);
+    if (DailyCaptureMode(giCurrentDevice).toUpper() == kInAndOut && medCaptureIn.Text() > medCaptureOut.Text()) {
+        MsgDialog(QStringLiteral("Out point must be greater than or equal to In point."), vbExclamation, kTitle);
+        Step([this] { medCaptureOut.SetFocus(); });
+        return false;
+    }
+    const QString sound = txtField(kSoundRoll).Text().trimmed();
+    bool anyTrack = false;
+    chkATrack.ForEach([&](controls::CheckBox& box) { anyTrack = anyTrack || box.Value() == 1; });
+    if (!sound.isEmpty() && sound != QLatin1String("MOS") && !anyTrack &&
+        MsgDialog(QStringLiteral("You have entered a sound roll but have not enabled any audio tracks\r\n"
+                                 "Do you wish to enable some audio tracks now?"),
+                  vbYesNo + vbExclamation + vbDefaultButton2, kTitle) == vbYes) {
+        Step([this] { chkATrack(1).SetFocus(); });
+        return false;
+    }
+    if (sound.isEmpty() && anyTrack &&
+        MsgDialog(QStringLiteral("You have not entered a sound roll but have checked audio tracks\r\n"
+                                 " Do you wish to uncheck audio tracks now?"),
+                  vbYesNo + vbExclamation + vbDefaultButton2, kTitle) == vbYes)
+        chkATrack.ForEach([](controls::CheckBox& box) { box.SetValue(0); });
+    return true;
+}
+
+void frmProdDetail::btnOK_Click() {
+    try {
+        if (!CheckEntry()) return;
+        bool add = gbAddNew;
+        // A failed save was reported by SaveDaily; the dialog stays open with what was typed.
+        if (!list_.SaveDaily(add)) return;
+        gbDetailOK = true;
+        Hide();
+    } catch (const std::exception& e) {
+        ReportError(QStringLiteral("Unexpected error saving."), QString(), QString(), QString(), e);
+        gbDetailOK = false;
+        Hide();
+    }
+}
+
+} // namespace strovel

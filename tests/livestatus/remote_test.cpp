@@ -1,0 +1,196 @@
+#include <QRandomGenerator>
+#include <QTcpSocket>
+
+#include "foundation/formsopen.h"
+#include "livestatus/live_install.h"
+#include "livestatus/live_state.h"
+#include "livestatus/remote_host.h"
+#include "production/prod_metadata.h"
+#include "remote/ol_controller.h"
+#include "shell/main_window_controls.h"
+#include "shell/remote_link.h"
+#include "unit_fixture.h"
+
+using namespace strovel;
+using controls::vbGreen;
+using controls::vbRed;
+
+namespace {
+
+QByteArray Hex(const char* text) {
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
+
+// A command in the wire format: code, total length (4 bytes), then id (2), value length (4), value.
+QByteArray Command(int code, const std::vector<std::pair<int, QByteArray>>& parameters) {
+    QByteArray body;
+    for (const auto& [id, value] : parameters) {
+        body.append(char(id & 0xFF)).append(char(id >> 8));
+        const int n = int(value.size());
+        body.append(char(n & 0xFF)).append(char((n >> 8) & 0xFF)).append(char(0)).append(char(0));
+        body += value;
+    }
+    const int total = int(body.size()) + 5;
+    QByteArray out(1, char(code));
+    out.append(char(total & 0xFF)).append(char((total >> 8) & 0xFF)).append(char(0)).append(char(0));
+    return out + body;
+}
+
+TEST(RemoteValues, PanelStatusCode) {
+    MainWindowControls& w = frmMDI();
+    struct Case {
+        controls::OleColor color;
+        bool visible, enabled;
+        int code;
+    } cases[] = {{controls::vbYellow, true, true, 51},
+                 {vbGreen, true, true, 35},
+                 {vbRed, true, false, 18},
+                 {0x00FE00, false, false, 0},
+                 {vbGreen, false, true, 33}};
+    for (const Case& c : cases) {
+        w.panDLO.SetForeColor(c.color);
+        w.panDLO.SetVisible(c.visible);
+        w.panDLO.SetEnabled(c.enabled);
+        EXPECT_EQ(PanelStatusCode(w.panDLO), c.code);
+    }
+    w.panDLO.SetForeColor(vbGreen);
+    w.panDLO.SetVisible(true);
+    EXPECT_EQ(AncData(0x21, 0x02, " ab "), Hex("21 02 20 61 62 20"));
+    // Neither pulldown panel visible: the request's own value.
+    w.pan24.SetVisible(false);
+    w.pan30.SetVisible(false);
+    EXPECT_EQ(RemoteReadValue(39, QStringLiteral("asked")).toString(), "asked");
+}
+
+class RemoteTest : public test::UnitTest {
+protected:
+    void SetUp() override {
+        UnitTest::SetUp();
+        InstallRemoteHost();
+        OlController& control = RemoteLink().control();
+        control.SetMode(ServerMultiConnection);
+        control.SetLocalAddress("127.0.0.1");
+        control.SetAllowedPeers("127.0.0.1");
+        for (int id : MainWindowRemoteVariables())
+            control.Register(id, StringType, false);
+        for (int attempt = 0; attempt < 20 && !listening; ++attempt) {
+            control.SetLocalPort(20000 + QRandomGenerator::global()->bounded(30000));
+            try {
+                control.Listen();
+                listening = true;
+            } catch (const std::exception&) {
+            }
+        }
+        ASSERT_TRUE(listening);
+        MainWindowControls& w = frmMDI();
+        const char* video[] = {"10", "20", "30", "15"};
+        for (int i = 0; i < 4; ++i) {
+            w.lblVideoTC(i).SetCaption(video[i]);
+            w.lblAudioTC(i).SetCaption(QStringLiteral("0%1").arg(i));
+            w.lblU1(i).SetCaption("AB");
+            w.lblU3(i).SetCaption("0F");
+        }
+        w.lblVideoTC(4).SetCaption(";");
+        w.panDef.SetText("Config");
+        w.panDef.SetForeColor(vbRed);
+        w.panDef.SetEnabled(true);
+        w.panDef.SetVisible(true);
+    }
+    void TearDown() override {
+        OlController& control = RemoteLink().control();
+        control.Disconnect();
+        control.StopListen();
+        for (int id : MainWindowRemoteVariables())
+            control.Unregister(id);
+        RemoteLink().OnStart = nullptr;
+        RemoteLink().OnParameter = nullptr;
+        RemoteLink().OnFinish = nullptr;
+        RemoteLink().OnConnected = nullptr;
+        RemoteLink().OnDisconnected = nullptr;
+        sRemoteMetaData = {};
+        UnitTest::TearDown();
+    }
+    std::unique_ptr<QTcpSocket> Peer() {
+        auto peer = std::make_unique<QTcpSocket>();
+        peer->connectToHost("127.0.0.1", quint16(RemoteLink().control().LocalPort()));
+        EXPECT_TRUE(WaitFor([&] { return peer->state() == QAbstractSocket::ConnectedState; }));
+        return peer;
+    }
+    static QByteArray ReadReply(QTcpSocket& peer, int size) {
+        QByteArray reply;
+        WaitFor([&] {
+            reply += peer.readAll();
+            return reply.size() >= size;
+        });
+        return reply;
+    }
+    bool listening = false;
+};
+
+TEST_F(RemoteTest, PeerReadsTheTimeBarAndPanels) {
+    auto peer = Peer();
+    peer->write(Command(1, {{0x1101, {}}, {0x1102, {}}, {0x1103, {}}, {0x1104, {}}, {33, {}}}));
+    const QByteArray expected = Command(2, {{0x1101, "10203015"},
+                                            {0x1102, "ABABABAB"},
+                                            {0x1103, "00010203"},
+                                            {0x1104, "0F0F0F0F"},
+                                            {33, QByteArray("\x13") + "Config"}});
+    EXPECT_EQ(ReadReply(*peer, int(expected.size())), expected);
+    EXPECT_TRUE(frmMDI().panRemote.Enabled());
+    EXPECT_EQ(frmMDI().panRemote.ToolTipText(), "1 Connections");
+}
+
+TEST_F(RemoteTest, InterleavedPeersKeepTheirOwnCommands) {
+    auto setter = Peer();
+    auto reader = Peer();
+    const QByteArray set = Command(2, {{0x3101, " scene 12 "}});
+    setter->write(set.left(7)); // its code and part of its parameter
+    WaitFor([] { return false; }, 100);
+    reader->write(Command(1, {{0x1101, {}}}));
+    const QByteArray expected = Command(2, {{0x1101, "10203015"}});
+    EXPECT_EQ(ReadReply(*reader, int(expected.size())), expected);
+    setter->write(set.mid(7));
+    ASSERT_TRUE(WaitFor([] { return sRemoteMetaData[0] == "SCENE 12"; }));
+    // The set reaches the Encoder as ANC data, and the setter gets no answer.
+    ASSERT_TRUE(unit.waitForCommands(1, 3000));
+    EXPECT_EQ(Received(1, 5, 0xAE).at(0), Hex("31 01") + "SCENE 12");
+    EXPECT_TRUE(setter->readAll().isEmpty());
+    // One peer leaves: the panel stays lit and its tool tip keeps the count.
+    setter->disconnectFromHost();
+    WaitFor([] { return RemoteLink().control().ConnectionCount() == 1; });
+    EXPECT_TRUE(frmMDI().panRemote.Enabled());
+    EXPECT_EQ(frmMDI().panRemote.ToolTipText(), "2 Connections");
+}
+
+TEST_F(RemoteTest, SetsRefusedOrAppliedToTheProductionRecord) {
+    gaFormOpen[kFormProdSingle] = true;
+    RemoteApplySet(0x2104, QStringLiteral(" a12 "));
+    EXPECT_EQ(frmProdSingle().txtField(2).Text(), "A12");
+    RemoteApplySet(0x2102, QStringLiteral(" ab "));
+    EXPECT_EQ(frmProdSingle().sSyncMark, " ab ");
+    ASSERT_TRUE(unit.waitForCommands(1, 3000));
+    EXPECT_EQ(Received(1, 5, 0xAE).at(0), Hex("21 02 20 61 62 20"));
+    gbProdMetaData = true;
+    RemoteApplySet(0x3101, QStringLiteral("x"));
+    EXPECT_EQ(sRemoteMetaData[0], "");
+    gbProdMetaData = false;
+    RemoteApplySet(0x3106, QString());
+    ASSERT_TRUE(unit.waitForCommands(2, 3000));
+    EXPECT_EQ(Received(1, 5, 0xAE).at(1), Hex("31 06"));
+    gaFormOpen[kFormProdSingle] = false;
+}
+
+TEST_F(RemoteTest, GlimmercastCurrentAsksOncePerParameter) {
+    giCurrentDevice = 1;
+    gbShowWarnings = true;
+    test::ScriptedPrompts prompts;
+    for (int i = 0; i < 3; ++i)
+        prompts.answerMsgDialog("No", "Encoder communications must be active");
+    for (int i = 0; i < 3; ++i)
+        RemoteApplySet(0x3101 + i, QStringLiteral("x"));
+    EXPECT_EQ(sRemoteMetaData[0], "");
+    EXPECT_EQ(prompts.asked().size(), 3u);
+    giCurrentDevice = 0;
+}
+
+} // namespace

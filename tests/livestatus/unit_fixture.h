@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include "devicelink/link_host.h"
+#include "devicelink/link_state.h"
+#include "livestatus_fixture.h"
+#include "platform/serial.h"
+#include "support/unit_emulator.h"
+
+namespace strovel::test {
+
+// The program's serial port on the unit emulator's pseudo-terminal, through a link host that
+// keeps the rest of the main window.
+class UnitHost : public LinkHost {
+public:
+    bool TraceOn() override { return false; }
+    SerialPort* Comm1() override { return &port; }
+    bool CaptureButtonPressed() override { return captureOn; }
+    bool captureOn = false;
+    SerialPort port;
+};
+
+class UnitTest : public LiveStatusTest {
+protected:
+    void SetUp() override {
+        LiveStatusTest::SetUp();
+        SetLinkHost(&host);
+        giCommState = giCOMM_BROADCAST;
+        giPendingCommand = 0;
+        giAckTimeout = 1000;
+        giRetryMax = 2;
+        giCurrentDevice = 0;
+        gaCommType = {kCommSerial, kCommSerial};
+        ASSERT_TRUE(unit.openSerial());
+        host.port.setDeviceName(unit.serialDevice());
+        ASSERT_TRUE(host.port.setSettings("57600,n,8,1"));
+        host.port.setPortOpen(true);
+        unit.start();
+    }
+    void TearDown() override {
+        unit.stop();
+        host.port.setPortOpen(false);
+        SetLinkHost(nullptr);
+        giCommState = giCOMM_NOCOMM;
+        LiveStatusTest::TearDown();
+    }
+    // Pumps events until the condition holds or ms pass.
+    template <class F> static bool WaitFor(F condition, int ms = 5000) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!condition()) {
+            if (clock.elapsed() > ms) return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        return true;
+    }
+    // The data of the commands received with this header.
+    std::vector<QByteArray> Received(uint8_t addr, uint8_t id, uint8_t cmd) const {
+        std::vector<QByteArray> out;
+        for (const auto& c : unit.commands())
+            if (c.addr == addr && c.id == id && c.cmd == cmd) out.push_back(c.data);
+        return out;
+    }
+
+    UnitHost host;
+    UnitEmulator unit;
+};
+
+} // namespace strovel::test
