@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "events/install.h"
+#include "production/frmproduction.h"
 #include "shell/main_window_view.h"
 #include "shell/startup.h"
 #include "strovel_version.h"
@@ -18,6 +19,7 @@ int main(int argc, char* argv[]) {
     arguments.removeFirst();
     strovel::gsCommandLine = arguments.join(QLatin1Char(' '));
     strovel::InstallScreenHost();
+    strovel::InstallDailyRollHooks();
     strovel::InstallEventLogWindows();
     strovel::Main();
     return QApplication::exec();
