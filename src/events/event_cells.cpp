@@ -99,7 +99,6 @@ void frmEvents::SetUpGrid() {
     tdgEvents.Columns(27).SetNumberFormat(QStringLiteral("Yes/No"));
     tdgEvents.SetAllowUpdate(false);
     ApplyColumnSizingRule(tdgEvents);
-    tdgEvents.SetHeadLines(2);
     for (int col : kHeaderOrder)
         tdgEvents.Columns(col).SetCaption(QString::fromLatin1(kColumns[col].header));
 }

@@ -86,7 +86,7 @@ frmEvents::frmEvents() : Form(kModule, controls::FormKind::MdiChild) {
     cmbVTRoll.Click = [this] { cmbVTRoll_Click(); };
     lblSort.Click = [this] { ShowSortHelp(); };
     lblSortCaption.Click = [this] { ShowSortHelp(); };
-    tdgEvents.MouseDown = [this](int16_t button, int16_t, float x, float y) { tdgEvents_MouseDown(button, x, y); };
+    tdgEvents.MouseDown = [this](int button, int, double x, double y) { tdgEvents_MouseDown(button, x, y); };
     tdgEvents.Click = [this] { tdgEvents_Click(); };
     tdgEvents.DblClick = [this] { tdgEvents_DblClick(); };
     tdgEvents.UnboundColumnFetch = [this](dao::Bookmark b, int col, QVariant& value) { ComposedCell(b, col, value); };
@@ -135,7 +135,11 @@ void frmEvents::Form_Load() {
 
     // Two-line cells need 475 twips; older desktops stored less, which is raised once.
     tdgEvents.SetRowHeight(kTwoLineRowHeight);
-    TryStep([&] { tdgEvents.SetRowHeight(Val(ReadIni(gsDESKTOP_SECTION, kRowHeightKey, "475", gsUserIniFile))); });
+    // A stored height that is not a positive number keeps the two-line default.
+    TryStep([&] {
+        const double stored = Val(ReadIni(gsDESKTOP_SECTION, kRowHeightKey, "475", gsUserIniFile));
+        if (stored > 0) tdgEvents.SetRowHeight(stored);
+    });
     if (ReadIni(gsDESKTOP_SECTION, kFixRowHeightKey, "Yes", gsUserIniFile) == QLatin1String("Yes")) {
         WriteIni(gsDESKTOP_SECTION, kFixRowHeightKey, QStringLiteral("No"), gsUserIniFile);
         if (tdgEvents.RowHeight() < kTwoLineRowHeight) tdgEvents.SetRowHeight(kTwoLineRowHeight);
@@ -285,26 +289,28 @@ void frmEvents::ShowSortHelp() {
               vbInformation);
 }
 
-void frmEvents::tdgEvents_MouseDown(int16_t button, float x, float y) {
-    iLastButton = button;
-    lLastX = CLng(double(x));
-    lLastY = CLng(double(y));
+void frmEvents::tdgEvents_MouseDown(int button, double x, double y) {
+    iLastButton = int16_t(button);
+    lLastX = CLng(x);
+    lLastY = CLng(y);
+    // A right press raises no click: a press on a column header re-sorts at once.
+    if (button != 2) return;
+    const int row = tdgEvents.RowContaining(lLastY);
+    const int col = tdgEvents.ColContaining(lLastX);
+    if (col >= 0 && row < 0 && !CaptureModeOn()) {
+        if (col == iEventOrderColumn)
+            bEventOrderAscending = !bEventOrderAscending;
+        else
+            iEventOrderColumn = int16_t(col);
+        RefreshEventList();
+    }
+    iLastButton = 0;
 }
 
 void frmEvents::tdgEvents_Click() {
     const int row = tdgEvents.RowContaining(lLastY);
-    const int col = tdgEvents.ColContaining(lLastX);
-    if (iLastButton == 2 && col >= 0) {
-        if (!CaptureModeOn() && row < 0) {
-            if (col == iEventOrderColumn)
-                bEventOrderAscending = !bEventOrderAscending;
-            else
-                iEventOrderColumn = int16_t(col);
-            RefreshEventList();
-        }
-    } else if (iLastButton == 1 && !CaptureModeOn() && row >= 0) {
+    if (iLastButton == 1 && !CaptureModeOn() && row >= 0)
         TryStep([&] { btnEdit.SetEnabled(!Events()["Video TC In"].isNull()); });
-    }
     iLastButton = 0;
 }
 

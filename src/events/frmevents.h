@@ -111,7 +111,7 @@ private:
     void Form_Resize();
     void Form_KeyPress(int16_t& keyAscii);
     void cmbVTRoll_Click();
-    void tdgEvents_MouseDown(int16_t button, float x, float y);
+    void tdgEvents_MouseDown(int button, double x, double y);
     void tdgEvents_Click();
     void tdgEvents_DblClick();
     void ShowSortHelp();

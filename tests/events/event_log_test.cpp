@@ -84,28 +84,39 @@ TEST_F(EventLogTest, RightClickOnAHeaderSortsAndOnARowDoesNot) {
     WriteIni("Desktop", "EventSortOrderColumn", "4", gsUserIniFile);
     frmEvents& log = OpenLog();
     controls::Grid& grid = log.tdgEvents;
+    // What a view would report: a two-line header of 500 twips and row markers of 240.
+    controls::Grid::Shown shown;
+    shown.headerHeight = 500;
+    shown.markerWidth = 240;
+    grid.SetShown(shown);
     auto xOf = [&](int col) {
-        double x = grid.RecordSelectorWidth();
+        double x = shown.markerWidth;
         for (int c = 0; c < col; ++c)
             x += grid.Columns(c).Width();
-        return float(x + 10);
+        return x + 10;
     };
-    const float header = 100;
-    const float firstRow = float(grid.HeaderHeight() + 10);
+    // A press as the view passes it on; a left press on a cell also selects it, as the view does.
+    auto press = [&](int button, double x, double y) {
+        grid.UserMouseDown(button, 0, x, y);
+        const int row = grid.RowContaining(y), col = grid.ColContaining(x);
+        if (button == 1 && row >= 0 && col >= 0) grid.UserSelectCell(row, col);
+    };
+    const double header = 100;
+    const double firstRow = shown.headerHeight + 10;
     EXPECT_EQ(log.lblSort.Caption(), "[Video TC In]");
-    grid.UserClickAt(2, xOf(9), header);
+    press(2, xOf(9), header);
     EXPECT_EQ(log.lblSort.Caption(), "[Sound Roll]"); // another column keeps the direction
     EXPECT_EQ(Listed(log, "Event Number"), "2|1");
-    grid.UserClickAt(2, xOf(9), header);
+    press(2, xOf(9), header);
     EXPECT_EQ(log.lblSort.Caption(), "[Sound Roll] DESC");
-    grid.UserClickAt(2, xOf(35), header);
+    press(2, xOf(35), header);
     EXPECT_EQ(log.lblSort.Caption(), "[VT Roll] DESC,[Event Number] DESC");
     EXPECT_EQ(log.iEventOrderColumn, 35);
-    grid.UserClickAt(2, xOf(4), firstRow);
+    press(2, xOf(4), firstRow);
     EXPECT_EQ(log.iEventOrderColumn, 35);
     // In capture mode a header does not sort.
     frmMDI().Toolbar1.Buttons(MainWindowControls::kCaptureButton).SetValue(controls::tbrPressed);
-    grid.UserClickAt(2, xOf(0), header);
+    press(2, xOf(0), header);
     EXPECT_EQ(log.iEventOrderColumn, 35);
     frmMDI().Toolbar1.Buttons(MainWindowControls::kCaptureButton).SetValue(controls::tbrUnpressed);
     // A left click enables Edit only on a row with a video In.
@@ -113,9 +124,9 @@ TEST_F(EventLogTest, RightClickOnAHeaderSortsAndOnARowDoesNot) {
     log.iEventOrderColumn = 0;
     log.bEventOrderAscending = true;
     log.RefreshEventList();
-    grid.UserClickAt(1, xOf(0), float(firstRow + grid.RowHeight()));
+    press(1, xOf(0), firstRow + grid.RowHeight());
     EXPECT_FALSE(log.btnEdit.Enabled());
-    grid.UserClickAt(1, xOf(0), firstRow);
+    press(1, xOf(0), firstRow);
     EXPECT_TRUE(log.btnEdit.Enabled());
     prompts.answerMsgDialog("OK", "To change the sort order, right click on the desired column header.");
     log.lblSort.UserClick();
@@ -137,7 +148,6 @@ TEST_F(EventLogTest, ComposedCellsAndHeaders) {
     ASSERT_EQ(grid.ColumnCount(), 43);
     EXPECT_EQ(grid.Columns(4).Caption(), "Video In\nVideo Out");
     EXPECT_EQ(grid.Columns(28).Caption(), "ID ");
-    EXPECT_EQ(grid.HeadLines(), 2);
     const struct {
         int col;
         const char* text;
@@ -145,7 +155,7 @@ TEST_F(EventLogTest, ComposedCellsAndHeaders) {
                  {12, " \n "}, {23, "1000\n"}, {27, "Yes"},          {26, "No"},
                  {0, "1"}};
     for (const auto& c : cells)
-        EXPECT_EQ(grid.CellText(0, c.col).toString(), c.text) << c.col;
+        EXPECT_EQ(grid.CellText(0, c.col), c.text) << c.col;
 }
 
 TEST_F(EventLogTest, ColumnColoursAndViewOnlyWindow) {
@@ -154,7 +164,7 @@ TEST_F(EventLogTest, ColumnColoursAndViewOnlyWindow) {
     frmEvents& log = OpenLog();
     EXPECT_EQ(log.tdgEvents.Columns(4).ForeColor(), 0x0000FFu);
     EXPECT_EQ(log.tdgEvents.Columns(12).ForeColor(), 0x00FF00u);
-    EXPECT_EQ(log.tdgEvents.Columns(8).ForeColor(), controls::kGridOwnColor);
+    EXPECT_EQ(log.tdgEvents.Columns(8).ForeColor(), controls::vbWindowText);
     EXPECT_FALSE(log.ViewOnly());
     UnloadEventLogWindow();
     glColorVideoTC = glColorInk = 0;

@@ -101,8 +101,6 @@ private:
 
 class Grid;
 
-inline constexpr OleColor kGridOwnColor = 0xFFFFFFFF;
-
 // A grid column: its caption, the field it shows, its width in twips, its display order and visibility.
 class GridColumn {
 public:
@@ -121,11 +119,10 @@ public:
     void SetVisible(bool value);
     bool Locked() const { return locked_; }
     void SetLocked(bool value);
-    // The colour of the column's text (an OLE colour; kGridOwnColor: the grid's own).
+    // The text colour of the column's cells; a system colour leaves the grid's.
     OleColor ForeColor() const { return foreColor_; }
     void SetForeColor(OleColor value);
-    // The display format of the column's values: "Yes/No" shows a true value as "Yes" and a false one as
-    // "No"; empty shows them as they are.
+    // How values show: "Yes/No" shows True or a number other than 0 as "Yes", False or 0 as "No".
     const QString& NumberFormat() const { return numberFormat_; }
     void SetNumberFormat(const QString& value);
 
@@ -140,7 +137,7 @@ private:
     int order_;
     bool visible_ = true;
     bool locked_ = false;
-    OleColor foreColor_ = kGridOwnColor;
+    OleColor foreColor_ = vbWindowText;
     QString numberFormat_;
 };
 
@@ -165,6 +162,10 @@ public:
     // The row markers at the left: the current row, the row being edited.
     bool RecordSelectors() const { return recordSelectors_; }
     void SetRecordSelectors(bool value) { Assign(recordSelectors_, value); }
+    // The height of every row in twips; 0 leaves it to the style. Cell and header texts may hold a line feed,
+    // which starts a second line.
+    double RowHeight() const { return rowHeight_; }
+    void SetRowHeight(double twips);
 
     int RowCount() const;
     // The value shown in a cell: the row's field, or what UnboundColumnFetch gives for a column without field.
@@ -195,34 +196,14 @@ public:
     int ObserveRows(std::function<void(const RowChange&)> observer) { return rowObservers_.Add(std::move(observer)); }
     void UnobserveRows(int id) { rowObservers_.Remove(id); }
 
-    // The height of the data rows and the number of text lines of the column headers; a caption's lines
-    // are separated by a line feed.
-    double RowHeight() const { return rowHeight_; }
-    void SetRowHeight(double twips);
-    int HeadLines() const { return headLines_; }
-    void SetHeadLines(int lines);
-    // The row shown at the top (the view scrolls it).
-    int FirstRow() const { return firstRow_; }
-    void SetFirstRow(int row);
-    // A cell's value as shown: CellValue in the column's NumberFormat.
-    QVariant CellText(int row, int col) const;
-    // What lies under a point of the grid (twips from its top left corner): the data row (-1 over the
-    // headers or below the last row) and the column (-1 over the row markers or right of the last column).
-    int RowContaining(double y) const;
-    int ColContaining(double x) const;
-    // The header height and the width of the row markers, in twips.
-    double HeaderHeight() const;
-    double RecordSelectorWidth() const { return recordSelectors_ ? kRecordSelectorWidth : 0; }
-    static constexpr double kRecordSelectorWidth = 240;
-
     std::function<void()> Click;
     std::function<void()> DblClick;
     std::function<void(int lastRow, int lastCol)> RowColChange;
     std::function<void(int colIndex)> HeadClick;
+    // A mouse press: button (1 left, 2 right, 4 middle), shift state, and the point in twips from the grid's
+    // top-left corner.
+    std::function<void(int button, int shift, double x, double y)> MouseDown;
     std::function<void(int colIndex, bool& cancel)> ColResize;
-    // A mouse button goes down on the grid: button 1 left, 2 right, 4 middle; the shift keys; the point in
-    // twips from the grid's top left corner.
-    std::function<void(int16_t button, int16_t shift, float x, float y)> MouseDown;
     std::function<void(int colIndex)> AfterColUpdate;
     // A cell of a column without field: the window gives its value for the row's bookmark.
     std::function<void(dao::Bookmark bookmark, int colIndex, QVariant& value)> UnboundColumnFetch;
@@ -242,9 +223,24 @@ public:
     // The user drags columns: the columns' display orders, by column index.
     void UserReorderColumns(const std::vector<int>& orders);
     bool UserClickHeader(int col);
-    // The user presses a mouse button at a point (twips) and releases it there: MouseDown, then Click.
-    bool UserMouseDown(int16_t button, int16_t shift, float x, float y);
-    bool UserClickAt(int16_t button, float x, float y);
+    bool UserMouseDown(int button, int shift, double x, double y);
+
+    // The row and the column under a point (twips from the grid's top-left corner), as the grid is drawn: -1
+    // over the headers or below the last row, and left of the first or right of the last column.
+    int RowContaining(double y) const;
+    int ColContaining(double x) const;
+    // What the view draws that the model does not hold: the first row shown, the header's height, the row
+    // markers' width, the rows' height (twips) and how far the columns are scrolled to the left (twips).
+    struct Shown {
+        int firstRow = 0;
+        double headerHeight = 0;
+        double markerWidth = 0;
+        double rowHeight = 0;
+        double scrolledX = 0;
+    };
+    void SetShown(const Shown& shown) { shown_ = shown; }
+    // The text a cell shows: its value in the column's number format.
+    QString CellText(int row, int col) const;
     // The user edits a cell: the row becomes current, the value is written with Edit, field, Update; AfterColUpdate
     // runs. A refused write (locked, no field, or an engine error) changes nothing and returns false.
     bool UserEditCell(int row, int col, const QVariant& value);
@@ -276,6 +272,8 @@ private:
     bool autoColumns_ = false;
     bool allowUpdate_ = true;
     bool recordSelectors_ = true;
+    double rowHeight_ = 0;
+    Shown shown_;
     int col_ = 0;
     std::vector<SelRange> selection_;
     mutable std::vector<dao::Bookmark> selected_; // SelBookmarks, built when asked
@@ -283,9 +281,6 @@ private:
     mutable std::vector<int> fieldIndexes_; // each column's field in the data control's rows
     mutable bool fieldIndexesValid_ = false;
     RowObservers rowObservers_;
-    double rowHeight_ = 225;
-    int headLines_ = 1;
-    int firstRow_ = 0;
 };
 
 } // namespace strovel::controls
