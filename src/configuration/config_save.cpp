@@ -142,6 +142,7 @@ bool frmConfigDetail::PutConfiguration(int16_t device) {
     }
     bool inTransaction = false;
     bool editing = false;
+    bool adding = gbAddConfig;
     auto step = [&](const std::function<void()>& work) {
         try {
             work();
@@ -160,6 +161,7 @@ bool frmConfigDetail::PutConfiguration(int16_t device) {
         if (!gbAddConfig) {
             bool found = false;
             step([&] {
+                if (mrsConfig.Eof() && mrsConfig.Bof()) return; // no rows at all
                 for (mrsConfig.MoveFirst(); !mrsConfig.Eof(); mrsConfig.MoveNext()) {
                     const QVariant name = mrsConfig["Name"];
                     if (!name.isNull() && name.toString() == msLoadedConfigName &&
@@ -169,7 +171,9 @@ bool frmConfigDetail::PutConfiguration(int16_t device) {
                     }
                 }
             });
-            if (!found) {
+            // A new project file without the slot's row gets one.
+            if (!found && gbProjectConfig && gbNewProject) adding = true;
+            if (!found && !adding) {
                 MsgDialog("No configuration was found for the current device!");
                 RestoreNormalPointer();
                 return false;
@@ -187,7 +191,7 @@ bool frmConfigDetail::PutConfiguration(int16_t device) {
         gwsMain.BeginTrans();
         inTransaction = true;
         step([&] {
-            if (gbAddConfig)
+            if (adding)
                 mrsConfig.AddNew();
             else
                 mrsConfig.Edit();

@@ -116,6 +116,29 @@ TEST_F(ConfigSave, ProjectSaveReplacesTheProjectsWindowsAndCaption) {
     EXPECT_EQ(giVideoTCRate, 25);
 }
 
+TEST_F(ConfigSave, ANewProjectStoresItsChosenConfigurationBeforeTheEditorShows) {
+    gsProjectFile = projectPath;
+    gsProjectOwner = "ADMIN";
+    gdbProject = gwsMain.OpenDatabase(projectPath);
+    gbNewProject = true;
+    gsNewProjectConfig = kPal;
+    gbShowWarnings = false;
+    // The master project file holds no configuration rows yet.
+    for (const char* unit : {"Encoder", "Glimmercast"})
+        prompts.answerMsgDialog("OK", QString("No configuration was found for the ") + unit)
+            .answerMsgDialog("OK", "Project Does not contain a configuration for the current device")
+            .answerMsgDialog("OK", "No configuration was found for the current device!");
+    frmConfigDetail& f = OpenProjectEditor();
+    EXPECT_FALSE(gbNewProject);
+    EXPECT_EQ(f.msLoadedConfigName, kPal);
+    for (int device = 0; device < 2; ++device) {
+        EXPECT_EQ(Stored(gdbProject, "Configuration", kPal, device, "Video Mode").toString(), "PAL");
+        EXPECT_EQ(Count(gdbProject, "SELECT COUNT(*) FROM [Character Windows] WHERE [Device] = ?", {device}),
+                  WindowsOf(kPal, device));
+    }
+    EXPECT_EQ(Count(gdbProject, "SELECT COUNT(*) FROM [Configuration]"), 2);
+}
+
 TEST_F(ConfigSave, AProjectWithoutAGlimmercastRowSavesOnlyTheEncoder) {
     OpenProject(kPal);
     gdbProject.Execute("DELETE * FROM [Configuration] WHERE [Device] = 1");
