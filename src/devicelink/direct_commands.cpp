@@ -8,6 +8,7 @@
 #include "devicelink/message_builders.h"
 #include "devicelink/send_engine.h"
 #include "foundation/mousepointer.h"
+#include "livestatus/live_state.h"
 #include "platform/prompts.h"
 #include "platform/pump.h"
 #include "platform/vb.h"

@@ -1,5 +1,6 @@
 #include "devicelink/link_events.h"
 
+#include "configuration/config_globals.h"
 #include "database/dbfiles.h"
 #include "devicelink/broadcast_reader.h"
 #include "devicelink/device_selection.h"

@@ -98,8 +98,6 @@ inline std::function<void(const QString& caption)> gfnShowStatusConfigCaption;
 // The broadcast decoder of the live status: reads one packet, restarts the watchdog and decodes
 // it. Unset, a packet is read and the watchdog restarted (ProcessBroadcast).
 inline std::function<void()> gfnProcessBroadcast;
-// The status window's configuration caption; "? ? ?" once the link was re-established.
-inline QString gsConfigCaption;
 
 // Windows of later parts that the device link opens (modally, owned by the main window); while
 // unset the step is skipped with a log line (RunWindowHook). The options window opens only when

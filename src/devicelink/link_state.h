@@ -66,10 +66,6 @@ inline std::array<bool, kDeviceSlots> gaRDXOption{};
 inline std::array<bool, kDeviceSlots> ga6210DLOOption{};
 inline std::array<bool, kDeviceSlots> gaKKRdrOption{};
 
-// True while the unit reports that the telecine is not running (set from each broadcast packet,
-// and by Set Codes once the link is up).
-inline bool gbLoadFilm = false;
-
 // High-definition operation (user database [General].[Resolution]), read at start-up.
 inline bool gbHDResolution = false;
 
