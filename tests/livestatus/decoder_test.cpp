@@ -69,7 +69,7 @@ TEST_F(DecoderTest, StreamOverSerialFillsTheTimeBarAndPanels) {
             {10, 0x10},
             {15, 0x12},
             {28, 0x01},
-            {48, 0x08 | 0x10 | 0x03},
+            {48, 0x08 | 0x10 | 0x01},
             {49, 0x01 | 0x10}});
     MainWindowControls& w = frmMDI();
     ASSERT_TRUE(DecodeUntil([&] { return w.lblVideoTC(0).Caption() == "10"; }));
@@ -123,6 +123,8 @@ TEST_F(DecoderTest, HiddenGroupsWaitForTheNextTrigger) {
 }
 
 TEST_F(DecoderTest, ForeignHardwareIdIsRecorded) {
+    frmMDI().panRes.SetText(""); // no resolution shown yet: no conflict to raise
+    prompts.answerMsgDialog("OK", "resolution has changed");
     giDeviceCode = 517;
     gaHardwareID[0] = 517;
     DecodeBroadcastPacket(test::Packet({{6, 2}}));
@@ -138,7 +140,7 @@ TEST_F(DecoderTest, ConfigWarningShowsOncePerEntry) {
     DecodeBroadcastPacket(config);
     EXPECT_EQ(frmMDI().panDef.Text(), "Config");
     EXPECT_EQ(frmMDI().panDef.ForeColor(), vbRed);
-    DecodeBroadcastPacket(test::Packet({{6, 0x41}, {48, 0x02}, {49, 0x10}}));
+    DecodeBroadcastPacket(test::Packet({{6, 0x41}, {49, 0x10}}));
     EXPECT_EQ(frmMDI().panDef.Text(), "59 i");
     prompts.answerMsgDialog("OK", "Device configuration may not be initialized.");
     DecodeBroadcastPacket(config);
@@ -164,6 +166,10 @@ TEST_F(DecoderTest, ResolutionConflictClosesTheProjectOnceAndOpensOptions) {
 
 TEST_F(DecoderTest, KeyKodeAlarmRunsOnItsTimer) {
     MainWindowControls& w = frmMDI();
+    w.KKMissingTimer.TimerEvent = KKMissingTimer_Timer;
+    struct Uninstall {
+        ~Uninstall() { frmMDI().KKMissingTimer.TimerEvent = nullptr; }
+    } uninstall;
     w.KKMissingTimer.SetTag("7000");
     const BroadcastPacket missing = test::Packet({{6, 0x41}, {49, 0x01}, {44, 6}});
     DecodeBroadcastPacket(missing);

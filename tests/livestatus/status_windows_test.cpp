@@ -2,6 +2,7 @@
 
 #include "devicelink/link_host.h"
 #include "devicelink/link_state.h"
+#include "devicelink/link_states.h"
 #include "foundation/formsopen.h"
 #include "livestatus/frmkkstatus.h"
 #include "livestatus/frmstatus.h"

@@ -106,9 +106,7 @@ protected:
 TEST_F(TriggerTest, CaptureMapDecidesStartEndAndStartNext) {
     Map(3, true, true, false);
     Map(12, true, true, true);
-    Map(11, true, true, true);
     Map(42, true, false, false);
-    Map(36, true, true, true);
     Trigger(12);
     Trigger(11);
     Trigger(6, 1);

@@ -82,7 +82,8 @@ TEST_F(UnitWindowsTest, StatusVcgKeysSendDebugParameters) {
 TEST_F(UnitWindowsTest, HelpMessagesFromTheSystemDatabase) {
     const QString path = folders.programFile("TsanSys.mdb");
     ASSERT_TRUE(QFile::copy(QStringLiteral(STROVEL_BUILD_PROGRAM_DIR) + "/TsanSys.mdb", path));
-    gdbSystem = gwsMain.OpenDatabase(path, false, true);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    gdbSystem = gwsMain.OpenDatabase(path, false, false);
     gdbSystem.Execute("DELETE * FROM [Help Messages]");
     gdbSystem.Execute("INSERT INTO [Help Messages] VALUES (8, 26, 'Window overflow')");
     unit.setHelpCode(8, 0x1A);
