@@ -110,11 +110,11 @@ TEST_F(DecoderTest, HiddenGroupsWaitForTheNextTrigger) {
     w.panKeyKode.SetVisible(false);
     w.lblKeyKode(2).SetCaption("99");
     gsKKPerf = "1";
-    gaBroadcast = test::Packet({{16, 0x60}, {17, 0x07}});
+    gaBroadcast = test::Packet({{6, 0x41}, {16, 0x60}, {17, 0x07}});
     DecodeBroadcastPacket(gaBroadcast);
     EXPECT_EQ(w.lblKeyKode(2).Caption(), "99");
     EXPECT_EQ(gsKKPerf, "1");
-    gaBroadcast = test::Packet({{5, 13}, {16, 0x60}, {17, 0x07}});
+    gaBroadcast = test::Packet({{5, 13}, {6, 0x41}, {16, 0x60}, {17, 0x07}});
     DecodeBroadcastPacket(gaBroadcast);
     EXPECT_EQ(w.lblKeyKode(2).Caption(), "07");
     EXPECT_EQ(gsKKPerf, "3");
