@@ -127,7 +127,7 @@ int64_t ReadScreen(frmEvents& log, int firstRow) {
     const int rows = std::min(kScreenRows, log.tdgEvents.RowCount() - firstRow);
     for (int r = firstRow; r < firstRow + rows; ++r)
         for (int c = 0; c < log.tdgEvents.ColumnCount(); ++c)
-            characters += log.tdgEvents.CellText(r, c).toString().size();
+            characters += log.tdgEvents.CellText(r, c).size();
     return characters;
 }
 

@@ -3,8 +3,6 @@
 #include <QString>
 #include <cstdint>
 
-#include "devicelink/link_state.h" // gbLoadFilm
-
 namespace strovel {
 
 // Drop-frame state of the last time and status packet; every video and audio time-code
@@ -20,6 +18,8 @@ inline int32_t glAbsCounter = 0;
 // standards (the other standard flags live with the link, which clears them).
 inline bool gbVideo720p60 = false;
 inline bool gb50Hz = false;
+// The telecine is stopped so that film can be loaded (byte 50 bit 2).
+inline bool gbLoadFilm = false;
 
 // Set by the configuration download (declared here, where it is first read): the manual
 // KeyKode jam mode.
