@@ -109,8 +109,8 @@ bool LinkHost::CaptureButtonPressed() {
 }
 
 void LinkHost::EndCaptureMode() {
-    if (gfnToggleCaptureMode)
-        gfnToggleCaptureMode();
+    if (gfnEndCaptureMode)
+        gfnEndCaptureMode();
     else
         frmMDI().Toolbar1.Buttons(MainWindowControls::kCaptureButton).SetValue(controls::tbrUnpressed);
 }
