@@ -1,4 +1,6 @@
 #include "events/frmevents.h"
+
+#include "capture/capture_engine.h"
 #include "events/event_steps.h"
 
 #include "database/dbfiles.h"

@@ -3,6 +3,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "devicelink/link_states.h" // the video standard flags
+
 namespace strovel {
 
 // Drop-frame state of the last time and status packet; every video and audio time-code
@@ -17,10 +19,6 @@ inline int32_t glAbsCounter = 0;
 // The unit reports 720p at 60 frames, and the whole-number rates of the high-definition
 // standards (the other standard flags live with the link, which clears them).
 inline bool gbVideo720p60 = false;
-// The broadcast video standard is 1080p/24, 1080i/60 or 1080i/50 (capture reads them).
-inline bool gbVideo1080p24 = false;
-inline bool gbVideo1080i60 = false;
-inline bool gbVideo1080i50 = false;
 inline bool gb50Hz = false;
 // The telecine is stopped so that film can be loaded (byte 50 bit 2).
 inline bool gbLoadFilm = false;
