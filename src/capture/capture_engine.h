@@ -4,6 +4,7 @@
 // of an event and the row it stores in [Events], with the tag placeholders of [Dummy Events].
 
 #include <QString>
+#include <QtGlobal>
 #include <cstdint>
 
 namespace strovel {
@@ -27,9 +28,13 @@ struct Cadence {
 };
 Cadence CaptureCadence(int slot, int videoRate, int audioRate, const QString& filmRateText, const QString& gaugeId);
 
+// The tag of a placeholder row: the project tag and the last four upper-case hex digits of its [Event ID].
+QString PlaceholderTag(qint64 eventId);
 // Keeps two placeholder rows of the chosen VT roll at the top of [Dummy Events]; False after an
 // error (reported).
 bool CheckForTagEvents();
+// Leaves the event list on its last row (the last step of a capture start).
+void AddDummyEvent();
 // Latches the In point of the trigger in the packet being handled.
 void StartCaptureEvent();
 // Drops the pending In point.

@@ -1,3 +1,4 @@
+#include "capture/capture_daily.h"
 #include "capture/capture_engine.h"
 #include "capture/capture_state.h"
 #include "capture/capture_store.h"
@@ -8,7 +9,11 @@
 #include "devicelink/broadcast_packet.h"
 #include "devicelink/command_catalogue.h"
 #include "devicelink/link_state.h"
+#include "devicelink/link_states.h"
 #include "devicelink/message_builders.h"
+#include "events/event_steps.h"
+#include "events/frmevents.h"
+#include "foundation/commtrace.h"
 #include "foundation/dblookup.h"
 #include "foundation/footage.h"
 #include "foundation/formsopen.h"
@@ -18,6 +23,7 @@
 #include "foundation/timecode.h"
 #include "livestatus/capture_interface.h"
 #include "livestatus/live_state.h"
+#include "platform/dao/dao.h"
 #include "platform/vb.h"
 #include "production/prod_metadata.h"
 #include "shell/config_constants.h"
@@ -27,13 +33,8 @@
 
 namespace strovel {
 
-CaptureLogView& CaptureLog() {
-    static CaptureLogView view;
-    return view;
-}
-
 void CapturePlaySound(const QString& event) {
-    CaptureLog().lastSound = event;
+    gsLastCaptureSound = event;
     PlayEventSound(event);
 }
 
@@ -170,16 +171,32 @@ QString shiftCode(const QString& code, int64_t frames, int16_t rate, bool drop) 
 }
 
 // The Sound Roll and Camera Roll marks of the take: the production window's boxes, else the
-// current daily record; nothing readable marks nothing.
-void readMarks(bool& mos, bool& wild) {
+// current daily record (at the In point only when it is the take being captured). Nothing
+// readable marks nothing: the event is then stored, not discarded as both.
+void readMarks(bool& mos, bool& wild, bool dailyOnlyWhenFound) {
     mos = wild = false;
     if (gaFormOpen[kFormProdSingle]) {
         mos = frmProdSingle().txtField(3).Text().toUpper() == QLatin1String("MOS");
         wild = frmProdSingle().txtField(2).Text().toUpper() == QLatin1String("WILD");
-    } else if (CaptureLog().bDailyEventFound) {
-        const DailyMarks marks = CurrentDailyMarks();
-        mos = marks.soundRoll.toUpper() == QLatin1String("MOS");
-        wild = marks.cameraRoll.toUpper() == QLatin1String("WILD");
+        return;
+    }
+    if (dailyOnlyWhenFound && !CaptureEventLog().bDailyEventFound) return;
+    try {
+        dao::Recordset* daily = CaptureDailyRecordset();
+        if (!daily || daily->Eof() || daily->Bof()) return;
+        mos = NzString((*daily)[QStringLiteral("Sound Roll")]).toUpper() == QLatin1String("MOS");
+        wild = NzString((*daily)[QStringLiteral("Camera Roll")]).toUpper() == QLatin1String("WILD");
+    } catch (const std::exception&) {
+    }
+}
+
+// The current daily record is a Circle take.
+bool dailyCircle() {
+    try {
+        dao::Recordset* daily = CaptureDailyRecordset();
+        return daily && !daily->Eof() && !daily->Bof() && (*daily)[QStringLiteral("Action")].toInt() == 2;
+    } catch (const std::exception&) {
+        return false;
     }
 }
 
@@ -189,9 +206,15 @@ QString nextEventNumber() {
 
 } // namespace
 
+void ShowCaptureWarning(const QString& text) {
+    frmEvents& log = CaptureEventLog();
+    log.lblWarning.SetVisible(true);
+    log.lblWarningText.SetVisible(true);
+    log.lblWarningText.SetCaption(text);
+}
+
 void CaptureWarn(ClosedEvent& e, const QString& label, const QString& comment) {
-    CaptureLog().warningVisible = true;
-    CaptureLog().warningText = label + nextEventNumber();
+    ShowCaptureWarning(label + nextEventNumber());
     e.sCaptureWarning = comment;
 }
 
@@ -211,10 +234,16 @@ void StartCaptureEvent() {
     glInAbsFrame = noKeyKodeSource() ? TimeCodeToFrames(gsInVideoTC, giVideoFrameRate, gbVideoDropFrame) : glAbsCounter;
     gsKKPerfAtIn = gsKKPerf;
     gsInkPerfAtIn = gsInkPerf;
+    frmEvents& log = CaptureEventLog();
+    uint8_t flags = 1;
+    if (gaFormOpen[kFormProduction] && giCurrentDevice == 1) {
+        log.bDailyEventFound = SearchForDailyRecord(gsInAudioUserBits, QStringLiteral("Lab Roll"));
+        if (!log.bDailyEventFound || dailyCircle()) flags += 16;
+    }
     SendMessageBytesNoACK(kPresetCaptureMode.bAddr, kPresetCaptureMode.bID, kPresetCaptureMode.bCmd,
-                          kPresetCaptureMode.name(), 3, 4, gbyCaptureMode, 1, 0, 0, 0, 0, 0);
+                          kPresetCaptureMode.name(), 3, 4, gbyCaptureMode, flags, 0, 0, 0, 0, 0);
     bool mos = false, wild = false;
-    readMarks(mos, wild);
+    readMarks(mos, wild, true);
     if (gaHardwareID[giCurrentDevice] & 0x500) {
         const QString tag = LastPlaceholderTag(false);
         if (tag.size() == 8) PresetTimeCode(0xA8, 19, tag.mid(0, 2), tag.mid(2, 2), tag.mid(4, 2), tag.mid(6, 2));
@@ -242,19 +271,21 @@ void StartCaptureEvent() {
         gsInInk = feetFrames(filmFrames(QStringLiteral("0"), gsInInk, false, 1) - d, false, 1).right(7);
         glInAbsFrame -= int32_t(d);
     }
-    CaptureLogView& log = CaptureLog();
-    log.inVideoTC = gsInVideoTC;
-    if (cfg.chkCaptureAudio(slot).Value() == 1 && !mos) log.inAudioTC = gsInAudioTC;
-    if (cfg.chkCaptureKK(slot).Value() == 1 && !wild) log.inKeyKode = gsInKKPrefix + ' ' + gsInKeyKode;
-    if (cfg.chkCaptureInk(slot).Value() == 1 && !wild) log.inInk = gsInInkPrefix + ' ' + gsInInk;
-    log.eventId = GetIDText(code);
-    gsInStatus = QStringLiteral("In: ") + log.eventId;
+    log.lblVideoTC.SetCaption(gsInVideoTC);
+    if (cfg.chkCaptureAudio(slot).Value() == 1 && !mos) log.lblAudioTC.SetCaption(gsInAudioTC);
+    if (cfg.chkCaptureKK(slot).Value() == 1 && !wild) log.lblKeyKode.SetCaption(gsInKKPrefix + ' ' + gsInKeyKode);
+    if (cfg.chkCaptureInk(slot).Value() == 1 && !wild) log.lblInk.SetCaption(gsInInkPrefix + ' ' + gsInInk);
+    log.lblEventId.SetCaption(GetIDText(code));
+    gsInStatus = QStringLiteral("In: ") + log.lblEventId.Caption();
+    if (mdi().mnuToolsDbgComm.Enabled())
+        AddToDebugBuffer(gsInStatus + QStringLiteral("--> Video: ") + gsInVideoTC + QStringLiteral("  Audio: ") +
+                         gsInAudioTC + QStringLiteral("  KK: ") + gsInKKPrefix + ' ' + gsInKeyKode +
+                         QStringLiteral("  Ink: ") + gsInInkPrefix + ' ' + gsInInk);
     const bool misaligned = !wild && gbVideo1080p24 && gsInVideoTC.right(2).toInt() % 4 != 0;
     if (!misaligned) {
         CapturePlaySound(QStringLiteral("StartGrab"));
     } else if (!gbNoAFrameWarnings) {
-        log.warningVisible = true;
-        log.warningText = QStringLiteral("Video Time code not 6 Hz aligned in event ") + nextEventNumber();
+        ShowCaptureWarning(QStringLiteral("Video Time code not 6 Hz aligned in event ") + nextEventNumber());
         CapturePlaySound(QStringLiteral("CaptureWarning"));
     }
 }
@@ -265,21 +296,25 @@ void ClearCaptureEvent() {
                        &gsInkPerfAtIn, &gsInStatus, &gsOutStatus})
         s->clear();
     glInAbsFrame = 0;
-    CaptureLogView& log = CaptureLog();
-    log.inVideoTC.clear();
-    log.inAudioTC.clear();
-    log.inKeyKode.clear();
-    log.inInk.clear();
+    TryStep([] {
+        frmEvents& log = CaptureEventLog();
+        for (controls::Label* label : {&log.lblVideoTC, &log.lblAudioTC, &log.lblKeyKode, &log.lblInk})
+            label->SetCaption(QString());
+    });
 }
 
 bool AddCaptureEvent(int16_t code) {
     LogDebug("frmEvents", "AddCaptureEvent", "Begin Sub");
     ClosedEvent e;
-    readMarks(e.bMOS, e.bWILD);
+    readMarks(e.bMOS, e.bWILD, false);
     const int slot = giCurrentDevice;
     auto& cfg = ConfigDetail();
+    frmEvents& log = CaptureEventLog();
     uint8_t startNext = cfg.chkStartNextEvent(slotKey(code)).Value() == 0 ? 0 : 1;
-    if (slot == 1 && (gaBroadcast.bytes[6] & 0x20)) startNext = 2;
+    if (slot == 1) {
+        if (gaBroadcast.bytes[6] & 0x20) startNext = 2;
+        if (!gsDailyFile.isEmpty() && (!log.bDailyEventFound || dailyCircle())) startNext += 16;
+    }
     SendMessageBytesNoACK(kPresetCaptureMode.bAddr, kPresetCaptureMode.bID, kPresetCaptureMode.bCmd,
                           kPresetCaptureMode.name(), 3, 4, gbyCaptureMode, startNext, 0, 0, 0, 0, 0);
     gbCapturePending = false;
@@ -345,14 +380,12 @@ bool AddCaptureEvent(int16_t code) {
     WrapFrames(audio, giAudioTCRate, gbAudioDropFrame);
     e.lVideoDuration = video;
 
-    CaptureLogView& log = CaptureLog();
     if (e.bWILD && e.bMOS) {
-        log.warningVisible = true;
-        log.warningText = QStringLiteral("Event cannot be both WILD and MOS. Event discarded)");
-        e.sCaptureWarning = log.warningText;
+        e.sCaptureWarning = QStringLiteral("Event cannot be both WILD and MOS. Event discarded)");
+        ShowCaptureWarning(e.sCaptureWarning);
     } else if (const double minimum = boxNumber(cfg.txtMinEventSize(slot).Text());
                !e.bWILD && minimum > 0 && minimum > e.lAbsDuration) {
-        log.eventId = GetIDText(code) + QStringLiteral(": Event < Min Event Duration - this is discarded");
+        log.lblEventId.SetCaption(GetIDText(code) + QStringLiteral(": Event < Min Event Duration - this is discarded"));
     } else {
         if (!e.bWILD && int64_t(e.lAbsDuration) * c.time != int64_t(e.lVideoDuration) * c.film)
             CaptureWarn(e, QStringLiteral("Video Duration Problem in event "),
@@ -393,8 +426,8 @@ bool AddCaptureEvent(int16_t code) {
         if (!e.bWILD && gbVideo1080p24 && e.sOutVideoTC.right(2).toInt() % 4 != 0 && !gbNoAFrameWarnings)
             CaptureWarn(e, QStringLiteral("Video Time code not 6 Hz aligned in event "),
                         QStringLiteral("Video Timecode not 6 Hz aligned. "));
-        log.eventId = GetIDText(code);
-        gsOutStatus = QStringLiteral("Out: ") + log.eventId;
+        log.lblEventId.SetCaption(GetIDText(code));
+        gsOutStatus = QStringLiteral("Out: ") + log.lblEventId.Caption();
         StoreCapturedEvent(e);
     }
     ClearCaptureEvent();

@@ -1,13 +1,14 @@
 #pragma once
 
-// The pending event of capture mode and the event log's capture labels, as the capture engine
-// keeps them. The event log window shows the labels; until it holds them itself they live here.
+// The pending event of capture mode, the capture-mode flag and the event log window that shows
+// them.
 
 #include <QString>
 #include <cstdint>
-#include <functional>
 
 namespace strovel {
+
+class frmEvents;
 
 // The In point latched by StartCaptureEvent (empty while no event is pending).
 inline QString gsInVideoTC;
@@ -28,25 +29,13 @@ inline QString gsOutStatus;
 inline QString gsLastEventNumber = QStringLiteral("0");
 // The second data byte of "Preset Capture Mode" (set by the configuration download).
 inline uint8_t gbyCaptureMode = 0;
+// Capture mode is on: set once every check of a start has passed, cleared by every end. Triggers
+// are handed to capture only while it is set and the Capture button is down.
+inline bool gbCaptureModeOn = false;
+// The sound event capture played last ("StartGrab", "EndGrab", "CaptureWarning").
+inline QString gsLastCaptureSound;
 
-// What capture shows and reads on the event log window.
-struct CaptureLogView {
-    // The chosen VT roll ("" or "   ALL" when none is chosen).
-    QString vtRoll;
-    // The current daily record is the take being captured.
-    bool bDailyEventFound = false;
-    // The warning label pair (caption "WARNING: ") and the event-id label.
-    bool warningVisible = false;
-    QString warningText;
-    QString eventId;
-    // The In-point labels of the capture panel.
-    QString inVideoTC, inAudioTC, inKeyKode, inInk;
-    // The last sound event played by capture.
-    QString lastSound;
-    // Refreshes the event grid after a row was stored (the window sets it).
-    std::function<void()> refreshGrid;
-};
-
-CaptureLogView& CaptureLog();
+// The event log window that capture writes to, loaded when it is closed.
+frmEvents& CaptureEventLog();
 
 } // namespace strovel

@@ -1,4 +1,5 @@
 #include "capture/capture_store.h"
+#include "capture/capture_daily.h"
 #include "capture/capture_engine.h"
 #include "capture/capture_state.h"
 
@@ -6,7 +7,11 @@
 #include "configuration/frmconfigdetail.h"
 #include "database/dbfiles.h"
 #include "devicelink/link_state.h"
+#include "devicelink/link_states.h"
 #include "devicelink/message_builders.h"
+#include "events/event_steps.h"
+#include "events/frmevents.h"
+#include "foundation/commtrace.h"
 #include "foundation/dblookup.h"
 #include "foundation/errors.h"
 #include "foundation/footage.h"
@@ -17,7 +22,9 @@
 #include "livestatus/live_state.h"
 #include "platform/dao/dao.h"
 #include "platform/error.h"
+#include "production/frmproduction.h"
 #include "production/prod_metadata.h"
+#include "shell/main_window_controls.h"
 #include "shell/project_state.h"
 
 #include <QDate>
@@ -29,17 +36,12 @@ namespace {
 
 const QString kPlaceholders = QStringLiteral("SELECT * FROM [Dummy Events] ORDER BY [Tag]");
 const QString kPlaceholderComment = QStringLiteral("Dummy Placeholder");
-
-// The project tag followed by the last four upper-case hexadecimal digits of the row's [Event ID].
-QString placeholderTag(const dao::Recordset& rs) {
-    const QString hex = QString::number(rs["Event ID"].toLongLong(), 16).toUpper();
-    return gsProjectTag + (QStringLiteral("0000") + hex).right(4);
-}
+const QString kStoreError = QStringLiteral("Error Capturing event Out Point.");
 
 void addPlaceholder(dao::Recordset& rs, const QString& vtRoll) {
     rs.AddNew();
     rs.SetField("VT Roll", vtRoll);
-    rs.SetField("Tag", placeholderTag(rs));
+    rs.SetField("Tag", PlaceholderTag(rs["Event ID"].toLongLong()));
     rs.SetField("Comments", kPlaceholderComment);
     rs.Update();
 }
@@ -47,7 +49,7 @@ void addPlaceholder(dao::Recordset& rs, const QString& vtRoll) {
 void renewPlaceholder(dao::Recordset& rs, const QString& vtRoll) {
     rs.Edit();
     rs.SetField("VT Roll", vtRoll);
-    rs.SetField("Tag", placeholderTag(rs));
+    rs.SetField("Tag", PlaceholderTag(rs["Event ID"].toLongLong()));
     rs.Update();
 }
 
@@ -72,10 +74,86 @@ void setIf(dao::Recordset& rs, bool condition, std::initializer_list<std::pair<c
         rs.SetField(QString::fromLatin1(name), value);
 }
 
+// The Glimmercast's film rate description by the unit's video standard.
+QString glimmercastFilmRate() {
+    QString id = QStringLiteral("FR2424P");
+    if (gbVideo1080p24 || giVideoFrameRate == 24)
+        id = QStringLiteral("FR2424P");
+    else if (gbVideo720p60)
+        id = QStringLiteral("FR3060P");
+    else if (gbVideo1080i60 || giVideoFrameRate == 30)
+        id = QStringLiteral("FR3060I");
+    else if (gbVideo1080i50 || giVideoFrameRate == 25)
+        id = QStringLiteral("FR2550I");
+    return LookupString(gdbSystem, "Film Rate", "Film Rate ID", "Description", id).trimmed();
+}
+
+QString reasonComment(bool reason, const ClosedEvent& e, const QString& comment) {
+    return reason ? e.sCaptureWarning + gsInStatus + QStringLiteral(", ") + gsOutStatus + QStringLiteral(", ") + comment
+                  : comment;
+}
+
+const char* const kProductionFields[] = {"Lab Roll", "Camera Roll", "Sound Roll", "Daily Roll", "Scene"};
+
+// Production data from the production window.
+void productionFromWindow(dao::Recordset& events, const ClosedEvent& e, int slot) {
+    auto& cfg = ConfigDetail();
+    ProductionMetaData& prod = frmProdSingle();
+    for (int i = 0; i < 5; ++i)
+        events.SetField(QString::fromLatin1(kProductionFields[i]), prod.txtField(i + 1).Text());
+    QString take = prod.txtField(6).Text();
+    if (cfg.chkCaptureCamera(slot).Value() == 1) take = (take + prod.txtField(11).Text()).left(4);
+    events.SetField("Take", take);
+    events.SetField("Slate", prod.txtField(7).Text());
+    QDate date = QLocale::system().toDate(prod.txtField(8).Text(), QLocale::ShortFormat);
+    if (!date.isValid()) {
+        date = QDate::currentDate().addDays(-1);
+        prod.txtField(8).SetText(QLocale::system().toString(date, QLocale::ShortFormat));
+    }
+    events.SetField("Production Date", QDateTime(date, QTime()));
+    events.SetField("Scene Description", prod.txtField(9).Text());
+    events.SetField("Comments",
+                    fitField(events, "Comments",
+                             reasonComment(cfg.chkCaptureComments(slot).Value() == 1, e, prod.txtField(10).Text())));
+    QString tracks;
+    for (int t = 1; t <= 4; ++t)
+        if (prod.chkATrack(t).Value() == 1) tracks += QString::number(t);
+    events.SetField("Audio Tracks", tracks);
+    if (gaHardwareID[slot] == 0x4100 && gbProdMetaData) events.SetField("Tag", prod.LastEventTag);
+}
+
+// Production data from the daily roll's current take.
+void productionFromDaily(dao::Recordset& events, const dao::Recordset& daily, const ClosedEvent& e, int slot) {
+    auto& cfg = ConfigDetail();
+    for (const char* name : kProductionFields)
+        events.SetField(QString::fromLatin1(name), daily[QString::fromLatin1(name)]);
+    QString take = NzString(daily["Take"]);
+    if (cfg.chkCaptureCamera(slot).Value() == 1) take += NzString(daily["Camera"]);
+    events.SetField("Take", take);
+    for (const char* name : {"Slate", "Production Date", "Scene Description"})
+        events.SetField(QString::fromLatin1(name), daily[QString::fromLatin1(name)]);
+    events.SetField("Comments",
+                    fitField(events, "Comments",
+                             reasonComment(cfg.chkCaptureComments(slot).Value() == 1, e, NzString(daily["Comment"]))));
+    events.SetField("Audio Tracks", daily["Audio Tracks"]);
+}
+
+// Neither the production window nor the take: the row says so in its Lab Roll.
+void productionNotFound(dao::Recordset& events, const ClosedEvent& e, int slot) {
+    events.SetField("Lab Roll", "NOTFOUND");
+    for (const char* name :
+         {"Camera Roll", "Sound Roll", "Daily Roll", "Scene", "Take", "Slate", "Scene Description", "Audio Tracks"})
+        events.SetField(QString::fromLatin1(name), QString());
+    events.SetField("Comments", fitField(events, "Comments",
+                                         reasonComment(ConfigDetail().chkCaptureComments(slot).Value() == 1, e,
+                                                       frmProdSingle().txtField(10).Text())));
+}
+
 } // namespace
 
-DailyMarks CurrentDailyMarks() {
-    return gfnCurrentDailyMarks ? gfnCurrentDailyMarks() : DailyMarks{};
+QString PlaceholderTag(qint64 eventId) {
+    const QString hex = QString::number(eventId, 16).toUpper();
+    return gsProjectTag + (QStringLiteral("0000") + hex).right(4);
 }
 
 bool IsTagEvent(const dao::Recordset& rs) {
@@ -83,8 +161,8 @@ bool IsTagEvent(const dao::Recordset& rs) {
     return rs["Video TC In"].isNull() && rs["Video TC Out"].isNull();
 }
 
-bool CheckForTagEvents() {
-    const QString vtRoll = CaptureLog().vtRoll;
+bool CheckForTagEvents(frmEvents& log) {
+    const QString vtRoll = log.cmbVTRoll.Text();
     dao::Recordset rs;
     try {
         rs = gdbProject.OpenRecordset(kPlaceholders, dao::dbOpenDynaset);
@@ -110,6 +188,9 @@ bool CheckForTagEvents() {
         for (int i = 0; i < missing; ++i)
             addPlaceholder(rs, vtRoll);
         rs.Close();
+        // The window's view exists once it has loaded; at its load there is nothing to refresh yet.
+        if (log.dbDummy.Recordset().IsOpen())
+            log.dbDummy.SetRecordset(gdbProject.OpenRecordset(kPlaceholders, dao::dbOpenDynaset));
         return true;
     } catch (const std::exception& error) {
         if (rs.IsOpen()) rs.Close();
@@ -118,10 +199,14 @@ bool CheckForTagEvents() {
     }
 }
 
+bool CheckForTagEvents() {
+    return CheckForTagEvents(CaptureEventLog());
+}
+
 QString LastPlaceholderTag(bool beforeLast) {
     try {
-        dao::Recordset rs = gdbProject.OpenRecordset(kPlaceholders, dao::dbOpenSnapshot);
-        if (rs.Eof()) return QString();
+        dao::Recordset rs = CaptureEventLog().dbDummy.Recordset().Clone();
+        if (rs.RecordCount() == 0) return QString();
         rs.MoveLast();
         if (beforeLast) rs.MovePrevious();
         return rs.Bof() ? QString() : NzString(rs["Tag"]);
@@ -133,36 +218,33 @@ QString LastPlaceholderTag(bool beforeLast) {
 void StoreCapturedEvent(ClosedEvent& e) {
     const int slot = giCurrentDevice;
     auto& cfg = ConfigDetail();
-    CaptureLogView& log = CaptureLog();
-    const bool prodOpen = gaFormOpen[kFormProdSingle];
-    ProductionMetaData& prod = frmProdSingle();
-    const QString lastNumber = gsLastEventNumber;
+    frmEvents& log = CaptureEventLog();
+    const QString vtRoll = log.cmbVTRoll.Text();
     const bool useTags = tagsFromPlaceholders();
-    dao::Recordset events, dummies;
+    dao::Recordset& events = log.Events();
+    dao::Recordset& dummies = log.dbDummy.Recordset();
+    dao::Recordset* daily = gaFormOpen[kFormProdSingle] || !log.bDailyEventFound ? nullptr : CaptureDailyRecordset();
+    const QString previousWarning = e.sCaptureWarning;
     try {
         QString tag;
         if (useTags) {
-            dummies = gdbProject.OpenRecordset(kPlaceholders, dao::dbOpenDynaset);
-            if (!dummies.Eof()) tag = NzString(dummies["Tag"]);
-            const QString videoUB =
-                NzString(gdbProject.OpenRecordset("Configuration", dao::dbOpenSnapshot).Eof()
-                             ? QVariant()
-                             : gdbProject.OpenRecordset("Configuration", dao::dbOpenSnapshot)["Video UB"]);
-            if (videoUB == QLatin1String("Database Logical Tag") && tag != gsInVideoUserBits)
+            dummies.MoveFirst();
+            tag = NzString(dummies["Tag"]);
+            if (FirstRecordString(gdbProject, "Configuration", "Video UB") == QLatin1String("Database Logical Tag") &&
+                tag != gsInVideoUserBits)
                 CaptureWarn(e, QStringLiteral("Database Tag Problem in event "),
                             QStringLiteral("Database tag received") + gsInVideoUserBits +
                                 QStringLiteral(" not equal Event tag. "));
         }
-        events = gdbProject.OpenRecordset("Events", dao::dbOpenTable);
         events.AddNew();
-        if (useTags && !tag.isEmpty()) events.SetField("Tag", tag);
+        if (useTags) events.SetField("Tag", tag);
         const QString number = IncrementName(gsLastEventNumber, 10);
         const bool kk = cfg.chkCaptureKK(slot).Value() == 1 && !e.bWILD;
         const bool ink = cfg.chkCaptureInk(slot).Value() == 1 && !e.bWILD;
         const bool audio = cfg.chkCaptureAudio(slot).Value() == 1 && !e.bMOS;
         setIf(events, true,
               {{"Event Number", number.toLongLong()},
-               {"VT Roll", log.vtRoll},
+               {"VT Roll", vtRoll},
                {"Video TC In", gsInVideoTC},
                {"Video TC Drop", gbVideoDropFrame},
                {"Video TC Out", e.sOutVideoTC},
@@ -198,82 +280,67 @@ void StoreCapturedEvent(ClosedEvent& e) {
             events.SetField("Film Rate", cfg.cmbFilmRate.Text());
             events.SetField("Film Gauge", cfg.cmbFilmGauge.Text());
         } else {
-            QString id = QStringLiteral("FR2424P");
-            if (gbVideo1080p24 || giVideoFrameRate == 24)
-                id = QStringLiteral("FR2424P");
-            else if (gbVideo720p60)
-                id = QStringLiteral("FR3060P");
-            else if (giVideoFrameRate == 30)
-                id = QStringLiteral("FR3060I");
-            else if (giVideoFrameRate == 25)
-                id = QStringLiteral("FR2550I");
-            events.SetField("Film Rate",
-                            LookupString(gdbSystem, "Film Rate", "Film Rate ID", "Description", id).trimmed());
+            events.SetField("Film Rate", glimmercastFilmRate());
         }
-        // Production data: the production window, else the production fields' comment only.
-        const bool reason = cfg.chkCaptureComments(slot).Value() == 1;
-        const QString comment = prod.txtField(10).Text();
-        const QString comments = reason ? e.sCaptureWarning + gsInStatus + QStringLiteral(", ") + gsOutStatus +
-                                              QStringLiteral(", ") + comment
-                                        : comment;
-        if (prodOpen) {
-            const char* names[] = {"Lab Roll", "Camera Roll", "Sound Roll", "Daily Roll", "Scene"};
-            for (int i = 0; i < 5; ++i)
-                events.SetField(QString::fromLatin1(names[i]), fitField(events, names[i], prod.txtField(i + 1).Text()));
-            QString take = prod.txtField(6).Text();
-            if (cfg.chkCaptureCamera(slot).Value() == 1) take = (take + prod.txtField(11).Text()).left(4);
-            events.SetField("Take", take);
-            events.SetField("Slate", fitField(events, "Slate", prod.txtField(7).Text()));
-            QDate date = QLocale::system().toDate(prod.txtField(8).Text(), QLocale::ShortFormat);
-            if (!date.isValid()) {
-                date = QDate::currentDate().addDays(-1);
-                prod.txtField(8).SetText(QLocale::system().toString(date, QLocale::ShortFormat));
-            }
-            events.SetField("Production Date", QDateTime(date, QTime()));
-            events.SetField("Scene Description", fitField(events, "Scene Description", prod.txtField(9).Text()));
-            QString tracks;
-            for (int t = 1; t <= 4; ++t)
-                if (prod.chkATrack(t).Value() == 1) tracks += QString::number(t);
-            events.SetField("Audio Tracks", tracks);
-            if (gaHardwareID[slot] == 0x4100 && gbProdMetaData) events.SetField("Tag", prod.LastEventTag);
-        } else {
-            events.SetField("Lab Roll", "NOTFOUND");
-            for (const char* name : {"Camera Roll", "Sound Roll", "Daily Roll", "Scene", "Take", "Slate",
-                                     "Scene Description", "Audio Tracks"})
-                events.SetField(QString::fromLatin1(name), QString());
-        }
-        events.SetField("Comments", fitField(events, "Comments", comments));
+        if (frmMDI().mnuToolsDbgComm.Enabled())
+            AddToDebugBuffer(gsOutStatus + QStringLiteral("--> Video: ") + e.sOutVideoTC + QStringLiteral("  Audio: ") +
+                             e.sOutAudioTC + QStringLiteral("  KK: ") + e.sOutKKPrefix + ' ' + e.sOutKeyKode +
+                             QStringLiteral("  Ink: ") + e.sOutInkPrefix + ' ' + e.sOutInk);
+        if (gaFormOpen[kFormProdSingle])
+            productionFromWindow(events, e, slot);
+        else if (daily && !daily->Eof() && !daily->Bof())
+            productionFromDaily(events, *daily, e, slot);
+        else
+            productionNotFound(events, e, slot);
+        // The colour decisions come from their window while it is open; it is not part of this program yet.
         for (const char* name : {"Red Slope", "Green Slope", "Blue Slope", "Red Offset", "Green Offset", "Blue Offset",
                                  "Red Power", "Green Power", "Blue Power", "Saturation"})
             events.SetField(QString::fromLatin1(name), QString());
         events.Update();
         gsLastEventNumber = number;
     } catch (const std::exception& error) {
-        // Nothing of the event is kept: the number, the placeholders and the Take stay as they were.
-        if (events.IsOpen() && events.EditMode() != 0) events.CancelUpdate();
-        gsLastEventNumber = lastNumber;
-        e.sCaptureWarning = QStringLiteral("Event not stored. ");
-        ReportError(QStringLiteral("Error Capturing event Out Point."), QString(), QString(), QString(), error);
+        // Nothing of the event is kept: the number, the placeholders, the take and the Take stay as they were.
+        TryStep([&] {
+            if (events.IsOpen() && events.EditMode() != dao::dbEditNone) events.CancelUpdate();
+        });
+        e.sCaptureWarning = previousWarning.isEmpty() ? QStringLiteral("Event not stored. ") : previousWarning;
+        ReportError(kStoreError, QString(), QString(), QString(), error);
         return;
     }
-    if (log.refreshGrid) log.refreshGrid();
-    try {
-        if (useTags && !dummies.Eof()) {
-            dummies.Delete();
-            addPlaceholder(dummies, log.vtRoll);
-        } else if (useTags) {
-            addPlaceholder(dummies, log.vtRoll);
+    TryStep([&] {
+        log.dbEvents.Sync();
+        log.dbEvents.MoveLast();
+    });
+    if (useTags) {
+        try {
+            if (!dummies.Eof() && !dummies.Bof()) dummies.Delete();
+            addPlaceholder(dummies, vtRoll);
+            log.dbDummy.Sync();
+        } catch (const std::exception& error) {
+            ReportError(kStoreError, QString(), QString(), QString(), error);
         }
-    } catch (const std::exception& error) {
-        ReportError(QStringLiteral("Error Capturing event Out Point."), QString(), QString(), QString(), error);
     }
-    if (gsDailyFile.isEmpty()) {
-        if (cfg.chkAutoIncTake(slot).Value() == 1) prod.txtField(6).SetText(IncrementName(prod.txtField(6).Text(), 4));
-        QString take = prod.txtField(6).Text();
-        if (cfg.chkCaptureCamera(slot).Value() == 1) take += prod.txtField(11).Text();
-        SetCharWindowText(10, take);
-        if (cfg.chkClearComments(slot).Value() == 1) prod.txtField(10).SetText(QString());
+    if (daily) {
+        try {
+            // The take is done; the window does not send it to the unit again for this change.
+            daily->Edit();
+            daily->SetField("Done", true);
+            if (frmProduction* window = DailyRollWindow()) window->SkipNextReposition = true;
+            daily->Update();
+        } catch (const std::exception& error) {
+            ReportError(kStoreError, QString(), QString(), QString(), error);
+        }
     }
+    if (!gsDailyFile.isEmpty()) {
+        if (log.bDailyEventFound) MoveToNextDailyRecord();
+        return;
+    }
+    ProductionMetaData& prod = frmProdSingle();
+    if (cfg.chkAutoIncTake(slot).Value() == 1) prod.txtField(6).SetText(IncrementName(prod.txtField(6).Text(), 4));
+    QString take = prod.txtField(6).Text();
+    if (cfg.chkCaptureCamera(slot).Value() == 1) take += prod.txtField(11).Text();
+    SetCharWindowText(10, take);
+    if (cfg.chkClearComments(slot).Value() == 1) prod.txtField(10).SetText(QString());
 }
 
 } // namespace strovel

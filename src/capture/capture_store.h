@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <cstdint>
-#include <functional>
 
 namespace strovel {
 
@@ -19,19 +18,16 @@ struct ClosedEvent {
     QString sCaptureWarning;
 };
 
-// The marks of the current daily record (the daily-roll window answers; "" when none is readable).
-struct DailyMarks {
-    QString soundRoll;
-    QString cameraRoll;
-};
-inline std::function<DailyMarks()> gfnCurrentDailyMarks;
-DailyMarks CurrentDailyMarks();
-
 // Shows a warning on the event log (label text followed by the next event's number) and keeps its
 // comment text as the event's warning.
 void CaptureWarn(ClosedEvent& e, const QString& label, const QString& comment);
+// Shows a warning text on the event log's warning labels.
+void ShowCaptureWarning(const QString& text);
 // Plays a capture sound and notes it on the event log view.
 void CapturePlaySound(const QString& event);
+class frmEvents;
+// Keeps the two placeholders of the window's VT roll (the window calls it while it loads).
+bool CheckForTagEvents(frmEvents& log);
 // The [Tag] of the last placeholder row in tag order, or of the one before it; "" when there is none.
 QString LastPlaceholderTag(bool beforeLast);
 // Adds the row of the closed event to [Events] and rotates the placeholder it took.

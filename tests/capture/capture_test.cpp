@@ -3,6 +3,8 @@
 
 #include "configuration/config_fixture.h"
 #include "devicelink/broadcast_packet.h"
+#include "devicelink/link_states.h"
+#include "events/frmevents.h"
 #include "livestatus/capture_interface.h"
 #include "livestatus/live_state.h"
 #include "production/prod_metadata.h"
@@ -30,13 +32,16 @@ class CaptureTest : public ConfigTest {
 protected:
     CaptureTest() {
         gdbProject = gwsMain.OpenDatabase(projectPath);
+        gsProjectFile = projectPath;
+        gdbProject.Execute("DELETE FROM [VT Rolls]");
+        gdbProject.Execute("INSERT INTO [VT Rolls] ([VT Roll], [Description]) VALUES ('VT1', 'VT1')");
+        gdbProject.Execute("UPDATE [General] SET [Last VTRoll] = 1");
         gsProjectTag = "1A2B";
         gaHardwareID = {0x4500, 4096};
         giVideoFrameRate = 30;
         giAudioTCRate = 30;
         gbProjectConfigSent = true;
-        CaptureLog() = CaptureLogView{};
-        CaptureLog().vtRoll = "VT1";
+        gsLastCaptureSound.clear();
         auto& cfg = ConfigDetail();
         setCombo(cfg.cmbFilmRate, "24 fps");
         setCombo(cfg.cmbFilmGauge, "35mm 4 Perf");
@@ -49,7 +54,9 @@ protected:
     }
     ~CaptureTest() override {
         ClearCaptureEvent();
-        CaptureLog() = CaptureLogView{};
+        UnloadEventLogWindow();
+        gbCaptureModeOn = false;
+        gsLastCaptureSound.clear();
         gsLastEventNumber = "0";
         gsProjectTag.clear();
         frmMDI().Toolbar1.Buttons(MainWindowControls::kCaptureButton).SetValue(controls::tbrUnpressed);
@@ -73,6 +80,8 @@ protected:
             tags << rs["Tag"].toString();
         return tags;
     }
+
+    frmEvents& log() { return CaptureEventLog(); }
 
     long eventCount() { return gdbProject.OpenRecordset("SELECT * FROM [Events]", dao::dbOpenSnapshot).RecordCount(); }
 
@@ -142,7 +151,7 @@ TEST_F(CaptureTest, TriggersStoreOneCheckedRowAndRotateTheTag) {
     StartCaptureEvent();
     EXPECT_TRUE(gbCapturePending);
     EXPECT_EQ(gsInStatus, "In: Lock Entry");
-    EXPECT_EQ(CaptureLog().lastSound, "StartGrab");
+    EXPECT_EQ(gsLastCaptureSound, "StartGrab");
     trigger(5, "01:00:00:10", 1008);
     EXPECT_TRUE(AddCaptureEvent(5));
     EXPECT_FALSE(gbCapturePending);
@@ -158,8 +167,8 @@ TEST_F(CaptureTest, TriggersStoreOneCheckedRowAndRotateTheTag) {
     EXPECT_EQ(rs["Comments"].toString(), "In: Lock Entry, Out: Lock Exit, day 2");
     EXPECT_EQ(gsLastEventNumber, "1");
     EXPECT_EQ(placeholderTags(), QStringList({"1A2B0002", "1A2B0003"}));
-    EXPECT_EQ(CaptureLog().lastSound, "EndGrab");
-    EXPECT_FALSE(CaptureLog().warningVisible);
+    EXPECT_EQ(gsLastCaptureSound, "EndGrab");
+    EXPECT_FALSE(log().lblWarning.Visible());
 }
 
 TEST_F(CaptureTest, DiscardsAndWarnings) {
@@ -181,8 +190,8 @@ TEST_F(CaptureTest, DiscardsAndWarnings) {
     for (const Row& r : rows) {
         gdbProject.Execute("DELETE FROM [Events]");
         gsLastEventNumber = "0";
-        CaptureLog().warningVisible = false;
-        CaptureLog().warningText.clear();
+        log().lblWarning.SetVisible(false);
+        log().lblWarningText.SetCaption(QString());
         frmProdSingle().txtField(3).SetText(r.sound);
         frmProdSingle().txtField(2).SetText(r.camera);
         ConfigDetail().txtMinEventSize(0).SetText(r.minimum);
@@ -191,8 +200,8 @@ TEST_F(CaptureTest, DiscardsAndWarnings) {
         trigger(5, QStringLiteral("01:00:00:%1").arg(r.outFrames, 2, 10, QLatin1Char('0')), r.outAbs);
         EXPECT_TRUE(AddCaptureEvent(5));
         EXPECT_EQ(eventCount(), r.rows) << r.minimum << r.camera;
-        EXPECT_EQ(CaptureLog().lastSound, r.lastSound) << r.minimum << r.camera;
-        EXPECT_EQ(CaptureLog().warningText, r.warning) << r.minimum << r.camera;
+        EXPECT_EQ(gsLastCaptureSound, r.lastSound) << r.minimum << r.camera;
+        EXPECT_EQ(log().lblWarningText.Caption(), r.warning) << r.minimum << r.camera;
         EXPECT_EQ(gsLastEventNumber, r.rows ? "1" : "0");
     }
 }
@@ -218,7 +227,7 @@ TEST_F(CaptureTest, ReleasedButtonLatchesNothing) {
 
 TEST_F(CaptureTest, ToggleRefusesWithoutVTRollAndStopsWithoutConfiguration) {
     giCommState = giCOMM_BROADCAST;
-    const ScopedValue<QString> roll(CaptureLog().vtRoll, QStringLiteral("   ALL"));
+    log().cmbVTRoll.SetListIndex(0);
     prompts.answerMsgDialog("OK", "You must choose a VT Roll");
     ToggleCaptureMode();
     EXPECT_NE(frmMDI().Toolbar1.Buttons(MainWindowControls::kCaptureButton).Value(), controls::tbrPressed);
