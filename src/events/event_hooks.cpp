@@ -41,11 +41,6 @@ EventConfiguration CurrentEventConfiguration(int slot) {
     return gEventLogHooks.configuration ? gEventLogHooks.configuration(slot) : FromCurrentConfiguration(slot);
 }
 
-bool CheckForTagEvents() {
-    if (!gEventLogHooks.checkForTagEvents) return true;
-    return gEventLogHooks.checkForTagEvents();
-}
-
 bool ChangeCurrentDeviceForEvents(int slot, const QString& purpose) {
     if (gEventLogHooks.changeCurrentDevice) return gEventLogHooks.changeCurrentDevice(slot, purpose);
     // There are two slots: the one asked for is the other one, unless it is current already.

@@ -35,9 +35,6 @@ struct EventLogHooks {
     // The current configuration for a device slot; default: the configuration editor and its
     // globals (the values above while no configuration is loaded).
     std::function<EventConfiguration(int slot)> configuration;
-    // Makes sure the chosen VT roll has its two tag placeholders (capture); true when they exist.
-    // Default: nothing to do, true.
-    std::function<bool()> checkForTagEvents;
     // Switches the current device to the slot after asking the user; true when it switched.
     // Default: the device link's ChangeCurrentDevice.
     std::function<bool(int slot, const QString& purpose)> changeCurrentDevice;
@@ -51,7 +48,6 @@ inline EventLogHooks gEventLogHooks;
 
 // The hooks' results, with the defaults where a hook is unset.
 EventConfiguration CurrentEventConfiguration(int slot);
-bool CheckForTagEvents();
 bool ChangeCurrentDeviceForEvents(int slot, const QString& purpose);
 
 } // namespace strovel
