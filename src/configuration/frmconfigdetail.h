@@ -41,6 +41,8 @@ ReadOnlyDecision DecideReadOnly(bool projectMode, int16_t permission, const QStr
 // Makes a slot's unit the link partner (its id is the tag of the slot's device button); false when
 // it does not answer or the link cannot be opened.
 bool ConnectDevice(int slot);
+// The two units share one serial port: the numbers at the end of the device buttons' tool tips agree.
+bool DevicesShareAPort();
 
 class frmConfigDetail : public controls::Form {
     using CB = controls::ComboBox;
