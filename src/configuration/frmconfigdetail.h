@@ -38,6 +38,10 @@ struct ReadOnlyDecision {
 ReadOnlyDecision DecideReadOnly(bool projectMode, int16_t permission, const QString& userId, const QString& owner,
                                 const QString& projectFile);
 
+class frmConfigDetail;
+// Opens the character-window editor on the current row of the slot's window list.
+void ShowWindowEditor(frmConfigDetail& editor, int slot);
+
 // Makes a slot's unit the link partner (its id is the tag of the slot's device button); false when
 // it does not answer or the link cannot be opened.
 bool ConnectDevice(int slot);
@@ -261,8 +265,11 @@ public:
     void RunApply();
     void PressOK();
 
-    // The window editor of the selected character window (installed by the character-window editor).
-    static inline std::function<void(frmConfigDetail&, int slot)> ShowWindowDetail;
+    // The window editor of the selected character window.
+    static inline std::function<void(frmConfigDetail&, int slot)> ShowWindowDetail = ShowWindowEditor;
+    // The three text-window boxes and the slate preview of the Windows page.
+    void SendTextMessage(int box, int16_t device);
+    void PreviewSlate(int16_t device);
 
 private:
     // Containers of the per-slot arrays: the slot's page set.
@@ -290,6 +297,7 @@ private:
     bool LinkStep(int slot, bool samePort);
     void FillSharedLists();
     void FillSlotLists(int slot);
+    void WireTextWindows();
     bool mbActivated = false;
 };
 
