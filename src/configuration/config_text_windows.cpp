@@ -24,6 +24,11 @@ void frmConfigDetail::WireTextWindows() {
         array.On(&controls::TextBox::LostFocus, [this, box](int slot) { SendTextMessage(box, int16_t(slot)); });
     }
     chkPreview.On(&controls::CheckBox::Click, [this](int slot) { PreviewSlate(int16_t(slot)); });
+    for (int slot = 0; slot < 2; ++slot) {
+        chkPreview(slot).SetCaption("Preview");
+        lblTextMsg2(slot).SetCaption("2");
+        lblTextMsg3(slot).SetCaption("3");
+    }
 }
 
 void frmConfigDetail::SendTextMessage(int box, int16_t device) {
