@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "database/dbfiles.h"
+#include "devicelink/link_fixture.h"
 #include "foundation/formsopen.h"
 #include "foundation/logging.h"
 #include "foundation/settings.h"
@@ -13,6 +14,7 @@
 #include "platform/registry.h"
 #include "remote/ol_controller.h"
 #include "shell/main_window_controls.h"
+#include "shell/main_window_link.h"
 #include "shell/remote_link.h"
 #include "shell/sound_events.h"
 #include "shell/startup.h"
@@ -34,6 +36,13 @@ protected:
     }
     void TearDown() override {
         MainWindowControls& w = frmMDI();
+        DisconnectDeviceLink();
+        try {
+            w.Comm1.setPortOpen(false);
+        } catch (const std::exception&) {
+        }
+        unit.stop();
+        ResetLinkGlobals();
         if (w.Loaded()) {
             // Unload the window model without its shut-down.
             auto unload = w.Unload;
@@ -87,6 +96,27 @@ protected:
         ini.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     }
 
+    // A quiet start against the unit emulator on a pseudo-terminal: networking off, one serial
+    // port scanned, COM1 mapped to the terminal and the current device an Encoder (ZI6140) on it.
+    void PrepareLinkedStart(const QString& extraIni = QString()) {
+        PrepareQuietStart(extraIni);
+        ASSERT_TRUE(unit.openSerial());
+        unit.setHardwareIdHigh(0x41); // the ZI6140 of the device row
+        unit.start();
+        {
+            dao::Workspace ws("T");
+            dao::Database db = ws.OpenDatabase(folders.programFile("TsanUser.mdb"));
+            db.Execute("INSERT INTO Devices (ID, Device, Name, Type, CommType, [Com Port], Active) "
+                       "VALUES (1, 11, 'ZI6140', 0, 0, 1, 1)");
+            db.Close();
+        }
+        const QString ini = ProgramIni();
+        WriteIni("Communications", "Device", "1", ini);
+        WriteIni("Communications", "NetEnabled", "False", ini);
+        WriteIni("Communications", "Ports", "1", ini);
+        WriteIni("Serial Ports", "COM1", unit.serialDevice(), ini);
+    }
+
     // Runs the start; the end code, or -1 when the start returned normally.
     int RunMain() {
         try {
@@ -111,6 +141,7 @@ protected:
     }
 
     int endCode = -1;
+    UnitEmulator unit;
 };
 
 } // namespace strovel::test
