@@ -33,6 +33,9 @@ protected:
         for (const char* file : {"TsanSys.mdb", "TsanUsrM.mdb", "KKID.MDB", "MastProj.mdb", "MastDly.mdb"})
             CopyMaster(file, file);
         gfnEndProgram = [this](int code) { endCode = code; };
+        // Test programs run side by side: the remote link listens on a port the system picks.
+        remotePort = RemoteLink().control().LocalPort();
+        RemoteLink().control().SetLocalPort(0);
     }
     void TearDown() override {
         MainWindowControls& w = frmMDI();
@@ -72,6 +75,7 @@ protected:
         glPermission = 0;
         gbAdministrator = false;
         gsCommandLine.clear();
+        RemoteLink().control().SetLocalPort(remotePort);
     }
 
     void CopyMaster(const char* master, const char* name) {
@@ -97,17 +101,18 @@ protected:
     }
 
     // A quiet start against the unit emulator on a pseudo-terminal: networking off, one serial
-    // port scanned, COM1 mapped to the terminal and the current device an Encoder (ZI6140) on it.
+    // port scanned, COM1 mapped to the terminal and the current device a standard-definition
+    // Encoder (RA6120TR) on it.
     void PrepareLinkedStart(const QString& extraIni = QString()) {
         PrepareQuietStart(extraIni);
         ASSERT_TRUE(unit.openSerial());
-        unit.setHardwareIdHigh(0x41); // the ZI6140 of the device row
+        unit.setHardwareIdHigh(0x04); // the RA6120TR of the device row
         unit.start();
         {
             dao::Workspace ws("T");
             dao::Database db = ws.OpenDatabase(folders.programFile("TsanUser.mdb"));
             db.Execute("INSERT INTO Devices (ID, Device, Name, Type, CommType, [Com Port], Active) "
-                       "VALUES (1, 11, 'ZI6140', 0, 0, 1, 1)");
+                       "VALUES (1, 2, 'RA6120TR', 0, 0, 1, 1)");
             db.Close();
         }
         const QString ini = ProgramIni();
@@ -141,6 +146,7 @@ protected:
     }
 
     int endCode = -1;
+    int remotePort = 0;
     UnitEmulator unit;
 };
 

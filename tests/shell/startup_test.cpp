@@ -228,6 +228,8 @@ TEST_F(StartupTest, NoSerialPortWithoutNetworkingEndsTheStart) {
 // end of the desktop session, through its shut-down.
 TEST_F(StartupTest, ProgramProcessReachesBroadcastAndEndsOnSigterm) {
     PrepareLinkedStart();
+    // The remote link would listen on its fixed port, which another copy may hold.
+    WriteIni("Desktop", "ActivateRemote", "NO", folders.programFile("ADMIN.INI"));
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
