@@ -153,6 +153,11 @@ void Form::Discard() {
 
 void Form::UserActivate() { Fire(Activate); }
 
+void Form::SetFocus() {
+    if (!loaded_ || !Visible() || !Enabled())
+        RaiseControlError(errInvalidCall, Name());
+}
+
 bool Form::PressEnter() {
     return default_ && default_->UserClick();
 }
