@@ -1,6 +1,7 @@
 // Switching the unit link to a slot's unit: the editor's loading senses each unit, and the
 // handlers that talk to a unit first make it the link partner.
 
+#include "configuration/config_apply.h"
 #include "configuration/frmconfigdetail.h"
 #include "devicelink/link_state.h"
 #include "foundation/errors.h"
@@ -54,12 +55,20 @@ bool OpenLinkTo(int32_t id) {
 
 bool ConnectDevice(int slot) {
     try {
+        const bool sharing = UnitsSharePort();
         const int32_t id = frmMDI().btnDevices(slot).Tag().toInt();
         if (id != 0 && id == giDeviceID) return true;
-        if (!OpenLinkTo(id)) return false;
-        if (CheckCommDevice()) return true;
-        MsgDialog(QString("Please connect your ") + (slot == 0 ? "ENCODER" : "GLIMMERCAST") + " and then click OK.");
-        return InitializeComm() && CheckCommDevice();
+        giDeviceID = id;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            NewCommState(giCOMM_SELECT);
+            if (!OpenLinkTo(id)) return false;
+            gbReportNoResponse = !sharing;
+            if (CheckCommDevice()) return true;
+            if (!sharing || attempt == 1) return false;
+            MsgDialog(QString("Please connect your ") + (slot == 0 ? "ENCODER" : "GLIMMERCAST") +
+                      " and then click OK.");
+        }
+        return false;
     } catch (const std::exception& e) {
         MsgDialog("Error connecting to device [" +
                   (dynamic_cast<const StrovelError*>(&e) ? static_cast<const StrovelError&>(e).description()

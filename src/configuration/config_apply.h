@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+namespace strovel {
+
+class frmConfigDetail;
+
+// Apply and OK: refuses a configuration that breaks a rule (names, KeyKode head offset, VITC
+// lines, the 24 Hz reference's input pins), saves both slots and sends the configuration to
+// every slot with a unit.
+void ApplyConfiguration(frmConfigDetail& form);
+
+// True when the slot's VITC lines do not overlap; otherwise tells the user, puts the focus on the
+// box to fix and returns false.
+bool CheckVITCLineNum(frmConfigDetail& form, int16_t slot);
+
+// The two device buttons' units share one port: the numbers at the end of their tool tips are
+// equal ("... on COM 1", "... NET ID-01").
+bool UnitsSharePort();
+// The slot's device button holds a unit.
+bool SlotHasUnit(int slot);
+
+// The KeyKode head offset of the editor's telecine setup, video mode, film gauge and film rate
+// ("0" when none is stored).
+QString LookupKeyKodeHeadOffset(frmConfigDetail& form);
+
+} // namespace strovel
