@@ -13,11 +13,6 @@ EventConfiguration CurrentEventConfiguration(int slot) {
     return gEventLogHooks.configuration ? gEventLogHooks.configuration(slot) : EventConfiguration{};
 }
 
-bool CheckForTagEvents() {
-    if (!gEventLogHooks.checkForTagEvents) return true;
-    return gEventLogHooks.checkForTagEvents();
-}
-
 bool ChangeCurrentDeviceForEvents(int slot, const QString& purpose) {
     if (!gEventLogHooks.changeCurrentDevice) {
         LogInfo(QStringLiteral("frmEvents"), QStringLiteral("ChangeCurrentDevice"),

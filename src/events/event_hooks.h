@@ -34,9 +34,6 @@ struct EventConfiguration {
 struct EventLogHooks {
     // The current configuration for a device slot; default: the values above.
     std::function<EventConfiguration(int slot)> configuration;
-    // Makes sure the chosen VT roll has its two tag placeholders (capture); true when they exist.
-    // Default: nothing to do, true.
-    std::function<bool()> checkForTagEvents;
     // Switches the current device to the slot after asking the user; true when it switched.
     // Default: no switch (false).
     std::function<bool(int slot, const QString& purpose)> changeCurrentDevice;
@@ -50,7 +47,6 @@ inline EventLogHooks gEventLogHooks;
 
 // The hooks' results, with the defaults where a hook is unset.
 EventConfiguration CurrentEventConfiguration(int slot);
-bool CheckForTagEvents();
 bool ChangeCurrentDeviceForEvents(int slot, const QString& purpose);
 
 } // namespace strovel
