@@ -268,6 +268,16 @@ void windowState(bool b) {
     log.Label1(4).SetVisible(cfg.chkCaptureInk(slot).Value() == 1);
 }
 
+// Hides the event log's warning labels and empties its event id.
+void clearLogWarning() {
+    TryStep([] {
+        frmEvents& log = CaptureEventLog();
+        log.lblWarning.SetVisible(false);
+        log.lblWarningText.SetVisible(false);
+        log.lblEventId.SetCaption(QString());
+    });
+}
+
 } // namespace
 
 frmEvents& CaptureEventLog() {
@@ -335,12 +345,7 @@ void ToggleCaptureMode() {
         start();
     else
         stop();
-    TryStep([] {
-        frmEvents& log = CaptureEventLog();
-        log.lblWarning.SetVisible(false);
-        log.lblWarningText.SetVisible(false);
-        log.lblEventId.SetCaption(QString());
-    });
+    clearLogWarning();
 }
 
 void EndCaptureMode() {
@@ -354,6 +359,8 @@ void InstallCapture(bool install) {
     SetCaptureEngine(install ? &engine : nullptr);
     gfnToggleCaptureMode = install ? std::function<void()>(ToggleCaptureMode) : nullptr;
     gfnEndCaptureMode = install ? std::function<void()>(EndCaptureMode) : nullptr;
+    gfnClearCaptureEvent = install ? std::function<void()>(ClearCaptureEvent) : nullptr;
+    gfnClearEventLogWarning = install ? std::function<void()>(clearLogWarning) : nullptr;
     MainWindowControls& w = frmMDI();
     if (!install) {
         w.mnuCaptureExit.Click = nullptr;

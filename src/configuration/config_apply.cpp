@@ -54,9 +54,7 @@ bool HeadOffsetAccepted(frmConfigDetail& f) {
     if (!SlotHasUnit(0)) return true;
     const uint8_t code = LookupByte(gdbSystem, "KeyKode Jam Modes", "Description", "Code", f.cmbKeyKode(0).Text());
     if (code < 1 || code > 4) return true;
-    QString shown = f.lblHeadOffset.Caption();
-    if (shown.isEmpty()) shown = LookupKeyKodeHeadOffset(f);
-    if (Val(shown) != 0) return true;
+    if (Val(f.lblHeadOffset.Caption()) != 0) return true;
     MsgDialog("KeyKode head offset for " + f.cmbFilmGauge.Text() + " at " + f.cmbFilmRate.Text() +
                   " has not been set.\r\nConfiguration will not be saved.\r\n\r\nTo learn the head offset, set the "
                   "Configuration Mode Name to 'Bi-phase Accuracy Test' \r\nand send the configuration to the "
@@ -211,23 +209,6 @@ bool UnitsSharePort() {
         return Val(Right(mdi.btnDevices(0).ToolTipText(), 2)) == Val(Right(mdi.btnDevices(1).ToolTipText(), 2));
     } catch (const std::exception&) {
         return true;
-    }
-}
-
-QString LookupKeyKodeHeadOffset(frmConfigDetail& f) {
-    try {
-        auto rs = gdbUser.OpenRecordset(
-            "SELECT [KeyKode Offset] FROM [Head Offsets] WHERE [Telecine] = ? AND [Video Standard] = ? AND "
-            "[Film Gauge] = ? AND [Film Rate] = ?",
-            dao::dbOpenSnapshot, dao::dbReadOnly,
-            {f.cmbTelecineSetup.Text(),
-             LookupString(gdbSystem, "Video Standards", "Description", "Internal Name", f.cmbVideoMode.Text()),
-             LookupString(gdbSystem, "Film Gauge", "Description", "Film Gauge ID", f.cmbFilmGauge.Text()),
-             LookupString(gdbSystem, "Film Rate", "Description", "Film Rate ID", f.cmbFilmRate.Text())});
-        if (rs.Eof() || rs[0].isNull()) return "0";
-        return rs[0].toString();
-    } catch (const std::exception&) {
-        return "0";
     }
 }
 

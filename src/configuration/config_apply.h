@@ -22,8 +22,4 @@ bool UnitsSharePort();
 // The slot's device button holds a unit.
 bool SlotHasUnit(int slot);
 
-// The KeyKode head offset of the editor's telecine setup, video mode, film gauge and film rate
-// ("0" when none is stored).
-QString LookupKeyKodeHeadOffset(frmConfigDetail& form);
-
 } // namespace strovel

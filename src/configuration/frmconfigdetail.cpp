@@ -1,6 +1,7 @@
 #include "configuration/frmconfigdetail.h"
 
 #include "configuration/capture_map.h"
+#include "configuration/code_sources.h"
 #include "configuration/config_globals.h"
 #include "database/dbfiles.h"
 #include "devicelink/link_state.h"
@@ -31,9 +32,10 @@ int PageOfControl(const QString& name, int slot) {
         "cmbInputVideoType", "cmbOutputVideoType", "cmbOutputVideoStd", "cmb720pRef",   "cmb24HzRef", "cmbRefOffset",
         "cmbActiveLUT",      "chkPgmOutLUT",       "chkMonOutLUT",      "cmbNoVideoIn", "chkCDLAnc",  "cmbMatteAspect",
         "fraMatte",          "txtMatteTop",        "txtMatteBot",       "cmbPGMMatte",  "cmbMONMatte"};
-    static const QStringList outputs{"cmbLTC",        "cmbVITC",       "txtVITC",      "chkShow2nd",  "chkLIneNumber",
-                                     "chkEnableVITC", "txtWhiteFlag",  "chkWhiteFlag", "txtAncLine",  "chkAnc",
-                                     "chkMonAnc",     "txtANCLineDel", "chkPgmAncDel", "chkMonAncDel"};
+    static const QStringList outputs{"cmbLTC",        "cmbVITC",       "txtVITC",      "chkShow2nd",
+                                     "chkLIneNumber", "chkEnableVITC", "txtWhiteFlag", "chkWhiteFlag",
+                                     "txtAncLine",    "chkAnc",        "chkMonAnc",    "txtANCLineDel",
+                                     "chkPgmAncDel",  "chkMonAncDel",  "fraVITC",      "lblAudioLTC"};
     if (video.contains(name)) return slot == 0 ? 6 : 5;
     if (name == QLatin1String("fraCapture")) return slot == 0 ? 3 : 2;
     for (const QString& prefix : outputs)
@@ -134,9 +136,6 @@ frmConfigDetail::frmConfigDetail() : Form(kName, controls::FormKind::Dialog) {
     for (auto* group : {&chkFilm, &chkProduction, &chkFieldProd, &chkCDL})
         group->On(&controls::CheckBox::Click, [this](int slot) { RefreshWindowList(int16_t(slot)); });
     cmbCharacterSize.On(&controls::ComboBox::Click, [this](int slot) { RefreshRasterLimits(int16_t(slot)); });
-    cmbTelecineSetup.Click = [this] {
-        if (!mbLoading) LoadTelecineSetup();
-    };
     chkOverride.Click = [this] { LoadTelecineSetup(); };
     btnEdit.On(&controls::CommandButton::Click, [this](int slot) {
         EditWindow(slot, "Select device could not be connected. All changes will be made offline.");
@@ -162,6 +161,7 @@ frmConfigDetail::frmConfigDetail() : Form(kName, controls::FormKind::Dialog) {
     Load = [this] { FormLoad(); };
     Unload = [this](bool&) { FormUnload(); };
     Activate = [this] { FormActivate(); };
+    InstallCodeRules(*this);
 }
 
 frmConfigDetail::~frmConfigDetail() {

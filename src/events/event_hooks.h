@@ -1,8 +1,8 @@
 #pragma once
 
-// What the event log needs of parts of the program that are built after it (capture, the
-// configuration editor, device switching, the code and colour-decision editors). Each is a hook
-// with a safe default; the owning part installs the real one when it is built.
+// What the event log needs of other parts of the program (capture, the configuration editor,
+// device switching, the code and colour-decision editors). Each is a hook; unset, the current
+// configuration and device switching are read directly, the rest take a safe default.
 
 #include <QString>
 #include <cstdint>
@@ -32,10 +32,11 @@ struct EventConfiguration {
 };
 
 struct EventLogHooks {
-    // The current configuration for a device slot; default: the values above.
+    // The current configuration for a device slot; default: the configuration editor and its
+    // globals (the values above while no configuration is loaded).
     std::function<EventConfiguration(int slot)> configuration;
     // Switches the current device to the slot after asking the user; true when it switched.
-    // Default: no switch (false).
+    // Default: the device link's ChangeCurrentDevice.
     std::function<bool(int slot, const QString& purpose)> changeCurrentDevice;
     // The code editor and the colour-decision editor, shown modally over the event editor; they
     // write their results into its labels and values. Default: the window shown by name through

@@ -132,7 +132,8 @@ void frmEvents::Form_Load() {
     lblAudioTC.SetForeColor(controls::OleColor(glColorAudioTC));
     lblKeyKode.SetForeColor(controls::OleColor(glColorKeyKode));
     lblInk.SetForeColor(controls::OleColor(glColorInk));
-    btnGrab.SetVisible(CurrentEventConfiguration(giCurrentDevice).grabStartsOrEndsEvent);
+    // The Encoder's frame-grab row decides, whichever unit is current.
+    btnGrab.SetVisible(CurrentEventConfiguration(0).grabStartsOrEndsEvent);
     btnGrab.SetEnabled(false);
     RefreshEventList();
 
