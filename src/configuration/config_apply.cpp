@@ -203,15 +203,6 @@ bool SlotHasUnit(int slot) {
     }
 }
 
-bool UnitsSharePort() {
-    try {
-        MainWindowControls& mdi = frmMDI();
-        return Val(Right(mdi.btnDevices(0).ToolTipText(), 2)) == Val(Right(mdi.btnDevices(1).ToolTipText(), 2));
-    } catch (const std::exception&) {
-        return true;
-    }
-}
-
 bool CheckVITCLineNum(frmConfigDetail& f, int16_t slot) {
     const QString v1l1 = f.txtVITC1_LineNum1(slot).Text(), v1l2 = f.txtVITC1_LineNum2(slot).Text();
     const QString v2l1 = f.txtVITC2_LineNum1(slot).Text(), v2l2 = f.txtVITC2_LineNum2(slot).Text();
@@ -264,7 +255,7 @@ void ApplyConfiguration(frmConfigDetail& f) {
         f.mbCloseOnOK = false;
         return;
     }
-    const bool sharing = UnitsSharePort();
+    const bool sharing = DevicesShareAPort();
     InitProgress(f, 140, 0, "Saving Configuration ...");
     bool saved = false;
     Step([&] { saved = f.SaveBothSlots(); });

@@ -16,9 +16,6 @@ void ApplyConfiguration(frmConfigDetail& form);
 // box to fix and returns false.
 bool CheckVITCLineNum(frmConfigDetail& form, int16_t slot);
 
-// The two device buttons' units share one port: the numbers at the end of their tool tips are
-// equal ("... on COM 1", "... NET ID-01").
-bool UnitsSharePort();
 // The slot's device button holds a unit.
 bool SlotHasUnit(int slot);
 

@@ -11,6 +11,7 @@
 #include "foundation/msgdialog.h"
 #include "foundation/settings.h"
 #include "platform/error.h"
+#include "platform/vb.h"
 #include "shell/main_window_controls.h"
 
 namespace strovel {
@@ -32,20 +33,28 @@ bool OpenLinkTo(int32_t id) {
 
 } // namespace
 
+bool DevicesShareAPort() {
+    MainWindowControls& mdi = frmMDI();
+    auto portOf = [&mdi](int slot) { return vb::Val(vb::Right(mdi.btnDevices(slot).ToolTipText(), 2)); };
+    return portOf(0) == portOf(1);
+}
+
 bool ConnectDevice(int slot) {
     try {
-        const bool sharing = UnitsSharePort();
+        const bool samePort = DevicesShareAPort();
         const int32_t id = frmMDI().btnDevices(slot).Tag().toInt();
         if (id != 0 && id == giDeviceID) return true;
         giDeviceID = id;
+        // Units on one serial port get a second try after the operator has connected this one.
         for (int attempt = 0; attempt < 2; ++attempt) {
+            if (attempt)
+                MsgDialog(QString("Please connect your ") + (slot == 0 ? "ENCODER" : "GLIMMERCAST") +
+                          " and then click OK.");
             NewCommState(giCOMM_SELECT);
             if (!OpenLinkTo(id)) return false;
-            gbReportNoResponse = !sharing;
+            gbReportNoResponse = !samePort;
             if (CheckCommDevice()) return true;
-            if (!sharing || attempt == 1) return false;
-            MsgDialog(QString("Please connect your ") + (slot == 0 ? "ENCODER" : "GLIMMERCAST") +
-                      " and then click OK.");
+            if (!samePort) return false;
         }
         return false;
     } catch (const std::exception& e) {

@@ -138,6 +138,7 @@ TEST_F(ApplyTest, ApplySendsToTheEncoder) {
     Unit(0, ids[0], "ZI6140 on COM 1");
     Unit(1, 0, "No device connected");
     f.chkPreview(0).SetValue(controls::vbChecked);
+    unit.clearCommands(); // ticking the preview sent its own slate mode
     frmConfigDetail::ApplyConfiguration = ApplyConfiguration;
     ASSERT_TRUE(f.btnApply.UserClick());
     EXPECT_EQ(prompts.asked().size(), 0u);
@@ -175,7 +176,7 @@ TEST_F(ApplyTest, SharedPortPromptsOnceThenGivesUp) {
     frmConfigDetail& f = Editor();
     Unit(0, ids[0], "ZI6140 on COM 1");
     Unit(1, ids[1], "DERO6250Z on COM 1");
-    ASSERT_TRUE(UnitsSharePort());
+    ASSERT_TRUE(DevicesShareAPort());
     unit.setHardwareIdHigh(0x41); // the Encoder answers on the Glimmercast's turn
     prompts.answerMsgDialog("OK", "Please connect your GLIMMERCAST and then click OK.");
     prompts.answerMsgDialog("OK", "Expected device not found. Config will not be sent to that device.");
@@ -202,7 +203,7 @@ TEST(ApplyPorts, ToolTipsTellWhetherUnitsSharePort) {
     for (const Case& c : cases) {
         frmMDI().btnDevices(0).SetToolTipText(c.tip0);
         frmMDI().btnDevices(1).SetToolTipText(c.tip1);
-        EXPECT_EQ(UnitsSharePort(), c.shared) << c.tip0 << " / " << c.tip1;
+        EXPECT_EQ(DevicesShareAPort(), c.shared) << c.tip0 << " / " << c.tip1;
     }
     frmMDI().btnDevices(0).SetToolTipText(QString());
     frmMDI().btnDevices(1).SetToolTipText(QString());
