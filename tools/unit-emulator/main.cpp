@@ -3,6 +3,7 @@
 // loopback address, answers the program's commands and queries and streams broadcast packets.
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <unistd.h>
@@ -72,9 +73,23 @@ int main(int argc, char** argv) {
     unit.setStreaming(parser.isSet("stream"));
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
+    // The video time code runs from 01:00:00:00 at the frame rate, so the program shows live codes.
+    const int fps = std::clamp(static_cast<int>(number("fps")), 1, 60);
+    const auto bcd = [](int value) { return static_cast<uint8_t>((value / 10) << 4 | value % 10); };
+    const auto showTimeCode = [&](long frame) {
+        const long seconds = frame / fps;
+        const int digits[] = {int(frame % fps), int(seconds % 60), int(seconds / 60 % 60),
+                              int((1 + seconds / 3600) % 24)};
+        for (int i = 0; i < 4; ++i)
+            unit.setPacketByte(7 + i, bcd(digits[i]));
+    };
+    long frame = 0;
+    showTimeCode(frame);
     unit.start();
-    while (!stopRequested)
-        ::usleep(100 * 1000);
+    while (!stopRequested) {
+        ::usleep(static_cast<useconds_t>(1000000 / fps));
+        showTimeCode(++frame);
+    }
     unit.stop();
     return 0;
 }
