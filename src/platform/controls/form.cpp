@@ -239,6 +239,12 @@ bool Form::PreviewKey(int16_t& keyAscii) {
     return keyAscii != 0;
 }
 
+bool Form::PreviewKeyDown(int16_t& keyCode, int16_t shift) {
+    if (keyPreview_)
+        Fire(KeyDown, keyCode, shift);
+    return keyCode != 0;
+}
+
 void Form::SetDefaultButton(CommandButton* button) {
     if (default_ == button)
         return;

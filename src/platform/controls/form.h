@@ -112,6 +112,8 @@ public:
     void MoveFocus(Control& target);
     // Form-level key preview: returns false when the form's KeyPress cancelled the key.
     bool PreviewKey(int16_t& keyAscii);
+    // Form-level KeyDown preview: returns false when the form's KeyDown consumed the key.
+    bool PreviewKeyDown(int16_t& keyCode, int16_t shift);
     void SetDefaultButton(CommandButton* button);
     void SetCancelButton(CommandButton* button);
     CommandButton* DefaultButton() const { return default_; }
