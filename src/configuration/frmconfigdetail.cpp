@@ -28,10 +28,10 @@ const QStringList kGlimmercastPages{"Codes", "Outputs", "Capture", "Windows", "D
 
 // The page of a per-slot control by its name, for the view's layout.
 int PageOfControl(const QString& name, int slot) {
-    static const QStringList video{"cmbInputVideoType", "cmbOutputVideoType", "cmbOutputVideoStd", "cmb720pRef",
-                                   "cmb24HzRef",        "cmbRefOffset",       "cmbActiveLUT",      "chkPgmOutLUT",
-                                   "chkMonOutLUT",      "cmbNoVideoIn",       "chkCDLAnc",         "cmbMatteAspect",
-                                   "txtMatteTop",       "txtMatteBot",        "cmbPGMMatte",       "cmbMONMatte"};
+    static const QStringList video{
+        "cmbInputVideoType", "cmbOutputVideoType", "cmbOutputVideoStd", "cmb720pRef",   "cmb24HzRef", "cmbRefOffset",
+        "cmbActiveLUT",      "chkPgmOutLUT",       "chkMonOutLUT",      "cmbNoVideoIn", "chkCDLAnc",  "cmbMatteAspect",
+        "fraMatte",          "txtMatteTop",        "txtMatteBot",       "cmbPGMMatte",  "cmbMONMatte"};
     static const QStringList outputs{"cmbLTC",        "cmbVITC",       "txtVITC",      "chkShow2nd",
                                      "chkLIneNumber", "chkEnableVITC", "txtWhiteFlag", "chkWhiteFlag",
                                      "txtAncLine",    "chkAnc",        "chkMonAnc",    "txtANCLineDel",

@@ -118,6 +118,7 @@ public:
     A<CK> chkMonOutLUT{*this, "chkMonOutLUT", {0, 1}, Page()};
     A<CB> cmbNoVideoIn{*this, "cmbNoVideoIn", {0, 1}, Page()};
     A<CK> chkCDLAnc{*this, "chkCDLAnc", {0}, Page()};
+    A<controls::Frame> fraMatte{*this, "fraMatte", {0, 1}, Page()};
     A<CB> cmbMatteAspect{*this, "cmbMatteAspect", {0, 1}, Page()};
     A<TB> txtMatteTop{*this, "txtMatteTop", {0, 1}, Page()};
     A<TB> txtMatteBot{*this, "txtMatteBot", {0, 1}, Page()};
@@ -129,6 +130,7 @@ public:
     A<CB> cmbAudioUB{*this, "cmbAudioUB", {0, 1}, Page()};
     A<CB> cmbVidTCRate{*this, "cmbVidTCRate", {0, 1}, Page()};
     A<CB> cmbAudTCRate{*this, "cmbAudTCRate", {0, 1}, Page()};
+    A<controls::Frame> fraFilm{*this, "fraFilm", {0, 1}, Page()};
     A<CB> cmbKeyKode{*this, "cmbKeyKode", {0, 1}, Page()};
     A<CB> cmbInk{*this, "cmbInk", {0}, Page()};
     A<CB> cmbTagSource{*this, "cmbTagSource", {1}, Page()};
