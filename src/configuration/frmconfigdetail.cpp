@@ -162,6 +162,8 @@ frmConfigDetail::frmConfigDetail() : Form(kName, controls::FormKind::Dialog) {
     Load = [this] { FormLoad(); };
     Unload = [this](bool&) { FormUnload(); };
     Activate = [this] { FormActivate(); };
+    rules.HideControls = [this](int slot) { HideControls(int16_t(slot)); };
+    InstallNumericFieldRules();
 }
 
 frmConfigDetail::~frmConfigDetail() {

@@ -108,6 +108,8 @@ public:
     A<CK> chkMonOutLUT{*this, "chkMonOutLUT", {0, 1}, Page()};
     A<CB> cmbNoVideoIn{*this, "cmbNoVideoIn", {0, 1}, Page()};
     A<CK> chkCDLAnc{*this, "chkCDLAnc", {0}, Page()};
+    A<controls::Frame> fraNoVideoIn{*this, "fraNoVideoIn", {0, 1}, Page()};
+    A<controls::Frame> fraAnc{*this, "fraAnc", {0, 1}, Page()};
     A<CB> cmbMatteAspect{*this, "cmbMatteAspect", {0, 1}, Page()};
     A<TB> txtMatteTop{*this, "txtMatteTop", {0, 1}, Page()};
     A<TB> txtMatteBot{*this, "txtMatteBot", {0, 1}, Page()};
@@ -240,6 +242,11 @@ public:
     void GetProjectOptions(int16_t device);
     void CheckDeviceOptions(int16_t device);
 
+    // Shows and hides the slot's pages, frames and boxes by its unit model.
+    void HideControls(int16_t slot);
+    // The Encoder's start delay or end advance raised to whole 3-perf cycles under a 3-perf gauge.
+    void RoundDelayToGauge(controls::TextBox& box);
+
     // Rules that loading relies on.
     static void SetDropFrameBox(int storedValue, controls::CheckBox& box);
     void FillFrameRateCombo(controls::ComboBox& list, int16_t rate, bool allow24);
@@ -290,6 +297,7 @@ private:
     bool LinkStep(int slot, bool samePort);
     void FillSharedLists();
     void FillSlotLists(int slot);
+    void InstallNumericFieldRules();
     bool mbActivated = false;
 };
 
