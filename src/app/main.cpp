@@ -2,6 +2,7 @@
 #include <QIcon>
 #include <QStringList>
 
+#include "production/frmproduction.h"
 #include "shell/main_window_view.h"
 #include "shell/startup.h"
 #include "strovel_version.h"
@@ -17,6 +18,7 @@ int main(int argc, char* argv[]) {
     arguments.removeFirst();
     strovel::gsCommandLine = arguments.join(QLatin1Char(' '));
     strovel::InstallScreenHost();
+    strovel::InstallDailyRollHooks();
     strovel::Main();
     return QApplication::exec();
 }

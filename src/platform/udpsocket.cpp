@@ -1,5 +1,6 @@
 #include "platform/udpsocket.h"
 
+#include <QFile>
 #include <QNetworkDatagram>
 
 #include <poll.h>
@@ -34,6 +35,7 @@ bool UdpSocket::read(QByteArray& datagram, QHostAddress* sender) {
     if (!peer_.isNull() && !d.senderAddress().isEqual(peer_, QHostAddress::TolerantConversion)) return false;
     datagram = d.data();
     if (sender) *sender = d.senderAddress();
+    Trace("Recv: ", datagram, d.senderAddress(), quint16(d.senderPort()));
     return true;
 }
 
@@ -51,7 +53,18 @@ void UdpSocket::drain() {
 
 bool UdpSocket::send(const QByteArray& datagram, const QHostAddress& to, quint16 port) {
     if (!isBound()) return false;
+    Trace("Sent: ", datagram, to, port);
     return socket_.writeDatagram(datagram, to, port) == datagram.size();
+}
+
+void UdpSocket::Trace(const char* mark, const QByteArray& datagram, const QHostAddress& address, quint16 port) {
+    if (traceFile_.isEmpty()) return;
+    QFile file(traceFile_);
+    if (!file.open(QIODevice::Append)) return;
+    file.write("\n");
+    file.write(mark);
+    file.write(datagram.toHex(' ').toUpper());
+    file.write(QStringLiteral(" (%1:%2)").arg(address.toString()).arg(port).toUtf8());
 }
 
 } // namespace strovel

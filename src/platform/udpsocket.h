@@ -35,6 +35,10 @@ public:
     // Sends one datagram; false when it could not be handed to the network.
     bool send(const QByteArray& datagram, const QHostAddress& to, quint16 port);
 
+    // Appends every datagram sent and read to the file (empty: no trace), each on a new line
+    // after "Sent: " or "Recv: ", as hexadecimal bytes with the peer's address and port.
+    void setTraceFile(const QString& path) { traceFile_ = path; }
+
     int errorNumber() const { return errorNumber_; }
     QString errorText() const { return errorText_; }
 
@@ -44,7 +48,10 @@ signals:
 
 private:
     QUdpSocket socket_;
+    void Trace(const char* mark, const QByteArray& datagram, const QHostAddress& address, quint16 port);
+
     QHostAddress peer_;
+    QString traceFile_;
     int errorNumber_ = 0;
     QString errorText_;
 };

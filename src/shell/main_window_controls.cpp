@@ -15,38 +15,67 @@ namespace {
 struct ToolbarEntry {
     const char* toolTip;
     int style;
+    int picture; // in ImageList1, 0 none
+};
+
+// ImageList1: freedesktop icon names by picture number.
+constexpr const char* kPictures[] = {
+    "",                      // 0
+    "document-new",          // 1 new project
+    "document-open",         // 2 open project
+    "window-close",          // 3 close project
+    "document-print",        // 4 reports
+    "document-send",         // 5 export
+    "preferences-system",    // 6 configuration
+    "media-tape",            // 7 VT rolls
+    "x-office-spreadsheet",  // 8 event log
+    "x-office-document",     // 9 production/daily roll
+    "media-record",          // 10 capture off
+    "media-playback-stop",   // 11 capture on
+    "media-playback-pause",  // 12 run hold
+    "media-eject",           // 13 load film
+    "insert-text",           // 14 character windows on
+    "edit-clear",            // 15 character windows off
+    "camera-video",          // 16 encoder status
+    "scanner",               // 17 KeyKode reader
+    "media-seek-forward",    // 18 ARRI jam off
+    "media-playback-start",  // 19 ARRI jam on
+    "media-skip-forward",    // 20 Matrix jam off
+    "media-playback-start",  // 21 Matrix jam on
+    "applications-graphics", // 22 colour decisions
+    "emblem-important",      // 23 load film running
 };
 
 // The buttons by number; blank tool tips are spacers and separators.
 constexpr ToolbarEntry kToolbar[] = {
-    {"", tbrPlaceholder},
-    {"New Project", tbrDefault},
-    {"Open Project", tbrDefault},
-    {"Close Project", tbrDefault},
-    {"", tbrPlaceholder},
-    {"Reports", tbrDefault},
-    {"Export", tbrDefault},
-    {"", tbrPlaceholder},
-    {"Configuration", tbrDefault},
-    {"", tbrPlaceholder},
-    {"VT Rolls", tbrDefault},
-    {"Event Log", tbrDefault},
-    {"Production/Daily Roll", tbrDefault},
-    {"Colour Decisions", tbrDefault},
-    {"", tbrPlaceholder},
-    {"", tbrPlaceholder},
-    {"", tbrPlaceholder},
-    {"Capture", tbrCheck},
-    {"", tbrSeparator},
-    {"Run Hold", tbrPlaceholder},
-    {"", tbrSeparator},
-    {"Load Film", tbrDefault},
-    {"", tbrPlaceholder},
-    {"Character Windows", tbrCheck},
-    {"", tbrPlaceholder},
-    {"", tbrPlaceholder},
-    {"Encoder Status", tbrDefault},
-    {"KeyKode Reader", tbrDefault},
+    {"", tbrPlaceholder, 0},
+    {"New Project", tbrDefault, 1},
+    {"Open Project", tbrDefault, 2},
+    {"Close Project", tbrDefault, 3},
+    {"", tbrPlaceholder, 0},
+    {"Reports", tbrDefault, 4},
+    {"Export", tbrDefault, 5},
+    {"", tbrPlaceholder, 0},
+    {"Configuration", tbrDefault, 6},
+    {"", tbrPlaceholder, 0},
+    {"VT Rolls", tbrDefault, 7},
+    {"Event Log", tbrDefault, 8},
+    {"Production/Daily Roll", tbrDefault, 9},
+    {"Colour Decisions", tbrDefault, 22},
+    {"", tbrPlaceholder, 0},
+    {"", tbrPlaceholder, 0},
+    {"", tbrPlaceholder, 0},
+    {"Capture", tbrCheck, 10},
+    {"", tbrSeparator, 0},
+    {"Run Hold", tbrPlaceholder, 0},
+    {"", tbrSeparator, 0},
+    {"Load Film", tbrDefault, 13},
+    {"", tbrPlaceholder, 0},
+    {"Character Windows", tbrCheck, 14},
+    {"", tbrPlaceholder, 0},
+    {"", tbrPlaceholder, 0},
+    {"Encoder Status", tbrDefault, 16},
+    {"KeyKode Reader", tbrDefault, 17},
 };
 
 void Panel(TextBox& panel, int left, int width, const QString& text, OleColor fore, OleColor back,
@@ -75,6 +104,7 @@ MainWindowControls::MainWindowControls() : Form(QStringLiteral("frmMDI"), FormKi
     for (const ToolbarEntry& entry : kToolbar) {
         ToolbarButton& button = Toolbar1.AddButton(QString(), QString(), entry.style);
         button.SetToolTipText(QLatin1String(entry.toolTip));
+        if (entry.picture) button.SetImage(ImageList1(entry.picture));
     }
     Toolbar1.Buttons(2).SetKey(QStringLiteral("NewProject"));
     Toolbar1.Buttons(kCaptureButton).SetEnabled(false);
@@ -155,6 +185,11 @@ MainWindowControls::MainWindowControls() : Form(QStringLiteral("frmMDI"), FormKi
     mnuCaptureExit.SetShortcut("Ctrl+F9");
     mnuCaptureGrab.SetShortcut("F9");
     mnuCapture.SetVisible(false);
+}
+
+QString MainWindowControls::ImageList1(int picture) {
+    if (picture < 1 || picture >= int(std::size(kPictures))) return QString();
+    return QLatin1String(kPictures[picture]);
 }
 
 QString MainWindowControls::DeviceDescription(const QString& name, int commType, const QVariant& comPort,

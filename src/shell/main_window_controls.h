@@ -172,6 +172,11 @@ public:
     controls::Menu mnuHelpContents{*this, "mnuHelpContents", "&Help Topics", &mnuHelp};
     controls::Menu mnuHelpAbout{*this, "mnuHelpAbout", "&About...", &mnuHelp};
 
+    // The toolbar's pictures by number (ImageList1): the icon name a button shows. 10 and 11 capture
+    // off and on, 12 run hold, 13 load film, 14 and 15 character windows on and off, 18 and 19 ARRI
+    // jam off and on, 20 and 21 Matrix jam off and on, 23 a load-film operation running.
+    static QString ImageList1(int picture);
+
     // Fills the device buttons from their tags, the device table and giDeviceID, and makes the
     // slot whose button it presses the current device. Database failures reach the caller.
     void InitializeCommDevices();
