@@ -10,9 +10,12 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QTableView>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <tuple>
 #include <utility>
 
 using namespace strovel;
@@ -272,6 +275,69 @@ TEST_F(GridTest, ASelectedRangeSurvivesScrollingAndRowChanges) {
     grid.Refresh();
     data.SetRecordset(db_.OpenRecordset("SELECT * FROM [Events] ORDER BY [Frames]", dao::dbOpenDynaset));
     EXPECT_EQ(grid.SelectedRanges(), (std::vector<std::pair<int, int>>{{10, 108}})) << "the added row sorts first now";
+}
+
+TEST_F(GridTest, RowHeightTwoLineCaptionsFormatsColoursAndMousePresses) {
+    Grid& grid = form.tdgEvents;
+    grid.ClearColumns();
+    grid.AddColumn("Scene\nTake", "Scene", 1500);
+    grid.AddColumn("Long", "Frames", 900);
+    grid.Columns(0).SetForeColor(vbRed);
+    grid.Columns(1).SetNumberFormat("Yes/No");
+    grid.SetRowHeight(475);
+    std::vector<std::tuple<int, int, int, int>> presses; // button, shift, row and column under the point
+    grid.MouseDown = [&](int button, int shift, double x, double y) {
+        presses.emplace_back(button, shift, grid.RowContaining(y), grid.ColContaining(x));
+    };
+    dao::Recordset& rs = form.dbEvents.Recordset();
+    rs.MoveLast();
+    rs.Edit();
+    rs.SetField("Frames", 0);
+    rs.Update();
+    rs.MoveFirst();
+    rs.Edit();
+    rs.SetField("Frames", QVariant());
+    rs.Update();
+    form.dbEvents.Sync();
+
+    FormView view(form);
+    view.widget()->resize(500, 300);
+    view.widget()->show();
+    auto* table = view.find<QTableView>("tdgEvents");
+    QAbstractItemModel* model = table->model();
+    EXPECT_EQ(table->rowHeight(1), TwipsToPixelsY(475));
+    EXPECT_GE(table->horizontalHeader()->height(), 2 * QFontMetrics(table->horizontalHeader()->font()).height());
+    const QStringList shown = {model->data(model->index(0, 1)).toString(), model->data(model->index(1, 1)).toString(),
+                               model->data(model->index(2, 1)).toString()};
+    EXPECT_EQ(shown, QStringList({"", "Yes", "No"}));
+
+    // The column's own colour is what its text is drawn in.
+    QImage image(table->viewport()->size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    table->viewport()->render(&image);
+    auto reddish = [&](int col) {
+        const QRect cell = table->visualRect(model->index(1, col));
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() > 150 && c.green() < 90 && c.blue() < 90) return true;
+            }
+        return false;
+    };
+    EXPECT_TRUE(reddish(0));
+    EXPECT_FALSE(reddish(1));
+
+    // A right press on a caption and a left press with Shift on a cell, with the row and column under each.
+    QHeaderView* captions = table->horizontalHeader();
+    const QPointF onCaption(captions->sectionViewportPosition(1) + 5, 5);
+    QMouseEvent right(QEvent::MouseButtonPress, onCaption, captions->viewport()->mapToGlobal(onCaption),
+                      Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(captions->viewport(), &right);
+    const QPointF onCell(5, table->rowViewportPosition(2) + 5);
+    QMouseEvent left(QEvent::MouseButtonPress, onCell, table->viewport()->mapToGlobal(onCell), Qt::LeftButton,
+                     Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::sendEvent(table->viewport(), &left);
+    EXPECT_EQ(presses, (std::vector<std::tuple<int, int, int, int>>{{2, 0, -1, 1}, {1, 1, 2, 0}}));
 }
 
 TEST_F(GridTest, KeysTypedOnTheGridReachTheFormsKeyPreview) {

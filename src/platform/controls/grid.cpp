@@ -3,6 +3,8 @@
 #include "platform/error.h"
 #include "platform/prompts.h"
 
+#include <algorithm>
+
 namespace strovel::controls {
 
 // --- RowObservers ---
@@ -181,6 +183,12 @@ void GridColumn::SetVisible(bool value) {
 }
 void GridColumn::SetLocked(bool value) {
     Set(locked_, value);
+}
+void GridColumn::SetForeColor(OleColor value) {
+    Set(foreColor_, value);
+}
+void GridColumn::SetNumberFormat(const QString& value) {
+    Set(numberFormat_, value);
 }
 
 // --- Grid ---
@@ -471,6 +479,52 @@ void Grid::UserReorderColumns(const std::vector<int>& orders) {
     for (int i = 0; i < ColumnCount() && i < int(orders.size()); ++i)
         columns_[i]->order_ = orders[i];
     Changed();
+}
+
+void Grid::SetRowHeight(double twips) {
+    if (twips < 0) RaiseControlError(errInvalidValue, objectName());
+    Assign(rowHeight_, twips);
+}
+
+QString Grid::CellText(int row, int col) const {
+    const QVariant value = CellValue(row, col);
+    if (value.isNull() || col < 0 || col >= ColumnCount()) return value.toString();
+    if (columns_[col]->NumberFormat().compare(QStringLiteral("Yes/No"), Qt::CaseInsensitive) == 0) {
+        const bool isBool = value.typeId() == QMetaType::Bool;
+        bool number = false;
+        const double n = value.toDouble(&number);
+        if (isBool || number) return (isBool ? value.toBool() : n != 0) ? QStringLiteral("Yes") : QStringLiteral("No");
+    }
+    return value.toString();
+}
+
+bool Grid::UserMouseDown(int button, int shift, double x, double y) {
+    if (!Enabled()) return false;
+    Fire(MouseDown, button, shift, x, y);
+    return true;
+}
+
+int Grid::RowContaining(double y) const {
+    const double height = rowHeight_ > 0 ? rowHeight_ : shown_.rowHeight;
+    if (y < shown_.headerHeight || height <= 0) return -1;
+    const int row = shown_.firstRow + int((y - shown_.headerHeight) / height);
+    return row < RowCount() ? row : -1;
+}
+
+int Grid::ColContaining(double x) const {
+    x -= recordSelectors_ ? shown_.markerWidth : 0;
+    if (x < 0) return -1;
+    x += shown_.scrolledX;
+    std::vector<const GridColumn*> shownColumns;
+    for (const auto& column : columns_)
+        if (column->Visible()) shownColumns.push_back(column.get());
+    std::sort(shownColumns.begin(), shownColumns.end(),
+              [](const GridColumn* a, const GridColumn* b) { return a->Order() < b->Order(); });
+    for (const GridColumn* column : shownColumns) {
+        if (x < column->Width()) return column->ColIndex();
+        x -= column->Width();
+    }
+    return -1;
 }
 
 bool Grid::UserClickHeader(int col) {

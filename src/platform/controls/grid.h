@@ -119,6 +119,12 @@ public:
     void SetVisible(bool value);
     bool Locked() const { return locked_; }
     void SetLocked(bool value);
+    // The text colour of the column's cells; a system colour leaves the grid's.
+    OleColor ForeColor() const { return foreColor_; }
+    void SetForeColor(OleColor value);
+    // How values show: "Yes/No" shows True or a number other than 0 as "Yes", False or 0 as "No".
+    const QString& NumberFormat() const { return numberFormat_; }
+    void SetNumberFormat(const QString& value);
 
 private:
     friend class Grid;
@@ -131,6 +137,8 @@ private:
     int order_;
     bool visible_ = true;
     bool locked_ = false;
+    OleColor foreColor_ = vbWindowText;
+    QString numberFormat_;
 };
 
 class Grid : public Control {
@@ -154,6 +162,10 @@ public:
     // The row markers at the left: the current row, the row being edited.
     bool RecordSelectors() const { return recordSelectors_; }
     void SetRecordSelectors(bool value) { Assign(recordSelectors_, value); }
+    // The height of every row in twips; 0 leaves it to the style. Cell and header texts may hold a line feed,
+    // which starts a second line.
+    double RowHeight() const { return rowHeight_; }
+    void SetRowHeight(double twips);
 
     int RowCount() const;
     // The value shown in a cell: the row's field, or what UnboundColumnFetch gives for a column without field.
@@ -188,6 +200,9 @@ public:
     std::function<void()> DblClick;
     std::function<void(int lastRow, int lastCol)> RowColChange;
     std::function<void(int colIndex)> HeadClick;
+    // A mouse press: button (1 left, 2 right, 4 middle), shift state, and the point in twips from the grid's
+    // top-left corner.
+    std::function<void(int button, int shift, double x, double y)> MouseDown;
     std::function<void(int colIndex, bool& cancel)> ColResize;
     std::function<void(int colIndex)> AfterColUpdate;
     // A cell of a column without field: the window gives its value for the row's bookmark.
@@ -208,6 +223,24 @@ public:
     // The user drags columns: the columns' display orders, by column index.
     void UserReorderColumns(const std::vector<int>& orders);
     bool UserClickHeader(int col);
+    bool UserMouseDown(int button, int shift, double x, double y);
+
+    // The row and the column under a point (twips from the grid's top-left corner), as the grid is drawn: -1
+    // over the headers or below the last row, and left of the first or right of the last column.
+    int RowContaining(double y) const;
+    int ColContaining(double x) const;
+    // What the view draws that the model does not hold: the first row shown, the header's height, the row
+    // markers' width, the rows' height (twips) and how far the columns are scrolled to the left (twips).
+    struct Shown {
+        int firstRow = 0;
+        double headerHeight = 0;
+        double markerWidth = 0;
+        double rowHeight = 0;
+        double scrolledX = 0;
+    };
+    void SetShown(const Shown& shown) { shown_ = shown; }
+    // The text a cell shows: its value in the column's number format.
+    QString CellText(int row, int col) const;
     // The user edits a cell: the row becomes current, the value is written with Edit, field, Update; AfterColUpdate
     // runs. A refused write (locked, no field, or an engine error) changes nothing and returns false.
     bool UserEditCell(int row, int col, const QVariant& value);
@@ -239,6 +272,8 @@ private:
     bool autoColumns_ = false;
     bool allowUpdate_ = true;
     bool recordSelectors_ = true;
+    double rowHeight_ = 0;
+    Shown shown_;
     int col_ = 0;
     std::vector<SelRange> selection_;
     mutable std::vector<dao::Bookmark> selected_; // SelBookmarks, built when asked

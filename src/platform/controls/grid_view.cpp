@@ -8,8 +8,10 @@
 #include <QApplication>
 #include <QGlyphRun>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QRawFont>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <algorithm>
@@ -29,6 +31,10 @@ public:
 
     QVariant data(const QModelIndex& index, int role) const override {
         if (role != Qt::DisplayRole && role != Qt::EditRole) return QVariant();
+        // A column with a number format shows its text; the others leave the display to the painter.
+        if (role == Qt::DisplayRole && index.column() < grid_.ColumnCount() &&
+            !grid_.Columns(index.column()).NumberFormat().isEmpty())
+            return grid_.CellText(index.row(), index.column());
         return grid_.CellValue(index.row(), index.column());
     }
 
@@ -87,10 +93,11 @@ private:
 // Draws a cell's text as glyphs placed from a table of the font's plain characters, instead of the style's
 // per-cell text layout and elision: a grid cell holds one line of short text, so shaping buys nothing there.
 // Text beyond the cell's right edge is cut; text with other characters is drawn the usual way, clipped to the
-// cell. Selection, focus and the palette's colours stay as the style gives them.
+// cell. A line feed starts a second line. Selection, focus and the palette's colours stay as the style gives
+// them; a column's own text colour goes before the palette's.
 class GridCellPainter : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    GridCellPainter(const Grid& grid, QObject* parent) : QStyledItemDelegate(parent), grid_(grid) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
@@ -102,7 +109,11 @@ public:
         if (!value.isNull()) {
             const QString text = displayText(value, option.locale);
             if (!text.isEmpty()) {
-                painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+                const OleColor own =
+                    index.column() < grid_.ColumnCount() ? grid_.Columns(index.column()).ForeColor() : vbWindowText;
+                painter->setPen(selected || (own & 0x80000000u)
+                                    ? option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text)
+                                    : ToQColor(own));
                 DrawText(painter, option.rect.adjusted(kMargin, 0, -kMargin, 0), text, option.font);
             }
         }
@@ -117,29 +128,39 @@ public:
     }
 
 private:
+    const Grid& grid_;
     static constexpr int kMargin = 3;
     static constexpr char16_t kFirst = 32, kLast = 126;
 
     void DrawText(QPainter* painter, const QRect& box, const QString& text, const QFont& font) const {
         if (!ready_ || font != font_) Prepare(font);
         const bool plain = raw_.isValid() && std::all_of(text.begin(), text.end(), [](QChar c) {
-                               return c.unicode() >= kFirst && c.unicode() <= kLast;
+                               return (c.unicode() >= kFirst && c.unicode() <= kLast) || c == u'\n';
                            });
         if (!plain) {
             painter->save();
             painter->setClipRect(box, Qt::IntersectClip);
-            painter->drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+            painter->drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text);
             painter->restore();
             return;
         }
+        // The lines as one block, centred in the cell.
+        const qreal lineHeight = raw_.ascent() + raw_.descent();
+        const int lines = int(text.count(u'\n')) + 1;
         indexes_.clear();
         positions_.clear();
         qreal x = box.left();
+        qreal y = qRound(box.top() + (box.height() - lines * lineHeight) / 2 + raw_.ascent());
         for (QChar c : text) {
+            if (c == u'\n') {
+                x = box.left();
+                y += qRound(lineHeight);
+                continue;
+            }
             const int at = c.unicode() - kFirst;
-            if (x + advances_[at] > box.right() + 1) break;
+            if (x + advances_[at] > box.right() + 1) continue;
             indexes_.append(glyphs_[at]);
-            positions_.append(QPointF(x, 0));
+            positions_.append(QPointF(x, y));
             x += advances_[at];
         }
         if (indexes_.isEmpty()) return;
@@ -147,8 +168,7 @@ private:
         run.setRawFont(raw_);
         run.setGlyphIndexes(indexes_);
         run.setPositions(positions_);
-        const qreal baseline = box.top() + (box.height() - raw_.ascent() - raw_.descent()) / 2 + raw_.ascent();
-        painter->drawGlyphRun(QPointF(0, qRound(baseline)), run);
+        painter->drawGlyphRun(QPointF(0, 0), run);
     }
 
     void Prepare(const QFont& font) const {
@@ -208,16 +228,68 @@ void ApplyCurrent(const Grid& grid, GridTableModel* model, QItemSelectionModel* 
         selection->setCurrentIndex(model->index(row, grid.Col()), QItemSelectionModel::NoUpdate);
 }
 
+// Tells the grid what the view draws, so that RowContaining and ColContaining answer for the screen.
+void TellShown(Grid& grid, const QTableView* view) {
+    Grid::Shown shown;
+    const int frame = view->frameWidth();
+    const QHeaderView* captions = view->horizontalHeader();
+    const QHeaderView* markers = view->verticalHeader();
+    shown.firstRow = std::max(view->rowAt(0), 0);
+    shown.headerHeight = PixelsToTwipsY(frame + (captions->isHidden() ? 0 : captions->height()));
+    shown.markerWidth = PixelsToTwipsX(frame + (markers->isHidden() ? 0 : markers->width()));
+    shown.rowHeight = PixelsToTwipsY(markers->defaultSectionSize());
+    shown.scrolledX = PixelsToTwipsX(captions->offset());
+    grid.SetShown(shown);
+}
+
+// Mouse presses anywhere on the grid (cells, captions, row markers) reach it as MouseDown, in twips from the
+// grid's top-left corner.
+class GridMouse : public QObject {
+public:
+    GridMouse(Grid& grid, QTableView* view) : QObject(view), grid_(grid), view_(view), life_(grid.LifeToken()) {
+        for (QWidget* area :
+             {view->viewport(), view->horizontalHeader()->viewport(), view->verticalHeader()->viewport()})
+            area->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonPress || life_.expired()) return false;
+        const auto* press = static_cast<QMouseEvent*>(event);
+        const QPoint at = static_cast<QWidget*>(watched)->mapTo(view_, press->position().toPoint());
+        const int button = press->button() == Qt::LeftButton     ? 1
+                           : press->button() == Qt::RightButton  ? 2
+                           : press->button() == Qt::MiddleButton ? 4
+                                                                 : 0;
+        const Qt::KeyboardModifiers keys = press->modifiers();
+        const int shift = (keys & Qt::ShiftModifier ? 1 : 0) | (keys & Qt::ControlModifier ? 2 : 0) |
+                          (keys & Qt::AltModifier ? 4 : 0);
+        TellShown(grid_, view_);
+        grid_.UserMouseDown(button, shift, PixelsToTwipsX(at.x()), PixelsToTwipsY(at.y()));
+        return false;
+    }
+
+private:
+    Grid& grid_;
+    QTableView* view_;
+    std::weak_ptr<int> life_;
+};
+
 } // namespace
 
 QWidget* CreateGridWidget(Grid& grid, QWidget* parent) {
     auto* view = new QTableView(parent);
     auto* model = new GridTableModel(grid, view);
     view->setModel(model);
-    view->setItemDelegate(new GridCellPainter(view));
+    view->setItemDelegate(new GridCellPainter(grid, view));
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view->horizontalHeader()->setSectionsMovable(true);
     view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setMinimumSectionSize(1);
+    const int styleRowHeight = view->verticalHeader()->defaultSectionSize();
+    new GridMouse(grid, view);
+    for (QScrollBar* bar : {view->verticalScrollBar(), view->horizontalScrollBar()})
+        QObject::connect(bar, &QScrollBar::valueChanged, view, [&grid, view, life = grid.LifeToken()] {
+            if (!life.expired()) TellShown(grid, view);
+        });
     QHeaderView* header = view->horizontalHeader();
     QItemSelectionModel* selection = view->selectionModel();
 
@@ -291,7 +363,7 @@ QWidget* CreateGridWidget(Grid& grid, QWidget* parent) {
         if (!life.expired()) grid.UnobserveRows(rowObserver);
     });
 
-    BindRefresh(grid, view, [&grid, view, model, header, selection, applying] {
+    BindRefresh(grid, view, [&grid, view, model, header, selection, applying, styleRowHeight] {
         *applying = true;
         ApplyCommon(grid, view);
         if (!model->Current()) {
@@ -302,8 +374,12 @@ QWidget* CreateGridWidget(Grid& grid, QWidget* parent) {
         }
         ApplyColumns(grid, header);
         view->verticalHeader()->setVisible(grid.RecordSelectors());
+        const int rowHeight = grid.RowHeight() > 0 ? TwipsToPixelsY(int(grid.RowHeight())) : styleRowHeight;
+        if (view->verticalHeader()->defaultSectionSize() != rowHeight)
+            view->verticalHeader()->setDefaultSectionSize(rowHeight);
         ApplySelection(grid, model, selection);
         ApplyCurrent(grid, model, selection);
+        TellShown(grid, view);
         *applying = false;
     });
     return view;
