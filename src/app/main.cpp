@@ -2,6 +2,7 @@
 #include <QIcon>
 #include <QStringList>
 
+#include "events/install.h"
 #include "production/frmproduction.h"
 #include "shell/main_window_view.h"
 #include "shell/startup.h"
@@ -19,6 +20,7 @@ int main(int argc, char* argv[]) {
     strovel::gsCommandLine = arguments.join(QLatin1Char(' '));
     strovel::InstallScreenHost();
     strovel::InstallDailyRollHooks();
+    strovel::InstallEventLogWindows();
     strovel::Main();
     return QApplication::exec();
 }

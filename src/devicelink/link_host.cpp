@@ -3,6 +3,7 @@
 #include "database/dbfiles.h"
 #include "devicelink/hardware_sensing.h"
 #include "devicelink/link_state.h"
+#include "devicelink/link_states.h"
 #include "foundation/commtrace.h"
 #include "foundation/dblookup.h"
 #include "foundation/errors.h"
@@ -34,6 +35,14 @@ void LinkHost::Trace(const QString& line) {
     } catch (const std::exception&) {
         // A ring that cannot take the line loses it.
     }
+}
+
+void LinkHost::LogError(const QString& module, const QString& procedure, const QString& text) {
+    strovel::LogError(module, procedure, text);
+}
+
+void LinkHost::LogWarning(const QString& module, const QString& procedure, const QString& text) {
+    strovel::LogWarning(module, procedure, text);
 }
 
 void LinkHost::LogInfo(const QString& module, const QString& procedure, const QString& text) {
@@ -146,17 +155,16 @@ UdpSocket* LinkHost::UdpDevice(int slot) {
     return slot >= 0 && slot < kDeviceSlots ? &frmMDI().udpDevice[slot] : nullptr;
 }
 
+void LinkHost::CaptureButtonUp() {
+    frmMDI().Toolbar1.Buttons(MainWindowControls::kCaptureButton).SetValue(controls::tbrUnpressed);
+}
+
 void LinkHost::NewCommState(int16_t state) {
-    giPendingCommand = 0;
-    giCommState = state;
-    if (state == giCOMM_BROADCAST) {
-        Comm1()->setRThreshold(53);
-        Comm1()->setInputLen(53);
-        gbReportCommErrors = true;
-    } else if (state == giCOMM_NOCOMM || state == giCOMM_LOCAL || state == giCOMM_LOCAL_FROM_SELECT) {
-        gbReportCommErrors = false;
-        if (CaptureButtonPressed()) EndCaptureMode();
-    }
+    strovel::NewCommState(state);
+}
+
+UdpSocket* LinkHost::UdpAnnounce() {
+    return &frmMDI().udpAnnounce;
 }
 
 } // namespace strovel

@@ -23,7 +23,9 @@ public:
     // One line into the communication trace ring; failures are ignored.
     virtual void Trace(const QString& line);
 
-    // Log lines of the levels I, D and X.
+    // Log lines of the levels E, W, I, D and X.
+    virtual void LogError(const QString& module, const QString& procedure, const QString& text);
+    virtual void LogWarning(const QString& module, const QString& procedure, const QString& text);
     virtual void LogInfo(const QString& module, const QString& procedure, const QString& text);
     virtual void LogDebug(const QString& module, const QString& procedure, const QString& text);
     virtual void LogAll(const QString& module, const QString& procedure, const QString& text);
@@ -57,6 +59,8 @@ public:
     virtual bool CaptureButtonPressed();
     // Ends capture mode (the button goes up with it); called only while the button is down.
     virtual void EndCaptureMode();
+    // Releases the Capture button alone; the link-loss steps end capture mode themselves.
+    virtual void CaptureButtonUp();
 
     // Relabels the status panels and the "KeyKode Reader" toolbar button and its View menu entry
     // for the slot's sensed hardware (hiding or showing the KeyKode reader window as it says).
@@ -68,8 +72,10 @@ public:
     virtual SerialPort* Comm1();
     virtual UdpSocket* UdpDevice(int slot);
 
-    // Enters a link state (the state machine's NewCommState).
+    // Enters a link state; the plain host runs the state machine's NewCommState.
     virtual void NewCommState(int16_t state);
+    // The discovery socket (UDP 49000).
+    virtual UdpSocket* UdpAnnounce();
 };
 
 // Set by the windows that the device link drives but does not own: the capture engine's
@@ -78,6 +84,31 @@ public:
 inline std::function<void()> gfnToggleCaptureMode;
 inline std::function<void(bool show)> gfnShowKeyKodeReader;
 inline std::function<void()> gfnUpdateStatusWindow;
+
+// Losing the link while capture mode is on: the capture engine's EnableForCapture and
+// ClearCaptureEvent, and the event log's clearing of its warning labels and event id.
+inline std::function<void(bool enable)> gfnEnableForCapture;
+inline std::function<void()> gfnClearCaptureEvent;
+inline std::function<void()> gfnClearEventLogWarning;
+
+// The open status window's title and help button caption, and its configuration label.
+inline std::function<void(const QString& title, const QString& helpCaption)> gfnRetitleStatusWindow;
+inline std::function<void(const QString& caption)> gfnShowStatusConfigCaption;
+
+// The broadcast decoder of the live status: reads one packet, restarts the watchdog and decodes
+// it. Unset, a packet is read and the watchdog restarted (ProcessBroadcast).
+inline std::function<void()> gfnProcessBroadcast;
+
+// Windows of later parts that the device link opens (modally, owned by the main window); while
+// unset the step is skipped with a log line (RunWindowHook). The options window opens only when
+// it is not already on screen.
+inline std::function<void()> gfnShowOptionsWindow;
+inline std::function<void()> gfnShowProjectConfiguration;
+inline std::function<void()> gfnShowSetCodes;
+inline std::function<void()> gfnShowNetworkUpgrade;
+inline std::function<void()> gfnShowFileTransfer;
+// Text received in the Program and Upgrade states, for the file transfer window's terminal.
+inline std::function<void(const QByteArray& text)> gfnAppendTerminalText;
 
 // The host in use; never null (a plain host until the program installs its own).
 LinkHost& Host();

@@ -1,9 +1,18 @@
 #include "livestatus/live_install.h"
 
+#include "devicelink/link_host.h"
+#include "foundation/formsopen.h"
+#include "livestatus/capture_interface.h"
+#include "livestatus/frmkkstatus.h"
+#include "livestatus/frmstatus.h"
+#include "livestatus/process_broadcast.h"
 #include "livestatus/remote_host.h"
+#include "livestatus/status_section.h"
 #include "remote/ol_controller.h"
+#include "shell/main_window_controls.h"
 #include "shell/main_window_hooks.h"
 #include "shell/remote_link.h"
+#include "shell/window_hooks.h"
 
 namespace strovel {
 
@@ -28,6 +37,32 @@ void InstallRemoteHost() {
 
 void InstallLiveStatus() {
     InstallRemoteHost();
+    gfnProcessBroadcast = DecodeBroadcast;
+    // The link's loss of capture mode reaches the capture engine through its one interface.
+    gfnEnableForCapture = [](bool normal) { Capture().EnableForCapture(normal); };
+    gfnShowKeyKodeReader = ShowKeyKodeReader;
+    gKeyKodeReaderWindow = ShowKeyKodeReader;
+    gfnUpdateStatusWindow = [] {
+        if (gaFormOpen[kFormStatus]) EncoderStatusView().updTCStatus();
+    };
+    gfnRetitleStatusWindow = [](const QString& title, const QString& helpCaption) {
+        if (!gaFormOpen[kFormStatus]) return;
+        EncoderStatusView().SetCaption(title);
+        EncoderStatusView().btnHelp.SetCaption(helpCaption);
+    };
+    gfnShowStatusConfigCaption = [](const QString& caption) {
+        if (gaFormOpen[kFormStatus]) EncoderStatusView().lblConfig.SetCaption(caption);
+    };
+    gStatusWindow.show = [] {
+        frmStatus& window = EncoderStatusView();
+        window.Show();
+        if (window.WindowState() == controls::vbMinimized) window.SetWindowState(controls::vbNormal);
+        window.UserActivate();
+    };
+    gStatusWindow.unload = [] {
+        if (EncoderStatusView().Loaded()) EncoderStatusView().UnloadForm();
+    };
+    frmMDI().KKMissingTimer.TimerEvent = KKMissingTimer_Timer;
 }
 
 } // namespace strovel

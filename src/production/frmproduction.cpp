@@ -58,7 +58,7 @@ frmProduction::frmProduction() : Form(QStringLiteral("frmProduction"), controls:
     // Refresh reads the list again in the chosen sort order.
     btnRefresh.Click = [this] { Step([this] { SortDailyList(); }); };
     dbDaily.Reposition = [this] { SendDailyFieldsToWindows(); };
-    tdgDaily.Click = [this] { tdgDaily_Click(); };
+    tdgDaily.MouseDown = [this](int button, int, double x, double y) { tdgDaily_MouseDown(button, x, y); };
     Load = [this] { Form_Load(); };
     QueryUnload = [this](bool& cancel, int mode) { Form_QueryUnload(cancel, mode); };
     Unload = [this](bool&) { Form_Unload(); };
@@ -147,18 +147,11 @@ void frmProduction::SendDailyFieldsToWindows() {
         Step([&] { SetCharWindowText(window, text); });
 }
 
-void frmProduction::tdgDaily_MouseDown(int16_t button, int16_t, float x, float y) {
-    mouseButton_ = button;
-    mouseX_ = std::lround(x);
-    mouseY_ = std::lround(y);
-}
-
-void frmProduction::tdgDaily_Click() {
-    const auto forget = qScopeGuard([this] { mouseButton_ = 0; });
-    if (mouseButton_ != 2) return;
-    Step([this] {
-        // HIT_TEST_PENDING
-    });
+void frmProduction::tdgDaily_MouseDown(int button, double x, double y) {
+    // A right press on a column header re-sorts (the grid raises no click for a right press).
+    if (button != 2 || tdgDaily.RowContaining(y) >= 0) return;
+    const int col = tdgDaily.ColContaining(x);
+    if (col >= 0) Step([this, col] { SortByHeader(col); });
 }
 
 void frmProduction::SortByHeader(int col) {

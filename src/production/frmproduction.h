@@ -54,8 +54,7 @@ public:
 
     // The header sort: a right-button press and click on a column header re-sorts by that column,
     // or turns the direction round when it is the sort column already.
-    void tdgDaily_MouseDown(int16_t button, int16_t shift, float x, float y);
-    void tdgDaily_Click();
+    void tdgDaily_MouseDown(int button, double x, double y);
     // A right click on the header of a grid column (its index); refused while capture mode is on.
     void SortByHeader(int col);
 
@@ -88,9 +87,6 @@ private:
 
     dao::Recordset sorted_;
     dao::Recordset lookup_;
-    int16_t mouseButton_ = 0;
-    long mouseX_ = 0;
-    long mouseY_ = 0;
     std::unique_ptr<frmProdDetail> detail_;
 };
 

@@ -13,6 +13,7 @@
 #include "platform/prompts.h"
 #include "shell/main_window_controls.h"
 #include "shell/project_state.h"
+#include "shell/shell_steps.h"
 #include "users/login.h"
 #include "users/user_store.h"
 #include "users/users.h"
@@ -47,14 +48,6 @@ QStringList ConfigurationVideoModes(int hardwareId, bool hdResolution) {
         return hdResolution ? hd : sd;
     default:
         return hd;
-    }
-}
-
-// Runs one assignment; a field that cannot be read leaves its control as it was.
-template <class F> void Skip(F assign) {
-    try {
-        assign();
-    } catch (const std::exception&) {
     }
 }
 
@@ -158,7 +151,7 @@ void frmProject::Form_Load() {
 
 void frmProject::LoadProjectInfo() {
     dao::Recordset rs;
-    Skip([&] { rs = gdbProject.OpenRecordset(QStringLiteral("Project"), dao::dbOpenDynaset, dao::dbReadOnly); });
+    SkipOnError([&] { rs = gdbProject.OpenRecordset(QStringLiteral("Project"), dao::dbOpenDynaset, dao::dbReadOnly); });
     const auto field = [&](const char* name) { return rs[QString::fromLatin1(name)]; };
     if (rs.IsOpen() && !rs.Eof()) {
         if (gbNewProject) {
@@ -166,7 +159,7 @@ void frmProject::LoadProjectInfo() {
         } else {
             // A field without a value shows an empty box: the client boxes must not keep the first
             // client's data, which OK would store as this project's.
-            Skip([&] { cmbClient.SetText(NzString(field("Client Name"))); });
+            SkipOnError([&] { cmbClient.SetText(NzString(field("Client Name"))); });
             const struct {
                 controls::TextBox& box;
                 const char* name;
@@ -180,15 +173,15 @@ void frmProject::LoadProjectInfo() {
                           {txtOperator, "Telecine Operator"},
                           {txtAsstEditor, "Assistant Editor"}};
             for (const auto& f : fields)
-                Skip([&] { f.box.SetText(NzString(field(f.name))); });
+                SkipOnError([&] { f.box.SetText(NzString(field(f.name))); });
         }
-        Skip([&] { txtOwner.SetText(NzString(field("User ID"))); });
-        Skip([&] { lblProjectName.SetCaption(NzString(field("Project Name"))); });
-        Skip([&] { lblProjectID.SetCaption(NzString(field("Project Tag"))); });
+        SkipOnError([&] { txtOwner.SetText(NzString(field("User ID"))); });
+        SkipOnError([&] { lblProjectName.SetCaption(NzString(field("Project Name"))); });
+        SkipOnError([&] { lblProjectID.SetCaption(NzString(field("Project Tag"))); });
     }
-    Skip([&] { rs.Close(); });
+    SkipOnError([&] { rs.Close(); });
 
-    Skip([&] {
+    SkipOnError([&] {
         dao::Recordset daily = gdbProject.OpenRecordset(QStringLiteral("Daily"), dao::dbOpenDynaset, dao::dbReadOnly);
         const QString tracks = daily.Eof() ? QString() : NzString(daily[QStringLiteral("Audio Tracks")]);
         daily.Close();
@@ -199,7 +192,7 @@ void frmProject::LoadProjectInfo() {
 }
 
 void frmProject::cmbClient_Click() {
-    Skip([&] {
+    SkipOnError([&] {
         dao::Recordset rs = gdbUser.OpenRecordset(QStringLiteral("Clients"), dao::dbOpenTable, dao::dbReadOnly);
         rs.SetIndex(QStringLiteral("Name"));
         rs.Seek(QStringLiteral("="), {cmbClient.Text()});
@@ -213,7 +206,7 @@ void frmProject::cmbClient_Click() {
                           {txtFax, "Fax"},
                           {txtComments, "Comments"}};
             for (const auto& f : fields)
-                Skip([&] { f.box.SetText(NzString(rs[QString::fromLatin1(f.name)])); });
+                SkipOnError([&] { f.box.SetText(NzString(rs[QString::fromLatin1(f.name)])); });
             const QString config = NzString(rs[QStringLiteral("Config Name")]);
             SelectListIndex(cmbConfigName, FindListIndex(cmbConfigName, config, 0));
         }
@@ -290,11 +283,7 @@ void frmProject::btnOK_Click() {
 
 bool frmProject::SaveProjectInfo() {
     try {
-        dao::Recordset rs = gdbProject.OpenRecordset(QStringLiteral("Project"), dao::dbOpenDynaset);
-        if (rs.Eof())
-            rs.AddNew();
-        else
-            rs.Edit();
+        dao::Recordset rs = EditProjectRow();
         if (gbNewProject) rs.SetField(QStringLiteral("Name"), cmbConfigName.Text());
         rs.SetField(QStringLiteral("Client Name"), cmbClient.Text());
         const struct {

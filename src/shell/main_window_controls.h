@@ -93,6 +93,10 @@ public:
     bool bCDLPortOpen = false;
     // True while InitializeCommDevices sets the device buttons.
     bool m_bInitDevices = false;
+    // True while the question whether to reapply the configuration is on screen.
+    bool m_bAskingReapply = false;
+    // Modem-line events of the serial port since the last floating-line warning.
+    int16_t m_iHandshakeEvents = 0;
 
     // The menu tree.
     controls::Menu mnuFile{*this, "mnuFile", "&File"};

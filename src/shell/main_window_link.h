@@ -1,9 +1,11 @@
 #pragma once
 
-// What the main window asks of the device link and of the projects: the few calls of its load,
-// its shut-down, its menus and toolbar, gathered here.
+// What the main window asks of the device link: the few calls of its load, its shut-down, its
+// menus and toolbar, gathered here.
 
 #include <QString>
+
+#include "shell/project_commands.h"
 
 namespace strovel {
 
@@ -16,42 +18,6 @@ void ReleaseNetworkDevices();
 void StopBroadcastQuietly();
 // The user's switch of device-change warnings.
 bool& ShowChangeDeviceWarningsSwitch();
-// The project folder setting (program INI [Directories] ProjectDir).
-QString& ProjectFolderSetting();
-
-// Projects: close the open project (saving the desktop when asked), the recent list at start
-// and exit.
-void CloseOpenProject();
-void LoadRecentProjectList();
-void SaveRecentProjectList();
-
-} // namespace strovel
-
-namespace strovel {
-
-// Menu and toolbar actions that belong to the projects and their windows.
-enum class ProjectCommand {
-    New,
-    Open,
-    Close,
-    SaveAs,
-    NewDaily,
-    OpenDaily,
-    CloseDaily,
-    ImportDaily,
-    Information,
-    Configuration,
-    VTRolls,
-    EventLog,
-    Production,
-    ColourDecisions,
-    Options,
-};
-void RunProjectCommand(ProjectCommand command);
-// A recent-project entry of the File menu (0 to 8).
-void OpenRecentProject(int index);
-// The Encoder status window: shown (brought to the front) or unloaded.
-void ShowStatusWindow(bool show);
 
 // Menu and toolbar actions that send device commands.
 enum class DeviceCommand {

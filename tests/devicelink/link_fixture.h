@@ -8,20 +8,39 @@
 #include <optional>
 
 #include "devicelink/broadcast_packet.h"
+#include "devicelink/device_selection.h"
+#include "devicelink/direct_commands.h"
+#include "devicelink/discovery.h"
 #include "devicelink/framing.h"
 #include "devicelink/keykode_table.h"
 #include "devicelink/link_host.h"
 #include "devicelink/link_state.h"
+#include "devicelink/link_states.h"
+#include "devicelink/local_address.h"
 #include "devicelink/message_builders.h"
 #include "devicelink/port_scan.h"
+#include "configuration/config_globals.h"
 #include "foundation/frmmsgdialog.h"
+#include "livestatus/live_state.h"
 #include "platform/serial.h"
 #include "platform/udpsocket.h"
+#include "shell/main_window_controls.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_folders.h"
 #include "support/unit_emulator.h"
 
 namespace strovel::test {
+
+// The main window's link timers stopped and its link flags cleared.
+inline void ResetMainWindowLinkControls() {
+    MainWindowControls& w = frmMDI();
+    w.Timer1.SetEnabled(false);
+    w.KKMissingTimer.SetEnabled(false);
+    w.tmrAnnounceResponse.SetEnabled(false);
+    w.m_bAskingReapply = false;
+    w.m_iHandshakeEvents = 0;
+    w.Toolbar1.Buttons(MainWindowControls::kCaptureButton).SetValue(controls::tbrUnpressed);
+}
 
 // Puts every link global and hook back to the value the program starts with. This is the one
 // place that lists them: a global added to the link is added here.
@@ -63,6 +82,37 @@ inline void ResetLinkGlobals() {
     gfnToggleCaptureMode = nullptr;
     gfnShowKeyKodeReader = nullptr;
     gfnUpdateStatusWindow = nullptr;
+
+    gbLoadFilm = false;
+    gbVideo525 = gbVideo625 = gbVideo1080p24 = gbVideo1080i60 = gbVideo1080i50 = false;
+    giEditField = 0;
+    gsLocalIP.clear();
+    gsSubnetMask.clear();
+    gbNetEnabled = false;
+    gfnAdapterAddresses = nullptr;
+    gbReportNoResponse = false;
+    gbShowChangeDeviceWarnings = true;
+    giDiscoveryPort = 49000;
+    gsChallengeBroadcastAddress.clear();
+    gaAnnounced = {};
+    giAnnouncedCount = 0;
+    gbAnnounceBusy = false;
+    gtOwnerReply = {};
+    gtChallenge = {};
+    gsConfigCaption.clear();
+    gfnEnableForCapture = nullptr;
+    gfnClearCaptureEvent = nullptr;
+    gfnClearEventLogWarning = nullptr;
+    gfnRetitleStatusWindow = nullptr;
+    gfnShowStatusConfigCaption = nullptr;
+    gfnProcessBroadcast = nullptr;
+    gfnShowOptionsWindow = nullptr;
+    gfnShowProjectConfiguration = nullptr;
+    gfnShowSetCodes = nullptr;
+    gfnShowNetworkUpgrade = nullptr;
+    gfnShowFileTransfer = nullptr;
+    gfnAppendTerminalText = nullptr;
+    ResetMainWindowLinkControls();
 }
 
 // Resets the link globals when made and again when it goes, so no test sees another's values.
@@ -105,6 +155,11 @@ public:
         captureOn = false;
         ++captureEnded;
     }
+    void CaptureButtonUp() override {
+        captureOn = false;
+        ++captureReleased;
+    }
+    UdpSocket* UdpAnnounce() override { return &announce; }
     SerialPort* Comm1() override { return &port; }
     UdpSocket* UdpDevice(int slot) override { return slot >= 0 && slot < 2 ? &sockets[slot] : nullptr; }
     void NewCommState(int16_t state) override {
@@ -122,11 +177,13 @@ public:
     bool verbose = false;
     bool captureOn = false;
     int captureEnded = 0;
+    int captureReleased = 0;
     QStringList trace;
     std::vector<int16_t> states;
     QString programIni, userIni;
     SerialPort port;
     UdpSocket sockets[2];
+    UdpSocket announce;
 };
 
 // Resets the link globals and installs a recording host; the unit is started by each fixture.

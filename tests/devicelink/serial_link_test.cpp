@@ -76,11 +76,13 @@ TEST_F(SerialLinkTest, DownloadErrorFlagRefusesOnlyDuringADownload) {
 TEST_F(SerialLinkTest, LocalReplyEntersLocalAndEndsCapture) {
     unit.setAnswer(UnitEmulator::Answer::Local);
     host->captureOn = true;
+    // Entering the Local state ends capture with its own box, before the local-control box.
+    prompts.answerMsgDialog("OK", "Capture mode has been terminated.");
     ExpectBox("ZI6140 on COM1 is under local control.  (Select) message has NOT been acknowledged.", true);
     EXPECT_FALSE(Send(kSelect, true));
     EXPECT_EQ(giCommState, giCOMM_LOCAL_FROM_SELECT);
     EXPECT_FALSE(host->captureOn);
-    EXPECT_EQ(host->captureEnded, 1);
+    EXPECT_EQ(host->captureReleased, 1);
     EXPECT_EQ(host->countTrace("< "), 2); // the reply byte and the local line
 
     EXPECT_EQ(ini::ReadValue(host->userIni, "General", "ShowLocalControlWarnings", ""), "False");

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "database/dbfiles.h"
+#include "foundation/settings.h"
 #include "shell/main_window_controls.h"
 #include "shell/recent_projects.h"
 #include "support/qt_printers.h"
+#include "support/scoped_value.h"
+#include "support/temp_folders.h"
 
 using namespace strovel;
 
@@ -77,4 +80,19 @@ TEST(RecentProjects, CaptionsShortenLongPathsButKeepThemWhole) {
     EXPECT_EQ(w.mnuFileProject(0).Caption(), "&1  /home/.../feature/reel-one/Pilot.tsn");
     EXPECT_EQ(w.mnuFileProject(1).Caption(), "&2  /p/Short.tsn");
     EXPECT_EQ(gaRecentProjects[0], longPath);
+}
+
+TEST(RecentProjects, TheListIsKeptInTheUserIni) {
+    ListGuard guard;
+    test::TempFolders folders;
+    test::ScopedValue<QString> userIni(gsUserIniFile, folders.programFile("JANE.INI"));
+    SetList("/p/a.tsn /p/b.tsn");
+    SaveRecentProjects();
+    EXPECT_EQ(ReadIni("Recent Projects", "Project1", "?", gsUserIniFile), "/p/b.tsn");
+    EXPECT_EQ(ReadIni("Recent Projects", "Project8", "?", gsUserIniFile), "");
+    SetList("");
+    LoadRecentProjects();
+    EXPECT_EQ(Listed(), "/p/a.tsn /p/b.tsn");
+    EXPECT_TRUE(frmMDI().mnuFileProject(1).Visible());
+    EXPECT_TRUE(frmMDI().FileSplitter4.Visible());
 }

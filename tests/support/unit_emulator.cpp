@@ -50,6 +50,8 @@ UnitEmulator::~UnitEmulator() {
     if (master_ >= 0) ::close(master_);
     if (slave_ >= 0) ::close(slave_);
     if (udp_ >= 0) ::close(udp_);
+    if (discovery_ >= 0) ::close(discovery_);
+    if (peer_ >= 0) ::close(peer_);
 }
 
 bool UnitEmulator::openSerial() {
@@ -65,7 +67,143 @@ bool UnitEmulator::openSerial() {
     return true;
 }
 
+namespace {
+
+int BoundSocket(const QString& address, uint16_t port, uint32_t* boundAddress = nullptr) {
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    if (fd < 0) return -1;
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_port = htons(port);
+    ::inet_pton(AF_INET, address.toLatin1().constData(), &local.sin_addr);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    if (boundAddress) *boundAddress = local.sin_addr.s_addr;
+    return fd;
+}
+
+void SendTo(int fd, const QByteArray& bytes, uint32_t address, uint16_t port) {
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = address;
+    ::sendto(fd, bytes.constData(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+}
+
+const QByteArray kDiscoveryMagic("\x00\x00\xD1\x5C", 4);
+
+} // namespace
+
+bool UnitEmulator::openDiscovery(const QString& address, uint16_t port) {
+    std::lock_guard lock(mutex_);
+    if (discovery_ >= 0) ::close(discovery_);
+    discovery_ = BoundSocket(address, port, &unitAddress_);
+    return discovery_ >= 0;
+}
+
+bool UnitEmulator::openPeerComputer(const QString& address, uint16_t port) {
+    std::lock_guard lock(mutex_);
+    if (peer_ >= 0) ::close(peer_);
+    peer_ = BoundSocket(address, port);
+    return peer_ >= 0;
+}
+
+void UnitEmulator::setDiscoveryKind(uint8_t kind) {
+    std::lock_guard lock(mutex_);
+    discoveryKind_ = kind;
+}
+void UnitEmulator::setSystemIdent(uint8_t ident) {
+    std::lock_guard lock(mutex_);
+    systemIdent_ = ident;
+}
+void UnitEmulator::setOwner(const QString& address, uint16_t port) {
+    in_addr a{};
+    ::inet_pton(AF_INET, address.toLatin1().constData(), &a);
+    std::lock_guard lock(mutex_);
+    ownerAddress_ = a.s_addr;
+    ownerPort_ = port;
+}
+void UnitEmulator::setConflicts(bool identConflict, bool addressConflict) {
+    std::lock_guard lock(mutex_);
+    identConflict_ = identConflict;
+    addressConflict_ = addressConflict;
+}
+void UnitEmulator::setDiscoveryAnswers(bool on) {
+    std::lock_guard lock(mutex_);
+    discoveryAnswers_ = on;
+}
+void UnitEmulator::setPeerChallengeReply(int code) {
+    std::lock_guard lock(mutex_);
+    peerReply_ = code;
+}
+std::vector<QByteArray> UnitEmulator::discoveryReceived() const {
+    std::lock_guard lock(mutex_);
+    return discoveryIn_;
+}
+std::vector<QByteArray> UnitEmulator::peerReceived() const {
+    std::lock_guard lock(mutex_);
+    return peerIn_;
+}
+
+void UnitEmulator::sendFromPeer(const QByteArray& datagram, const QString& address, uint16_t port) {
+    in_addr a{};
+    ::inet_pton(AF_INET, address.toLatin1().constData(), &a);
+    SendTo(peer_, datagram, a.s_addr, port);
+}
+
+QByteArray UnitEmulator::announcement(uint8_t type) const {
+    std::lock_guard lock(mutex_);
+    QByteArray d(27, '\0');
+    d.replace(0, 4, kDiscoveryMagic);
+    d[4] = char(type);
+    d[5] = char(discoveryKind_);
+    d[6] = char(systemIdent_ | (identConflict_ ? 0x80 : 0));
+    const auto* unit = reinterpret_cast<const uint8_t*>(&unitAddress_);
+    const auto* owner = reinterpret_cast<const uint8_t*>(&ownerAddress_);
+    d[9] = char(unit[3]);
+    d[17] = char(addressConflict_ ? 0x01 : 0);
+    for (int i = 0; i < 3; ++i)
+        d[18 + i] = char(unit[i]);
+    for (int i = 0; i < 4; ++i)
+        d[21 + i] = char(owner[i]);
+    d[25] = char(ownerPort_ >> 8);
+    d[26] = char(ownerPort_ & 0xFF);
+    return d;
+}
+
+void UnitEmulator::handleDiscovery(const QByteArray& d, const sockaddr_in& from) {
+    bool answers;
+    {
+        std::lock_guard lock(mutex_);
+        discoveryIn_.push_back(d);
+        answers = discoveryAnswers_;
+    }
+    changed_.notify_all();
+    if (!answers || d.size() < 6 || d.left(4) != kDiscoveryMagic) return;
+    const uint8_t type = static_cast<uint8_t>(d[4]);
+    if (type == 5) SendTo(discovery_, announcement(6), from.sin_addr.s_addr, ntohs(from.sin_port));
+    if (type == 1) SendTo(discovery_, announcement(0), from.sin_addr.s_addr, ntohs(from.sin_port));
+}
+
+void UnitEmulator::handlePeer(const QByteArray& d, const sockaddr_in& from) {
+    int reply;
+    {
+        std::lock_guard lock(mutex_);
+        peerIn_.push_back(d);
+        reply = peerReply_;
+    }
+    changed_.notify_all();
+    if (reply < 0 || d.size() < 11 || d.left(4) != kDiscoveryMagic || d[4] != 3) return;
+    QByteArray answer = d;
+    answer[4] = 4;
+    answer[10] = char(reply);
+    SendTo(peer_, answer, from.sin_addr.s_addr, ntohs(from.sin_port));
+}
+
 bool UnitEmulator::openUdp(const QString& address, uint16_t port, const QString& programAddress) {
+    if (udp_ >= 0) ::close(udp_);
     udp_ = ::socket(AF_INET, SOCK_DGRAM, 0);
     if (udp_ < 0) return false;
     sockaddr_in local{};
@@ -387,10 +525,12 @@ void UnitEmulator::run() {
         } else if (!streaming_) {
             nextFrame = now;
         }
-        pollfd fds[2];
+        pollfd fds[4];
         int n = 0;
         if (master_ >= 0) fds[n++] = {master_, POLLIN, 0};
         if (udp_ >= 0) fds[n++] = {udp_, POLLIN, 0};
+        if (discovery_ >= 0) fds[n++] = {discovery_, POLLIN, 0};
+        if (peer_ >= 0) fds[n++] = {peer_, POLLIN, 0};
         const int wait = streaming_ ? static_cast<int>(std::clamp<int64_t>(nextFrame - NowMs(), 0, 5)) : 5;
         if (::poll(fds, n, wait) <= 0) continue;
         for (int i = 0; i < n; ++i) {
@@ -399,9 +539,19 @@ void UnitEmulator::run() {
             if (fds[i].fd == master_) {
                 const ssize_t got = ::read(master_, buffer, sizeof buffer);
                 if (got > 0) handleSerialBytes(QByteArray(buffer, got));
-            } else {
+            } else if (fds[i].fd == udp_) {
                 const ssize_t got = ::recv(udp_, buffer, sizeof buffer, 0);
                 if (got > 0) handleDatagram(QByteArray(buffer, got));
+            } else {
+                sockaddr_in from{};
+                socklen_t length = sizeof from;
+                const ssize_t got =
+                    ::recvfrom(fds[i].fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &length);
+                if (got <= 0) continue;
+                if (fds[i].fd == discovery_)
+                    handleDiscovery(QByteArray(buffer, got), from);
+                else
+                    handlePeer(QByteArray(buffer, got), from);
             }
         }
     }

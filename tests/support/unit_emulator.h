@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+struct sockaddr_in;
+
 namespace strovel::test {
 
 // A stand-in for an Encoder or Glimmercast unit. It runs on its own thread (the program's
@@ -38,6 +40,26 @@ public:
     // packets and answers go to the program at programAddress:port.
     bool openUdp(const QString& address = QStringLiteral("127.0.0.2"), uint16_t port = 47000,
                  const QString& programAddress = QStringLiteral("127.0.0.1"));
+    // Binds the unit's discovery socket (address:port). It answers an owner query with an
+    // ownership response and a ping with an announcement, from the settings below.
+    bool openDiscovery(const QString& address, uint16_t port);
+    void setDiscoveryKind(uint8_t kind);
+    void setSystemIdent(uint8_t ident);
+    void setOwner(const QString& address, uint16_t port);
+    void setConflicts(bool identConflict, bool addressConflict);
+    void setDiscoveryAnswers(bool on);
+    // The datagram the unit would answer a ping with (27 bytes).
+    QByteArray announcement(uint8_t type) const;
+    // A second computer running the program on another address: it answers ownership challenges
+    // with `code` (-1: it does not answer).
+    bool openPeerComputer(const QString& address, uint16_t port);
+    void setPeerChallengeReply(int code);
+    // Datagrams received on the unit's discovery socket and by the second computer.
+    std::vector<QByteArray> discoveryReceived() const;
+    std::vector<QByteArray> peerReceived() const;
+    // Sends a datagram from the second computer to address:port.
+    void sendFromPeer(const QByteArray& datagram, const QString& address, uint16_t port);
+
     // Starts and stops the unit's thread.
     void start();
     void stop();
@@ -94,6 +116,8 @@ private:
     void run();
     void handleSerialBytes(const QByteArray& bytes);
     void handleDatagram(const QByteArray& datagram);
+    void handleDiscovery(const QByteArray& datagram, const sockaddr_in& from);
+    void handlePeer(const QByteArray& datagram, const sockaddr_in& from);
     void dispatch(const Command& command, bool udp);
     QByteArray queryReply(const Command& command);
     void writeSerial(const QByteArray& bytes);
@@ -111,6 +135,19 @@ private:
     int slave_ = -1;
     QString slaveName_;
     int udp_ = -1;
+    int discovery_ = -1;
+    int peer_ = -1;
+    uint32_t unitAddress_ = 0;
+    uint8_t discoveryKind_ = 9;
+    uint8_t systemIdent_ = '1';
+    uint32_t ownerAddress_ = 0;
+    uint16_t ownerPort_ = 47000;
+    bool identConflict_ = false;
+    bool addressConflict_ = false;
+    bool discoveryAnswers_ = true;
+    int peerReply_ = 2;
+    std::vector<QByteArray> discoveryIn_;
+    std::vector<QByteArray> peerIn_;
     uint32_t programAddress_ = 0;
     uint16_t udpPort_ = 0;
     bool udpMode_ = false;

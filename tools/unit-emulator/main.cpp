@@ -31,6 +31,10 @@ int main(int argc, char** argv) {
         {"options", "Hardware option mask (decimal or 0x..).", "byte", "0"},
         {"answer", "Answer to commands: ack, nak, local or silent.", "answer", "ack"},
         {"stream", "Start broadcasting at once."},
+        {"discovery-port", "UDP port of discovery and ownership (with --udp).", "port", "49000"},
+        {"owner", "Owner address the unit reports to an owner query or ping.", "address", "0.0.0.0"},
+        {"owner-port", "Owner port the unit reports (0 to 8: serial mode).", "port", "47000"},
+        {"kind", "Unit kind in discovery answers: 9 Encoder, 8 Glimmercast.", "kind", "9"},
     });
     parser.process(app);
 
@@ -42,6 +46,10 @@ int main(int argc, char** argv) {
                          qPrintable(parser.value("port")));
             return 1;
         }
+        if (!unit.openDiscovery(parser.value("udp"), static_cast<uint16_t>(number("discovery-port"))))
+            std::fprintf(stderr, "cannot bind the discovery port %s\n", qPrintable(parser.value("discovery-port")));
+        unit.setOwner(parser.value("owner"), static_cast<uint16_t>(number("owner-port")));
+        unit.setDiscoveryKind(static_cast<uint8_t>(number("kind")));
         std::printf("unit on udp %s:%s\n", qPrintable(parser.value("udp")), qPrintable(parser.value("port")));
     } else {
         if (!unit.openSerial()) {

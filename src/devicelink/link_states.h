@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+namespace strovel {
+
+// The video standard flags of the live status; cleared when the link is lost.
+inline bool gbVideo525 = false;
+inline bool gbVideo625 = false;
+inline bool gbVideo1080p24 = false;
+inline bool gbVideo1080i60 = false;
+inline bool gbVideo1080i50 = false;
+
+// The text of a link state ("Broadcast State", "Unknown State" for a value not used).
+QString CommStateText(int16_t state);
+
+// Enters a link state: the watchdog off, 100 ms held, the "Comm" panel, and for a link loss
+// the status panels cleared and capture mode ended; the watchdog runs again in Broadcast and
+// in the link-loss states.
+void NewCommState(int16_t state);
+
+// The state commands, sent even without a link: "Select" (true when acknowledged),
+// "Broadcasting" and "Programming"; the new state tells their outcome.
+bool SendSelect();
+void SendBroadcasting();
+void SendProgramming();
+
+} // namespace strovel

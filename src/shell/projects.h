@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace strovel {
+
+// The project operations of the File menu and the toolbar. None returns a result: a project is
+// open when gsProjectFile is not "" and gdbProject is set. Every open passes through CloseProject.
+
+// Creates a project from the master project under a name the user chooses (a file of that name is
+// backed up first when the user agrees to replace it) and opens it as a new project.
+void NewProject();
+// Opens the file at `path`, or asks for one when `path` is ""; the project already open (or no
+// choice) does nothing.
+void OpenProject(const QString& path);
+// Save Project As: copies the open project under a new name, makes the current user its owner and
+// opens the copy.
+void SaveProject();
+// Closes the open project (saving the desktop first when Tools > Save Desktop on Exit is ticked):
+// unloads its windows, closes its database and resets the main window. Every step runs.
+void CloseProject();
+// Unloads the project's windows (configuration editor, VT rolls, event log, production, single
+// take, colour decisions); the status windows stay.
+void CloseAllChildren();
+
+} // namespace strovel

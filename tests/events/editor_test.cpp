@@ -1,0 +1,159 @@
+#include "events_fixture.h"
+
+namespace strovel {
+namespace {
+
+class EventEditorTest : public test::EventsTest {
+protected:
+    EventEditorTest() {
+        AddRoll("    VT01");
+        AddRoll("    VT02");
+        AddPlaceholders();
+        WriteIni("Desktop", "EventSortOrderColumn", "28", gsUserIniFile);
+    }
+};
+
+TEST_F(EventEditorTest, NewEventContinuesTheCurrentOne) {
+    AddEventRow({{"Event Number", 12},
+                 {"Take", "3"},
+                 {"Scene", "4A"},
+                 {"VT Roll", "    GONE"},
+                 {"Video TC In", "01:00:00:00"},
+                 {"Video TC Out", "01:00:10:00"},
+                 {"Sound Roll", "S1"},
+                 {"Audio Tracks", "24"},
+                 {"Red Slope", "1.2000"},
+                 {"ABS Frames In", 10},
+                 {"ABS Frames Out", 250}});
+    SetLastRoll(2);
+    config.captureKeyKode = true;
+    config.filmGauge = "35mm 4 Perf";
+    frmEvents& log = OpenLog();
+    gdbProject.Execute("UPDATE [Events] SET [VT Roll] = '    GONE'");
+    log.cmbVTRoll.SetListIndex(0);
+    Editor([](frmEventDetail& e) {
+        EXPECT_EQ(e.txtField(0).Text(), "13");
+        EXPECT_EQ(e.txtField(5).Text(), "4");
+        EXPECT_EQ(e.txtField(4).Text(), "4A");
+        EXPECT_EQ(e.lblVideoIn.Caption(), "01:00:10:00");
+        EXPECT_EQ(e.lblVideoOut.Caption(), "01:00:10:00");
+        EXPECT_EQ(e.lblKKIn.Caption(), "0000+00");
+        EXPECT_EQ(e.lblRedSlope.Caption(), "1.2000");
+        EXPECT_EQ(e.cmbField(2).Text(), "    VT01"); // a roll no longer listed: the first, as the log shows all
+        EXPECT_EQ(e.cmbFilmGauge.Text(), "35mm 4 Perf");
+        EXPECT_EQ(e.chkATrack(2).Value(), controls::vbChecked);
+        EXPECT_EQ(e.chkATrack(3).Value(), controls::vbUnchecked);
+        EXPECT_EQ(e.lABSFramesIn, 10);
+        EXPECT_EQ(e.lABSFramesOut, 250);
+        EXPECT_TRUE(e.btnCancel.UserClick());
+    });
+    log.AddEvent();
+    EXPECT_FALSE(gbDetailOK);
+    EXPECT_EQ(Column("Event Number"), "12");
+}
+
+TEST_F(EventEditorTest, ChecksBeforeSaving) {
+    AddEventRow({{"Event Number", 1}, {"VT Roll", "    VT01"}, {"Camera Roll", "A001"}, {"Sound Roll", "S1"}});
+    frmEvents& log = OpenLog();
+    // WILD and MOS together are refused by OK and by Edit Codes.
+    Editor([&](frmEventDetail& e) {
+        e.txtField(12).SetText("wild");
+        e.txtField(9).SetText("mos");
+        prompts.answerMsgDialog("OK", "An event cannot be WILD and MOS.");
+        EXPECT_TRUE(e.btnOK.UserClick());
+        prompts.answerMsgDialog("OK", "An event cannot be both WILD and MOS.");
+        EXPECT_TRUE(e.btnTimeAdjust.UserClick());
+        EXPECT_TRUE(e.Visible());
+        // MOS alone asks; No keeps the editor open with the KeyKode heading as it was.
+        e.txtField(12).SetText("A001");
+        prompts.answerMsgDialog("No", "You have set the Sound Roll to MOS.");
+        EXPECT_TRUE(e.btnOK.UserClick());
+        EXPECT_TRUE(e.Visible());
+        // A changed film gauge asks for revalidation; Yes opens the code editor, which accepts.
+        e.txtField(9).SetText("S1");
+        e.cmbFilmGauge.SetListIndex(1);
+        prompts.answerMsgDialog("Yes", "Film Gauge or Film Rate has been modified.");
+        prompts.answerWindow("frmTimeEdit", [&e](ModalWindow&) {
+            e.sOldFilmGauge = e.cmbFilmGauge.Text();
+            e.lblVideoOut.SetCaption("01:00:00:10");
+            return 0;
+        });
+        EXPECT_TRUE(e.btnOK.UserClick());
+        EXPECT_TRUE(e.Visible());
+        // A date that is none is refused with the focus in its box.
+        e.txtField(3).SetText("abc");
+        prompts.answerMsgDialog("OK", "\"abc\" is not a valid date.");
+        EXPECT_TRUE(e.btnOK.UserClick());
+        EXPECT_TRUE(e.Visible());
+        e.txtField(3).SetText("");
+        EXPECT_TRUE(e.btnOK.UserClick());
+        EXPECT_FALSE(e.Visible());
+    });
+    log.EditEvent();
+    EXPECT_EQ(Column("Video TC Out"), "01:00:00:10");
+    EXPECT_EQ(prompts.unanswered(), 0u);
+}
+
+TEST_F(EventEditorTest, FocusRulesForRollsAndTracks) {
+    AddEventRow({{"Event Number", 1},
+                 {"VT Roll", "    VT01"},
+                 {"Sound Roll", "mos"},
+                 {"audio tc In", "01:00:00:00"},
+                 {"audio tc out", "01:00:01:00"},
+                 {"Audio TC Drop", false}});
+    frmEvents& log = OpenLog();
+    Editor([](frmEventDetail& e) {
+        for (int i = 1; i <= 4; ++i) {
+            EXPECT_FALSE(e.chkATrack(i).Enabled());
+            EXPECT_EQ(e.chkATrack(i).Value(), controls::vbUnchecked);
+        }
+        EXPECT_TRUE(e.lblAudio.Enabled());
+        e.txtField(12).SetFocus();
+        e.txtField(12).SetText("wild");
+        e.txtField(9).SetFocus();
+        EXPECT_EQ(e.txtField(12).Text(), "WILD");
+        EXPECT_FALSE(e.lblKeyKode.Enabled());
+        EXPECT_FALSE(e.lblKKIn.Enabled());
+        e.txtField(9).SetText("s2");
+        e.txtField(8).SetFocus();
+        EXPECT_EQ(e.txtField(9).Text(), "S2");
+        EXPECT_TRUE(e.lblAudio.Enabled());
+        EXPECT_TRUE(e.chkATrack(1).Enabled());
+        e.txtField(8).SetText("lower case stays");
+        e.txtField(9).SetFocus();
+        EXPECT_EQ(e.txtField(8).Text(), "lower case stays");
+    });
+    log.EditEvent();
+}
+
+TEST_F(EventEditorTest, ViewOnlyEditor) {
+    AddEventRow({{"Event Number", 1}, {"VT Roll", "    VT01"}});
+    gsProjectOwner = "BOB";
+    frmEvents& log = OpenLog();
+    Editor([](frmEventDetail& e) {
+        EXPECT_EQ(e.Caption(), "View Events (Read Only)");
+        EXPECT_FALSE(e.btnOK.Enabled());
+        EXPECT_FALSE(e.btnCDLAdjust.Enabled());
+        EXPECT_TRUE(e.txtField(4).Enabled());
+        EXPECT_TRUE(e.PressEscape());
+    });
+    EXPECT_TRUE(log.btnEdit.UserClick());
+}
+
+TEST_F(EventEditorTest, ColourDecisionEditorWritesTheLabels) {
+    AddEventRow({{"Event Number", 1}, {"VT Roll", "    VT01"}});
+    frmEvents& log = OpenLog();
+    Editor([&](frmEventDetail& e) {
+        prompts.answerWindow("frmCDLEdit", [&e](ModalWindow&) {
+            e.lblSaturation.SetCaption("0.5000");
+            return 0;
+        });
+        EXPECT_TRUE(e.btnCDLAdjust.UserClick());
+        EXPECT_TRUE(e.btnOK.UserClick());
+    });
+    log.EditEvent();
+    EXPECT_EQ(Column("Saturation"), "0.5000");
+}
+
+} // namespace
+} // namespace strovel

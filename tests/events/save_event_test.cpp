@@ -1,0 +1,154 @@
+#include "events_fixture.h"
+
+namespace strovel {
+namespace {
+
+class SaveEventTest : public test::EventsTest {
+protected:
+    SaveEventTest() {
+        AddRoll("    VT01");
+        AddPlaceholders("    VT01");
+        SetLastRoll(1);
+        WriteIni("Desktop", "EventSortOrderColumn", "28", gsUserIniFile);
+    }
+    static void OK(frmEventDetail& editor) { EXPECT_TRUE(editor.btnOK.UserClick()); }
+};
+
+TEST_F(SaveEventTest, EventNumbersAsTyped) {
+    AddEventRow({{"Event Number", 5}, {"VT Roll", "    VT01"}});
+    frmEvents& log = OpenLog();
+    const struct {
+        const char* typed;
+        const char* stored;
+    } cases[] = {{"0", "1"},    {"", "1"},      {"abc", "1"},   {"-4", "1"},
+                 {"7abc", "7"}, {"12.5", "12"}, {"13.5", "14"}, {"99999", "1"}};
+    for (const auto& c : cases) {
+        Editor([&](frmEventDetail& editor) {
+            EXPECT_EQ(editor.Caption(), "Edit Event");
+            editor.txtField(0).SetText(c.typed);
+            OK(editor);
+        });
+        if (QString(c.typed) == "99999") prompts.answerMsgDialog("OK", "Unexpected error saving event.");
+        log.EditEvent();
+        EXPECT_EQ(Column("Event Number"), c.stored) << c.typed;
+    }
+    EXPECT_TRUE(frmMDI().Timer1.Enabled());
+}
+
+TEST_F(SaveEventTest, NewEventTakesThePlaceholderTagAndStoresCodesAndTracks) {
+    config.videoFrameRate = 25;
+    config.captureKeyKode = true;
+    frmEvents& log = OpenLog();
+    Editor([](frmEventDetail& editor) {
+        EXPECT_EQ(editor.Caption(), "Add Event");
+        EXPECT_FALSE(frmMDI().Timer1.Enabled());
+        editor.txtField(0).SetText("1");
+        editor.cmbField(2).SetListIndex(0);
+        editor.lblVideoIn.SetCaption("23:59:59:00");
+        editor.lblVideoOut.SetCaption("00:00:01:00");
+        for (int track : {1, 3, 4})
+            editor.chkATrack(track).SetValue(controls::vbChecked);
+        editor.iKKPerfIn = 0;
+        editor.iKKPerfOut = 2;
+        editor.sFootage = "123456789+00";
+        editor.lABSFramesIn = 100;
+        OK(editor);
+    });
+    log.AddEvent();
+    EXPECT_TRUE(frmMDI().Timer1.Enabled());
+    EXPECT_EQ(Column("Tag"), "1A2B0001");
+    EXPECT_EQ(Column("Video Duration"), "00:00:02:00");
+    EXPECT_EQ(Column("Video Frames"), "50");
+    EXPECT_EQ(Column("Audio Tracks"), "134");
+    EXPECT_EQ(Column("Perf In") + "/" + Column("Perf Out"), "/2");
+    EXPECT_EQ(Column("KeyKode In Prefix"), "00000000");
+    EXPECT_EQ(Column("audio tc In"), "<null>");
+    EXPECT_EQ(Column("Footage"), "56789+00");
+    EXPECT_EQ(Column("ABS Frames In"), "100");
+    EXPECT_EQ(Column("VT Roll"), "    VT01");
+    EXPECT_EQ(log.Events()["Tag"].toString(), "1A2B0001"); // the new event is current
+    // The used placeholder is renewed with its own Event ID in hex.
+    EXPECT_EQ(Column("Tag", "Dummy Events"), "1A2B0002|1A2B0003");
+    EXPECT_EQ(Column("Comments", "Dummy Events"), "Dummy Placeholder|Dummy Placeholder");
+
+    // WILD clears the film values.
+    prompts.answerWindow("frmEventDetail", [](ModalWindow& window) {
+        auto& editor = static_cast<frmEventDetail&>(*controls::FormOfModalWindow(window));
+        editor.txtField(12).SetText("wild");
+        OK(editor);
+        return 0;
+    });
+    prompts.answerMsgDialog("Yes", "You have set the Camera Roll to WILD.");
+    log.AddEvent();
+    EXPECT_EQ(Column("Footage"), "56789+00|<null>");
+    EXPECT_EQ(Column("ABS Frames In"), "100|<null>");
+    EXPECT_EQ(Column("KeyKode In Prefix"), "00000000|<null>");
+}
+
+TEST_F(SaveEventTest, TagsByHardware) {
+    // Event ID 70000 gives the four characters 1170.
+    gdbProject.Execute("INSERT INTO [Dummy Events] ([Event ID], [Tag]) VALUES (69999, 'ZZZZ')");
+    frmEvents& log = OpenLog();
+    auto add = [&] {
+        Editor(OK);
+        log.AddEvent();
+    };
+    add();
+    EXPECT_EQ(Column("Tag", "Dummy Events"), "1A2B0002|ZZZZ|1A2B1170");
+    gaHardwareID[0] = 4096;
+    add();
+    EXPECT_EQ(Column("Tag"), "1A2B0001|<null>");
+    EXPECT_EQ(Column("Tag", "Dummy Events"), "1A2B0002|ZZZZ|1A2B1170");
+    gaHardwareID[0] = 0x4100;
+    config.prodMetaData = true;
+    add();
+    add();
+    EXPECT_EQ(Column("Tag"), "1A2B0001|<null>|1A2B0002|1A2B0002");
+    EXPECT_EQ(Column("Tag", "Dummy Events"), "1A2B0002|ZZZZ|1A2B1170");
+}
+
+TEST_F(SaveEventTest, RefusedStoreKeepsTheEditorOpenAndStoresNothing) {
+    frmEvents& log = OpenLog();
+    Editor([](frmEventDetail& editor) {
+        editor.txtField(13).SetText(QString(300, 'x')); // longer than [Comments]
+        OK(editor);
+        EXPECT_TRUE(editor.Visible());
+        EXPECT_EQ(editor.txtField(13).Text().size(), 300);
+        EXPECT_FALSE(gbDetailOK);
+    });
+    prompts.answerMsgDialog("OK", "Unexpected error saving event.");
+    log.AddEvent();
+    EXPECT_EQ(Column("Event ID"), "");
+    EXPECT_EQ(Column("Tag", "Dummy Events"), "1A2B0001|1A2B0002");
+}
+
+TEST_F(SaveEventTest, GroupEditWritesOnlyFieldsThatHoldData) {
+    AddEventRow({{"Event Number", 1}, {"VT Roll", "    VT01"}, {"Take", "1"}, {"Scene", "A"}, {"Audio Tracks", "12"}});
+    AddEventRow({{"Event Number", 2}, {"VT Roll", "    VT01"}, {"Take", "2"}, {"Scene", "B"}, {"Audio Tracks", "3"}});
+    frmEvents& log = OpenLog();
+    log.tdgEvents.UserSetSelection({0, 1});
+    Editor([](frmEventDetail& editor) {
+        EXPECT_EQ(editor.Caption(), "Group Edit Event");
+        EXPECT_FALSE(editor.txtField(0).Enabled());
+        EXPECT_FALSE(editor.btnTimeAdjust.Enabled());
+        EXPECT_EQ(editor.txtField(4).Text(), "");
+        editor.txtField(5).SetText(" 3 ");
+        editor.txtField(6).SetText("   ");
+        OK(editor);
+    });
+    prompts.answerMsgDialog("No", "All selected records will be updated");
+    log.EditEvent();
+    EXPECT_EQ(Column("Take"), "1|2");
+    Editor([](frmEventDetail& editor) {
+        editor.txtField(5).SetText(" 3 ");
+        OK(editor);
+    });
+    prompts.answerMsgDialog("Yes", "All selected records will be updated");
+    log.EditEvent();
+    EXPECT_EQ(Column("Take"), " 3 | 3 ");
+    EXPECT_EQ(Column("Scene"), "A|B");
+    EXPECT_EQ(Column("Audio Tracks"), "12|3");
+}
+
+} // namespace
+} // namespace strovel
