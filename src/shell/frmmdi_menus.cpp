@@ -277,8 +277,11 @@ void InstallMainWindowHandlers() {
     // Project
     w.mnuProjectInformation.Click = [] { RunProjectCommand(ProjectCommand::Information); };
     w.mnuProjectConfiguration.Click = [&w] {
-        WithItemsDisabled({&w.mnuToolsOptions, &w.mnuToolsSaveCurrentDesktop},
-                          [] { RunProjectCommand(ProjectCommand::Configuration); });
+        WithItemsDisabled({&w.mnuToolsOptions, &w.mnuToolsSaveCurrentDesktop}, [] {
+            Reported(QStringLiteral("Error opening the project configuration."),
+                     QStringLiteral("mnuProjectConfiguration_Click"),
+                     [] { RunProjectCommand(ProjectCommand::Configuration); });
+        });
     };
     w.mnuProjectVTRoll.Click = [] { RunProjectCommand(ProjectCommand::VTRolls); };
     w.mnuProjectEventLog.Click = [] {

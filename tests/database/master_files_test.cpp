@@ -169,7 +169,9 @@ TEST_F(MasterFiles, EveryTableOpensThroughTheDatabaseLayer) {
                     EXPECT_EQ(field.AllowZeroLength, !type.startsWith("TextNZ")) << column.name;
                     // The defined size that writers cut their texts to ("Text" alone leaves it open).
                     const qsizetype open = type.indexOf('(');
-                    if (open > 0) EXPECT_EQ(field.Size, type.mid(open + 1).chopped(1).toInt()) << column.name;
+                    if (open > 0) {
+                        EXPECT_EQ(field.Size, type.mid(open + 1).chopped(1).toInt()) << column.name;
+                    }
                 } else if (daoTypes.contains(type)) {
                     EXPECT_EQ(field.Type, daoTypes[type]) << column.name;
                 }

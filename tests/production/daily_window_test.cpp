@@ -1,4 +1,7 @@
 #include "daily_fixture.h"
+#include "shell/frmmdi.h"
+
+#include <QScopeGuard>
 
 namespace strovel::test {
 namespace {
@@ -117,6 +120,29 @@ TEST_F(DailyWindow, CaptureCheckHookFollowsTheWindow) {
     EXPECT_TRUE(gfnValidateDailyInOut());
     UnloadDailyRollWindow();
     EXPECT_FALSE(gfnValidateDailyInOut());
+}
+
+TEST_F(DailyWindow, ProjectMenuOpensItAndCloseDailyRollClosesItsFile) {
+    AddTake({"Event Number=1", "Scene=12A"});
+    InstallMainWindowHandlers();
+    MainWindowControls& mdi = frmMDI();
+    mdi.EnableProjectMenus(true);
+    const auto menusOff = qScopeGuard([&] { mdi.EnableProjectMenus(false); });
+    ASSERT_TRUE(mdi.mnuProjectProduction.UserClick());
+    frmProduction* w = DailyRollWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Caption(), "Daily Roll - Roll12");
+    EXPECT_EQ(Sent().value(0), "9:12A");
+    EXPECT_TRUE(mdi.mnuFileCloseDaily.Enabled());
+
+    ASSERT_TRUE(mdi.mnuFileCloseDaily.UserClick());
+    EXPECT_EQ(DailyRollWindow(), nullptr);
+    EXPECT_EQ(gsDailyFile, "");
+    EXPECT_FALSE(gdbDaily.IsOpen());
+    // Without a daily roll the toolbar's button brings the single-take window.
+    windows.calls.clear();
+    ASSERT_TRUE(mdi.Toolbar1.UserClickButton(13));
+    EXPECT_EQ(windows.calls, QStringList({"show frmProdSingle"}));
 }
 
 } // namespace
