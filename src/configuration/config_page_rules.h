@@ -26,6 +26,16 @@ struct EncoderModelRules {
 };
 EncoderModelRules EncoderRulesOf(int effectiveId);
 
+// The control a device page gives the focus to when it is chosen, with the page's help topics
+// for a project's configuration and for a stored one; no control for pages that keep both.
+struct PageTopic {
+    const char* control = nullptr;
+    bool indexed = true; // the control is an array element by slot
+    int projectHelp = 0;
+    int storedHelp = 0;
+};
+PageTopic PageTopicOf(int slot, int page);
+
 // Raises a whole number to the next multiple of 3 (a whole number of 3-perf cycles); a text that
 // is not a number is kept.
 QString RaiseToPerfCycle(const QString& text);

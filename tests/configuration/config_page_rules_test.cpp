@@ -3,17 +3,6 @@
 
 namespace strovel::test {
 
-// Puts back the model globals these tests change.
-struct ModelGuard {
-    ModelGuard() : hd(gbHDResolution), dlo(ga6210DLOOption) {}
-    ~ModelGuard() {
-        gbHDResolution = hd;
-        ga6210DLOOption = dlo;
-    }
-    bool hd;
-    decltype(ga6210DLOOption) dlo;
-};
-
 TEST(PageRules, EffectiveHardwareId) {
     struct Case {
         int id;
@@ -127,6 +116,149 @@ TEST_F(PageRulesTest, NumericBoxesClampSelectAndRound) {
     f.txtMinEventSize(1).GotFocus();
     EXPECT_EQ(f.txtMinEventSize(1).SelStart(), 0);
     EXPECT_EQ(f.txtMinEventSize(1).SelLength(), f.txtMinEventSize(1).MaxLength());
+}
+
+} // namespace strovel::test
+
+namespace strovel::test {
+
+class Activation : public ConfigTest {
+protected:
+    frmConfigDetail& Open() {
+        frmConfigDetail& f = OpenLibraryEditor(kNtsc, false);
+        f.tabDevices.SetTabEnabled(0, true);
+        f.tabDevices.SetTabEnabled(1, true);
+        return f;
+    }
+    ModelGuard models;
+};
+
+TEST_F(Activation, FramesByHardwareId) {
+    struct Case {
+        int hw;
+        bool hd;
+        // Slot 0 as the Encoder and slot 1 as the Glimmercast take the same ID.
+        bool lut, anc, ancDel, reference, ancEnabled, monAncShown, sdiOut0, downConverter;
+    };
+    const Case cases[] = {
+        {256, true, false, true, false, true, true, false, false, false},
+        {1024, false, false, false, false, false, true, true, true, false},
+        {1280, false, false, false, false, false, true, true, true, false},
+        {1280, true, false, true, false, true, true, false, false, false},
+        {0x4100, true, true, true, true, true, true, true, true, false},
+        {0x4500, false, false, false, false, false, true, true, true, false},
+        {4096, true, false, false, false, true, false, true, false, false},
+        {8197, false, false, false, false, false, false, true, false, true},
+        {0x6800, true, false, false, false, true, false, true, false, true},
+    };
+    for (const Case& c : cases) {
+        gaHardwareID = {int16_t(c.hw), int16_t(c.hw)};
+        gbHDResolution = c.hd;
+        frmConfigDetail& f = Open();
+        f.Activate();
+        const std::string at = std::to_string(c.hw) + (c.hd ? " HD" : " SD");
+        for (int slot = 0; slot < 2; ++slot) {
+            EXPECT_EQ(f.fraLUT(slot).Visible(), c.lut) << at;
+            EXPECT_EQ(f.fraAnc(slot).Visible(), c.anc) << at;
+            EXPECT_EQ(f.fraAncDel(slot).Visible(), c.ancDel) << at;
+            EXPECT_EQ(f.fraReference(slot).Visible(), c.reference) << at;
+            EXPECT_EQ(f.chkAnc(slot).Enabled(), c.ancEnabled) << at;
+            EXPECT_EQ(f.txtAncLine(slot).Enabled(), c.ancEnabled) << at;
+            EXPECT_EQ(f.chkMonAncEnc(slot).Visible(), c.monAncShown) << at;
+        }
+        EXPECT_EQ(f.fraSDIProgOut(0).Visible(), c.sdiOut0) << at;
+        EXPECT_EQ(f.fraSDIProgOut(1).Visible(), c.downConverter) << at;
+        EXPECT_EQ(f.fraProcessing.Visible(), c.downConverter) << at;
+        EXPECT_EQ(f.fraFilter.Visible(), c.downConverter) << at;
+        ReleaseConfigDetail();
+        library.reset();
+    }
+}
+
+TEST_F(Activation, ShownPageCaptureRowsAndStandardBox) {
+    gaHardwareID = {4096, 8197};
+    giCurrentDevice = 1;
+    frmConfigDetail& f = Open();
+    ga6210DLOOption[1] = true; // the Glimmercast captures
+    giCurrentDevice = 0;
+    f.Activate();
+    // The first showing opens the page of the unit that was current when loading began.
+    EXPECT_EQ(f.tabDevices.Tab(), 1);
+    EXPECT_FALSE(f.mbLoading);
+    EXPECT_TRUE(f.cmbAudTCRate(1).Visible());
+    EXPECT_FALSE(f.cmbVidTCRate(1).Visible());
+    EXPECT_EQ(f.ActiveControl(), &f.btnOK);
+    f.Activate();
+    EXPECT_EQ(f.tabDevices.Tab(), 0);
+    // Both device pages on: the standard is chosen on the Encoder's page.
+    EXPECT_TRUE(f.cmbVideoMode.Enabled());
+    EXPECT_FALSE(f.cmbInputVideoStd.Enabled());
+    f.tabDevices.SetTabEnabled(0, false);
+    f.Activate();
+    EXPECT_TRUE(f.cmbInputVideoStd.Enabled());
+    // The matte and CDL boxes follow [Misc Options].
+    gdbSystem.Execute("UPDATE [Misc Options] SET [Ignore1] = True WHERE [Description] = 'Letterbox Mask'");
+    f.Activate();
+    EXPECT_TRUE(f.fraMatte(0).Visible());
+    EXPECT_FALSE(f.fraMatte(1).Visible());
+    EXPECT_TRUE(f.chkCDLAnc(0).Visible());
+}
+
+TEST_F(Activation, PageFocusHelpTopicsAndDefaultButton) {
+    for (const bool project : {true, false}) {
+        frmConfigDetail& f = Open();
+        gbProjectConfig = project;
+        struct Case {
+            int slot, page;
+            QString focus;
+            int help;
+        };
+        const Case cases[] = {
+            {0, 0, "cmbVideoTime_0", 65},   {0, 1, "cmbLTCTime_0", 66},     {0, 2, "cmbFilmGauge", 67},
+            {0, 3, "cmbCaptureMode_0", 68}, {0, 4, "cmbTelecineSetup", 69}, {0, 5, "tdgWindows_0", 70},
+            {1, 0, "cmbVideoTime_1", 65},   {1, 1, "cmbLTCTime_1", 66},     {1, 2, "cmbCaptureMode_1", 68},
+            {1, 3, "tdgWindows_1", 70},
+        };
+        for (const Case& c : cases) {
+            f.SSTab1(c.slot).SetTab(c.page == 0 ? 1 : 0);
+            f.SSTab1(c.slot).SetTab(c.page);
+            const std::string at = std::to_string(c.slot) + "/" + std::to_string(c.page);
+            ASSERT_TRUE(f.ActiveControl()) << at;
+            EXPECT_EQ(f.ActiveControl()->objectName(), c.focus) << at;
+            EXPECT_EQ(f.SSTab1(c.slot).HelpContextID(), project ? c.help : c.help + 7) << at;
+            EXPECT_EQ(f.btnEdit(c.slot).Default(), c.page == (c.slot == 0 ? 5 : 3)) << at;
+        }
+        // The Video and DownConverter pages move no focus and keep the topic.
+        f.SSTab1(1).SetTab(4);
+        EXPECT_EQ(f.ActiveControl()->objectName(), "tdgWindows_1");
+        EXPECT_EQ(f.SSTab1(1).HelpContextID(), project ? 70 : 77);
+        // A device page runs the rule of its section page.
+        f.SSTab1(1).SetTab(2);
+        f.SSTab1(0).SetTab(1);
+        f.tabDevices.SetTab(1);
+        EXPECT_EQ(f.ActiveControl()->objectName(), "cmbCaptureMode_1");
+        f.tabDevices.SetTab(0);
+        EXPECT_EQ(f.ActiveControl()->objectName(), "cmbLTCTime_0");
+        ReleaseConfigDetail();
+        library.reset();
+    }
+}
+
+TEST_F(Activation, CtrlDDumpsTheCommunicationTrace) {
+    frmConfigDetail& f = Open();
+    int dumps = 0;
+    struct MenuGuard {
+        controls::Menu& menu = frmMDI().mnuToolsDbgComm;
+        std::function<void()> before = menu.Click;
+        ~MenuGuard() { menu.Click = before; }
+    } guard;
+    guard.menu.Click = [&dumps] { ++dumps; };
+    int16_t key = 4;
+    f.txtMinEventSize(0).SetFocus();
+    f.txtMinEventSize(0).UserKeyPress(key);
+    key = 'd';
+    f.txtMinEventSize(0).UserKeyPress(key);
+    EXPECT_EQ(dumps, 1);
 }
 
 } // namespace strovel::test
