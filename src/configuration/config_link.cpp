@@ -2,36 +2,15 @@
 // handlers that talk to a unit first make it the link partner.
 
 #include "configuration/frmconfigdetail.h"
+#include "devicelink/device_selection.h"
+#include "devicelink/link_init.h"
 #include "devicelink/link_state.h"
+#include "devicelink/link_states.h"
 #include "foundation/errors.h"
 #include "foundation/msgdialog.h"
 #include "foundation/settings.h"
 #include "platform/error.h"
 #include "shell/main_window_controls.h"
-
-#if __has_include("devicelink/link_init.h")
-#include "devicelink/device_selection.h"
-#include "devicelink/link_init.h"
-#include "devicelink/link_states.h"
-#define STROVEL_LINK_INIT 1
-#else
-// Until the link's initialisation is in place, no unit can be reached.
-namespace strovel {
-inline bool gbReportNoResponse = false;
-inline void NewCommState(int16_t) {}
-inline bool InitializeComm() {
-    return false;
-}
-inline bool CheckCommDevice() {
-    return false;
-}
-inline bool SendSelect() {
-    return false;
-}
-inline void SendBroadcasting() {}
-inline void SenseCharOnOff() {}
-} // namespace strovel
-#endif
 
 namespace strovel {
 
@@ -93,20 +72,6 @@ bool frmConfigDetail::LinkStep(int slot, bool samePort) {
                   16);
     GetProjectOptions(int16_t(slot));
     return false;
-}
-
-} // namespace strovel
-
-namespace strovel {
-
-void LibrarySendSelect() {
-    SendSelect();
-}
-void LibrarySendBroadcasting() {
-    SendBroadcasting();
-}
-void LibrarySenseCharOnOff() {
-    SenseCharOnOff();
 }
 
 } // namespace strovel

@@ -9,11 +9,13 @@
 #include "database/checkwindows.h"
 #include "database/dbfiles.h"
 #include "devicelink/device_models.h"
+#include "devicelink/link_host.h"
 #include "devicelink/link_state.h"
 #include "devicelink/message_builders.h"
 #include "foundation/dblookup.h"
 #include "foundation/errors.h"
 #include "foundation/footage.h"
+#include "foundation/formsopen.h"
 #include "foundation/logging.h"
 #include "foundation/mousepointer.h"
 #include "foundation/msgdialog.h"
@@ -98,12 +100,22 @@ QVariant RecordFieldValue(frmConfigDetail& f, const RecordField& field, int slot
     return {};
 }
 
+// The KeyKode label's edge-style digit for the code editors: with a legacy KeyKode mode the last
+// character of the encoding's [Edge Style] ID ("0" when it is no digit or there is no row), else "4".
+static QString EdgeStyleDigit(bool legacy, const QString& encoding) {
+    if (!legacy) return QStringLiteral("4");
+    const QString id = LookupString(gdbSystem, "Edge Style", "Description", "Edge Style ID", encoding);
+    const QChar last = id.isEmpty() ? QChar() : id.back();
+    return last >= QLatin1Char('0') && last <= QLatin1Char('9') ? QString(last) : QStringLiteral("0");
+}
+
 // The shared values that follow some fields: caption, video standard, sampling, KeyKode, capture panel.
 static void AfterField(frmConfigDetail& f, const RecordField& field, int slot, const QVariant& value) {
     const QString column = field.column;
     if (column == QLatin1String("device")) {
         gsConfigCaption = gsProjectFile.isEmpty() ? RecordFieldValue(f, ConfigurationRecord().front(), slot).toString()
                                                   : FileNameOfPath(gsProjectFile, true);
+        if (gaFormOpen[kFormStatus] && gfnShowStatusConfigCaption) gfnShowStatusConfigCaption(gsConfigCaption);
     } else if (column == QLatin1String("Video Mode")) {
         const QString mode = value.toString();
         gsVideoStandard = LookupString(gdbSystem, "Video Standards", "Description", "Internal Name", mode);
@@ -114,6 +126,7 @@ static void AfterField(frmConfigDetail& f, const RecordField& field, int slot, c
         gaVideoSampling[slot] = type.contains("4:4:4") ? "4:4:4" : type.contains("4:2:2") ? "4:2:2" : "???";
     } else if (column == QLatin1String("KeyKode") && slot == 0) {
         gbLegacyKeyKode = value.toString().contains("Legacy");
+        frmMDI().lblKeyKode(1).SetTag(EdgeStyleDigit(gbLegacyKeyKode, f.cmbEdgeNumEncoding.Text()));
     } else if (column == QLatin1String("Capture Mode")) {
         if (IsCaptureDevice(slot)) frmMDI().panCapture.SetText(value.toString());
     }

@@ -4,7 +4,9 @@
 #include "configuration/config_values.h"
 #include "configuration/frmconfigdetail.h"
 #include "database/dbfiles.h"
+#include "devicelink/device_selection.h"
 #include "devicelink/link_state.h"
+#include "devicelink/link_states.h"
 #include "foundation/errors.h"
 #include "foundation/formposition.h"
 #include "foundation/logging.h"
@@ -23,11 +25,6 @@
 namespace strovel {
 
 using namespace vb;
-
-// The link commands around an edit (config_link.cpp).
-void LibrarySendSelect();
-void LibrarySendBroadcasting();
-void LibrarySenseCharOnOff();
 
 namespace {
 const QString kGridKey = QStringLiteral("ConfigGrid");
@@ -115,7 +112,7 @@ void frmConfig::AddRecord() {
     try {
         gbAddConfig = true;
         gbProjectConfig = false;
-        LibrarySendSelect();
+        SendSelect();
         ShowEditor();
         if (ConfigDetail().Tag() == QLatin1String("1")) {
             ReadList();
@@ -129,7 +126,7 @@ void frmConfig::AddRecord() {
     }
     // Also after an error: the editor goes and the unit broadcasts again.
     ReleaseConfigDetail();
-    LibrarySendBroadcasting();
+    SendBroadcasting();
     RestoreNormalPointer();
     TrySetFocus(tdgConfig);
 }
@@ -159,11 +156,11 @@ void frmConfig::EditRecord() {
     };
     gbAddConfig = false;
     gbProjectConfig = false;
-    quietly([] { LibrarySendSelect(); });
+    quietly([] { SendSelect(); });
     quietly([this] { ShowEditor(); });
     quietly([] { ReleaseConfigDetail(); });
-    quietly([] { LibrarySenseCharOnOff(); });
-    quietly([] { LibrarySendBroadcasting(); });
+    quietly([] { SenseCharOnOff(); });
+    quietly([] { SendBroadcasting(); });
     RestoreNormalPointer();
 }
 

@@ -118,8 +118,8 @@ bool LinkHost::CaptureButtonPressed() {
 }
 
 void LinkHost::EndCaptureMode() {
-    if (gfnToggleCaptureMode)
-        gfnToggleCaptureMode();
+    if (gfnEndCaptureMode)
+        gfnEndCaptureMode();
     else
         frmMDI().Toolbar1.Buttons(MainWindowControls::kCaptureButton).SetValue(controls::tbrUnpressed);
 }

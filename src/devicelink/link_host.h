@@ -82,6 +82,8 @@ public:
 // ToggleCaptureMode, the KeyKode reader window (shown or hidden) and the status window's
 // relabelling of its time-code lines.
 inline std::function<void()> gfnToggleCaptureMode;
+// Ends capture mode without the toggle's questions (button up, window back, pending event dropped).
+inline std::function<void()> gfnEndCaptureMode;
 inline std::function<void(bool show)> gfnShowKeyKodeReader;
 inline std::function<void()> gfnUpdateStatusWindow;
 

@@ -1,8 +1,8 @@
 #pragma once
 
-// What the event log needs of parts of the program that are built after it (capture, the
-// configuration editor, device switching, the code and colour-decision editors). Each is a hook
-// with a safe default; the owning part installs the real one when it is built.
+// What the event log needs of other parts of the program (capture, the configuration editor,
+// device switching, the code and colour-decision editors). Each is a hook; unset, the current
+// configuration and device switching are read directly, the rest take a safe default.
 
 #include <QString>
 #include <cstdint>
@@ -32,13 +32,11 @@ struct EventConfiguration {
 };
 
 struct EventLogHooks {
-    // The current configuration for a device slot; default: the values above.
+    // The current configuration for a device slot; default: the configuration editor and its
+    // globals (the values above while no configuration is loaded).
     std::function<EventConfiguration(int slot)> configuration;
-    // Makes sure the chosen VT roll has its two tag placeholders (capture); true when they exist.
-    // Default: nothing to do, true.
-    std::function<bool()> checkForTagEvents;
     // Switches the current device to the slot after asking the user; true when it switched.
-    // Default: no switch (false).
+    // Default: the device link's ChangeCurrentDevice.
     std::function<bool(int slot, const QString& purpose)> changeCurrentDevice;
     // The code editor and the colour-decision editor, shown modally over the event editor; they
     // write their results into its labels and values. Default: the window shown by name through
@@ -50,7 +48,6 @@ inline EventLogHooks gEventLogHooks;
 
 // The hooks' results, with the defaults where a hook is unset.
 EventConfiguration CurrentEventConfiguration(int slot);
-bool CheckForTagEvents();
 bool ChangeCurrentDeviceForEvents(int slot, const QString& purpose);
 
 } // namespace strovel

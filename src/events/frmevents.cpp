@@ -1,4 +1,7 @@
 #include "events/frmevents.h"
+
+#include "capture/capture_engine.h"
+#include "capture/capture_store.h"
 #include "events/event_steps.h"
 
 #include "database/dbfiles.h"
@@ -120,7 +123,7 @@ void frmEvents::Form_Load() {
     TryStep([&] { SetEventColumnColors(); });
     tdgEvents.Move(0, panIcons.Height(), tdgEvents.Width(), tdgEvents.Height());
     ResetVTRollCombo();
-    CheckForTagEvents();
+    CheckForTagEvents(*this);
     TryStep([&] {
         dbDummy.SetRecordset(gdbProject.OpenRecordset(QStringLiteral("SELECT * FROM [Dummy Events] ORDER BY [Tag]"),
                                                       dao::dbOpenDynaset));
@@ -129,7 +132,8 @@ void frmEvents::Form_Load() {
     lblAudioTC.SetForeColor(controls::OleColor(glColorAudioTC));
     lblKeyKode.SetForeColor(controls::OleColor(glColorKeyKode));
     lblInk.SetForeColor(controls::OleColor(glColorInk));
-    btnGrab.SetVisible(CurrentEventConfiguration(giCurrentDevice).grabStartsOrEndsEvent);
+    // The Encoder's frame-grab row decides, whichever unit is current.
+    btnGrab.SetVisible(CurrentEventConfiguration(0).grabStartsOrEndsEvent);
     btnGrab.SetEnabled(false);
     RefreshEventList();
 

@@ -1,5 +1,6 @@
 // Stores the event editor's record into [Events]: a new event, the current one, or the fields
 // that hold data into every selected row.
+#include "capture/capture_engine.h"
 #include "database/dbfiles.h"
 #include "devicelink/device_models.h"
 #include "devicelink/link_state.h"
@@ -43,12 +44,6 @@ int16_t EventNumber(const QString& text) {
         ReportError(kSaveError, QString(), QString(), QString(), e);
         return 1;
     }
-}
-
-// The placeholder's tag: the project tag and the last four upper-case hex digits of its Event ID.
-QString PlaceholderTag(qint64 eventId) {
-    const QString hex = QString::number(eventId, 16).toUpper().rightJustified(4, '0');
-    return gsProjectTag + hex.right(4);
 }
 } // namespace
 

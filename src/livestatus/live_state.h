@@ -3,6 +3,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "devicelink/link_states.h" // the video standard flags
+
 namespace strovel {
 
 // Drop-frame state of the last time and status packet; every video and audio time-code

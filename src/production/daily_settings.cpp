@@ -1,5 +1,8 @@
 #include "production/daily_settings.h"
 
+#include "configuration/config_globals.h"
+#include "configuration/config_readers.h"
+#include "shell/config_constants.h"
 #include "shell/main_window_controls.h"
 
 namespace strovel {
@@ -8,31 +11,41 @@ namespace {
 template <typename R, typename F, typename... A> R Read(const F& reader, R fallback, A... args) {
     return reader ? reader(args...) : fallback;
 }
+
+// A box of the Encoder's capture settings as typed; "0" while no configuration is loaded.
+QString EncoderFeet(controls::ControlArray<controls::TextBox> frmConfigDetail::*box) {
+    return ConfigDetailExists() ? ConfigText(box, 0) : QStringLiteral("0");
+}
 } // namespace
 
 bool DailyStartEventTicked() {
-    return Read(gDailyRollSettings.startEventTicked, false);
+    // Capture stimulus 9, the daily-roll ink in row of the Encoder.
+    return gDailyRollSettings.startEventTicked ? gDailyRollSettings.startEventTicked()
+                                               : ConfigBoxTicked(&frmConfigDetail::chkStartEvent, 9);
 }
 QString DailyCaptureMode(int slot) {
-    return Read(gDailyRollSettings.captureMode, QString(), slot);
+    return gDailyRollSettings.captureMode ? gDailyRollSettings.captureMode(slot)
+                                          : ConfigText(&frmConfigDetail::cmbCaptureMode, slot);
 }
 bool DailyCaptureCamera(int slot) {
-    return Read(gDailyRollSettings.captureCamera, false, slot);
+    return gDailyRollSettings.captureCamera ? gDailyRollSettings.captureCamera(slot)
+                                            : ConfigBoxTicked(&frmConfigDetail::chkCaptureCamera, slot);
 }
 bool DailyFieldOn(int slot) {
-    return Read(gDailyRollSettings.fieldOn, false, slot);
+    return Read(gDailyRollSettings.fieldOn, slot == 0 || slot == 1 ? gaFieldOn[slot] : false, slot);
 }
 QString DailyInkDelay() {
-    return Read(gDailyRollSettings.inkDelay, QStringLiteral("0"));
+    return gDailyRollSettings.inkDelay ? gDailyRollSettings.inkDelay() : EncoderFeet(&frmConfigDetail::txtInkDelay);
 }
 QString DailyInkAdvance() {
-    return Read(gDailyRollSettings.inkAdvance, QStringLiteral("0"));
+    return gDailyRollSettings.inkAdvance ? gDailyRollSettings.inkAdvance()
+                                         : EncoderFeet(&frmConfigDetail::txtInkAdvance);
 }
 int16_t DailyPerfsPerFoot() {
-    return Read(gDailyRollSettings.perfsPerFoot, int16_t(64));
+    return Read(gDailyRollSettings.perfsPerFoot, giPerfsPerFoot);
 }
 int16_t DailyPerfsPerFrame() {
-    return Read(gDailyRollSettings.perfsPerFrame, int16_t(4));
+    return Read(gDailyRollSettings.perfsPerFrame, giPerfsPerFrame);
 }
 
 QString LiveInkFeetFrames() {

@@ -1,9 +1,9 @@
 #pragma once
 
-// What the daily-roll windows read of the current configuration and the film gauge. The
-// configuration editor and the start-up constants install their readers here; until then each
-// reader gives its safe default: the Encoder's Start box clear, no capture mode, no camera on the
-// take, the scene description on the text window, no delay or advance, 4-perf 35 mm film.
+// What the daily-roll windows read of the current configuration and the film gauge. Each reader
+// left unset reads the configuration editor, gaFieldOn and the perforation globals; with no
+// configuration loaded that is the Encoder's Start box clear, no capture mode, no camera on the
+// take, no delay or advance. Tests set readers of their own.
 
 #include <QString>
 #include <cstdint>

@@ -16,6 +16,7 @@
 #include "foundation/mousepointer.h"
 #include "foundation/msgdialog.h"
 #include "foundation/settings.h"
+#include "capture/capture_engine.h"
 #include "livestatus/live_install.h"
 #include "livestatus/relays.h"
 #include "platform/pump.h"
@@ -77,6 +78,7 @@ void StartMainWindow(frmSplash& splash) {
         DisplayOptions();
         InstallMainWindowHandlers();
         InstallLiveStatus();
+        InstallCapture();
         SetMainWindowForm(&w);
         w.Show();
         PumpEvents();

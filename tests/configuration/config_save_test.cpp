@@ -1,7 +1,11 @@
 #include "config_fixture.h"
 
 #include "configuration/frmloadconfig.h"
+#include "devicelink/link_host.h"
 #include "foundation/frmmsgdialog.h"
+#include "support/scoped_value.h"
+
+#include <QScopeGuard>
 
 namespace strovel::test {
 
@@ -114,6 +118,41 @@ TEST_F(ConfigSave, ProjectSaveReplacesTheProjectsWindowsAndCaption) {
     EXPECT_EQ(gsVideoStandard, "PAL");
     EXPECT_EQ(giVideoFrameRate, 25);
     EXPECT_EQ(giVideoTCRate, 25);
+}
+
+TEST_F(ConfigSave, SaveShowsTheCaptionOnTheStatusWindowAndSetsTheEdgeStyleDigit) {
+    QStringList shown;
+    ScopedValue<std::function<void(const QString&)>> statusLabel{gfnShowStatusConfigCaption,
+                                                                 [&shown](const QString& c) { shown << c; }};
+    const auto designTag = qScopeGuard([] { frmMDI().lblKeyKode(1).SetTag("4"); });
+    struct Case {
+        const char* keyKode;
+        const char* edgeStyle;
+        const char* digit;
+        bool statusOpen;
+    };
+    const Case cases[] = {
+        {"KeyKode Legacy", "KeyKode Version 2", "2", true},
+        {"KeyKode Legacy", "No Such Style", "0", true},
+        {"KeyKode", "KeyKode Version 2", "4", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.keyKode) + " / " + c.edgeStyle);
+        shown.clear();
+        gaFormOpen[kFormStatus] = c.statusOpen;
+        frmMDI().lblKeyKode(1).SetTag("9");
+        frmConfigDetail& f = OpenLibraryEditor(kNtsc, true);
+        f.txtConfigName.SetText(QString("Styled ") + c.digit);
+        for (controls::ComboBox* list : {&f.cmbKeyKode(0), &f.cmbEdgeNumEncoding}) {
+            list->AddItem(list == &f.cmbEdgeNumEncoding ? c.edgeStyle : c.keyKode);
+            list->SetListIndex(list->ListCount() - 1);
+        }
+        ASSERT_TRUE(f.SaveBothSlots());
+        EXPECT_EQ(frmMDI().lblKeyKode(1).Tag(), c.digit);
+        // Each slot's save shows the caption while the status window is open.
+        EXPECT_EQ(shown, c.statusOpen ? QStringList(2, f.txtConfigName.Text()) : QStringList());
+        ReleaseConfigDetail();
+    }
 }
 
 TEST_F(ConfigSave, ANewProjectStoresItsChosenConfigurationBeforeTheEditorShows) {

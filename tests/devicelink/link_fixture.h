@@ -80,6 +80,7 @@ inline void ResetLinkGlobals() {
     gaVideoSampling = {};
     gsCommPorts.clear();
     gfnToggleCaptureMode = nullptr;
+    gfnEndCaptureMode = nullptr;
     gfnShowKeyKodeReader = nullptr;
     gfnUpdateStatusWindow = nullptr;
 

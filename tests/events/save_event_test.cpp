@@ -86,7 +86,8 @@ TEST_F(SaveEventTest, NewEventTakesThePlaceholderTagAndStoresCodesAndTracks) {
 }
 
 TEST_F(SaveEventTest, TagsByHardware) {
-    // Event ID 70000 gives the four characters 1170.
+    // A row without time codes among the two highest is a placeholder: opening the log renews its tag
+    // from its Event ID (69999 gives 116F). Event ID 70000 gives the four characters 1170.
     gdbProject.Execute("INSERT INTO [Dummy Events] ([Event ID], [Tag]) VALUES (69999, 'ZZZZ')");
     frmEvents& log = OpenLog();
     auto add = [&] {
@@ -94,17 +95,17 @@ TEST_F(SaveEventTest, TagsByHardware) {
         log.AddEvent();
     };
     add();
-    EXPECT_EQ(Column("Tag", "Dummy Events"), "1A2B0002|ZZZZ|1A2B1170");
+    EXPECT_EQ(Column("Tag", "Dummy Events"), "1A2B0002|1A2B116F|1A2B1170");
     gaHardwareID[0] = 4096;
     add();
     EXPECT_EQ(Column("Tag"), "1A2B0001|<null>");
-    EXPECT_EQ(Column("Tag", "Dummy Events"), "1A2B0002|ZZZZ|1A2B1170");
+    EXPECT_EQ(Column("Tag", "Dummy Events"), "1A2B0002|1A2B116F|1A2B1170");
     gaHardwareID[0] = 0x4100;
     config.prodMetaData = true;
     add();
     add();
     EXPECT_EQ(Column("Tag"), "1A2B0001|<null>|1A2B0002|1A2B0002");
-    EXPECT_EQ(Column("Tag", "Dummy Events"), "1A2B0002|ZZZZ|1A2B1170");
+    EXPECT_EQ(Column("Tag", "Dummy Events"), "1A2B0002|1A2B116F|1A2B1170");
 }
 
 TEST_F(SaveEventTest, RefusedStoreKeepsTheEditorOpenAndStoresNothing) {

@@ -7,6 +7,7 @@
 #include "devicelink/link_state.h"
 #include "livestatus_fixture.h"
 #include "platform/serial.h"
+#include "support/pump_until.h"
 #include "support/unit_emulator.h"
 
 namespace strovel::test {
@@ -47,15 +48,7 @@ protected:
         LiveStatusTest::TearDown();
     }
     // Pumps events until the condition holds or ms pass.
-    template <class F> static bool WaitFor(F condition, int ms = 5000) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!condition()) {
-            if (clock.elapsed() > ms) return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        return true;
-    }
+    template <class F> static bool WaitFor(F condition, int ms = 5000) { return PumpUntil(condition, ms); }
     // The data of the commands received with this header.
     std::vector<QByteArray> Received(uint8_t addr, uint8_t id, uint8_t cmd) const {
         std::vector<QByteArray> out;

@@ -98,7 +98,9 @@ TEST_F(DailyCheck, CapturePointsFollowEachOther) {
         frmProduction& w = Open();
         if (!c.passes) prompts.answerMsgDialog("OK", c.message);
         EXPECT_EQ(w.ValidateDailyInOut(), c.passes);
-        if (!c.passes) EXPECT_EQ(Current(w, "ID").toInt(), c.namedId);
+        if (!c.passes) {
+            EXPECT_EQ(Current(w, "ID").toInt(), c.namedId);
+        }
         UnloadDailyRollWindow();
         gsDailyFile = dailyPath;
         gdbDaily = gwsMain.OpenDatabase(dailyPath);

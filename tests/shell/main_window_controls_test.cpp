@@ -105,11 +105,11 @@ TEST(MainWindowLink, TheLinkReadsAndSetsTheMainWindow) {
     EXPECT_TRUE(host.TraceVerbose());
     EXPECT_EQ(host.Comm1(), &w.Comm1);
 
-    // Ending capture mode goes through the capture engine, which releases the button.
+    // Ending capture mode goes through the capture engine's end (not its toggle), which releases the button.
     w.Toolbar1.Buttons(MainWindowControls::kCaptureButton).SetValue(tbrPressed);
     EXPECT_TRUE(host.CaptureButtonPressed());
     int toggled = 0;
-    const test::ScopedValue<std::function<void()>> hook(gfnToggleCaptureMode, [&] {
+    const test::ScopedValue<std::function<void()>> hook(gfnEndCaptureMode, [&] {
         ++toggled;
         w.Toolbar1.Buttons(MainWindowControls::kCaptureButton).SetValue(controls::tbrUnpressed);
     });
