@@ -52,7 +52,8 @@ INSERT INTO "Code Sources" ("Field Value", "Description", "Code", "Gen Number", 
     ('ANC', 'Ancillary Reader', 46, 57, '', 0, 0),
     ('ABS', 'Absolute Frame Counter', 47, 58, '', 0, 0),
     ('TAG', 'Database Logical Tag', 48, 59, '', 0, 0),
-    ('INKC', 'Ink Number Counter', 49, 60, '', 0, 1);
+    ('INKC', 'Ink Number Counter', 49, 60, '', 0, 1),
+    ('HEXU', 'HEX User Bits', 50, 61, '', 0, 1);
 
 -- Operating modes, in list order.
 INSERT INTO "Operating Mode" ("Name", "Description", "VITC Mode", "Order", "Ignore", "Ignore1") VALUES
@@ -71,18 +72,22 @@ CREATE TEMP TABLE "offer" (field, value, ord, dev);
 INSERT INTO "offer" VALUES
     ('VTRT', 'VLTCRT', 1, 'B'), ('VTRT', 'VITC1RT', 2, 'B'), ('VTRT', 'ANCT', 3, 'G'), ('VTRT', 'RP188T', 4, 'G'),
     ('VTRT', 'ARRIT', 5, 'E'), ('VTRT', 'MTXT', 6, 'E'), ('VTRT', 'VRECT', 7, 'B'), ('VTRT', 'GENT', 8, 'B'),
+    ('VTRT', 'ANCU', 9, 'G'), ('VTRT', 'FANC', 10, 'G'),
     ('VTRU', 'VLTCRU', 1, 'B'), ('VTRU', 'VITC1RU', 2, 'B'), ('VTRU', 'ANCU', 3, 'G'), ('VTRU', 'RP188U', 4, 'G'),
     ('VTRU', 'ARRIU', 5, 'E'), ('VTRU', 'MTXU', 6, 'E'), ('VTRU', 'VRECU', 7, 'B'), ('VTRU', 'GENU', 8, 'B'),
+    ('VTRU', 'ANCT', 9, 'G'), ('VTRU', 'RP188T', 10, 'G'), ('VTRU', 'FANC', 11, 'G'),
     ('ATRT', 'ALTCRT', 1, 'B'), ('ATRT', 'VLTCRT', 2, 'B'), ('ATRT', 'ANCT', 3, 'G'), ('ATRT', 'GENT', 4, 'B'),
-    ('ATRT', '_OFF', 5, 'B'),
+    ('ATRT', '_OFF', 5, 'B'), ('ATRT', 'ARRIT', 6, 'E'), ('ATRT', 'MTXT', 7, 'E'), ('ATRT', 'ANCU', 8, 'G'),
+    ('ATRT', 'FANC', 9, 'G'), ('ATRT', 'VITC3RT', 10, 'G'),
     ('ATRU', 'ALTCRU', 1, 'B'), ('ATRU', 'VLTCRU', 2, 'B'), ('ATRU', 'ANCU', 3, 'G'), ('ATRU', 'GENU', 4, 'B'),
-    ('ATRU', '_OFF', 5, 'B'),
+    ('ATRU', '_OFF', 5, 'B'), ('ATRU', 'ALTCRT', 6, 'E'), ('ATRU', 'HEXU', 7, 'E'), ('ATRU', 'ANCT', 8, 'G'),
+    ('ATRU', 'FANC', 9, 'G'), ('ATRU', 'VITC3RU', 10, 'G'),
     ('LOGKK', 'KKJAMONCE', 1, 'E'), ('LOGKK', 'KKJAMCONT', 2, 'E'), ('LOGKK', 'KKJAMPLAY', 3, 'E'),
     ('LOGKK', 'KKJAMSPLICE', 4, 'E'), ('LOGKK', 'KKMANUAL', 5, 'E'), ('LOGKK', 'KKFCLK', 6, 'E'),
     ('LOGKK', 'KKANC', 7, 'E'), ('LOGKK', 'KKOFF', 8, 'E'),
-    ('LOGKK', 'FANC', 1, 'G'), ('LOGKK', '_OFF', 2, 'G'),
+    ('LOGKK', 'FANC', 1, 'G'), ('LOGKK', '_OFF', 2, 'G'), ('LOGKK', 'VITC2R', 3, 'G'),
     ('LOGINK', 'INKC', 1, 'E'), ('LOGINK', '_OFF', 2, 'E'),
-    ('LOGTAG', 'TAG', 1, 'G'), ('LOGTAG', 'FANCTAG', 2, 'G'), ('LOGTAG', '_OFF', 3, 'G'),
+    ('LOGTAG', 'TAG', 1, 'G'), ('LOGTAG', 'FANCTAG', 2, 'G'), ('LOGTAG', '_OFF', 3, 'G'), ('LOGTAG', 'VRECU', 4, 'G'),
     ('LTCT', 'VLTCRT', 1, 'E'), ('LTCT', 'VITC1RT', 2, 'E'), ('LTCT', 'GENT', 3, 'E'), ('LTCT', '_OFF', 4, 'E'),
     ('LTCU', 'VLTCRU', 1, 'E'), ('LTCU', 'VITC1RU', 2, 'E'), ('LTCU', 'GENU', 3, 'E'), ('LTCU', '_OFF', 4, 'E'),
     ('LTC1GT', 'VLTCRT', 1, 'G'), ('LTC1GT', 'ANCT', 2, 'G'), ('LTC1GT', 'GENT', 3, 'G'), ('LTC1GT', '_OFF', 4, 'G'),

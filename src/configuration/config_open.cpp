@@ -5,6 +5,7 @@
 #include "configuration/frmconfig.h"
 #include "configuration/frmconfigdetail.h"
 #include "configuration/frmloadconfig.h"
+#include "configuration/offsets.h"
 #include "database/checkwindows.h"
 #include "database/dbfiles.h"
 #include "devicelink/command_catalogue.h"
@@ -241,6 +242,10 @@ void frmConfigDetail::CancelEdits() {
 }
 
 void frmConfigDetail::RunApply() {
+    if (!OffsetsValid(*this)) {
+        mbCloseOnOK = false;
+        return;
+    }
     if (ApplyConfiguration) {
         ApplyConfiguration(*this);
         return;

@@ -96,6 +96,8 @@ void frmConfigDetail::FormActivate() {
         gbARRIReader = audio.contains("ARRI Code Reader Time");
         gbMatrixReader = audio.contains("Matrix Time Code Reader Time");
     });
+    RuleStep([&] { fraFilmTCSettings.SetVisible(gbARRIReader || gbMatrixReader); });
+    RuleStep([&] { fraKKReader.SetVisible(false); });
     RuleStep([&] { controls::Fire(chkStartEvent(9).Click); });
     RuleStep([&] { controls::Fire(chkEndEvent(9).Click); });
     RuleStep([&] { controls::Fire(chkStartEvent(41).Click); });
@@ -153,6 +155,7 @@ void frmConfigDetail::PageChosen(int slot) {
 }
 
 void frmConfigDetail::InstallPageRules() {
+    fraKKReader.SetCaption("3380 KeyKode Reader");
     SSTab1.On(&controls::TabStrip::Click, [this](int slot, int) { PageChosen(slot); });
     tabDevices.Click = [this](int) { PageChosen(tabDevices.Tab()); };
     // Ctrl+D anywhere in the editor dumps the communication trace.

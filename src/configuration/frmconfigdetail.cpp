@@ -1,8 +1,10 @@
 #include "configuration/frmconfigdetail.h"
 
 #include "configuration/capture_map.h"
+#include "configuration/code_sources.h"
 #include "configuration/config_filter.h"
 #include "configuration/config_globals.h"
+#include "configuration/config_lines.h"
 #include "configuration/config_video.h"
 #include "database/dbfiles.h"
 #include "devicelink/link_state.h"
@@ -39,7 +41,8 @@ int PageOfControl(const QString& name, int slot) {
                                    "cmbInputVideoStd"};
     static const QStringList outputs{"cmbLTC",        "cmbVITC",       "txtVITC",      "chkShow2nd",   "chkLIneNumber",
                                      "chkEnableVITC", "txtWhiteFlag",  "chkWhiteFlag", "txtAncLine",   "chkAnc",
-                                     "chkMonAnc",     "txtANCLineDel", "chkPgmAncDel", "chkMonAncDel", "fraAnc"};
+                                     "chkMonAnc",     "txtANCLineDel", "chkPgmAncDel", "chkMonAncDel", "fraVITC",
+                                     "lblAudioLTC",   "fraAnc"};
     if (video.contains(name)) return slot == 0 ? 6 : 5;
     if (name == QLatin1String("fraCapture")) return slot == 0 ? 3 : 2;
     if (name == QLatin1String("cmbDownConverterMode") || name == QLatin1String("fraProcessing") ||
@@ -141,9 +144,6 @@ frmConfigDetail::frmConfigDetail() : Form(kName, controls::FormKind::Dialog) {
     for (auto* group : {&chkFilm, &chkProduction, &chkFieldProd, &chkCDL})
         group->On(&controls::CheckBox::Click, [this](int slot) { RefreshWindowList(int16_t(slot)); });
     cmbCharacterSize.On(&controls::ComboBox::Click, [this](int slot) { RefreshRasterLimits(int16_t(slot)); });
-    cmbTelecineSetup.Click = [this] {
-        if (!mbLoading) LoadTelecineSetup();
-    };
     chkOverride.Click = [this] { LoadTelecineSetup(); };
     btnEdit.On(&controls::CommandButton::Click, [this](int slot) {
         EditWindow(slot, "Select device could not be connected. All changes will be made offline.");
@@ -175,6 +175,8 @@ frmConfigDetail::frmConfigDetail() : Form(kName, controls::FormKind::Dialog) {
     InstallCaptureRules();
     InstallVideoRules(*this);
     InstallFilterRules(*this);
+    InstallLineRules(*this);
+    InstallCodeRules(*this);
 }
 
 frmConfigDetail::~frmConfigDetail() {

@@ -67,8 +67,8 @@ public:
     CB cmbInputVideoStd{*this, "cmbInputVideoStd", &SSTab1(1)};
     CB cmbModeName{*this, "cmbModeName", &fraShared};
     controls::Label lblModeDesc{*this, "lblModeDesc", &fraShared};
-    controls::Frame fraLines{*this, "fraLines", &fraShared};
-    A<controls::OptionButton> optLines{*this, "optLines", {1, 2, 3}, &fraLines};
+    controls::Frame fraVITCMode{*this, "fraVITCMode", &fraShared};
+    A<controls::OptionButton> optLines{*this, "optLines", {1, 2, 3}, &fraVITCMode};
     CK chkANCFallback{*this, "chkANCFallback", &fraShared};
     // The Glimmercast's DownConverter page.
     CB cmbDownConverterMode{*this, "cmbDownConverterMode", &SSTab1(1)};
@@ -99,6 +99,11 @@ public:
     controls::Label lblTelecineDescription{*this, "lblTelecineDescription", &fraShared};
     controls::CommandButton btnHeadOffsets{*this, "btnHeadOffsets", &fraShared};
     controls::CommandButton btnParameters{*this, "btnParameters", &fraShared};
+    controls::Label lblTelecineSetupDescription{*this, "lblTelecineSetupDescription", &fraShared};
+    controls::Frame fraFilmTCSettings{*this, "fraFilmTCSettings", &fraShared};
+    controls::Frame fraKKReader{*this, "fraKKReader", &fraShared};
+    controls::Label lblHeadOffset{*this, "lblHeadOffset", &fraShared};
+    controls::Label lblTCHeadOffset{*this, "lblTCHeadOffset", &fraFilmTCSettings};
 
     // Per-slot settings.
     A<CB> cmbInputVideoType{*this, "cmbInputVideoType", {0, 1}, Page()};
@@ -141,24 +146,31 @@ public:
     A<controls::MaskEdBox> medAudioOffset{*this, "medAudioOffset", {0, 1}, Page()};
     A<TB> txtAudioOffsetSign{*this, "txtAudioOffsetSign", {0, 1}, Page()};
     A<controls::UpDown> updnAudioOffset{*this, "updnAudioOffset", {0, 1}, Page()};
+    A<controls::Label> lblVideoOffset{*this, "lblVideoOffset", {0, 1}, Page()};
+    A<controls::Label> lblAudioOffset{*this, "lblAudioOffset", {0, 1}, Page()};
+    A<controls::Label> lblAudioLTC{*this, "lblAudioLTC", {0}, Page()};
+    A<controls::Frame> fraVITC{*this, "fraVITC", {0, 1}, Page()};
+    A<controls::Label> lblVITC1{*this, "lblVITC1", {0, 1}, Frame(fraVITC)};
+    A<controls::Label> lblVITC2{*this, "lblVITC2", {0, 1}, Frame(fraVITC)};
+    A<controls::Label> lblVITC3{*this, "lblVITC3", {0, 1}, Frame(fraVITC)};
     A<CB> cmbLTCTime{*this, "cmbLTCTime", {0, 1}, Page()};
     A<CB> cmbLTCUserBits{*this, "cmbLTCUserBits", {0, 1}, Page()};
     A<CB> cmbLTC2Time{*this, "cmbLTC2Time", {0}, Page()};
     A<CB> cmbLTC2UserBits{*this, "cmbLTC2UserBits", {0}, Page()};
-    A<CB> cmbVITC1Time{*this, "cmbVITC1Time", {0, 1}, Page()};
-    A<CB> cmbVITC1UserBits{*this, "cmbVITC1UserBits", {0, 1}, Page()};
-    A<CB> cmbVITC2Time{*this, "cmbVITC2Time", {0, 1}, Page()};
-    A<CB> cmbVITC3Time{*this, "cmbVITC3Time", {0, 1}, Page()};
-    A<CB> cmbVITC3UserBits{*this, "cmbVITC3UserBits", {0, 1}, Page()};
-    A<TB> txtVITC1_LineNum1{*this, "txtVITC1_LineNum1", {0, 1}, Page()};
-    A<TB> txtVITC1_LineNum2{*this, "txtVITC1_LineNum2", {0, 1}, Page()};
-    A<TB> txtVITC2_LineNum1{*this, "txtVITC2_LineNum1", {0, 1}, Page()};
-    A<TB> txtVITC2_LineNum2{*this, "txtVITC2_LineNum2", {0, 1}, Page()};
-    A<TB> txtVITC3_LineNum1{*this, "txtVITC3_LineNum1", {0, 1}, Page()};
-    A<TB> txtVITC3_LineNum2{*this, "txtVITC3_LineNum2", {0, 1}, Page()};
-    A<CK> chkShow2ndLineNumber{*this, "chkShow2ndLineNumber", {0, 1}, Page()};
-    A<CK> chkLIneNumberSync{*this, "chkLIneNumberSync", {0, 1}, Page()};
-    A<CK> chkEnableVITC{*this, "chkEnableVITC", {0, 1}, Page()};
+    A<CB> cmbVITC1Time{*this, "cmbVITC1Time", {0, 1}, Frame(fraVITC)};
+    A<CB> cmbVITC1UserBits{*this, "cmbVITC1UserBits", {0, 1}, Frame(fraVITC)};
+    A<CB> cmbVITC2Time{*this, "cmbVITC2Time", {0, 1}, Frame(fraVITC)};
+    A<CB> cmbVITC3Time{*this, "cmbVITC3Time", {0, 1}, Frame(fraVITC)};
+    A<CB> cmbVITC3UserBits{*this, "cmbVITC3UserBits", {0, 1}, Frame(fraVITC)};
+    A<TB> txtVITC1_LineNum1{*this, "txtVITC1_LineNum1", {0, 1}, Frame(fraVITC)};
+    A<TB> txtVITC1_LineNum2{*this, "txtVITC1_LineNum2", {0, 1}, Frame(fraVITC)};
+    A<TB> txtVITC2_LineNum1{*this, "txtVITC2_LineNum1", {0, 1}, Frame(fraVITC)};
+    A<TB> txtVITC2_LineNum2{*this, "txtVITC2_LineNum2", {0, 1}, Frame(fraVITC)};
+    A<TB> txtVITC3_LineNum1{*this, "txtVITC3_LineNum1", {0, 1}, Frame(fraVITC)};
+    A<TB> txtVITC3_LineNum2{*this, "txtVITC3_LineNum2", {0, 1}, Frame(fraVITC)};
+    A<CK> chkShow2ndLineNumber{*this, "chkShow2ndLineNumber", {0, 1}, Frame(fraVITC)};
+    A<CK> chkLIneNumberSync{*this, "chkLIneNumberSync", {0, 1}, Frame(fraVITC)};
+    A<CK> chkEnableVITC{*this, "chkEnableVITC", {0, 1}, Frame(fraVITC)};
     A<TB> txtWhiteFlagLine1{*this, "txtWhiteFlagLine1", {0, 1}, Page()};
     A<CK> chkWhiteFlag{*this, "chkWhiteFlag", {0, 1}, Page()};
     A<controls::Frame> fraAnc{*this, "fraAnc", {0, 1}, Page()};
@@ -235,6 +247,8 @@ public:
     // Per slot: the staging of the slot's windows failed, so its staged rows are not the
     // configuration's; a save then keeps the slot's stored windows.
     std::array<bool, 2> mbUnstaged{};
+    // The first VITC line of the first code when its box last took the focus (both slots share it).
+    int16_t iLineNum1AtFocus = 0;
 
     ConfigEditorRules rules;
 

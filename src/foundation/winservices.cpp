@@ -77,7 +77,11 @@ QString GetSpecialFolder(int folder) {
     default:
         break;
     }
-    return path.isEmpty() ? QString() : QDir::cleanPath(path) + QLatin1Char('/');
+    if (path.isEmpty()) return QString();
+    // The system's special folders always exist; a fresh account may lack them here
+    // (~/.local/share), and the start creates only its own folder below them.
+    QDir().mkpath(path);
+    return QDir::cleanPath(path) + QLatin1Char('/');
 }
 
 void CreateFolder(const QString& path) {

@@ -36,6 +36,8 @@ frmSecurity::frmSecurity(dao::Workspace workspace, dao::Database userDb)
         *this, pnlTools, tbrTools, btnEdit, dbUsers, tdgUsers,
         {{QStringLiteral("User ID"), QStringLiteral("User ID")}, {QStringLiteral("Name"), QStringLiteral("Name")}},
         {[this] { AddRecord(); }, [this] { DeleteRecord(); }, [this] { EditRecord(); }});
+    // Wide enough for a full name such as "System Administrator".
+    tdgUsers.Columns(1).SetWidth(2880);
 
     Load = [this] { Form_Load(); };
     Unload = [this](bool&) { SaveListLayout(*this, tdgUsers, kGridKey, kPositionKey); };

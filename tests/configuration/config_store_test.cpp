@@ -91,6 +91,20 @@ void SetDistinctValues(frmConfigDetail& f, int slot) {
     }
 }
 
+// The record's own round trip: the rules that rebuild the source lists from the shipped
+// assignments (and so drop the test's items) stay out of it.
+void DetachSourceListRules(frmConfigDetail& f) {
+    f.rules.SelectOperatingMode = nullptr;
+    f.rules.ChangeLines = nullptr;
+    f.rules.SelectVideoTimeSource = f.rules.SelectVideoUBSource = nullptr;
+    f.rules.SelectAudioTimeSource = f.rules.SelectAudioUBSource = nullptr;
+    f.rules.SetVitcLineDefaults = nullptr;
+    f.cmbModeName.Click = nullptr;
+    f.optLines.On(&controls::OptionButton::Click, [](int) {});
+    for (auto* lists : {&f.cmbVideoTime, &f.cmbVideoUB, &f.cmbAudioTime, &f.cmbAudioUB, &f.cmbKeyKode, &f.cmbTagSource})
+        lists->On(&controls::ComboBox::Click, [](int) {});
+}
+
 bool SameValue(const QVariant& stored, const QVariant& expected) {
     if (expected.typeId() == QMetaType::Bool) return stored.toBool() == expected.toBool();
     if (expected.typeId() == QMetaType::Int || expected.typeId() == QMetaType::Double ||
@@ -130,6 +144,7 @@ protected:
     frmConfigDetail& Open(Mode mode, const QString& name) {
         ConfigDetail().rules.HideControls = [](int slot) { AddTestItems(ConfigDetail(), slot); };
         WithoutListRules(ConfigDetail());
+        DetachSourceListRules(ConfigDetail());
         if (mode == Project) {
             OpenProject(name);
             return OpenProjectEditor();
@@ -194,6 +209,7 @@ TEST_P(RoundTrip, EveryFieldIsStoredAndReadBack) {
     gbAddConfig = false;
     ConfigDetail().rules.HideControls = [](int slot) { AddTestItems(ConfigDetail(), slot); };
     WithoutListRules(ConfigDetail());
+    DetachSourceListRules(ConfigDetail());
     frmConfigDetail& g = ConfigDetail();
     g.LoadForm();
     for (int slot = 0; slot < 2; ++slot) {

@@ -109,6 +109,13 @@ TEST_F(ServicesTest, VersionAndSpecialFolders) {
     EXPECT_TRUE(GetSpecialFolder(CSIDL_COMMON_APPDATA).startsWith(QDir::cleanPath(folders.dataFolder())));
     EXPECT_EQ(GetSpecialFolder(CSIDL_DRIVES), "");
     EXPECT_EQ(GetSpecialFolder(999), "");
+
+    // A fresh account without ~/.local/share still gets its application-data folder.
+    const QString missing = folders.root() + "/fresh/.local/share";
+    qputenv("XDG_DATA_HOME", missing.toUtf8());
+    EXPECT_EQ(GetSpecialFolder(CSIDL_COMMON_APPDATA), missing + "/");
+    EXPECT_TRUE(FolderExists(missing));
+    qputenv("XDG_DATA_HOME", folders.dataFolder().toUtf8());
 }
 
 TEST_F(ServicesTest, FoldersAreCreatedOnceAndFailuresReported) {

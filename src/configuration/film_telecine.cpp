@@ -1,0 +1,131 @@
+#include "configuration/film_telecine.h"
+
+#include "configuration/frmconfigdetail.h"
+#include "configuration/rule_step.h"
+#include "database/dbfiles.h"
+#include "devicelink/link_state.h"
+#include "foundation/dblookup.h"
+#include "shell/main_window_controls.h"
+#include "shell/window_hooks.h"
+
+#include <cmath>
+
+namespace strovel {
+
+namespace {
+
+// The [Head Offsets] column of the row filed under the editor's setup, standard, gauge and rate;
+// "0" when there is no such row or the value is empty, and on any failure.
+QString HeadOffset(frmConfigDetail& f, const QString& column) {
+    try {
+        const QString standard =
+            LookupString(gdbSystem, "Video Standards", "Description", "Internal Name", f.cmbVideoMode.Text());
+        const QString gauge =
+            LookupString(gdbSystem, "Film Gauge", "Description", "Film Gauge ID", f.cmbFilmGauge.Text());
+        const QString rate = LookupString(gdbSystem, "Film Rate", "Description", "Film Rate ID", f.cmbFilmRate.Text());
+        auto rs = gdbUser.OpenRecordset("SELECT [" + column +
+                                            "] FROM [Head Offsets] WHERE [Telecine] = ? AND [Video Standard] = ? AND "
+                                            "[Film Gauge] = ? AND [Film Rate] = ?",
+                                        dao::dbOpenSnapshot, dao::dbReadOnly,
+                                        {f.cmbTelecineSetup.Text(), standard, gauge, rate});
+        if (rs.Eof() || rs[0].isNull()) return QStringLiteral("0");
+        return QString::number(rs[0].toLongLong());
+    } catch (const std::exception&) {
+        return QStringLiteral("0");
+    }
+}
+
+void SelectDescription(controls::ComboBox& list, const QString& text) {
+    const int i = FindListIndex(list, text, 0);
+    if (i >= 0) list.SetListIndex(i);
+}
+
+// The telecine type's description and its default bi-phase rate and frame pulse handling.
+void SelectTelecineType(frmConfigDetail& f) {
+    const QString type = f.cmbTelecineType.Text();
+    RuleStep([&] {
+        f.lblTelecineDescription.SetCaption(LookupString(gdbSystem, "Telecine Types", "Telecine", "Description", type));
+    });
+    RuleStep([&] {
+        const QString key = LookupString(gdbSystem, "Telecine Types", "Telecine", "Bi-Phase", type);
+        SelectDescription(f.cmbBiPhaseRate, LookupString(gdbSystem, "Biphase Rate", "PrimaryKey", "Description", key));
+    });
+    RuleStep([&] {
+        const QString key = LookupString(gdbSystem, "Telecine Types", "Telecine", "Frame Handling", type);
+        SelectDescription(f.cmbFramePulse, LookupString(gdbSystem, "Frame Handling", "PrimaryKey", "Description", key));
+    });
+}
+
+// Opens a viewer of the chosen setup read-only; the Encoder is the current device afterwards.
+void ShowSetupViewer(frmConfigDetail& f, const LaterWindow& window, const char* name) {
+    RuleStep([&] {
+        gbReadOnly = true;
+        gsCurrentTelecine = f.cmbTelecineSetup.Text();
+        RunWindowHook(window.show, name, frmConfigDetail::kName, "btnHeadOffsets_Click");
+    });
+    RuleStep([&] {
+        if (window.unload) window.unload();
+    });
+    giCurrentDevice = 0;
+}
+
+// A list on a tab that is not shown passes the focus to the Apply button.
+void KeepFocusOnPage(frmConfigDetail& f, int page) {
+    if (f.SSTab1(0).Tab() != page && f.btnApply.CanFocus()) RuleStep([&] { f.btnApply.SetFocus(); });
+}
+
+} // namespace
+
+QString LookupKeyKodeHeadOffset(frmConfigDetail& f) {
+    return HeadOffset(f, "KeyKode Offset");
+}
+
+QString LookupCodeHeadOffsets(frmConfigDetail& f) {
+    if (gbARRIReader) return HeadOffset(f, "ARRI Offset");
+    if (gbMatrixReader) return HeadOffset(f, "AATON Offset");
+    return QStringLiteral("0");
+}
+
+void RefreshHeadOffsets(frmConfigDetail& f) {
+    RuleStep([&] { f.lblHeadOffset.SetCaption(LookupKeyKodeHeadOffset(f)); });
+    RuleStep([&] { f.lblTCHeadOffset.SetCaption(LookupCodeHeadOffsets(f)); });
+}
+
+QString RoundUpToThreePerf(const QString& text) {
+    bool number = false;
+    const double x = text.trimmed().toDouble(&number);
+    if (!number) return text;
+    const long n = std::lround(x) % 3;
+    return n == 0 ? text : QString::number(x + 3 - n);
+}
+
+void InstallFilmTelecineRules(frmConfigDetail& f) {
+    f.lblHeadOffset.SetCaption(QStringLiteral("0"));
+    f.lblTCHeadOffset.SetCaption(QStringLiteral("0"));
+    f.fraFilmTCSettings.SetCaption(QStringLiteral("Film Time Code Settings:"));
+    f.btnHeadOffsets.SetCaption(QStringLiteral("Head Offsets"));
+    f.btnParameters.SetCaption(QStringLiteral("Parameters"));
+
+    f.cmbFilmGauge.Click = [&f] {
+        RefreshHeadOffsets(f);
+        if (LookupLong(gdbSystem, "Film Gauge", "Description", "Perf / Frame", f.cmbFilmGauge.Text()) != 3) return;
+        for (controls::TextBox* box : {&f.txtInkDelay(0), &f.txtInkAdvance(0)})
+            RuleStep([&] { box->SetText(RoundUpToThreePerf(box->Text())); });
+    };
+    f.cmbFilmGauge.GotFocus = [&f] { KeepFocusOnPage(f, 2); };
+    f.cmbFilmRate.Click = [&f] { RefreshHeadOffsets(f); };
+    f.cmbTelecineSetup.Click = [&f] {
+        RuleStep([&] {
+            f.lblTelecineSetupDescription.SetCaption(
+                LookupString(gdbUser, "Telecine Setups", "Name", "Description", f.cmbTelecineSetup.Text()));
+        });
+        if (!f.mbLoading) RuleStep([&] { f.LoadTelecineSetup(); });
+        RefreshHeadOffsets(f);
+    };
+    f.cmbTelecineSetup.GotFocus = [&f] { KeepFocusOnPage(f, 4); };
+    f.cmbTelecineType.Click = [&f] { SelectTelecineType(f); };
+    f.btnHeadOffsets.Click = [&f] { ShowSetupViewer(f, gHeadOffsetWindow, "frmHeadOffset"); };
+    f.btnParameters.Click = [&f] { ShowSetupViewer(f, gParametersWindow, "frmParam"); };
+}
+
+} // namespace strovel
