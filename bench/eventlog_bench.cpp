@@ -74,6 +74,8 @@ struct Project {
         gaHardwareID = {0x100, 0x200};
         InstallPrompts(&answers);
         gwsMain.BeginTrans();
+        // The master file's own roll would be the first entry: the rolls here are the only ones.
+        gdbProject.Execute("DELETE FROM [VT Rolls]");
         for (int roll = 1; roll <= kRolls; ++roll)
             gdbProject.Execute("INSERT INTO [VT Rolls] ([VT Roll]) VALUES (?)", {RollName(roll)});
         for (const char* tag : {"1A2B0001", "1A2B0002"})

@@ -2,6 +2,7 @@
 #include <QIcon>
 #include <QStringList>
 
+#include "configuration/config_install.h"
 #include "events/install.h"
 #include "production/frmproduction.h"
 #include "shell/main_window_view.h"
@@ -21,6 +22,7 @@ int main(int argc, char* argv[]) {
     strovel::InstallScreenHost();
     strovel::InstallDailyRollHooks();
     strovel::InstallEventLogWindows();
+    strovel::InstallConfigurationWindows();
     strovel::Main();
     return QApplication::exec();
 }

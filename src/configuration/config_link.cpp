@@ -10,6 +10,7 @@
 #include "foundation/msgdialog.h"
 #include "foundation/settings.h"
 #include "platform/error.h"
+#include "platform/vb.h"
 #include "shell/main_window_controls.h"
 
 namespace strovel {
@@ -31,14 +32,30 @@ bool OpenLinkTo(int32_t id) {
 
 } // namespace
 
+bool DevicesShareAPort() {
+    MainWindowControls& mdi = frmMDI();
+    auto portOf = [&mdi](int slot) { return vb::Val(vb::Right(mdi.btnDevices(slot).ToolTipText(), 2)); };
+    return portOf(0) == portOf(1);
+}
+
 bool ConnectDevice(int slot) {
     try {
+        const bool samePort = DevicesShareAPort();
         const int32_t id = frmMDI().btnDevices(slot).Tag().toInt();
         if (id != 0 && id == giDeviceID) return true;
-        if (!OpenLinkTo(id)) return false;
-        if (CheckCommDevice()) return true;
-        MsgDialog(QString("Please connect your ") + (slot == 0 ? "ENCODER" : "GLIMMERCAST") + " and then click OK.");
-        return InitializeComm() && CheckCommDevice();
+        giDeviceID = id;
+        // Units on one serial port get a second try after the operator has connected this one.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (attempt)
+                MsgDialog(QString("Please connect your ") + (slot == 0 ? "ENCODER" : "GLIMMERCAST") +
+                          " and then click OK.");
+            NewCommState(giCOMM_SELECT);
+            if (!OpenLinkTo(id)) return false;
+            gbReportNoResponse = !samePort;
+            if (CheckCommDevice()) return true;
+            if (!samePort) return false;
+        }
+        return false;
     } catch (const std::exception& e) {
         MsgDialog("Error connecting to device [" +
                   (dynamic_cast<const StrovelError*>(&e) ? static_cast<const StrovelError&>(e).description()

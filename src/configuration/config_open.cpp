@@ -112,8 +112,7 @@ void frmConfigDetail::FormLoad() {
                                                 dao::dbOpenDynaset, 0, {frmConfig::CurrentLibraryName()});
             }))
             return false;
-        auto portOf = [&mdi](int slot) { return Val(Right(mdi.btnDevices(slot).ToolTipText(), 2)); };
-        const bool samePort = portOf(0) == portOf(1);
+        const bool samePort = DevicesShareAPort();
         for (int slot = 0; slot < 2; ++slot) {
             if (!FindSlotRow(int16_t(slot)))
                 MsgDialog(QString("No configuration was found for the ") + (slot == 0 ? "Encoder" : "Glimmercast"));

@@ -165,6 +165,7 @@ frmConfigDetail::frmConfigDetail() : Form(kName, controls::FormKind::Dialog) {
     btnCancel.Click = [this] { CancelEdits(); };
     btnApply.Click = [this] { RunApply(); };
     btnOK.Click = [this] { PressOK(); };
+    WireTextWindows();
 
     Load = [this] { FormLoad(); };
     Unload = [this](bool&) { FormUnload(); };

@@ -38,9 +38,15 @@ struct ReadOnlyDecision {
 ReadOnlyDecision DecideReadOnly(bool projectMode, int16_t permission, const QString& userId, const QString& owner,
                                 const QString& projectFile);
 
+class frmConfigDetail;
+// Opens the character-window editor on the current row of the slot's window list.
+void ShowWindowEditor(frmConfigDetail& editor, int slot);
+
 // Makes a slot's unit the link partner (its id is the tag of the slot's device button); false when
 // it does not answer or the link cannot be opened.
 bool ConnectDevice(int slot);
+// The two units share one serial port: the numbers at the end of the device buttons' tool tips agree.
+bool DevicesShareAPort();
 
 class frmConfigDetail : public controls::Form {
     using CB = controls::ComboBox;
@@ -300,8 +306,11 @@ public:
     void RunApply();
     void PressOK();
 
-    // The window editor of the selected character window (installed by the character-window editor).
-    static inline std::function<void(frmConfigDetail&, int slot)> ShowWindowDetail;
+    // The window editor of the selected character window.
+    static inline std::function<void(frmConfigDetail&, int slot)> ShowWindowDetail = ShowWindowEditor;
+    // The three text-window boxes and the slate preview of the Windows page.
+    void SendTextMessage(int box, int16_t device);
+    void PreviewSlate(int16_t device);
 
 private:
     // Containers of the per-slot arrays: the slot's page set.
@@ -332,6 +341,7 @@ private:
     void InstallNumericFieldRules();
     void InstallPageRules();
     void InstallCaptureRules();
+    void WireTextWindows();
 };
 
 struct RecordField;

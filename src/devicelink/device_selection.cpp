@@ -234,7 +234,7 @@ void btnDevices_Click(int index) {
     }
     if (giCommState == giCOMM_LOCAL_FROM_SELECT || giCommState == giCOMM_LOCAL) return;
     if (gbShowWarnings) NoConnectionBox(index);
-    RunWindowHook(gfnShowOptionsWindow, QStringLiteral("frmOptions"), QStringLiteral("frmMDI"),
+    RunWindowHook(gOptionsWindow.show, QStringLiteral("frmOptions"), QStringLiteral("frmMDI"),
                   QStringLiteral("btnDevices_Click"));
 }
 

@@ -102,9 +102,8 @@ inline std::function<void(const QString& caption)> gfnShowStatusConfigCaption;
 inline std::function<void()> gfnProcessBroadcast;
 
 // Windows of later parts that the device link opens (modally, owned by the main window); while
-// unset the step is skipped with a log line (RunWindowHook). The options window opens only when
-// it is not already on screen.
-inline std::function<void()> gfnShowOptionsWindow;
+// unset the step is skipped with a log line (RunWindowHook). The options window is the shell's
+// gOptionsWindow (shell/window_hooks.h).
 inline std::function<void()> gfnShowProjectConfiguration;
 inline std::function<void()> gfnShowSetCodes;
 inline std::function<void()> gfnShowNetworkUpgrade;

@@ -19,9 +19,12 @@
 #include "livestatus/live_state.h"
 #include "livestatus/status_rules.h"
 #include "platform/dao/dao.h"
+#include "platform/paths.h"
 #include "shell/main_window_controls.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QFontMetrics>
 #include <QLocale>
 
 namespace strovel {
@@ -52,34 +55,43 @@ void ShowDifference(Label& label, int value) {
 
 } // namespace
 
+namespace {
+
+// The window's lines: caption label, its design caption and line, the value label and its place.
+struct StatusLine {
+    int index;
+    const char* caption;
+    int top;
+    Label frmStatus::*value;
+    int valueLeft;
+};
+const StatusLine kLines[] = {
+    {4, "Config:", 120, &frmStatus::lblConfig, 675},
+    {0, "Scan Track:", 435, &frmStatus::lblScanTrack, 1155},
+    {1, "Bi-phase/KK Diff:", 750, &frmStatus::lblBiphase, 1500},
+    {2, "KK Perf:", 1050, &frmStatus::lblKKPerf, 840},
+    {3, "KK Jam:", 1365, &frmStatus::lblKKJam, 840},
+    {6, "KK Frame Zero Pulldown:", 1680, &frmStatus::lblPulldown, 2070},
+    {7, "Bi-phase/Matrix TC Diff:", 1995, &frmStatus::lblTCDiff, 2070},
+    {5, "Matrix TC Jam:", 2310, &frmStatus::lblTCJam, 1260},
+};
+constexpr int kCaptionLeft = 60;
+
+} // namespace
+
 frmStatus::frmStatus() : Form(QStringLiteral("frmStatus"), FormKind::MdiChild) {
     SetCaption(QStringLiteral("Encoder Status"));
-    struct Line {
-        int index;
-        const char* caption;
-        int top;
-        Label* value;
-        int valueLeft;
-    };
-    const Line lines[] = {
-        {4, "Config:", 120, &lblConfig, 675},
-        {0, "Scan Track:", 435, &lblScanTrack, 1155},
-        {1, "Bi-phase/KK Diff:", 750, &lblBiphase, 1500},
-        {2, "KK Perf:", 1050, &lblKKPerf, 840},
-        {3, "KK Jam:", 1365, &lblKKJam, 840},
-        {6, "KK Frame Zero Pulldown:", 1680, &lblPulldown, 2070},
-        {7, "Bi-phase/Matrix TC Diff:", 1995, &lblTCDiff, 2070},
-        {5, "Matrix TC Jam:", 2310, &lblTCJam, 1260},
-    };
-    for (const Line& line : lines) {
+    for (const StatusLine& line : kLines) {
         Label& caption = Label1(line.index);
         caption.SetCaption(QLatin1String(line.caption));
         caption.SetAutoSize(true);
-        caption.Move(60, line.top);
-        line.value->SetAutoSize(true);
-        line.value->SetCaption(QStringLiteral("00"));
-        line.value->Move(line.valueLeft, line.top);
+        caption.Move(kCaptionLeft, line.top);
+        Label& value = this->*line.value;
+        value.SetAutoSize(true);
+        value.SetCaption(QStringLiteral("00"));
+        value.Move(line.valueLeft, line.top);
     }
+    PlaceValues();
     lblConfig.SetCaption(QStringLiteral("? ? ?"));
     btnVersions.SetCaption(QStringLiteral("Versions"));
     btnVersions.Move(105, 2670, 1125, 375);
@@ -155,6 +167,16 @@ void frmStatus::updTCStatus() {
             showJam(false);
         }
     });
+    PlaceValues();
+}
+
+void frmStatus::PlaceValues() {
+    // A caption wider in the screen's font than its design width pushes its value to the right.
+    const QFontMetrics metrics(QApplication::font());
+    for (const StatusLine& line : kLines) {
+        const int captionWidth = int(metrics.horizontalAdvance(Label1(line.index).Caption()) * TwipsPerPixelX());
+        (this->*line.value).SetLeft(std::max(line.valueLeft, kCaptionLeft + captionWidth + 60));
+    }
 }
 
 QString frmStatus::HelpCaption(int16_t hardwareId) {

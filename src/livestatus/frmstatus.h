@@ -42,6 +42,7 @@ public:
 private:
     void FormLoad();
     void FormUnload();
+    void PlaceValues();
     void HelpClick();
     void VersionsClick();
 };

@@ -150,6 +150,7 @@ void MDIForm_Load() {
         for (int id : MainWindowRemoteVariables())
             RemoteLink().control().Register(id, StringType, false);
     });
+    LoadStep([] { ConnectDeviceLink(); });
     LoadStep([] { OpenNetworkPorts(); });
     gaFormOpen[kFormMDI] = true;
 }

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "database/dbfiles.h"
+#include "devicelink/direct_commands.h"
 #include "devicelink/link_host.h"
 #include "foundation/errors.h"
 #include "foundation/formposition.h"
@@ -168,11 +169,11 @@ void Toolbar1_ButtonClick(int index) {
              else
                  ShowNotAvailable(QStringLiteral("Capture"));
          }},
-        {"Run Hold", [] { RunDeviceCommand(DeviceCommand::RunHold); }},
-        {"ARRI Time Code Jam", [] { RunDeviceCommand(DeviceCommand::ArriJam); }},
-        {"Matrix Time Code Jam", [] { RunDeviceCommand(DeviceCommand::MatrixJam); }},
-        {"Load Film", [] { RunDeviceCommand(DeviceCommand::LoadFilm); }},
-        {"Character Windows", [] { RunDeviceCommand(DeviceCommand::CharacterWindows); }},
+        {"Run Hold", [] { RunDeviceCommand(DeviceAction::RunHold); }},
+        {"ARRI Time Code Jam", [] { RunDeviceCommand(DeviceAction::ArriJam); }},
+        {"Matrix Time Code Jam", [] { RunDeviceCommand(DeviceAction::MatrixJam); }},
+        {"Load Film", [] { RunDeviceCommand(DeviceAction::LoadFilm); }},
+        {"Character Windows", [] { RunDeviceCommand(DeviceAction::CharacterWindows); }},
     };
     for (const auto& [text, action] : actions) {
         if (tip == QLatin1String(text)) {
@@ -201,6 +202,13 @@ void InstallMainWindowHandlers() {
     w.QueryUnload = [](bool&, int) { MDIForm_QueryUnload(); };
     w.Unload = [](bool&) { MDIForm_Unload(); };
     w.Toolbar1.ButtonClick = [](ToolbarButton& button) { Toolbar1_ButtonClick(button.Index()); };
+
+    // Time bar: a click on a code opens the set-codes dialog on that code.
+    const std::pair<ControlArray<Label>*, CodeLabel> codeLabels[] = {
+        {&w.lblVideoTC, CodeLabel::VideoTC}, {&w.lblU1, CodeLabel::U1}, {&w.lblKeyKode, CodeLabel::KeyKode},
+        {&w.lblAudioTC, CodeLabel::AudioTC}, {&w.lblU3, CodeLabel::U3}, {&w.lblInk, CodeLabel::Ink}};
+    for (const auto& [labels, code] : codeLabels)
+        labels->On(&Label::Click, [code](int index) { CodeLabelClick(code, index); });
 
     // File
     w.mnuFileNewProject.Click = [] {
@@ -240,7 +248,7 @@ void InstallMainWindowHandlers() {
     w.mnuFileExit.Click = [&w] { w.UnloadForm(); };
 
     // Edit
-    w.mnuEditSetTimeCodes.Click = [] { RunDeviceCommand(DeviceCommand::SetCodes); };
+    w.mnuEditSetTimeCodes.Click = [] { RunDeviceCommand(DeviceAction::SetCodes); };
     w.mnuEditClientList.Click = [] {
         Reported(QStringLiteral("Error opening Client list."), QStringLiteral("mnuEditClientList_Click"),
                  ShowClientList);
@@ -252,7 +260,7 @@ void InstallMainWindowHandlers() {
     };
     w.mnuEditTelecineList.Click = [] {
         RestoreNormalPointer();
-        RunDeviceCommand(DeviceCommand::TelecineSetups);
+        RunDeviceCommand(DeviceAction::TelecineSetups);
     };
 
     // View
@@ -323,15 +331,15 @@ void InstallMainWindowHandlers() {
                  QStringLiteral("Remove Comments from Events"));
         RunOrSayNotAvailable(gRemoveComments, QStringLiteral("Event Log"));
     };
-    w.mnuToolsLoadFilm.Click = [] { RunDeviceCommand(DeviceCommand::LoadFilm); };
-    w.mnuToolsGrabKK.Click = [] { RunDeviceCommand(DeviceCommand::GrabKeyKode); };
-    w.mnuToolsDummyGrabKK.Click = [] { RunDeviceCommand(DeviceCommand::DummyGrabKeyKode); };
-    w.mnuToolsGrabTC.Click = [] { RunDeviceCommand(DeviceCommand::GrabFilmTimeCode); };
-    w.mnuToolsJamOn.Click = [] { RunDeviceCommand(DeviceCommand::ArriJamMenu); };
+    w.mnuToolsLoadFilm.Click = [] { RunDeviceCommand(DeviceAction::LoadFilm); };
+    w.mnuToolsGrabKK.Click = [] { RunDeviceCommand(DeviceAction::GrabKeyKode); };
+    w.mnuToolsDummyGrabKK.Click = [] { RunDeviceCommand(DeviceAction::DummyGrabKeyKode); };
+    w.mnuToolsGrabTC.Click = [] { RunDeviceCommand(DeviceAction::GrabFilmTimeCode); };
+    w.mnuToolsJamOn.Click = [] { RunDeviceCommand(DeviceAction::ArriJamMenu); };
     w.mnuToolsCharOn.Click = [&w] {
         ToolbarButton& button = w.Toolbar1.Buttons(MainWindowControls::kCharacterWindowsButton);
         button.SetValue(button.Value() ^ 1);
-        RunDeviceCommand(DeviceCommand::CharacterWindows);
+        RunDeviceCommand(DeviceAction::CharacterWindows);
     };
     w.mnuToolsDbgComm.Click = [&w] {
         if (!gDumpLog || !gDumpLog->Loaded())
@@ -342,8 +350,8 @@ void InstallMainWindowHandlers() {
         if (!gLogLevel || !gLogLevel->Loaded()) gLogLevel = std::make_unique<frmSetLogLevel>();
         ShowToolWindow(*gLogLevel);
     };
-    w.mnuToolsUpgrade.Click = [] { RunDeviceCommand(DeviceCommand::UpgradeFirmware); };
-    w.mnuToolsUpload.Click = [] { RunDeviceCommand(DeviceCommand::UploadParameterFile); };
+    w.mnuToolsUpgrade.Click = [] { RunDeviceCommand(DeviceAction::UpgradeFirmware); };
+    w.mnuToolsUpload.Click = [] { RunDeviceCommand(DeviceAction::UploadParameterFile); };
     w.mnuToolsRemote.Click = [] { RunOrSayNotAvailable(gActivateRemoteLink, QStringLiteral("Activate Remote Link")); };
     w.mnuToolsTelnet.Click = [] {
         StartDetached(ProgramFolder() + QStringLiteral("/Firmware/Rellmark/rellterm"),

@@ -9,10 +9,14 @@
 
 namespace strovel {
 
+// Load: connects the link's receive events, timers and device buttons to the main window's
+// port, sockets and controls; the shut-down (ReleaseNetworkDevices) disconnects them.
+void ConnectDeviceLink();
+void DisconnectDeviceLink();
 // Load: decides whether network communication is enabled and opens the discovery and
 // colour-decision sockets.
 void OpenNetworkPorts();
-// Shut-down: releases the network units' ownership and closes their sockets.
+// Shut-down: releases the network units' ownership, closes their sockets and disconnects the link.
 void ReleaseNetworkDevices();
 // Stops the unit's broadcast stream ("Select") without a communications box.
 void StopBroadcastQuietly();
@@ -20,7 +24,7 @@ void StopBroadcastQuietly();
 bool& ShowChangeDeviceWarningsSwitch();
 
 // Menu and toolbar actions that send device commands.
-enum class DeviceCommand {
+enum class DeviceAction {
     SetCodes,
     TelecineSetups,
     RunHold,
@@ -35,6 +39,6 @@ enum class DeviceCommand {
     UpgradeFirmware,
     UploadParameterFile,
 };
-void RunDeviceCommand(DeviceCommand command);
+void RunDeviceCommand(DeviceAction action);
 
 } // namespace strovel

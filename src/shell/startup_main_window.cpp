@@ -18,7 +18,6 @@
 #include "foundation/settings.h"
 #include "capture/capture_engine.h"
 #include "livestatus/live_install.h"
-#include "livestatus/relays.h"
 #include "platform/pump.h"
 #include "platform/vb.h"
 #include "remote/ol_controller.h"
@@ -114,11 +113,6 @@ void StartMainWindow(frmSplash& splash) {
     std::srand(static_cast<unsigned>(QDateTime::currentMSecsSinceEpoch()));
     RunStartStep([] { BuildTwoDigitTable(); });
     StartDeviceLink();
-    RunStartStep([] {
-        Info(QStringLiteral("Initialize DLO & TCS Comm ports if active"));
-        InitializeDLOComm();
-        InitializeTCSComm();
-    });
     RunStartStep([] {
         if (UserDesktopYes("AutoOpenEncoderStatusWindow", "YES")) ShowStatusWindow(true);
     });

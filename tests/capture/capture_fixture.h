@@ -81,6 +81,16 @@ protected:
         return tags;
     }
 
+    // Captures an event from trigger 1 at 01:00:00:00 (counter 1000) to trigger 5 ten frames later (counter
+    // 1008); the project's events.
+    dao::Recordset storeLockEntryToLockExit() {
+        trigger(1, "01:00:00:00", 1000);
+        StartCaptureEvent();
+        trigger(5, "01:00:00:10", 1008);
+        EXPECT_TRUE(AddCaptureEvent(5));
+        return gdbProject.OpenRecordset("Events", dao::dbOpenTable);
+    }
+
     // The one row of an event from trigger 1 at 01:00:00:00 (counter 1000) to trigger 5 ten frames later
     // (counter 1008), with the placeholders rotated and the end sound.
     void expectLockEntryToLockExit() {

@@ -112,12 +112,8 @@ TEST_F(CaptureTest, DiscardsAndWarnings) {
 
 TEST_F(CaptureTest, ClosedProductionWindowWithoutDailyRecordStoresNotFound) {
     gaFormOpen[kFormProdSingle] = false;
-    trigger(1, "01:00:00:00", 1000);
-    StartCaptureEvent();
-    trigger(5, "01:00:00:10", 1008);
-    EXPECT_TRUE(AddCaptureEvent(5));
+    dao::Recordset rs = storeLockEntryToLockExit();
     ASSERT_EQ(eventCount(), 1);
-    auto rs = gdbProject.OpenRecordset("Events", dao::dbOpenTable);
     EXPECT_EQ(rs["Lab Roll"].toString(), "NOTFOUND");
 }
 

@@ -79,7 +79,7 @@ protected:
         giCurrentDevice = 0;
         gaFormOpen = {};
         frmConfigDetail::ApplyConfiguration = nullptr;
-        frmConfigDetail::ShowWindowDetail = nullptr;
+        frmConfigDetail::ShowWindowDetail = ShowWindowEditor;
     }
 
     static void Copy(const QString& master, const QString& to) {

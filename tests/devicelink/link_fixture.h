@@ -107,7 +107,6 @@ inline void ResetLinkGlobals() {
     gfnRetitleStatusWindow = nullptr;
     gfnShowStatusConfigCaption = nullptr;
     gfnProcessBroadcast = nullptr;
-    gfnShowOptionsWindow = nullptr;
     gfnShowProjectConfiguration = nullptr;
     gfnShowSetCodes = nullptr;
     gfnShowNetworkUpgrade = nullptr;

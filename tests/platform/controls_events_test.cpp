@@ -201,6 +201,25 @@ TEST(TextBox, KeyPressCanChangeOrCancelTheKey) {
     EXPECT_EQ(p.txt.Text(), "CB");
 }
 
+TEST(TextBox, KeyDownGoesToTheFormFirstWhichCanConsumeIt) {
+    Probe p;
+    std::vector<int> form, box;
+    p.KeyDown = [&](int16_t& key, int16_t) {
+        form.push_back(key);
+        if (key == 38)
+            key = 0;
+    };
+    p.txt.KeyDown = [&](int16_t& key, int16_t) { box.push_back(key); };
+    int16_t up = 38, down = 40;
+    EXPECT_TRUE(p.txt.UserKeyDown(down));
+    EXPECT_TRUE(form.empty()) << "without key preview the form sees nothing";
+    p.SetKeyPreview(true);
+    EXPECT_FALSE(p.txt.UserKeyDown(up));
+    EXPECT_TRUE(p.txt.UserKeyDown(down));
+    EXPECT_EQ(form, (std::vector<int>{38, 40}));
+    EXPECT_EQ(box, (std::vector<int>{40, 40}));
+}
+
 TEST(Focus, ValidateCanKeepTheFocusAndGotFocusCanRedirect) {
     Probe p;
     std::vector<QString> log;

@@ -248,3 +248,17 @@ TEST(Window, MenusAndToolbarButtonsRefuseWhatTheUserCannotReach) {
 }
 
 } // namespace
+
+TEST(Window, SetFocusOnAFormNeedsItShownAndEnabled) {
+    RecordingHost host;
+    Form f("frmMain", FormKind::MdiParent);
+    EXPECT_THROW(f.SetFocus(), strovel::StrovelError) << "not loaded";
+    f.Show();
+    EXPECT_NO_THROW(f.SetFocus());
+    f.SetEnabled(false);
+    EXPECT_THROW(f.SetFocus(), strovel::StrovelError);
+    f.SetEnabled(true);
+    f.Hide();
+    EXPECT_THROW(f.SetFocus(), strovel::StrovelError);
+    f.UnloadForm();
+}

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "database/dbfiles.h"
+#include "devicelink/link_fixture.h"
 #include "foundation/formsopen.h"
 #include "foundation/logging.h"
 #include "foundation/settings.h"
@@ -13,6 +14,7 @@
 #include "platform/registry.h"
 #include "remote/ol_controller.h"
 #include "shell/main_window_controls.h"
+#include "shell/main_window_link.h"
 #include "shell/remote_link.h"
 #include "shell/sound_events.h"
 #include "shell/startup.h"
@@ -31,9 +33,19 @@ protected:
         for (const char* file : {"TsanSys.mdb", "TsanUsrM.mdb", "KKID.MDB", "MastProj.mdb", "MastDly.mdb"})
             CopyMaster(file, file);
         gfnEndProgram = [this](int code) { endCode = code; };
+        // Test programs run side by side: the remote link listens on a port the system picks.
+        remotePort = RemoteLink().control().LocalPort();
+        RemoteLink().control().SetLocalPort(0);
     }
     void TearDown() override {
         MainWindowControls& w = frmMDI();
+        DisconnectDeviceLink();
+        try {
+            w.Comm1.setPortOpen(false);
+        } catch (const std::exception&) {
+        }
+        unit.stop();
+        ResetLinkGlobals();
         if (w.Loaded()) {
             // Unload the window model without its shut-down.
             auto unload = w.Unload;
@@ -63,6 +75,7 @@ protected:
         glPermission = 0;
         gbAdministrator = false;
         gsCommandLine.clear();
+        RemoteLink().control().SetLocalPort(remotePort);
     }
 
     void CopyMaster(const char* master, const char* name) {
@@ -85,6 +98,28 @@ protected:
         QTextStream(&ini) << "[General]\nDefaultUser=True\nLastUser=ADMIN\n" << extraIni;
         ini.close();
         ini.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+
+    // A quiet start against the unit emulator on a pseudo-terminal: networking off, one serial
+    // port scanned, COM1 mapped to the terminal and the current device a standard-definition
+    // Encoder (RA6120TR) on it.
+    void PrepareLinkedStart(const QString& extraIni = QString()) {
+        PrepareQuietStart(extraIni);
+        ASSERT_TRUE(unit.openSerial());
+        unit.setHardwareIdHigh(0x04); // the RA6120TR of the device row
+        unit.start();
+        {
+            dao::Workspace ws("T");
+            dao::Database db = ws.OpenDatabase(folders.programFile("TsanUser.mdb"));
+            db.Execute("INSERT INTO Devices (ID, Device, Name, Type, CommType, [Com Port], Active) "
+                       "VALUES (1, 2, 'RA6120TR', 0, 0, 1, 1)");
+            db.Close();
+        }
+        const QString ini = ProgramIni();
+        WriteIni("Communications", "Device", "1", ini);
+        WriteIni("Communications", "NetEnabled", "False", ini);
+        WriteIni("Communications", "Ports", "1", ini);
+        WriteIni("Serial Ports", "COM1", unit.serialDevice(), ini);
     }
 
     // Runs the start; the end code, or -1 when the start returned normally.
@@ -111,6 +146,8 @@ protected:
     }
 
     int endCode = -1;
+    int remotePort = 0;
+    UnitEmulator unit;
 };
 
 } // namespace strovel::test

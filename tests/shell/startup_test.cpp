@@ -1,10 +1,17 @@
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QLockFile>
+#include <QProcess>
+#include <QThread>
+#include <csignal>
 #include <gtest/gtest.h>
 
 #include "devicelink/link_state.h"
+#include "platform/pump.h"
 #include "shell/settings_bootstrap.h"
+#include "shell/window_hooks.h"
 #include "startup_fixture.h"
+#include "support/scoped_value.h"
 #include "users/frmlogin.h"
 
 using namespace strovel;
@@ -53,24 +60,40 @@ TEST_F(StartupTest, SettingsValuesAsTheStartReadsThem) {
         EXPECT_EQ(NormaliseFolderSetting(value, "/prog"), expected) << qPrintable(value);
 }
 
-TEST_F(StartupTest, QuietStartWritesBackAndLoadsTheMainWindow) {
-    PrepareQuietStart("[Communications]\nACK Timeout=-5\nRetry Max=abc\n[Directories]\nProjectDir=.\\Data\n"
-                      "ReportsDir=\n");
+TEST_F(StartupTest, QuietStartReachesBroadcastAndExitStopsTheUnit) {
+    PrepareLinkedStart("[Directories]\nProjectDir=.\\Data\nReportsDir=\n");
+    // The unit streams the video time code 01:56:34:12 (BCD, frames first).
+    for (const auto& [offset, value] : {std::pair{7, 0x12}, {8, 0x34}, {9, 0x56}, {10, 0x01}})
+        unit.setPacketByte(offset, static_cast<uint8_t>(value));
     ASSERT_EQ(RunMain(), -1);
     const QString ini = ProgramIni();
-    // Written with the blank before the digits (the reader trims it).
-    EXPECT_TRUE(FileText(ini).contains("ACK Timeout= 100\n"));
-    EXPECT_TRUE(FileText(ini).contains("Retry Max= 0\n"));
     EXPECT_EQ(ReadIni("Directories", "ProjectDir", "", ini), folders.programFolder() + "/Data/");
     EXPECT_EQ(ReadIni("Directories", "ReportsDir", "x", ini), "");
-    EXPECT_EQ(giAckTimeout, 100);
+    EXPECT_EQ(ReadIni("Communications", "ACK Timeout", "", ini), "300");
+
+    // The link: "Select", broadcast block 0, then "Broadcasting"; the stream reaches the time bar.
+    EXPECT_EQ(giCommState, giCOMM_BROADCAST);
+    EXPECT_EQ(gsCommPorts, QList<int>{1});
+    EXPECT_EQ(gsConfigCaption, "? ? ?");
+    const auto commands = unit.commands();
+    const auto block = std::find_if(commands.begin(), commands.end(), [](const auto& c) { return c.cmd == 0x20; });
+    ASSERT_NE(block, commands.end());
+    EXPECT_EQ(block->data.mid(0, 3), QByteArray("\xFF\0\0", 3)) << "block 0";
+    EXPECT_TRUE(std::any_of(commands.begin(), block, [](const auto& c) { return c.cmd == 0x21; }));
+    EXPECT_TRUE(std::any_of(block, commands.end(), [](const auto& c) { return c.cmd == 0x22; }));
+    MainWindowControls& w = frmMDI();
+    EXPECT_TRUE(
+        WaitUntil([&w] { return w.lblVideoTC(0).Caption() == "01" && w.lblVideoTC(3).Caption() == "12"; }, 5000))
+        << qPrintable(w.lblVideoTC(0).Caption() + w.lblVideoTC(1).Caption() + w.lblVideoTC(2).Caption() +
+                      w.lblVideoTC(3).Caption());
+    EXPECT_EQ(w.lblVideoTC(1).Caption(), "56");
+    EXPECT_EQ(w.btnDevices(0).Value(), 1);
     EXPECT_EQ(gsUserID, "ADMIN");
     EXPECT_TRUE(gbAdministrator);
     EXPECT_TRUE(QFile::exists(folders.programFile("User.INI")));
     EXPECT_FALSE(QFile::exists(folders.programFile("ADMIN.INI"))) << "a per-user INI gets no headers";
 
     // The window's load with empty user settings.
-    MainWindowControls& w = frmMDI();
     EXPECT_TRUE(w.Loaded());
     EXPECT_TRUE(gaFormOpen[kFormMDI]);
     EXPECT_EQ(w.WindowState(), controls::vbMaximized);
@@ -94,7 +117,10 @@ TEST_F(StartupTest, QuietStartWritesBackAndLoadsTheMainWindow) {
     EXPECT_EQ(RemoteLink().control().AllowedPeers(), "127.0.0.1");
     EXPECT_EQ(w.panRes.Text(), "SD");
 
+    unit.clearCommands();
     EXPECT_EQ(Exit(), 0);
+    EXPECT_GE(unit.commandCount(0x21), 1) << "the unit's stream is stopped";
+    EXPECT_FALSE(w.Comm1.portOpen());
     EXPECT_FALSE(gaFormOpen[kFormMDI]);
     EXPECT_FALSE(gdbUser.IsOpen());
     EXPECT_EQ(ReadIni("General", "ShowChangeDeviceWarnings", "", folders.programFile("ADMIN.INI")), "True");
@@ -116,7 +142,7 @@ TEST_F(StartupTest, StartEnds) {
     }
     // The login window cancelled.
     {
-        PrepareQuietStart();
+        PrepareQuietStart("[Communications]\nACK Timeout=-5\nRetry Max=abc\n");
         WriteIni("General", "DefaultUser", "true", ProgramIni()); // not exactly "True": the window opens
         ScriptedPrompts prompts;
         prompts.answerWindow("frmLogin", [](ModalWindow& window) {
@@ -125,6 +151,10 @@ TEST_F(StartupTest, StartEnds) {
         });
         EXPECT_EQ(RunMain(), 0);
         EXPECT_TRUE(LogText().contains("Cancel User login, terminating program"));
+        // The link settings were written back before the login, with the blank before the digits.
+        EXPECT_TRUE(FileText(ProgramIni()).contains("ACK Timeout= 100\n"));
+        EXPECT_TRUE(FileText(ProgramIni()).contains("Retry Max= 0\n"));
+        EXPECT_EQ(giAckTimeout, 100);
         TearDown();
         gfnEndProgram = [this](int code) { endCode = code; };
     }
@@ -154,4 +184,71 @@ TEST_F(StartupTest, StartEnds) {
         TearDown();
         gfnEndProgram = [this](int code) { endCode = code; };
     }
+}
+
+TEST_F(StartupTest, PortTheScanDidNotFindOpensTheOptionsWindow) {
+    // The scan finds COM12 only; the device is on COM2, whose number is no port of the scan even
+    // though "2" is a digit of "12".
+    PrepareLinkedStart();
+    const QString ini = ProgramIni();
+    WriteIni("Communications", "Ports", "12", ini);
+    for (int n = 1; n <= 11; ++n)
+        WriteIni("Serial Ports", QStringLiteral("COM%1").arg(n), folders.programFile("no-such-port"), ini);
+    WriteIni("Serial Ports", "COM12", unit.serialDevice(), ini);
+    {
+        dao::Workspace ws("T");
+        dao::Database db = ws.OpenDatabase(folders.programFile("TsanUser.mdb"));
+        db.Execute("UPDATE Devices SET [Com Port] = 2 WHERE ID = 1");
+        db.Close();
+    }
+    int optionsShown = 0;
+    ScopedValue options(gOptionsWindow.show, WindowHook([&] {
+                            ++optionsShown;
+                            EXPECT_TRUE(gsCommPorts.isEmpty()) << "the options window scans again";
+                            EXPECT_EQ(frmMDI().btnDevices(0).Tag(), "0");
+                        }));
+    ScriptedPrompts prompts;
+    prompts.answerMsgDialog("OK", "Selected Comm port is not available.");
+    EXPECT_EQ(RunMain(), -1);
+    EXPECT_EQ(optionsShown, 1);
+    EXPECT_FALSE(frmMDI().Comm1.portOpen());
+    EXPECT_EQ(unit.commandCount(0x21), 0) << "no link was opened to the unit";
+}
+
+TEST_F(StartupTest, NoSerialPortWithoutNetworkingEndsTheStart) {
+    PrepareLinkedStart();
+    WriteIni("Serial Ports", "COM1", folders.programFile("no-such-port"), ProgramIni());
+    ScriptedPrompts prompts;
+    prompts.answerMsgDialog("OK", "There are no available Comm ports.");
+    EXPECT_EQ(RunMain(), 1);
+    EXPECT_TRUE(LogText().contains("No available Comm ports.  Shut down"));
+}
+
+// The built program as a process: it reaches the unit's broadcast and ends on SIGTERM, as at the
+// end of the desktop session, through its shut-down.
+TEST_F(StartupTest, ProgramProcessReachesBroadcastAndEndsOnSigterm) {
+    PrepareLinkedStart();
+    // The remote link would listen on its fixed port, which another copy may hold.
+    WriteIni("Desktop", "ActivateRemote", "NO", folders.programFile("ADMIN.INI"));
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(env);
+    program.setProgram(QStringLiteral(STROVEL_BUILD_PROGRAM_DIR) + "/strovel");
+    program.start();
+    ASSERT_TRUE(program.waitForStarted(10000));
+    const auto waitFor = [&](const std::function<bool()>& condition) {
+        QDeadlineTimer deadline(30000);
+        while (!condition() && !deadline.hasExpired() && program.state() == QProcess::Running)
+            QThread::msleep(50);
+        return condition();
+    };
+    EXPECT_TRUE(waitFor([&] { return unit.streaming(); })) << program.readAllStandardError().toStdString();
+    unit.clearCommands();
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_GE(unit.commandCount(0x21), 1) << "the unit's stream is stopped";
+    EXPECT_TRUE(LogText().trimmed().endsWith(" Normal End"));
 }

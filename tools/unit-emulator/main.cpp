@@ -3,9 +3,12 @@
 // loopback address, answers the program's commands and queries and streams broadcast packets.
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <unistd.h>
+#include <vector>
 
 #include "support/unit_emulator.h"
 
@@ -35,6 +38,12 @@ int main(int argc, char** argv) {
         {"owner", "Owner address the unit reports to an owner query or ping.", "address", "0.0.0.0"},
         {"owner-port", "Owner port the unit reports (0 to 8: serial mode).", "port", "47000"},
         {"kind", "Unit kind in discovery answers: 9 Encoder, 8 Glimmercast.", "kind", "9"},
+        {"triggers",
+         "Trigger codes sent one after the other, one every --trigger-every seconds, over and over "
+         "(for example 1,5: Lock Entry then Lock Exit); the video time code and the frame counter "
+         "then run.",
+         "codes"},
+        {"trigger-every", "Seconds between two trigger codes.", "seconds", "2"},
     });
     parser.process(app);
 
@@ -72,9 +81,30 @@ int main(int argc, char** argv) {
     unit.setStreaming(parser.isSet("stream"));
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
+    std::vector<uint8_t> triggers;
+    for (const QString& code : parser.value("triggers").split(',', Qt::SkipEmptyParts))
+        triggers.push_back(static_cast<uint8_t>(code.trimmed().toUInt(nullptr, 0)));
+    const double every = std::max(parser.value("trigger-every").toDouble(), 0.1);
     unit.start();
-    while (!stopRequested)
-        ::usleep(100 * 1000);
+    QElapsedTimer clock;
+    clock.start();
+    size_t next = 0;
+    while (!stopRequested) {
+        ::usleep(20 * 1000);
+        if (triggers.empty()) continue;
+        // 30 fps video time code from 01:00:00:00 and a film frame counter at 24 of 30.
+        const int64_t frames = clock.elapsed() * 30 / 1000 / 5 * 5; // whole 5:4 cycles
+        const int64_t parts[] = {frames % 30, frames / 30 % 60, frames / 1800 % 60, 1 + frames / 108000 % 23};
+        for (int i = 0; i < 4; ++i)
+            unit.setPacketByte(7 + i, static_cast<uint8_t>(parts[i] / 10 * 16 + parts[i] % 10));
+        const int64_t counter = frames * 4 / 5;
+        for (int i = 0; i < 3; ++i)
+            unit.setPacketByte(41 + i, static_cast<uint8_t>(counter >> (8 * i)));
+        if (clock.elapsed() >= static_cast<int64_t>((next + 1) * every * 1000)) {
+            unit.queueTriggers({triggers[next % triggers.size()]});
+            ++next;
+        }
+    }
     unit.stop();
     return 0;
 }

@@ -156,6 +156,13 @@ bool Control::UserKeyPress(int16_t& keyAscii) {
     return keyAscii != 0;
 }
 
+bool Control::UserKeyDown(int16_t& keyCode, int16_t shift) {
+    if (!CanFocus() || !form_->PreviewKeyDown(keyCode, shift))
+        return false;
+    Fire(KeyDown, keyCode, shift);
+    return keyCode != 0;
+}
+
 int Control::Observe(std::function<void()> observer) {
     const int id = nextObserver_++;
     observers_.emplace(id, std::move(observer));

@@ -139,10 +139,16 @@ public:
     std::function<void()> LostFocus;
     std::function<void(bool& cancel)> Validate;
     std::function<void(int16_t& keyAscii)> KeyPress;
+    // A key goes down: its key code (37 to 40 the arrow keys) and the shift state (1 Shift, 2 Ctrl, 4 Alt);
+    // setting the code to 0 consumes the key.
+    std::function<void(int16_t& keyCode, int16_t shift)> KeyDown;
 
     // The user types a key on the control: the form's KeyPress first when KeyPreview is on, then the control's;
     // either may change the key or cancel it (0). False when it was cancelled or the control cannot take keys.
     bool UserKeyPress(int16_t& keyAscii);
+    // A key goes down on the control: the form's KeyDown first when KeyPreview is on, then the control's. False
+    // when either consumed it (the key then does nothing more) or the control cannot take keys.
+    bool UserKeyDown(int16_t& keyCode, int16_t shift = 0);
 
     // Change notification for views: called after any property of the control changed.
     int Observe(std::function<void()> observer);

@@ -53,7 +53,9 @@
 //   or unloaded. UnloadForm raises QueryUnload(cancel, mode) and Unload(cancel); either may cancel.
 // - User actions (UserClick, UserType, UserSelect, ...) are what the views call and what tests use to act as
 //   the user: they are refused on a disabled, hidden or locked control and raise the events the user's action
-//   raised. Typing runs the form's KeyPress first when KeyPreview is on, then the control's.
+//   raised. Typing runs the form's KeyPress first when KeyPreview is on, then the control's. A key going down
+//   (UserKeyDown; the views pass the arrow keys) runs the form's KeyDown first when KeyPreview is on, then the
+//   control's; a key code set to 0 consumes the key.
 
 #include "platform/controls/button_controls.h"
 #include "platform/controls/control.h"

@@ -153,6 +153,11 @@ void Form::Discard() {
 
 void Form::UserActivate() { Fire(Activate); }
 
+void Form::SetFocus() {
+    if (!loaded_ || !Visible() || !Enabled())
+        RaiseControlError(errInvalidCall, Name());
+}
+
 bool Form::PressEnter() {
     return default_ && default_->UserClick();
 }
@@ -232,6 +237,12 @@ bool Form::PreviewKey(int16_t& keyAscii) {
     if (keyPreview_)
         Fire(KeyPress, keyAscii);
     return keyAscii != 0;
+}
+
+bool Form::PreviewKeyDown(int16_t& keyCode, int16_t shift) {
+    if (keyPreview_)
+        Fire(KeyDown, keyCode, shift);
+    return keyCode != 0;
 }
 
 void Form::SetDefaultButton(CommandButton* button) {

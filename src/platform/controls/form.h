@@ -75,6 +75,8 @@ public:
     // still shown when the prompt service returns is hidden then).
     void Show(int modal = vbModeless, Form* owner = nullptr);
     void Hide();
+    // Makes the form's window the active one: error 5 unless it is loaded, visible and enabled.
+    void SetFocus();
     // Unloads the form: QueryUnload, then Unload; either may cancel, and then false is returned. An MDI parent
     // asks its loaded children (QueryUnload with vbFormMDIForm) after itself, then unloads them, then itself.
     bool UnloadForm(int unloadMode = vbFormCode);
@@ -110,6 +112,8 @@ public:
     void MoveFocus(Control& target);
     // Form-level key preview: returns false when the form's KeyPress cancelled the key.
     bool PreviewKey(int16_t& keyAscii);
+    // Form-level KeyDown preview: returns false when the form's KeyDown consumed the key.
+    bool PreviewKeyDown(int16_t& keyCode, int16_t shift);
     void SetDefaultButton(CommandButton* button);
     void SetCancelButton(CommandButton* button);
     CommandButton* DefaultButton() const { return default_; }

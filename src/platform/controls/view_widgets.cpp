@@ -32,6 +32,27 @@ int PixelsToTwipsY(int pixels) { return int(std::lround(pixels * TwipsPerPixelY(
 
 namespace {
 
+// The key codes of the keys the windows act on (the arrow keys); 0 for the others.
+int16_t KeyCodeOf(int qtKey) {
+    switch (qtKey) {
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_Down:
+        return 40;
+    default:
+        return 0;
+    }
+}
+
+int16_t ShiftOf(Qt::KeyboardModifiers modifiers) {
+    return int16_t((modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
+                   (modifiers & Qt::AltModifier ? 4 : 0));
+}
+
 // Keeps the model observer for the widget's lifetime and moves the model's focus with the widget's.
 class Binding : public QObject {
 public:
@@ -47,6 +68,13 @@ public:
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // A key going down reaches the form's and the control's KeyDown first; a consumed key goes no further.
+        if (event->type() == QEvent::KeyPress && !life_.expired()) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            int16_t code = KeyCodeOf(key->key());
+            if (code != 0 && !control_->UserKeyDown(code, ShiftOf(key->modifiers())))
+                return true;
+        }
         // Keys typed on controls without text of their own reach the form's and the control's KeyPress (text
         // boxes route their typing through their model).
         if (event->type() == QEvent::KeyPress && !life_.expired() && control_->kind() != Kind::TextBox &&
