@@ -31,6 +31,7 @@
 #include "platform/paths.h"
 #include "platform/vb.h"
 #include "shell/config_constants.h"
+#include "shell/daily_files.h"
 #include "shell/main_window_controls.h"
 #include "shell/main_window_hooks.h"
 #include "shell/startup.h"
@@ -121,6 +122,8 @@ void OpenColourDecisionPort(MainWindowControls& w, const QString& proc) {
 
 void ConnectDeviceLink() {
     if (!gLinkEvents) gLinkEvents = std::make_unique<LinkEvents>();
+    // The watchdog's offer to reapply the configuration after a recovered link opens it.
+    gfnShowProjectConfiguration = ShowProjectConfiguration;
 }
 
 void DisconnectDeviceLink() {

@@ -91,7 +91,6 @@ int main(int argc, char** argv) {
     size_t next = 0;
     while (!stopRequested) {
         ::usleep(20 * 1000);
-        if (triggers.empty()) continue;
         // 30 fps video time code from 01:00:00:00 and a film frame counter at 24 of 30.
         const int64_t frames = clock.elapsed() * 30 / 1000 / 5 * 5; // whole 5:4 cycles
         const int64_t parts[] = {frames % 30, frames / 30 % 60, frames / 1800 % 60, 1 + frames / 108000 % 23};
@@ -100,7 +99,7 @@ int main(int argc, char** argv) {
         const int64_t counter = frames * 4 / 5;
         for (int i = 0; i < 3; ++i)
             unit.setPacketByte(41 + i, static_cast<uint8_t>(counter >> (8 * i)));
-        if (clock.elapsed() >= static_cast<int64_t>((next + 1) * every * 1000)) {
+        if (!triggers.empty() && clock.elapsed() >= static_cast<int64_t>((next + 1) * every * 1000)) {
             unit.queueTriggers({triggers[next % triggers.size()]});
             ++next;
         }
