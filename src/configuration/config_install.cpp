@@ -1,5 +1,6 @@
 #include "configuration/config_install.h"
 
+#include "configuration/config_apply.h"
 #include "configuration/frmconfig.h"
 #include "configuration/frmconfigdetail.h"
 #include "shell/main_window_hooks.h"
@@ -11,6 +12,7 @@ void InstallConfigurationWindows() {
     gConfigDetailWindow.show = ShowConfigurationEditor;
     gConfigDetailWindow.unload = UnloadConfigurationEditor;
     gConfigurationListWindow = ShowConfigurationLibrary;
+    frmConfigDetail::ApplyConfiguration = ApplyConfiguration;
 }
 
 } // namespace strovel

@@ -1,6 +1,7 @@
 // Switching the unit link to a slot's unit: the editor's loading senses each unit, and the
 // handlers that talk to a unit first make it the link partner.
 
+#include "configuration/config_apply.h"
 #include "configuration/frmconfigdetail.h"
 #include "devicelink/device_selection.h"
 #include "devicelink/link_init.h"

@@ -61,7 +61,7 @@ void ShowSetupViewer(frmConfigDetail& f, const LaterWindow& window, const char* 
     RuleStep([&] {
         gbReadOnly = true;
         gsCurrentTelecine = f.cmbTelecineSetup.Text();
-        RunWindowHook(window.show, name, frmConfigDetail::kName, "btnHeadOffsets_Click");
+        RunWindowHook(window.show, name, frmConfigDetail::kName, name);
     });
     RuleStep([&] {
         if (window.unload) window.unload();

@@ -138,6 +138,7 @@ public:
     A<CB> cmbAudioUB{*this, "cmbAudioUB", {0, 1}, Page()};
     A<CB> cmbVidTCRate{*this, "cmbVidTCRate", {0, 1}, Page()};
     A<CB> cmbAudTCRate{*this, "cmbAudTCRate", {0, 1}, Page()};
+    A<controls::Frame> fraFilm{*this, "fraFilm", {0, 1}, Page()};
     A<CB> cmbKeyKode{*this, "cmbKeyKode", {0, 1}, Page()};
     A<CB> cmbInk{*this, "cmbInk", {0}, Page()};
     A<CB> cmbTagSource{*this, "cmbTagSource", {1}, Page()};
@@ -146,14 +147,14 @@ public:
     A<CK> chkVideo_UserBitsDF{*this, "chkVideo_UserBitsDF", {0, 1}, Page()};
     A<CK> chkAudio_TimeDF{*this, "chkAudio_TimeDF", {0, 1}, Page()};
     A<CK> chkAudio_UserBitsDF{*this, "chkAudio_UserBitsDF", {0, 1}, Page()};
+    A<controls::Label> lblVideoOffset{*this, "lblVideoOffset", {0, 1}, Page()};
     A<controls::MaskEdBox> medVideoOffset{*this, "medVideoOffset", {0, 1}, Page()};
     A<TB> txtVideoOffsetSign{*this, "txtVideoOffsetSign", {0, 1}, Page()};
     A<controls::UpDown> updnVideoOffset{*this, "updnVideoOffset", {0, 1}, Page()};
+    A<controls::Label> lblAudioOffset{*this, "lblAudioOffset", {0, 1}, Page()};
     A<controls::MaskEdBox> medAudioOffset{*this, "medAudioOffset", {0, 1}, Page()};
     A<TB> txtAudioOffsetSign{*this, "txtAudioOffsetSign", {0, 1}, Page()};
     A<controls::UpDown> updnAudioOffset{*this, "updnAudioOffset", {0, 1}, Page()};
-    A<controls::Label> lblVideoOffset{*this, "lblVideoOffset", {0, 1}, Page()};
-    A<controls::Label> lblAudioOffset{*this, "lblAudioOffset", {0, 1}, Page()};
     A<controls::Label> lblAudioLTC{*this, "lblAudioLTC", {0}, Page()};
     A<controls::Frame> fraVITC{*this, "fraVITC", {0, 1}, Page()};
     A<controls::Label> lblVITC1{*this, "lblVITC1", {0, 1}, Frame(fraVITC)};

@@ -234,6 +234,7 @@ void ChangeLines(frmConfigDetail& f, int vitcMode, int slot) {
 
 void InstallOperatingModeRules(frmConfigDetail& f) {
     f.fraVITCMode.SetCaption(QStringLiteral("VITC Mode (Lines):"));
+    f.lblAudioLTC(0).SetCaption(QStringLiteral("Audio"));
     f.fraVITCMode.SetEnabled(false);
     f.lblModeDesc.SetCaption(QStringLiteral("Select a Mode Name (above)."));
     f.cmbModeName.SetStyle(controls::vbComboDropdownList);

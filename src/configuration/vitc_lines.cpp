@@ -224,6 +224,13 @@ void InstallVitcLineRules(frmConfigDetail& f) {
     using CK = controls::CheckBox;
     using TB = controls::TextBox;
     for (int slot = 0; slot < 2; ++slot) {
+        f.fraVITC(slot).SetCaption(QStringLiteral("VITC"));
+        f.lblVITC1(slot).SetCaption(QStringLiteral("1st Line"));
+        f.lblVITC2(slot).SetCaption(QStringLiteral("2nd Line"));
+        f.lblVITC3(slot).SetCaption(QStringLiteral("3rd Line"));
+        f.chkEnableVITC(slot).SetCaption(QStringLiteral("VITC Enabled"));
+        f.chkShow2ndLineNumber(slot).SetCaption(QStringLiteral("Encode duplicate VITC Lines"));
+        f.chkLIneNumberSync(slot).SetCaption(QStringLiteral("Synchronize Line Numbers"));
         f.txtVITC3_LineNum1(slot).SetEnabled(false);
         f.txtVITC3_LineNum2(slot).SetEnabled(false);
         for (int code = 0; code < 3; ++code) {

@@ -9,6 +9,7 @@
 #include "remote/ol_controller.h"
 #include "shell/main_window_controls.h"
 #include "shell/remote_link.h"
+#include "support/remote_listen.h"
 #include "unit_fixture.h"
 
 using namespace strovel;
@@ -68,19 +69,9 @@ protected:
         UnitTest::SetUp();
         InstallRemoteHost();
         OlController& control = RemoteLink().control();
-        control.SetMode(ServerMultiConnection);
-        control.SetLocalAddress("127.0.0.1");
-        control.SetAllowedPeers("127.0.0.1");
         for (int id : MainWindowRemoteVariables())
             control.Register(id, StringType, false);
-        for (int attempt = 0; attempt < 20 && !listening; ++attempt) {
-            control.SetLocalPort(20000 + QRandomGenerator::global()->bounded(30000));
-            try {
-                control.Listen();
-                listening = true;
-            } catch (const std::exception&) {
-            }
-        }
+        listening = test::ListenOnLoopback(control);
         ASSERT_TRUE(listening);
         MainWindowControls& w = frmMDI();
         const char* video[] = {"10", "20", "30", "15"};

@@ -190,11 +190,17 @@ TEST(QtWindowHost, PutsMdiChildrenIntoTheParentsArea) {
         Toolbar Toolbar1{frmMDI, "Toolbar1"};
         Toolbar1.AddButton("Add").SetToolTipText("Add");
         frmSmall child(FormKind::MdiChild);
+        child.Move(300, 150, 6000, 3000);
         frmMDI.Show();
         child.Show();
         FormView* parentView = host.ViewOf(frmMDI);
         ASSERT_NE(parentView, nullptr);
-        EXPECT_EQ(parentView->mdiArea()->subWindowList().size(), 1);
+        ASSERT_EQ(parentView->mdiArea()->subWindowList().size(), 1);
+        // The child's frame has the form's place and size, not the empty size of its contents.
+        const QRect frame = parentView->mdiArea()->subWindowList().front()->geometry();
+        EXPECT_EQ(frame, QRect(TwipsToPixelsX(300), TwipsToPixelsY(150), TwipsToPixelsX(6000), TwipsToPixelsY(3000)));
+        child.Move(600, 150, 7500, 3000);
+        EXPECT_EQ(parentView->mdiArea()->subWindowList().front()->width(), TwipsToPixelsX(7500));
         EXPECT_NE(parentView->find<QToolBar>("Toolbar1"), nullptr);
         EXPECT_NE(parentView->find("panStatus"), nullptr);
         child.Hide();

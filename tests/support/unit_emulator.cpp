@@ -266,6 +266,15 @@ void UnitEmulator::setVideoStandard(uint8_t code) {
     std::lock_guard lock(mutex_);
     videoStandard_ = code;
 }
+void UnitEmulator::setVideoStandardReply(const QByteArray& reply) {
+    std::lock_guard lock(mutex_);
+    videoStandardReply_ = reply;
+}
+void UnitEmulator::refuseAcknowledged(int n) {
+    std::lock_guard lock(mutex_);
+    acknowledgedUntilRefusal_ = n;
+    refusedCommand_.clear();
+}
 void UnitEmulator::setCharWindowsOn(bool on) {
     std::lock_guard lock(mutex_);
     charOn_ = on;
@@ -413,7 +422,8 @@ void UnitEmulator::sendPacket() {
 QByteArray UnitEmulator::queryReply(const Command& c) {
     std::lock_guard lock(mutex_);
     if (c.addr == 15 && c.cmd == 0x35) return QByteArray() + char(hardwareHigh_) + char(options_);
-    if (c.addr == 15 && c.cmd == 0x34) return QByteArray(1, char(videoStandard_));
+    if (c.addr == 15 && c.cmd == 0x34)
+        return videoStandardReply_.isEmpty() ? QByteArray(1, char(videoStandard_)) : videoStandardReply_;
     if (c.addr == 15 && c.cmd == 0x36) {
         const int board = c.data.isEmpty() ? 0 : static_cast<uint8_t>(c.data[0]);
         return board < static_cast<int>(firmware_.size()) ? firmware_[board] : QByteArray(14, '\0');
@@ -440,6 +450,17 @@ void UnitEmulator::dispatch(const Command& c, bool udp) {
         if (nakCount_ > 0 && answer != Answer::Silent) {
             --nakCount_;
             answer = Answer::Nak;
+        }
+        if (!IsQuery(c)) {
+            const QByteArray bytes = QByteArray() + char(c.addr) + char(c.id) + char(c.cmd) + c.data;
+            if (!refusedCommand_.isEmpty() && bytes == refusedCommand_) {
+                answer = Answer::Nak;
+            } else if (acknowledgedUntilRefusal_ > 0 && --acknowledgedUntilRefusal_ == 0) {
+                refusedCommand_ = bytes;
+                answer = Answer::Nak;
+            } else {
+                refusedCommand_.clear();
+            }
         }
         trailing = trailingByte_;
         noise = noiseBeforeReply_;

@@ -78,6 +78,11 @@ public:
     void setHardwareIdHigh(uint8_t high);
     void setOptions(uint8_t mask);
     void setVideoStandard(uint8_t code);
+    // The whole reply to "Sense Video Standard" (1, 2 or 4 bytes); empty: the code set above.
+    void setVideoStandardReply(const QByteArray& reply);
+    // The n-th acknowledged command from now on (1 the next) is refused on every try, the tries
+    // being the same bytes sent again; 0 refuses none.
+    void refuseAcknowledged(int n);
     void setCharWindowsOn(bool on);
     void setFirmwareVersion(uint8_t board, const QByteArray& text);
     void setEnvironmentVariable(const QByteArray& name, const QByteArray& value);
@@ -162,6 +167,9 @@ private:
     uint8_t hardwareHigh_ = 0x41;
     uint8_t options_ = 0;
     uint8_t videoStandard_ = 1;
+    QByteArray videoStandardReply_;
+    int acknowledgedUntilRefusal_ = 0;
+    QByteArray refusedCommand_;
     bool charOn_ = true;
     std::array<QByteArray, 6> firmware_;
     std::vector<std::pair<QByteArray, QByteArray>> environment_;

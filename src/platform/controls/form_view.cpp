@@ -22,6 +22,13 @@ namespace {
 
 // The window's own events: closing asks the form (QueryUnload), Escape presses the cancel button only,
 // and moving or sizing reaches the form's place.
+// The window a user moves and sizes: a child window's frame inside the main window's area, else
+// the form's own top widget.
+QWidget* OuterWindow(QWidget* top) {
+    auto* sub = qobject_cast<QMdiSubWindow*>(top->parentWidget());
+    return sub ? static_cast<QWidget*>(sub) : top;
+}
+
 class FormFilter : public QObject {
 public:
     FormFilter(Form& form, QWidget* top) : QObject(top), form_(&form), life_(form.LifeToken()) {
@@ -30,8 +37,7 @@ public:
     bool applying = false;
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (life_.expired())
-            return false;
+        if (life_.expired()) return false;
         auto* top = static_cast<QWidget*>(watched);
         switch (event->type()) {
         case QEvent::Close:
@@ -56,15 +62,15 @@ public:
             return false;
         case QEvent::WindowStateChange:
             if (!applying)
-                form_->SetWindowState(top->isMinimized()   ? vbMinimized
-                                      : top->isMaximized() ? vbMaximized
-                                                           : vbNormal);
+                form_->SetWindowState(top->isMinimized() ? vbMinimized : top->isMaximized() ? vbMaximized : vbNormal);
             return false;
         case QEvent::Move:
         case QEvent::Resize:
-            if (!applying && top->isVisible() && form_->WindowState() == vbNormal)
-                form_->UserPlaced(PixelsToTwipsX(top->x()), PixelsToTwipsY(top->y()), PixelsToTwipsX(top->width()),
-                                  PixelsToTwipsY(top->height()));
+            if (!applying && top->isVisible() && form_->WindowState() == vbNormal) {
+                const QWidget* outer = OuterWindow(top);
+                form_->UserPlaced(PixelsToTwipsX(outer->x()), PixelsToTwipsY(outer->y()),
+                                  PixelsToTwipsX(outer->width()), PixelsToTwipsY(outer->height()));
+            }
             return false;
         default:
             return false;
@@ -76,9 +82,13 @@ private:
     std::weak_ptr<int> life_;
 };
 
-bool HasSize(const Control* c) { return c->Width() > 0 && c->Height() > 0; }
+bool HasSize(const Control* c) {
+    return c->Width() > 0 && c->Height() > 0;
+}
 
-bool IsPlaced(Kind kind) { return kind != Kind::Timer && kind != Kind::Menu && kind != Kind::Toolbar; }
+bool IsPlaced(Kind kind) {
+    return kind != Kind::Timer && kind != Kind::Menu && kind != Kind::Toolbar;
+}
 
 QToolBar* ToolbarWidget(Toolbar& toolbar, QWidget* parent) {
     auto* bar = new QToolBar(parent);
@@ -101,8 +111,7 @@ QToolBar* ToolbarWidget(Toolbar& toolbar, QWidget* parent) {
             action->setVisible(b.Visible());
             action->setCheckable(b.Style() == tbrCheck || b.Style() == tbrButtonGroup);
             action->setChecked(b.Value() == tbrPressed);
-            if (!b.Image().isEmpty())
-                action->setIcon(QIcon::fromTheme(b.Image(), QIcon(b.Image())));
+            if (!b.Image().isEmpty()) action->setIcon(QIcon::fromTheme(b.Image(), QIcon(b.Image())));
         }
     });
     return bar;
@@ -138,8 +147,7 @@ FormView::FormView(Form& form, bool asDialog, QWidget* parent) : form_(form) {
         main->setCentralWidget(central);
         menuBar_ = main->menuBar();
         for (Control* c : form.Controls())
-            if (c->kind() == Kind::Toolbar)
-                main->addToolBar(ToolbarWidget(static_cast<Toolbar&>(*c), main));
+            if (c->kind() == Kind::Toolbar) main->addToolBar(ToolbarWidget(static_cast<Toolbar&>(*c), main));
         top_ = main;
     } else {
         top_ = (asDialog || form.formKind() == FormKind::Dialog) ? new QDialog(parent) : new QWidget(parent);
@@ -164,31 +172,29 @@ FormView::FormView(Form& form, bool asDialog, QWidget* parent) : form_(form) {
             }
     }
     top_->setObjectName(form.Name());
-    if (menuBar_)
-        BuildMenus();
+    if (menuBar_) BuildMenus();
     BindForm();
 }
 
 FormView::~FormView() {
-    if (top_)
-        delete top_.data();
+    if (top_) delete top_.data();
 }
 
 QWidget* FormView::ReleaseWidget() {
     QWidget* top = top_;
     top_ = nullptr;
     // The window outlives this view until it is deleted; it no longer follows its models.
-    if (top)
-        UnbindWidgets(top);
+    if (top) UnbindWidgets(top);
     return top;
 }
 
-QDialog* FormView::dialog() const { return qobject_cast<QDialog*>(top_.data()); }
+QDialog* FormView::dialog() const {
+    return qobject_cast<QDialog*>(top_.data());
+}
 
 QWidget* FormView::PageOf(Control* tabStrip, int page) {
     auto* tabs = qobject_cast<QTabWidget*>(widgets_[tabStrip]);
-    if (!tabs || page < 0 || page >= tabs->count())
-        return widgets_[tabStrip];
+    if (!tabs || page < 0 || page >= tabs->count()) return widgets_[tabStrip];
     return tabs->widget(page);
 }
 
@@ -206,8 +212,7 @@ void FormView::BuildChildren(const Control* container, QWidget* into) {
         if (container && container->kind() == Kind::TabStrip)
             parent = PageOf(const_cast<Control*>(container), c->TabPage());
         QWidget* w = CreateControlWidget(*c, parent);
-        if (!w)
-            continue;
+        if (!w) continue;
         widgets_[c] = w;
         if (!anySize) {
             // Nothing placed by twips: a plain column in the container (or its tab page).
@@ -227,8 +232,7 @@ void FormView::BuildChildren(const Control* container, QWidget* into) {
 void FormView::BuildMenus() {
     std::map<Control*, QMenu*> menus;
     for (Control* c : form_.Controls()) {
-        if (c->kind() != Kind::Menu)
-            continue;
+        if (c->kind() != Kind::Menu) continue;
         auto& item = static_cast<Menu&>(*c);
         bool hasItems = false;
         for (const Control* child : form_.ChildrenOf(c))
@@ -251,8 +255,7 @@ void FormView::BuildMenus() {
         holder->hide();
         holder->setObjectName(item.objectName() + "_binding");
         BindRefresh(item, holder, [&item, guard] {
-            if (!guard)
-                return;
+            if (!guard) return;
             guard->setText(item.IsSeparator() ? QString() : item.Caption());
             guard->setSeparator(item.IsSeparator());
             guard->setEnabled(item.Enabled());
@@ -272,18 +275,20 @@ void FormView::BindForm() {
         filter->applying = true;
         top->setWindowTitle(form.Caption());
         top->setEnabled(form.Enabled());
+        QWidget* outer = OuterWindow(top);
         if (form.Width() > 0 && form.Height() > 0 && form.WindowState() == vbNormal)
-            top->setGeometry(TwipsToPixelsX(form.Left()), TwipsToPixelsY(form.Top()), TwipsToPixelsX(form.Width()),
-                             TwipsToPixelsY(form.Height()));
+            outer->setGeometry(TwipsToPixelsX(form.Left()), TwipsToPixelsY(form.Top()), TwipsToPixelsX(form.Width()),
+                               TwipsToPixelsY(form.Height()));
         const Qt::WindowStates state = form.WindowState() == vbMinimized   ? Qt::WindowMinimized
                                        : form.WindowState() == vbMaximized ? Qt::WindowMaximized
                                                                            : Qt::WindowNoState;
-        top->setWindowState(state);
+        // Set only on a change: a child frame restores its remembered size on every state it is given.
+        if ((outer->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) != state)
+            outer->setWindowState(state);
         // The focus follows the model's active control.
         if (Control* active = form.ActiveControl()) {
             auto it = widgets_.find(active);
-            if (it != widgets_.end() && !it->second->hasFocus())
-                it->second->setFocus();
+            if (it != widgets_.end() && !it->second->hasFocus()) it->second->setFocus();
         }
         filter->applying = false;
     });
@@ -310,7 +315,13 @@ void QtWindowHost::ShowModeless(Form& form) {
         if (form.formKind() == FormKind::MdiChild)
             for (auto& [other, otherView] : views_)
                 if (otherView->mdiArea()) {
-                    otherView->mdiArea()->addSubWindow(top)->show();
+                    QMdiSubWindow* sub = otherView->mdiArea()->addSubWindow(top);
+                    // The frame takes the form's place and size; a form placed by coordinates
+                    // has no size of its own to offer.
+                    if (form.Width() > 0 && form.Height() > 0 && form.WindowState() == vbNormal)
+                        sub->setGeometry(TwipsToPixelsX(form.Left()), TwipsToPixelsY(form.Top()),
+                                         TwipsToPixelsX(form.Width()), TwipsToPixelsY(form.Height()));
+                    sub->show();
                     break;
                 }
     }
@@ -318,22 +329,19 @@ void QtWindowHost::ShowModeless(Form& form) {
 }
 
 void QtWindowHost::RunModal(Form& form) {
-    if (!form.Visible())
-        return;
-    FormView view(form, true, form.Owner() ? (ViewOf(*form.Owner()) ? ViewOf(*form.Owner())->widget() : nullptr)
-                                           : nullptr);
+    if (!form.Visible()) return;
+    FormView view(form, true,
+                  form.Owner() ? (ViewOf(*form.Owner()) ? ViewOf(*form.Owner())->widget() : nullptr) : nullptr);
     QDialog* dialog = view.dialog();
     BindRefresh(form, dialog, [&form, dialog] {
-        if (!form.Visible() && dialog->isVisible())
-            dialog->done(0);
+        if (!form.Visible() && dialog->isVisible()) dialog->done(0);
     });
     dialog->exec();
 }
 
 void QtWindowHost::Closed(Form& form) {
     auto it = views_.find(&form);
-    if (it == views_.end())
-        return;
+    if (it == views_.end()) return;
     std::unique_ptr<FormView> view = std::move(it->second);
     views_.erase(it);
     // The widgets may be inside their own event handler: release them once it has returned.

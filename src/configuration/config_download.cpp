@@ -1,0 +1,229 @@
+// The download driver: one slot's configuration sent phase by phase to the current device, in
+// download mode (the acknowledged senders skip everything after the first failed command), with
+// the progress display of the editor and the windows refreshed afterwards.
+
+#include "configuration/config_download.h"
+
+#include "configuration/frmconfigdetail.h"
+#include "devicelink/command_catalogue.h"
+#include "devicelink/link_state.h"
+#include "devicelink/link_states.h"
+#include "events/frmevents.h"
+#include "foundation/formsopen.h"
+#include "foundation/logging.h"
+#include "foundation/mousepointer.h"
+#include "foundation/msgdialog.h"
+#include "platform/error.h"
+#include "platform/pump.h"
+#include "platform/vb.h"
+#include "remote/ol_controller.h"
+#include "shell/main_window_controls.h"
+#include "shell/project_state.h"
+#include "shell/remote_link.h"
+
+#include <cmath>
+
+namespace strovel {
+
+namespace {
+
+const QString kNotSentYet =
+    QStringLiteral("Configuration has been saved but will not be sent until communications have been re-established.");
+
+bool EveryUnit(const DownloadRun&) {
+    return true;
+}
+bool EncoderOnly(const DownloadRun& run) {
+    return run.device == 0;
+}
+bool WithRemotePeer(const DownloadRun&) {
+    return RemotePeerConnected();
+}
+// Phases that are sent by a later part of the download; until then they send nothing.
+void NotSentYet(DownloadRun&) {}
+
+// The entry: "Select" only when the link is down; false (after its message) when the link
+// cannot be brought to the Select state.
+bool EnterSelectState() {
+    if (giCommState != giCOMM_NOCOMM) return true;
+    SendSelect();
+    if (giCommState == giCOMM_NOCOMM) {
+        MsgDialog("Communications have not been established.\n\n" + kNotSentYet, 16, "Communications error");
+        return false;
+    }
+    if (giCommState != giCOMM_SELECT) {
+        MsgDialog("Can not enter Select state to send Configuration Commands.\n\n" + kNotSentYet, 16,
+                  "Communications error");
+        return false;
+    }
+    return true;
+}
+
+// The event log's Grab button follows the Encoder's Frame Grab row.
+void RefreshGrabButton(frmConfigDetail& f) {
+    frmEvents* log = EventLogWindow();
+    if (!gaFormOpen[kFormEvents] || !log) return;
+    auto ticked = [&f](controls::ControlArray<controls::CheckBox>& boxes) {
+        return boxes.Exists(13) && boxes(13).Value() == controls::vbChecked;
+    };
+    log->btnGrab.SetVisible(ticked(f.chkStartEvent) || ticked(f.chkEndEvent));
+    log->btnGrab.SetEnabled(false);
+}
+
+} // namespace
+
+const std::vector<DownloadPhase>& DownloadPhases() {
+    static const std::vector<DownloadPhase> phases{
+        {"Sending Video Mode and Parameters ...", EveryUnit, VideoStandardPhase},
+        {"Disconnecting Remote Clients ...", WithRemotePeer, DropRemotePeersPhase},
+        {"", EveryUnit, SystemParametersPhase},
+        {"Sending Codes ...", EveryUnit, CodesPhase},
+        {"Sending Outputs ...", EveryUnit, NotSentYet},
+        {"Sending Film Data ...", EncoderOnly, NotSentYet},
+        {"Sending Capture Info ...", EveryUnit, NotSentYet},
+        {"Sending Telecine Info ...", EncoderOnly, NotSentYet},
+        {"Sending Windows ...", EveryUnit, NotSentYet},
+        {"Configuring Interface ...", EveryUnit, NotSentYet},
+    };
+    return phases;
+}
+
+void InitProgress(frmConfigDetail& f, int maximum, int minimum, const QString& caption) {
+    Step([&] {
+        f.prgProgress.SetMax(maximum);
+        f.prgProgress.SetMin(minimum);
+        f.prgProgress.SetValue(minimum);
+    });
+    f.lblStatus.SetCaption(caption);
+    f.btnApply.SetVisible(false);
+    f.btnCancel.SetVisible(false);
+    f.btnOK.SetVisible(false);
+    f.btnLoad.SetTag(f.btnLoad.Visible() ? "True" : "False");
+    f.btnLoad.SetVisible(false);
+    f.prgProgress.SetVisible(true);
+    f.lblStatus.SetVisible(true);
+}
+
+void StopProgress(frmConfigDetail& f) {
+    f.prgProgress.SetValue(f.prgProgress.Max());
+    f.prgProgress.SetVisible(false);
+    f.lblStatus.SetVisible(false);
+    f.btnApply.SetVisible(true);
+    f.btnCancel.SetVisible(true);
+    f.btnOK.SetVisible(true);
+    if (f.btnLoad.Tag() == QLatin1String("True"))
+        f.btnLoad.SetVisible(true);
+    else
+        f.btnLoad.SetTag(QString());
+}
+
+void SendConfiguration(frmConfigDetail& f, int16_t device) {
+    ShowHourglass();
+    Step([&] { f.msLoadedConfigName = f.txtConfigName.Text(); });
+    gbReportCommErrors = true;
+    gbDownloading = true;
+    gbDownloadError = false;
+    Step([&] { DownloadConfiguration(f, device); });
+    Step([&] { f.IncProgress(QString()); });
+    gbDownloading = false;
+    if (gbDownloadError)
+        Step([] {
+            MsgDialog("Strovel experienced problems downloading your configuration. Resend the config to confirm your "
+                      "settings.");
+        });
+    gbDownloadError = false;
+    Step([&] { RefreshGrabButton(f); });
+    Step([&] { f.IncProgress(QString()); });
+    if (gbProjectConfig) gbProjectConfigSent = true;
+    Step([] {
+        if (gaFormOpen[kFormProdSingle]) {
+            if (gfnActivateProdSingle) gfnActivateProdSingle();
+        } else if (gaFormOpen[kFormProduction]) {
+            if (gfnRepaintDailyRoll) gfnRepaintDailyRoll();
+        }
+    });
+    Step([] {
+        if (gaFormOpen[kFormCDL] && gfnActivateCDL) gfnActivateCDL();
+    });
+    f.SetTag("1");
+    RestoreNormalPointer();
+}
+
+void DownloadConfiguration(frmConfigDetail& f, int16_t device) {
+    DownloadRun run{f, device, giAckTimeout};
+    bool entered = true;
+    Step([&] { entered = EnterSelectState(); });
+    if (!entered) {
+        f.mbCloseOnOK = !gbProjectConfig;
+        return;
+    }
+    for (const DownloadPhase& phase : DownloadPhases()) {
+        bool runs = true;
+        Step([&] { runs = phase.runsFor(run); });
+        if (!runs) continue;
+        if (*phase.caption) Step([&] { f.IncProgress(phase.caption); });
+        Step([&] { phase.run(run); });
+        if (run.endedEarly) {
+            f.mbCloseOnOK = !gbProjectConfig;
+            return;
+        }
+    }
+    Step([&] { f.IncProgress(QString()); });
+    Step([] {
+        if (frmMDI().mnuToolsRemote.Checked()) RemoteLink().control().Listen();
+    });
+}
+
+bool RemotePeerConnected() {
+    return RemoteLink().control().ConnectionCount() > 0;
+}
+
+void DropRemotePeersPhase(DownloadRun&) {
+    Step([] { RemoteLink().control().StopListen(); });
+    Step([] { RemoteLink().control().Disconnect(); });
+    Step([] { PumpEvents(); });
+}
+
+void SendBytes(uint8_t addr, uint8_t id, uint8_t cmd, const QString& name, const QByteArray& data) {
+    uint8_t b[8] = {};
+    for (int i = 0; i < data.size() && i < 8; ++i)
+        b[i] = static_cast<uint8_t>(data[i]);
+    SendMessageBytes(addr, id, cmd, name, static_cast<uint8_t>(std::min<qsizetype>(data.size(), 8)), b[0], b[1], b[2],
+                     b[3], b[4], b[5], b[6], b[7]);
+}
+
+uint8_t DataByte(double value) {
+    const double rounded = vb::RoundHalfEven(value);
+    if (!std::isfinite(rounded) || rounded < 0 || rounded > 255) throw StrovelError(6, "Overflow");
+    return static_cast<uint8_t>(rounded);
+}
+
+uint8_t BoxByte(const QString& text) {
+    return DataByte(vb::Val(text));
+}
+
+int16_t ScaledAckWait(int16_t wait, int factor) {
+    const int product = int(wait) * factor;
+    return product > 32767 || product < -32768 ? wait : static_cast<int16_t>(product);
+}
+
+RaisedAckWait::RaisedAckWait(int16_t saved, int factor) : saved_(saved) {
+    giAckTimeout = ScaledAckWait(saved, factor);
+}
+RaisedAckWait::~RaisedAckWait() {
+    giAckTimeout = saved_;
+}
+
+QByteArray ParameterValueBytes(int32_t value) {
+    const auto bits = static_cast<uint32_t>(value);
+    QByteArray bytes;
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes += static_cast<char>((bits >> shift) & 0xFF);
+    return bytes;
+}
+
+QString ParameterMessageName(int classNumber, int parameter) {
+    return "Preset System Parameter " + vb::Str(classNumber) + "-" + vb::Str(parameter);
+}
+
+} // namespace strovel
