@@ -1,5 +1,6 @@
 #include "configuration/config_page_rules.h"
 
+#include "configuration/film_telecine.h"
 #include "configuration/frmconfigdetail.h"
 #include "database/dbfiles.h"
 #include "devicelink/device_models.h"
@@ -36,15 +37,6 @@ EncoderModelRules EncoderRulesOf(int effectiveId) {
     }
 }
 
-QString RaiseToPerfCycle(const QString& text) {
-    bool ok = false;
-    const double x = text.trimmed().toDouble(&ok);
-    if (!ok) return text;
-    const long n = std::lround(std::fmod(x, 3.0));
-    if (n == 0) return text;
-    return QString::number(std::lround(x) + 3 - n);
-}
-
 void frmConfigDetail::HideControls(int16_t slot) {
     const int e = EffectiveHardwareId(gaHardwareID[size_t(slot)], gbHDResolution);
     fraNoVideoIn(slot).SetVisible(ShowsNoVideoIn(e));
@@ -70,7 +62,7 @@ static int PerfsOfGauge(const QString& gauge) {
 }
 
 void frmConfigDetail::RoundDelayToGauge(controls::TextBox& box) {
-    if (PerfsOfGauge(cmbFilmGauge.Text()) == 3) box.SetText(RaiseToPerfCycle(box.Text()));
+    if (PerfsOfGauge(cmbFilmGauge.Text()) == 3) box.SetText(RoundUpToThreePerf(box.Text()));
 }
 
 void frmConfigDetail::InstallNumericFieldRules() {

@@ -36,8 +36,4 @@ struct PageTopic {
 };
 PageTopic PageTopicOf(int slot, int page);
 
-// Raises a whole number to the next multiple of 3 (a whole number of 3-perf cycles); a text that
-// is not a number is kept.
-QString RaiseToPerfCycle(const QString& text);
-
 } // namespace strovel
