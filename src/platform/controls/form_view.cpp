@@ -285,7 +285,8 @@ void FormView::BindForm() {
                                        : form.WindowState() == vbMaximized ? Qt::WindowMaximized
                                                                            : Qt::WindowNoState;
         // Set only on a change: a child frame restores its remembered size on every state it is given.
-        if ((outer->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) != state) outer->setWindowState(state);
+        if ((outer->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) != state)
+            outer->setWindowState(state);
         // The focus follows the model's active control.
         if (Control* active = form.ActiveControl()) {
             auto it = widgets_.find(active);

@@ -12,18 +12,22 @@ RangeControl::RangeControl(Kind kind, Form& form, const QString& name, int index
     : Control(form, kind, name, index, container), max_(max) {}
 
 void RangeControl::SetValue(int value) {
-    if (value < min_ || value > max_) RaiseControlError(errInvalidValue, objectName());
-    if (Assign(value_, value)) ValueMoved();
+    if (value < min_ || value > max_)
+        RaiseControlError(errInvalidValue, objectName());
+    if (Assign(value_, value))
+        ValueMoved();
 }
 
 void RangeControl::SetMin(int value) {
     Assign(min_, value);
-    if (value_ < min_ && Assign(value_, min_)) ValueMoved();
+    if (value_ < min_ && Assign(value_, min_))
+        ValueMoved();
 }
 
 void RangeControl::SetMax(int value) {
     Assign(max_, value);
-    if (value_ > max_ && Assign(value_, max_)) ValueMoved();
+    if (value_ > max_ && Assign(value_, max_))
+        ValueMoved();
 }
 
 // --- UpDown ---
@@ -32,21 +36,20 @@ UpDown::UpDown(Form& form, const QString& name, int index, Control* container)
     : RangeControl(Kind::UpDown, form, name, index, container, 10) {}
 
 bool UpDown::Step(int direction) {
-    if (!Enabled() || !Visible()) return false;
+    if (!Enabled() || !Visible())
+        return false;
     int next = Value() + direction * increment_;
-    if (next > Max()) next = wrap_ ? Min() : Max();
-    if (next < Min()) next = wrap_ ? Max() : Min();
+    if (next > Max())
+        next = wrap_ ? Min() : Max();
+    if (next < Min())
+        next = wrap_ ? Max() : Min();
     SetValue(next);
     Fire(direction > 0 ? UpClick : DownClick);
     return true;
 }
 
-bool UpDown::UserUp() {
-    return Step(1);
-}
-bool UpDown::UserDown() {
-    return Step(-1);
-}
+bool UpDown::UserUp() { return Step(1); }
+bool UpDown::UserDown() { return Step(-1); }
 
 // --- Slider ---
 
@@ -79,15 +82,14 @@ Timer::Timer(Form& form, const QString& name, int index, Control* container)
 Timer::~Timer() = default;
 
 void Timer::SetInterval(int value) {
-    if (value < 0 || value > 65535) RaiseControlError(errInvalidValue, objectName());
+    if (value < 0 || value > 65535)
+        RaiseControlError(errInvalidValue, objectName());
     interval_ = value;
     timer_->stop();
     Changed(); // restarts the count
 }
 
-bool Timer::Running() const {
-    return timer_->isActive();
-}
+bool Timer::Running() const { return timer_->isActive(); }
 
 void Timer::Restart() {
     const bool run = Enabled() && interval_ > 0;
@@ -99,7 +101,8 @@ void Timer::Restart() {
 }
 
 void Timer::Tick() {
-    if (Enabled() && interval_ > 0) Fire(TimerEvent);
+    if (Enabled() && interval_ > 0)
+        Fire(TimerEvent);
 }
 
 // --- Menu ---
@@ -107,15 +110,16 @@ void Timer::Tick() {
 Menu::Menu(Form& form, const QString& name, int index, Control* container)
     : Control(form, Kind::Menu, name, index, container) {}
 
-Menu::Menu(Form& form, const QString& name, const QString& caption, Control* container)
-    : Menu(form, name, -1, container) {
+Menu::Menu(Form& form, const QString& name, const QString& caption, Control* container) : Menu(form, name, -1, container) {
     caption_ = caption;
 }
 
 bool Menu::UserClick() {
     for (const Control* c = this; c; c = c->Container())
-        if (!c->Enabled() || !c->Visible()) return false;
-    if (IsSeparator()) return false;
+        if (!c->Enabled() || !c->Visible())
+            return false;
+    if (IsSeparator())
+        return false;
     Fire(Click);
     return true;
 }
@@ -123,53 +127,36 @@ bool Menu::UserClick() {
 // --- Toolbar ---
 
 template <class T> void ToolbarButton::Set(T& field, const T& value) {
-    if (field == value) return;
+    if (field == value)
+        return;
     field = value;
     toolbar_->ButtonChanged();
 }
 
-void ToolbarButton::SetKey(const QString& value) {
-    Set(key_, value);
-}
-void ToolbarButton::SetCaption(const QString& value) {
-    Set(caption_, value);
-}
-void ToolbarButton::SetToolTipText(const QString& value) {
-    Set(toolTip_, value);
-}
-void ToolbarButton::SetTag(const QString& value) {
-    Set(tag_, value);
-}
-void ToolbarButton::SetEnabled(bool value) {
-    Set(enabled_, value);
-}
-void ToolbarButton::SetVisible(bool value) {
-    Set(visible_, value);
-}
-void ToolbarButton::SetValue(int value) {
-    Set(value_, value);
-}
-void ToolbarButton::SetStyle(int value) {
-    Set(style_, value);
-}
-void ToolbarButton::SetImage(const QString& value) {
-    Set(image_, value);
-}
-void ToolbarButton::SetWidth(double twips) {
-    Set(width_, twips);
-}
+void ToolbarButton::SetKey(const QString& value) { Set(key_, value); }
+void ToolbarButton::SetCaption(const QString& value) { Set(caption_, value); }
+void ToolbarButton::SetToolTipText(const QString& value) { Set(toolTip_, value); }
+void ToolbarButton::SetTag(const QString& value) { Set(tag_, value); }
+void ToolbarButton::SetEnabled(bool value) { Set(enabled_, value); }
+void ToolbarButton::SetVisible(bool value) { Set(visible_, value); }
+void ToolbarButton::SetValue(int value) { Set(value_, value); }
+void ToolbarButton::SetStyle(int value) { Set(style_, value); }
+void ToolbarButton::SetImage(const QString& value) { Set(image_, value); }
+void ToolbarButton::SetWidth(double twips) { Set(width_, twips); }
 
 Toolbar::Toolbar(Form& form, const QString& name, int index, Control* container)
     : Control(form, Kind::Toolbar, name, index, container) {}
 
 ToolbarButton& Toolbar::Buttons(int index) const {
-    if (index < 1 || index > ButtonCount()) RaiseControlError(errInvalidIndex, objectName());
+    if (index < 1 || index > ButtonCount())
+        RaiseControlError(errInvalidIndex, objectName());
     return *buttons_[index - 1];
 }
 
 ToolbarButton& Toolbar::Buttons(const QString& key) const {
     for (const auto& b : buttons_)
-        if (!key.isEmpty() && b->Key() == key) return *b;
+        if (!key.isEmpty() && b->Key() == key)
+            return *b;
     RaiseControlError(errInvalidIndex, objectName());
 }
 
@@ -184,9 +171,11 @@ ToolbarButton& Toolbar::AddButton(const QString& key, const QString& caption, in
 }
 
 bool Toolbar::UserClickButton(int index) {
-    if (!Enabled() || !Visible() || index < 1 || index > ButtonCount()) return false;
+    if (!Enabled() || !Visible() || index < 1 || index > ButtonCount())
+        return false;
     ToolbarButton& b = *buttons_[index - 1];
-    if (!b.Enabled() || !b.Visible() || b.Style() == tbrSeparator || b.Style() == tbrPlaceholder) return false;
+    if (!b.Enabled() || !b.Visible() || b.Style() == tbrSeparator || b.Style() == tbrPlaceholder)
+        return false;
     if (b.Style() == tbrCheck)
         b.SetValue(b.Value() == tbrPressed ? tbrUnpressed : tbrPressed);
     else if (b.Style() == tbrButtonGroup)
