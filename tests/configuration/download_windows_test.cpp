@@ -59,6 +59,7 @@ TEST(DownloadWindowBytes, ComputedBytes) {
 // The last two stretches of a download run alone against the unit emulator.
 class DownloadTailTest : public DownloadTest {
 protected:
+    static inline const QString kSd60i = QStringLiteral("System Default SD60I KeyKode Test Config");
     ~DownloadTailTest() override {
         gbLegacyKeyKode = false;
         gaFieldOn = {};
@@ -68,10 +69,10 @@ protected:
         frmProdSingle().txtField(10).SetText(QString());
     }
 
-    frmConfigDetail& Editor(int slot, int16_t hardwareId) {
+    frmConfigDetail& Editor(int slot, int16_t hardwareId, const QString& configuration = kNtsc) {
+        frmConfigDetail& f = OpenLibraryEditor(configuration, false);
         StartNetworkUnit(slot, hardwareId);
-        frmConfigDetail& f = OpenLibraryEditor(kNtsc, false);
-        f.Activate();
+        f.Activate(); // the window list for the unit
         giAckTimeout = 300;
         InitProgress(f, 500, 0, "Saving Configuration ...");
         return f;
@@ -462,7 +463,7 @@ TEST_F(DownloadTailTest, WindowsAndInterfaceOfEachUnitByteForByte) {
     for (const Case& c : {Case{0, 0x4100, "download_encoder_4100_windows.txt"},
                           Case{1, 0x6800, "download_glimmercast_6800_windows.txt"}}) {
         SCOPED_TRACE(c.golden);
-        frmConfigDetail& f = Editor(c.slot, c.hardwareId);
+        frmConfigDetail& f = Editor(c.slot, c.hardwareId, kSd60i);
         unit.setVideoStandardReply(QByteArray(1, char(0x80)));
         SendConfiguration(f, int16_t(c.slot));
         const QStringList sent = Sent();
