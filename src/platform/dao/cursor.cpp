@@ -332,9 +332,9 @@ const QVariantList* Cursor::BlockRow(int position, qint64 id) {
     const quint64 dataVersion = ws().dataVersion;
     auto found = std::find_if(blocks_.begin(), blocks_.end(), [&](const RowBlock& b) {
         const int slot = position - b.first;
-        return b.first == first && b.dataVersion == dataVersion && slot < static_cast<int>(b.ids.size()) &&
-               b.ids[slot] == id;
+        return b.first == first && slot < static_cast<int>(b.ids.size()) && b.ids[slot] == id;
     });
+    if (found != blocks_.end() && found->dataVersion != dataVersion && !CatchUp(*found)) found = blocks_.end();
     if (found != blocks_.end()) {
         std::rotate(found, found + 1, blocks_.end());
     } else {
@@ -379,6 +379,40 @@ void Cursor::ReadBlock(RowBlock& block) {
     read.Reset();
 }
 
+bool Cursor::CatchUp(RowBlock& block) {
+    // A walk that writes each row it passes (renumbering, cleaning) reads again only the rows written since the
+    // block was read. A select list with a subquery may show other tables' rows, so its blocks are read anew.
+    std::vector<qint64> written;
+    if (src->selectList.contains(QLatin1String("SELECT"), Qt::CaseInsensitive) ||
+        !ws().RowWritesSince(block.dataVersion, src->schema + "." + src->table, written) ||
+        written.size() > kBlockRows / 4)
+        return false;
+    for (qint64 id : written) {
+        const auto slot = std::find(block.ids.begin(), block.ids.end(), id);
+        if (slot == block.ids.end()) continue;
+        const size_t at = static_cast<size_t>(slot - block.ids.begin());
+        block.found[at] = ReadRow(id, block.rows[at]);
+    }
+    block.dataVersion = ws().dataVersion;
+    return true;
+}
+
+bool Cursor::ReadRow(qint64 id, QVariantList& values) {
+    Statement& point = Cached("SELECT " + src->qualifier + ".rowid, " + src->selectList + " FROM " + src->fromItem +
+                              " WHERE " + src->qualifier + ".rowid = ?");
+    point.Reset();
+    point.Bind({id});
+    const bool found = point.Step();
+    if (found) {
+        const int count = static_cast<int>(src->columns.size());
+        values.resize(count);
+        for (int i = 0; i < count; ++i)
+            values[i] = ReadValue(point.get(), i + 1, src->columns[i].type, src->columns[i].typed);
+    }
+    point.Reset();
+    return found;
+}
+
 void Cursor::StartScan() {
     // Walking forward in stored order reads the rows with one statement instead of one look-up per row.
     scan_ = "SELECT rowid, " + src->selectList + " FROM " + src->fromItem + " WHERE rowid >= ? ORDER BY rowid";
@@ -418,21 +452,14 @@ void Cursor::Fetch() {
         } else if (scanNext_ >= 0) {
             StopReading();
         }
-        if (!source) {
-            Statement& point = Cached("SELECT " + src->qualifier + ".rowid, " + src->selectList + " FROM " +
-                                      src->fromItem + " WHERE " + src->qualifier + ".rowid = ?");
-            point.Reset();
-            point.Bind({current});
-            if (!point.Step()) {
-                deleted = true;
-                Raise(errRecordDeleted);
-            }
-            source = &point;
+        if (fromScan) {
+            row.resize(count);
+            for (int i = 0; i < count; ++i)
+                row[i] = ReadValue(source->get(), i + 1, src->columns[i].type, src->columns[i].typed);
+        } else if (!ReadRow(current, row)) {
+            deleted = true;
+            Raise(errRecordDeleted);
         }
-        row.resize(count);
-        for (int i = 0; i < count; ++i)
-            row[i] = ReadValue(source->get(), i + 1, src->columns[i].type, src->columns[i].typed);
-        if (!fromScan) source->Reset();
     }
     lastFetched_ = pos;
     rowValid = true;

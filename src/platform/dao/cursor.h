@@ -150,6 +150,8 @@ private:
     void StartScan();
     const QVariantList* BlockRow(int position, qint64 id); // nullptr when the row is not there
     void ReadBlock(RowBlock& block);
+    bool CatchUp(RowBlock& block);                 // false when the block must be read anew
+    bool ReadRow(qint64 id, QVariantList& values); // false when the row is gone
     void CheckWritable() const;
     void ReadDefaults();
     Statement& Cached(const QString& sql);
