@@ -5,6 +5,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace strovel {
@@ -68,7 +69,9 @@ QString TitleOrProgram(const QString& title) {
 
 } // namespace
 
-PromptService& Prompts() { return Current() ? *Current() : OnScreen(); }
+PromptService& Prompts() {
+    return Current() ? *Current() : OnScreen();
+}
 
 PromptService* InstallPrompts(PromptService* service) {
     PromptService* previous = Current();
@@ -131,26 +134,34 @@ QString QtFileFilter(const QString& filter) {
     return filters.join(QStringLiteral(";;"));
 }
 
+QString SaveSuffix(const FileDialogRequest& request) {
+    if (!request.defaultExt.isEmpty())
+        return QString(request.defaultExt).remove(QLatin1String("*.")).remove(QLatin1Char('.'));
+    if (!request.save) return QString();
+    const QStringList parts = request.filter.split(QLatin1Char('|'));
+    const qsizetype at = 2 * qsizetype(request.filterIndex - 1) + 1;
+    if (request.filterIndex < 1 || at >= parts.size()) return QString();
+    static const QRegularExpression plain(QStringLiteral("^\\*\\.([A-Za-z0-9_]+)$"));
+    const QRegularExpressionMatch m = plain.match(parts[at].trimmed());
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
 QString QtPrompts::fileDialog(const FileDialogRequest& request) {
     QFileDialog dialog(QApplication::activeWindow(), request.title, request.initialDir, QtFileFilter(request.filter));
     const QStringList filters = dialog.nameFilters();
     if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
         dialog.selectNameFilter(filters[request.filterIndex - 1]);
-    if (!request.fileName.isEmpty())
-        dialog.selectFile(request.fileName);
-    if (!request.defaultExt.isEmpty())
-        dialog.setDefaultSuffix(QString(request.defaultExt).remove(QLatin1String("*.")).remove(QLatin1Char('.')));
+    if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
+    if (const QString suffix = SaveSuffix(request); !suffix.isEmpty()) dialog.setDefaultSuffix(suffix);
     if (request.save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        if (!(request.flags & cdlOFNOverwritePrompt))
-            dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        if (!(request.flags & cdlOFNOverwritePrompt)) dialog.setOption(QFileDialog::DontConfirmOverwrite);
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
     return dialog.selectedFiles().first();
 }
 
@@ -158,6 +169,8 @@ QString QtPrompts::folderDialog(const QString& title, const QString& initialDir)
     return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, initialDir);
 }
 
-int QtPrompts::showModal(ModalWindow& window) { return window.execOnScreen(); }
+int QtPrompts::showModal(ModalWindow& window) {
+    return window.execOnScreen();
+}
 
 } // namespace strovel

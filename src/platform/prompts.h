@@ -99,4 +99,9 @@ public:
 // The original dialog's filter text as a Qt name filter list ("Text Files (*.txt);;…").
 QString QtFileFilter(const QString& filter);
 
+// The extension a save dialog puts on a name typed without one: the request's default extension,
+// else the selected filter entry's when it is one plain "*.ext" pattern (a project typed as "Pilot"
+// becomes "Pilot.tsn", so that the project list shows it); "" otherwise.
+QString SaveSuffix(const FileDialogRequest& request);
+
 } // namespace strovel

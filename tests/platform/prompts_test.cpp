@@ -39,6 +39,34 @@ TEST(Prompts, FileFilterBecomesQtNameFilters) {
     EXPECT_EQ(QtFileFilter("Projects|*.tsn;*.dly"), "Projects (*.tsn *.dly)");
 }
 
+// A name typed without an extension gets the default one, else the selected filter's plain "*.ext".
+TEST(Prompts, SaveSuffixFromTheDefaultOrTheSelectedFilter) {
+    struct Case {
+        const char* filter;
+        int index;
+        const char* defaultExt;
+        bool save;
+        const char* suffix;
+    };
+    const Case cases[] = {
+        {"Tessan Project (*.tsn)|*.tsn|All Files (*.*)|*.*", 1, "", true, "tsn"},
+        {"Tessan Project (*.tsn)|*.tsn|All Files (*.*)|*.*", 2, "", true, ""},
+        {"Tessan Project (*.tsn)|*.tsn|All Files (*.*)|*.*", 1, "", false, ""},
+        {"All Files (*.*)|*.*|Text Files (*.txt)|*.txt|", 1, "*.txt", false, "txt"},
+        {"Projects|*.tsn;*.dly", 1, "", true, ""},
+        {"Default", 1, "", true, ""},
+        {"Tessan Daily File (*.dly)|*.dly|All Files (*.*)|*.*", 3, "", true, ""},
+    };
+    for (const Case& c : cases) {
+        FileDialogRequest request;
+        request.filter = c.filter;
+        request.filterIndex = c.index;
+        request.defaultExt = c.defaultExt;
+        request.save = c.save;
+        EXPECT_EQ(SaveSuffix(request), c.suffix) << c.filter << " " << c.index;
+    }
+}
+
 TEST(Prompts, ScriptedResponderAnswersInOrderAndRecords) {
     EXPECT_NE(dynamic_cast<QtPrompts*>(&Prompts()), nullptr);
     {
@@ -91,5 +119,10 @@ TEST(Prompts, UnexpectedPromptFailsInsteadOfBlocking) {
         "expected input box");
     EXPECT_EQ(result, 0);
 
-    EXPECT_NONFATAL_FAILURE({ ScriptedPrompts script; script.answerFile("/x"); }, "never asked for");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedPrompts script;
+            script.answerFile("/x");
+        },
+        "never asked for");
 }
