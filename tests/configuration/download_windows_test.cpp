@@ -218,6 +218,19 @@ TEST_F(DownloadTailTest, TextWindows) {
     EXPECT_TRUE(gaFieldOn[0]);
     ClearSent();
 
+    // No production window open: the scene description of the project's daily row, or nothing for
+    // the comment.
+    gaFormOpen[kFormProdSingle] = false;
+    gdbProject = gwsMain.OpenDatabase(projectPath);
+    gdbProject.Execute("UPDATE [Daily] SET [Scene Description] = 'night shoot'");
+    for (bool comments : {false, true}) {
+        SetWindow(0, "Miscellaneous Text", comments ? "[Field On] = 1" : "[Field On] = 0");
+        RunWindows(f, 0);
+        EXPECT_EQ(Named(comments ? "Set Window 23 Text []" : "Set Window 23 Text [NIGHT ]").size(), 1) << comments;
+        EXPECT_EQ(gaFieldOn[0], comments);
+        ClearSent();
+    }
+
     // Not the capture unit: an empty text, and the comment switch is left as it was.
     ini::WriteValue(gsIniFile, "General", "CaptureDevice", "Glimmercast");
     SetWindow(0, "Miscellaneous Text", "[Field On] = 0");
