@@ -5,6 +5,7 @@
 #include "configuration/config_download.h"
 
 #include "configuration/download_setup.h"
+#include "configuration/download_windows.h"
 #include "configuration/frmconfigdetail.h"
 #include "devicelink/command_catalogue.h"
 #include "devicelink/link_state.h"
@@ -42,8 +43,6 @@ bool EncoderOnly(const DownloadRun& run) {
 bool WithRemotePeer(const DownloadRun&) {
     return RemotePeerConnected();
 }
-// Phases that are sent by a later part of the download; until then they send nothing.
-void NotSentYet(DownloadRun&) {}
 
 // The entry: "Select" only when the link is down; false (after its message) when the link
 // cannot be brought to the Select state.
@@ -85,8 +84,8 @@ const std::vector<DownloadPhase>& DownloadPhases() {
         {"Sending Film Data ...", EncoderOnly, FilmDataPhase},
         {"Sending Capture Info ...", EveryUnit, CaptureInfoPhase},
         {"Sending Telecine Info ...", EncoderOnly, TelecineInfoPhase},
-        {"Sending Windows ...", EveryUnit, NotSentYet},
-        {"Configuring Interface ...", EveryUnit, NotSentYet},
+        {"Sending Windows ...", EveryUnit, WindowsPhase},
+        {"Configuring Interface ...", EveryUnit, InterfacePhase},
     };
     return phases;
 }
