@@ -117,6 +117,17 @@ protected:
         return ids;
     }
 
+    // Ends one case of a table of units: the unit stopped and its link closed, the trace and the
+    // captions emptied, the editor released.
+    void EndUnitCase(int slot) {
+        unit.stop();
+        unit.clearCommands();
+        host->sockets[slot].close();
+        ClearSent();
+        host->captions.clear();
+        ReleaseConfigDetail();
+    }
+
     // The messages sent: acknowledge wait, bytes and name, one line each.
     QStringList Sent() const { return host->sentLines; }
     void ClearSent() {

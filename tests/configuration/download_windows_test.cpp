@@ -486,12 +486,7 @@ TEST_F(DownloadTailTest, WindowsAndInterfaceOfEachUnitByteForByte) {
         for (const QString& caption : host->captions.mid(host->captions.indexOf("Sending Windows ...")))
             lines << "caption: " + caption;
         EXPECT_EQ(lines.join('\n').toStdString(), Golden(c.golden).join('\n').toStdString());
-        unit.stop();
-        unit.clearCommands();
-        host->sockets[c.slot].close();
-        ClearSent();
-        host->captions.clear();
-        ReleaseConfigDetail();
+        EndUnitCase(c.slot);
     }
 }
 
