@@ -61,10 +61,6 @@ QString ProgramSetting(const char* section, const char* key, const char* def) {
     return ReadIni(QLatin1String(section), QLatin1String(key), QLatin1String(def), gsIniFile);
 }
 
-QString VersionText() {
-    return QStringLiteral("%1.%2.%3").arg(STROVEL_VERSION_MAJOR).arg(STROVEL_VERSION_MINOR).arg(STROVEL_VERSION_PATCH);
-}
-
 } // namespace
 
 void MDIForm_Load() {
@@ -227,12 +223,10 @@ void MDIForm_Unload() {
                      gsIniFile);
         }
     });
-    const QString name = QCoreApplication::applicationName() + QLatin1Char(' ') + VersionText();
+    LogInfo(kModule, proc, ProgramEndLine());
     if (gbDevMode) {
-        LogInfo(kModule, proc, name + QStringLiteral(" Dev Mode End"));
         w.panText.SetText(QStringLiteral(" Dev Mode End"));
     } else {
-        LogInfo(kModule, proc, name + QStringLiteral(" Normal End"));
         w.panText.SetText(QStringLiteral("Terminating threads for Process ") +
                           QString::number(QCoreApplication::applicationPid()));
     }

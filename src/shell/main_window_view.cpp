@@ -130,12 +130,12 @@ void InstallScreenHost() {
         char byte;
         while (::read(gSignalPipe[0], &byte, 1) > 0) {
         }
-        // The session ends: the main window closes as on File > Exit; before it exists the program
-        // simply ends.
+        // The session ends: the main window closes as on File > Exit; before it is loaded (a start-up
+        // box or the login may be open) the start closes what it has opened.
         if (frmMDI().Loaded())
             frmMDI().UnloadForm(vbAppWindows);
         else
-            EndProgram(0);
+            EndBeforeMainWindow();
     });
     struct sigaction action {};
     action.sa_handler = OnTerminate;
