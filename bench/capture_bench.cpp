@@ -1,13 +1,18 @@
 // Capture's cost per event: a start trigger and an end trigger that stores the row, rotates the tag
-// placeholders and refreshes the event log's grid, on projects of 0, 10,000 and 100,000 events.
+// placeholders and refreshes the event log's grid, on projects of 0, 10,000 and 100,000 events; and
+// the whole road of an End trigger from the unit emulator over a pseudo-terminal to the committed row.
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
+#include <sqlite3.h>
+#include <vector>
 
 #include "capture/capture_engine.h"
 #include "capture/capture_state.h"
@@ -15,18 +20,27 @@
 #include "configuration/frmconfigdetail.h"
 #include "database/dbfiles.h"
 #include "devicelink/broadcast_packet.h"
+#include "devicelink/link_events.h"
+#include "devicelink/link_host.h"
 #include "devicelink/link_state.h"
+#include "devicelink/link_states.h"
 #include "events/frmevents.h"
 #include "foundation/formsopen.h"
 #include "foundation/settings.h"
+#include "livestatus/capture_interface.h"
 #include "livestatus/live_state.h"
+#include "livestatus/process_broadcast.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/view.h"
+#include "platform/dao/engine.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
+#include "platform/serial.h"
 #include "production/prod_metadata.h"
 #include "shell/main_window_controls.h"
 #include "shell/project_state.h"
+#include "support/pump_until.h"
+#include "support/unit_emulator.h"
 
 using namespace strovel;
 
@@ -131,6 +145,125 @@ void BM_TriggerToStoredRow(benchmark::State& state) {
     state.counters["rows"] = double(CaptureEventLog().Events().RecordCount());
 }
 BENCHMARK(BM_TriggerToStoredRow)->Arg(0)->Arg(10000)->Arg(100000)->ArgName("events")->Unit(benchmark::kMillisecond);
+
+// The program's serial port on the emulator's pseudo-terminal; the rest is the main window's.
+class PortHost : public LinkHost {
+public:
+    bool TraceOn() override { return false; }
+    SerialPort* Comm1() override { return &port; }
+    SerialPort port;
+};
+
+// The time SQLite spends in each COMMIT of the workspace, read from its statement profile.
+class CommitClock {
+public:
+    CommitClock() { sqlite3_trace_v2(db(), SQLITE_TRACE_PROFILE, &CommitClock::profile, this); }
+    ~CommitClock() { sqlite3_trace_v2(db(), 0, nullptr, nullptr); }
+    double lastMs = 0;
+
+private:
+    static sqlite3* db() { return gwsMain.impl()->db(); }
+    static int profile(unsigned, void* self, void* statement, void* nanoseconds) {
+        if (QByteArray(sqlite3_sql(static_cast<sqlite3_stmt*>(statement))) == "COMMIT")
+            static_cast<CommitClock*>(self)->lastMs = double(*static_cast<sqlite3_int64*>(nanoseconds)) / 1e6;
+        return 0;
+    }
+};
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The unit streams this video time code (BCD, frames first) and frame counter.
+void streamAt(test::UnitEmulator& unit, int frames, int counter) {
+    const int parts[4] = {frames % 30, frames / 30 % 60, frames / 1800 % 60, 1};
+    for (int i = 0; i < 4; ++i)
+        unit.setPacketByte(7 + i, uint8_t(parts[i] / 10 * 16 + parts[i] % 10));
+    for (int i = 0; i < 3; ++i)
+        unit.setPacketByte(41 + i, uint8_t(counter >> (8 * i)));
+}
+
+// One End trigger packet written by the emulator on the pseudo-terminal until its row is committed
+// (the Start trigger before it is not timed). Counters: the median and slowest of these times, how
+// many took longer than a frame at 30 fps (33 ms), and the median time of the database commit alone.
+void BM_EndTriggerOverPtyToCommittedRow(benchmark::State& state) {
+    Project project(0);
+    PortHost host;
+    SetLinkHost(&host);
+    test::UnitEmulator unit;
+    if (!unit.openSerial()) {
+        state.SkipWithError("no pseudo-terminal");
+        SetLinkHost(nullptr);
+        return;
+    }
+    host.port.setDeviceName(unit.serialDevice());
+    host.port.setSettings("57600,n,8,1");
+    host.port.setRThreshold(1);
+    host.port.setPortOpen(true);
+    unit.setHardwareIdHigh(0x45);
+    unit.setPacketByte(48, 0x08 | 0x10 | 0x01); // 30 fps interlaced video
+    unit.setPacketByte(49, 0x01 | 0x10);
+    unit.start();
+    giDeviceCode = 0x4500;
+    giCommState = giCOMM_BROADCAST;
+    giAckTimeout = 1000;
+    gaCommType = {kCommSerial, kCommSerial};
+    ConfigDetail().chkStartEvent(1).SetValue(1);
+    ConfigDetail().chkEndEvent(5).SetValue(1);
+    auto events = std::make_unique<LinkEvents>();
+    gfnProcessBroadcast = DecodeBroadcast;
+    InstallCapture();
+    frmMDI().Toolbar1.Buttons(MainWindowControls::kCaptureButton).SetValue(controls::tbrPressed);
+    ToggleCaptureMode();
+    if (!gbCaptureModeOn) state.SkipWithError("capture mode did not start");
+
+    CommitClock commits;
+    std::vector<double> totals, commitTimes;
+    int frames = 0;
+    QElapsedTimer clock;
+    for (auto _ : state) {
+        if (!gbCaptureModeOn) break;
+        streamAt(unit, frames, frames * 4 / 5);
+        unit.setPacketType(1);
+        unit.sendRaw(unit.serialPacket());
+        if (!test::PumpUntil([] { return gbCapturePending; }, 1000)) {
+            state.SkipWithError("the Start trigger latched no In point");
+            break;
+        }
+        frames += 10;
+        streamAt(unit, frames, frames * 4 / 5);
+        unit.setPacketType(5);
+        const QString before = gsLastEventNumber;
+        clock.start();
+        unit.sendRaw(unit.serialPacket());
+        if (!test::PumpUntil([&] { return gsLastEventNumber != before; }, 1000)) {
+            state.SkipWithError("the End trigger stored no row");
+            break;
+        }
+        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(ms / 1e3);
+        totals.push_back(ms);
+        commitTimes.push_back(commits.lastMs);
+        frames += 5;
+    }
+    state.counters["median_ms"] = median(totals);
+    state.counters["max_ms"] = totals.empty() ? 0 : *std::max_element(totals.begin(), totals.end());
+    state.counters["over_33ms"] = double(std::count_if(totals.begin(), totals.end(), [](double t) { return t > 33; }));
+    state.counters["commit_median_ms"] = median(commitTimes);
+
+    frmMDI().Toolbar1.Buttons(MainWindowControls::kCaptureButton).SetValue(controls::tbrUnpressed);
+    ToggleCaptureMode();
+    InstallCapture(false);
+    gfnProcessBroadcast = nullptr;
+    events.reset();
+    unit.stop();
+    host.port.setPortOpen(false);
+    SetLinkHost(nullptr);
+    giCommState = giCOMM_NOCOMM;
+}
+BENCHMARK(BM_EndTriggerOverPtyToCommittedRow)->Iterations(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -149,6 +149,44 @@ void productionNotFound(dao::Recordset& events, const ClosedEvent& e, int slot) 
                                                        frmProdSingle().txtField(10).Text())));
 }
 
+// The transaction of one captured event on the main workspace (its project and daily roll files).
+class EventTransaction {
+public:
+    EventTransaction() = default;
+    EventTransaction(const EventTransaction&) = delete;
+    EventTransaction& operator=(const EventTransaction&) = delete;
+    ~EventTransaction() {
+        if (open_) TryStep([] { gwsMain.Rollback(); });
+    }
+    void Begin() {
+        if (!gwsMain.IsValid()) return;
+        gwsMain.BeginTrans();
+        open_ = true;
+    }
+    void Commit() {
+        if (!open_) return;
+        gwsMain.CommitTrans();
+        open_ = false;
+    }
+    // Undoes the event and shows the lists as stored again: the rows it added or took are gone.
+    void Rollback(frmEvents& log) {
+        if (!open_) return;
+        open_ = false;
+        TryStep([] { gwsMain.Rollback(); });
+        TryStep([&] { log.dbDummy.SetRecordset(gdbProject.OpenRecordset(kPlaceholders, dao::dbOpenDynaset)); });
+        TryStep([&] {
+            log.RefreshEventList();
+            if (log.Events().RecordCount() > 0) log.dbEvents.MoveLast();
+        });
+        TryStep([] {
+            if (frmProduction* window = DailyRollWindow()) window->dbDaily.Sync();
+        });
+    }
+
+private:
+    bool open_ = false;
+};
+
 } // namespace
 
 QString PlaceholderTag(qint64 eventId) {
@@ -225,11 +263,28 @@ void StoreCapturedEvent(ClosedEvent& e) {
     dao::Recordset& dummies = log.dbDummy.Recordset();
     dao::Recordset* daily = gaFormOpen[kFormProdSingle] || !log.bDailyEventFound ? nullptr : CaptureDailyRecordset();
     const QString previousWarning = e.sCaptureWarning;
+    // The row, the placeholder it used and the take marked done are one transaction: one commit per
+    // event, and an event that cannot be stored leaves the project and the daily roll as they were.
+    EventTransaction transaction;
+    const auto notStored = [&](const std::exception& error) {
+        transaction.Rollback(log);
+        e.sCaptureWarning = previousWarning.isEmpty() ? QStringLiteral("Event not stored. ") : previousWarning;
+        ReportError(kStoreError, QString(), QString(), QString(), error);
+    };
+    QString number;
     try {
+        transaction.Begin();
+        // The first placeholder's tag; without one the event is stored untagged (reported).
         QString tag;
+        bool tagged = false;
         if (useTags) {
-            dummies.MoveFirst();
-            tag = NzString(dummies["Tag"]);
+            try {
+                dummies.MoveFirst();
+                tag = NzString(dummies["Tag"]);
+                tagged = true;
+            } catch (const std::exception& error) {
+                ReportError(kStoreError, QString(), QString(), QString(), error);
+            }
             if (FirstRecordString(gdbProject, "Configuration", "Video UB") == QLatin1String("Database Logical Tag") &&
                 tag != gsInVideoUserBits)
                 CaptureWarn(e, QStringLiteral("Database Tag Problem in event "),
@@ -237,8 +292,8 @@ void StoreCapturedEvent(ClosedEvent& e) {
                                 QStringLiteral(" not equal Event tag. "));
         }
         events.AddNew();
-        if (useTags) events.SetField("Tag", tag);
-        const QString number = IncrementName(gsLastEventNumber, 10);
+        if (tagged) events.SetField("Tag", tag);
+        number = IncrementName(gsLastEventNumber, 10);
         const bool kk = cfg.chkCaptureKK(slot).Value() == 1 && !e.bWILD;
         const bool ink = cfg.chkCaptureInk(slot).Value() == 1 && !e.bWILD;
         const bool audio = cfg.chkCaptureAudio(slot).Value() == 1 && !e.bMOS;
@@ -297,40 +352,45 @@ void StoreCapturedEvent(ClosedEvent& e) {
                                  "Red Power", "Green Power", "Blue Power", "Saturation"})
             events.SetField(QString::fromLatin1(name), QString());
         events.Update();
-        gsLastEventNumber = number;
     } catch (const std::exception& error) {
-        // Nothing of the event is kept: the number, the placeholders, the take and the Take stay as they were.
         TryStep([&] {
             if (events.IsOpen() && events.EditMode() != dao::dbEditNone) events.CancelUpdate();
         });
-        e.sCaptureWarning = previousWarning.isEmpty() ? QStringLiteral("Event not stored. ") : previousWarning;
-        ReportError(kStoreError, QString(), QString(), QString(), error);
+        notStored(error);
         return;
     }
-    TryStep([&] {
-        log.dbEvents.Sync();
-        log.dbEvents.MoveLast();
-    });
     if (useTags) {
         try {
             if (!dummies.Eof() && !dummies.Bof()) dummies.Delete();
             addPlaceholder(dummies, vtRoll);
-            log.dbDummy.Sync();
         } catch (const std::exception& error) {
             ReportError(kStoreError, QString(), QString(), QString(), error);
         }
     }
     if (daily) {
         try {
-            // The take is done; the window does not send it to the unit again for this change.
             daily->Edit();
             daily->SetField("Done", true);
-            if (frmProduction* window = DailyRollWindow()) window->SkipNextReposition = true;
             daily->Update();
         } catch (const std::exception& error) {
             ReportError(kStoreError, QString(), QString(), QString(), error);
         }
     }
+    try {
+        transaction.Commit();
+    } catch (const std::exception& error) {
+        notStored(error);
+        return;
+    }
+    gsLastEventNumber = number;
+    TryStep([&] {
+        log.dbEvents.Sync();
+        log.dbEvents.MoveLast();
+    });
+    if (useTags) TryStep([&] { log.dbDummy.Sync(); });
+    // The take is done; the daily window does not send it to the unit again for this change.
+    if (daily)
+        if (frmProduction* window = DailyRollWindow()) window->SkipNextReposition = true;
     if (!gsDailyFile.isEmpty()) {
         if (log.bDailyEventFound) MoveToNextDailyRecord();
         return;

@@ -4,6 +4,7 @@
 
 #include "configuration/config_download.h"
 
+#include "configuration/download_windows.h"
 #include "configuration/frmconfigdetail.h"
 #include "devicelink/command_catalogue.h"
 #include "devicelink/link_state.h"
@@ -82,8 +83,8 @@ const std::vector<DownloadPhase>& DownloadPhases() {
         {"Sending Film Data ...", EncoderOnly, NotSentYet},
         {"Sending Capture Info ...", EveryUnit, NotSentYet},
         {"Sending Telecine Info ...", EncoderOnly, NotSentYet},
-        {"Sending Windows ...", EveryUnit, NotSentYet},
-        {"Configuring Interface ...", EveryUnit, NotSentYet},
+        {"Sending Windows ...", EveryUnit, WindowsPhase},
+        {"Configuring Interface ...", EveryUnit, InterfacePhase},
     };
     return phases;
 }

@@ -76,7 +76,6 @@ void frmConfigDetail::FormLoad() {
     mbWatchdogWasOn = mdi.Timer1.Enabled();
     mdi.Timer1.SetEnabled(false);
     mbLoading = true;
-    mbActivated = false;
     miStartDevice = giCurrentDevice;
     SSTab1(1).SetTabEnabled(2, false);
     SetTag(QString());
@@ -127,8 +126,13 @@ void frmConfigDetail::FormLoad() {
                     }
                     LogDebug(kName, "Form_Load", "FillDialog");
                     if (gbProjectConfig && !gbNewProject) CheckDeviceOptions(int16_t(slot));
-                    if (slot == 0) FillSharedLists();
-                    FillSlotLists(slot);
+                    // Both slots' lists are filled before a record is loaded: loading the video
+                    // standard runs rules that rebuild lists of both slots.
+                    if (slot == 0) {
+                        FillSharedLists();
+                        FillSlotLists(0);
+                        FillSlotLists(1);
+                    }
                     if (rules.HideControls) rules.HideControls(slot);
                     GetConfiguration(int16_t(slot));
                     SSTab1(slot).SetTab(0);

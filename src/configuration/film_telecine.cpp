@@ -95,8 +95,9 @@ QString RoundUpToThreePerf(const QString& text) {
     bool number = false;
     const double x = text.trimmed().toDouble(&number);
     if (!number) return text;
-    const long n = std::lround(x) % 3;
-    return n == 0 ? text : QString::number(x + 3 - n);
+    const long whole = std::lround(x);
+    const long n = ((whole % 3) + 3) % 3;
+    return n == 0 ? text : QString::number(whole + 3 - n);
 }
 
 void InstallFilmTelecineRules(frmConfigDetail& f) {

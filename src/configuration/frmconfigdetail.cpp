@@ -2,7 +2,10 @@
 
 #include "configuration/capture_map.h"
 #include "configuration/code_sources.h"
+#include "configuration/config_filter.h"
 #include "configuration/config_globals.h"
+#include "configuration/config_lines.h"
+#include "configuration/config_video.h"
 #include "database/dbfiles.h"
 #include "devicelink/link_state.h"
 #include "foundation/dblookup.h"
@@ -28,20 +31,27 @@ const QStringList kGlimmercastPages{"Codes", "Outputs", "Capture", "Windows", "D
 
 // The page of a per-slot control by its name, for the view's layout.
 int PageOfControl(const QString& name, int slot) {
-    static const QStringList video{
-        "cmbInputVideoType", "cmbOutputVideoType", "cmbOutputVideoStd", "cmb720pRef",   "cmb24HzRef", "cmbRefOffset",
-        "cmbActiveLUT",      "chkPgmOutLUT",       "chkMonOutLUT",      "cmbNoVideoIn", "chkCDLAnc",  "cmbMatteAspect",
-        "fraMatte",          "txtMatteTop",        "txtMatteBot",       "cmbPGMMatte",  "cmbMONMatte"};
-    static const QStringList outputs{"cmbLTC",        "cmbVITC",       "txtVITC",      "chkShow2nd",
-                                     "chkLIneNumber", "chkEnableVITC", "txtWhiteFlag", "chkWhiteFlag",
-                                     "txtAncLine",    "chkAnc",        "chkMonAnc",    "txtANCLineDel",
-                                     "chkPgmAncDel",  "chkMonAncDel",  "fraVITC",      "lblAudioLTC"};
+    static const QStringList video{"cmbInputVideoType", "cmbOutputVideoType", "cmbOutputVideoStd",
+                                   "cmb720pRef",        "cmb24HzRef",         "cmbRefOffset",
+                                   "cmbActiveLUT",      "chkPgmOutLUT",       "chkMonOutLUT",
+                                   "cmbNoVideoIn",      "chkCDLAnc",          "cmbMatteAspect",
+                                   "txtMatteTop",       "txtMatteBot",        "cmbPGMMatte",
+                                   "cmbMONMatte",       "fraReference",       "fraLUT",
+                                   "fraNoVideoIn",      "fraMatte",           "cmbVideoMode",
+                                   "cmbInputVideoStd"};
+    static const QStringList outputs{"cmbLTC",        "cmbVITC",       "txtVITC",      "chkShow2nd",   "chkLIneNumber",
+                                     "chkEnableVITC", "txtWhiteFlag",  "chkWhiteFlag", "txtAncLine",   "chkAnc",
+                                     "chkMonAnc",     "txtANCLineDel", "chkPgmAncDel", "chkMonAncDel", "fraVITC",
+                                     "lblAudioLTC",   "fraAnc"};
     if (video.contains(name)) return slot == 0 ? 6 : 5;
     if (name == QLatin1String("fraCapture")) return slot == 0 ? 3 : 2;
+    if (name == QLatin1String("cmbDownConverterMode") || name == QLatin1String("fraProcessing") ||
+        name == QLatin1String("fraFilter"))
+        return 4;
     for (const QString& prefix : outputs)
         if (name.startsWith(prefix)) return 1;
     if (name.startsWith("fraWindows") || name.startsWith("cmbCharacter") || name.startsWith("cmbVirtualSlate") ||
-        name.startsWith("medSlate") || name.startsWith("cmbSDIProg") || name.startsWith("txtTextMessage") ||
+        name.startsWith("medSlate") || name.startsWith("fraSDIProg") || name.startsWith("txtTextMessage") ||
         name.startsWith("lblTextMsg") || name.startsWith("chkPreview"))
         return slot == 0 ? 5 : 3;
     return 0;
@@ -131,8 +141,6 @@ frmConfigDetail::frmConfigDetail() : Form(kName, controls::FormKind::Dialog) {
     btnCancel.SetCancel(true);
 
     // Handlers of this window's own rules; the editor's other rules set theirs on the arrays.
-    chkStartEvent.On(&controls::CheckBox::Click, [this](int row) { StartRule(row); });
-    chkEndEvent.On(&controls::CheckBox::Click, [this](int row) { EndRule(row); });
     for (auto* group : {&chkFilm, &chkProduction, &chkFieldProd, &chkCDL})
         group->On(&controls::CheckBox::Click, [this](int slot) { RefreshWindowList(int16_t(slot)); });
     cmbCharacterSize.On(&controls::ComboBox::Click, [this](int slot) { RefreshRasterLimits(int16_t(slot)); });
@@ -162,6 +170,13 @@ frmConfigDetail::frmConfigDetail() : Form(kName, controls::FormKind::Dialog) {
     Load = [this] { FormLoad(); };
     Unload = [this](bool&) { FormUnload(); };
     Activate = [this] { FormActivate(); };
+    rules.HideControls = [this](int slot) { HideControls(int16_t(slot)); };
+    InstallNumericFieldRules();
+    InstallPageRules();
+    InstallCaptureRules();
+    InstallVideoRules(*this);
+    InstallFilterRules(*this);
+    InstallLineRules(*this);
     InstallCodeRules(*this);
 }
 
@@ -177,54 +192,10 @@ void frmConfigDetail::BuildCaptureMatrix() {
     }
 }
 
-// Enabled and shown, with their labels, exactly when `on`; an enabled start delay of "0" becomes "1".
-static void ShowDelayBox(controls::TextBox& box, bool on, bool isStartDelay) {
-    box.SetEnabled(on);
-    box.SetVisible(on);
-    if (isStartDelay && on && box.Text() == QLatin1String("0")) box.SetText("1");
-}
-
-void frmConfigDetail::StartRule(int row) {
-    auto checked = [this](int r) {
-        return chkStartEvent.Exists(r) &&
-               (chkStartEvent(r).Value() == controls::vbChecked || chkStartNextEvent(r).Value() == controls::vbChecked);
-    };
-    if (row == 9 || row == 10) ShowDelayBox(txtInkDelay(0), checked(9) || checked(10), true);
-    if (row == 41 || row == 42 || row == 44)
-        ShowDelayBox(txtInkDelay(1), checked(41) || checked(42) || checked(44), true);
-}
-
-void frmConfigDetail::EndRule(int row) {
-    auto checked = [this](int r) { return chkEndEvent.Exists(r) && chkEndEvent(r).Value() == controls::vbChecked; };
-    if (row == 9 || row == 10) ShowDelayBox(txtInkAdvance(0), checked(9) || checked(10), false);
-    if (row == 41 || row == 42 || row == 44)
-        ShowDelayBox(txtInkAdvance(1), checked(41) || checked(42) || checked(44), false);
-}
-
-int16_t frmConfigDetail::EncodeCaptureMap(int row) const {
-    auto box = [](const controls::CheckBox& b) { return CaptureBox{b.Value(), b.Enabled()}; };
-    return CaptureMapValue({box(chkStartEvent(row)), box(chkEndEvent(row)), box(chkStartNextEvent(row))});
-}
-
-void frmConfigDetail::DecodeCaptureMap(int row, int16_t value) {
-    const CaptureRow state = CaptureRowOfValue(value);
-    auto put = [](controls::CheckBox& b, const CaptureBox& s) {
-        b.SetValue(s.value);
-        b.SetEnabled(s.enabled);
-        b.SetVisible(s.enabled || s.value != 0);
-    };
-    put(chkStartEvent(row), state.start);
-    put(chkEndEvent(row), state.end);
-    put(chkStartNextEvent(row), state.next);
-    StartRule(row);
-    EndRule(row);
-}
-
 void frmConfigDetail::SetDropFrameBox(int storedValue, controls::CheckBox& box) {
     box.SetEnabled(storedValue != 2);
     box.SetValue(storedValue == 1 ? controls::vbChecked : controls::vbUnchecked);
-    if (box.Name().contains("Video") && giVideoFrameRate != 30) box.SetValue(controls::vbUnchecked);
-    if (box.Name().contains("Audio") && giAudioTCRate != 30) box.SetValue(controls::vbUnchecked);
+    UntickDropFrameOffRate(box, giVideoFrameRate, giAudioTCRate);
 }
 
 void frmConfigDetail::FillFrameRateCombo(controls::ComboBox& list, int16_t rate, bool allow24) {
@@ -274,26 +245,6 @@ void frmConfigDetail::LoadTelecineSetup() {
 void frmConfigDetail::IncProgress(const QString& text) {
     if (!text.isEmpty()) lblStatus.SetCaption(text);
     if (prgProgress.Value() < prgProgress.Max()) prgProgress.SetValue(prgProgress.Value() + 1);
-}
-
-void frmConfigDetail::FormActivate() {
-    if (!mbActivated) {
-        mbActivated = true;
-        mbLoading = false;
-    } else {
-        miStartDevice = giCurrentDevice;
-    }
-    if (miStartDevice >= 0 && miStartDevice < 2 && tabDevices.TabEnabled(miStartDevice))
-        tabDevices.SetTab(miStartDevice);
-    for (int slot = 0; slot < 2; ++slot) {
-        try {
-            auto& rs = dbWindows(slot).Recordset();
-            gaFieldOn[slot] = rs.IsOpen() && !rs.Eof() && !rs.Bof() && rs["Field On"].toBool();
-        } catch (const std::exception&) {
-        }
-    }
-    RefreshWindowList(0);
-    RefreshWindowList(1);
 }
 
 } // namespace strovel

@@ -69,19 +69,23 @@ public:
     controls::Label lblConfigName{*this, "lblConfigName", &fraShared};
     TB txtConfigName{*this, "txtConfigName", &fraShared};
     CB cmbResolution{*this, "cmbResolution", &fraShared};
-    CB cmbVideoMode{*this, "cmbVideoMode", &fraShared};
-    CB cmbInputVideoStd{*this, "cmbInputVideoStd", &fraShared};
+    CB cmbVideoMode{*this, "cmbVideoMode", &SSTab1(0)};
+    CB cmbInputVideoStd{*this, "cmbInputVideoStd", &SSTab1(1)};
     CB cmbModeName{*this, "cmbModeName", &fraShared};
     controls::Label lblModeDesc{*this, "lblModeDesc", &fraShared};
     controls::Frame fraVITCMode{*this, "fraVITCMode", &fraShared};
     A<controls::OptionButton> optLines{*this, "optLines", {1, 2, 3}, &fraVITCMode};
     CK chkANCFallback{*this, "chkANCFallback", &fraShared};
-    CB cmbDownConverterMode{*this, "cmbDownConverterMode", &fraShared};
-    CB cmbProcessingMode{*this, "cmbProcessingMode", &fraShared};
-    CB cmbHorizFilter{*this, "cmbHorizFilter", &fraShared};
-    CB cmbVertFilter{*this, "cmbVertFilter", &fraShared};
-    TB txtFilterFile{*this, "txtFilterFile", &fraShared};
-    controls::CommandButton btnBrowseTarget{*this, "btnBrowseTarget", &fraShared};
+    // The Glimmercast's DownConverter page.
+    CB cmbDownConverterMode{*this, "cmbDownConverterMode", &SSTab1(1)};
+    controls::Frame fraProcessing{*this, "fraProcessing", &SSTab1(1)};
+    CB cmbProcessingMode{*this, "cmbProcessingMode", &fraProcessing};
+    controls::Frame fraFilter{*this, "fraFilter", &SSTab1(1)};
+    CB cmbHorizFilter{*this, "cmbHorizFilter", &fraFilter};
+    CB cmbVertFilter{*this, "cmbVertFilter", &fraFilter};
+    controls::Label lblFilterFile{*this, "lblFilterFile", &fraFilter};
+    TB txtFilterFile{*this, "txtFilterFile", &fraFilter};
+    controls::CommandButton btnBrowseTarget{*this, "btnBrowseTarget", &fraFilter};
     CB cmbFilmGauge{*this, "cmbFilmGauge", &fraShared};
     CB cmbFilmRate{*this, "cmbFilmRate", &fraShared};
     CB cmbEdgeNumEncoding{*this, "cmbEdgeNumEncoding", &fraShared};
@@ -103,6 +107,7 @@ public:
     controls::CommandButton btnParameters{*this, "btnParameters", &fraShared};
     controls::Label lblTelecineSetupDescription{*this, "lblTelecineSetupDescription", &fraShared};
     controls::Frame fraFilmTCSettings{*this, "fraFilmTCSettings", &fraShared};
+    controls::Frame fraKKReader{*this, "fraKKReader", &fraShared};
     controls::Label lblHeadOffset{*this, "lblHeadOffset", &fraShared};
     controls::Label lblTCHeadOffset{*this, "lblTCHeadOffset", &fraFilmTCSettings};
 
@@ -110,20 +115,23 @@ public:
     A<CB> cmbInputVideoType{*this, "cmbInputVideoType", {0, 1}, Page()};
     A<CB> cmbOutputVideoType{*this, "cmbOutputVideoType", {0, 1}, Page()};
     A<CB> cmbOutputVideoStd{*this, "cmbOutputVideoStd", {0, 1}, Page()};
-    A<CB> cmb720pRef{*this, "cmb720pRef", {0, 1}, Page()};
-    A<CB> cmb24HzRef{*this, "cmb24HzRef", {0, 1}, Page()};
-    A<CB> cmbRefOffset{*this, "cmbRefOffset", {0, 1}, Page()};
-    A<CB> cmbActiveLUT{*this, "cmbActiveLUT", {0, 1}, Page()};
-    A<CK> chkPgmOutLUT{*this, "chkPgmOutLUT", {0, 1}, Page()};
-    A<CK> chkMonOutLUT{*this, "chkMonOutLUT", {0, 1}, Page()};
-    A<CB> cmbNoVideoIn{*this, "cmbNoVideoIn", {0, 1}, Page()};
+    A<controls::Frame> fraReference{*this, "fraReference", {0, 1}, Page()};
+    A<CB> cmb720pRef{*this, "cmb720pRef", {0, 1}, Frame(fraReference)};
+    A<CB> cmb24HzRef{*this, "cmb24HzRef", {0, 1}, Frame(fraReference)};
+    A<CB> cmbRefOffset{*this, "cmbRefOffset", {0, 1}, Frame(fraReference)};
+    A<controls::Frame> fraLUT{*this, "fraLUT", {0, 1}, Page()};
+    A<CB> cmbActiveLUT{*this, "cmbActiveLUT", {0, 1}, Frame(fraLUT)};
+    A<CK> chkPgmOutLUT{*this, "chkPgmOutLUT", {0, 1}, Frame(fraLUT)};
+    A<CK> chkMonOutLUT{*this, "chkMonOutLUT", {0, 1}, Frame(fraLUT)};
+    A<controls::Frame> fraNoVideoIn{*this, "fraNoVideoIn", {0, 1}, Page()};
+    A<CB> cmbNoVideoIn{*this, "cmbNoVideoIn", {0, 1}, Frame(fraNoVideoIn)};
     A<CK> chkCDLAnc{*this, "chkCDLAnc", {0}, Page()};
     A<controls::Frame> fraMatte{*this, "fraMatte", {0, 1}, Page()};
-    A<CB> cmbMatteAspect{*this, "cmbMatteAspect", {0, 1}, Page()};
-    A<TB> txtMatteTop{*this, "txtMatteTop", {0, 1}, Page()};
-    A<TB> txtMatteBot{*this, "txtMatteBot", {0, 1}, Page()};
-    A<CB> cmbPGMMatte{*this, "cmbPGMMatte", {0, 1}, Page()};
-    A<CB> cmbMONMatte{*this, "cmbMONMatte", {0, 1}, Page()};
+    A<CB> cmbMatteAspect{*this, "cmbMatteAspect", {0, 1}, Frame(fraMatte)};
+    A<TB> txtMatteTop{*this, "txtMatteTop", {0, 1}, Frame(fraMatte)};
+    A<TB> txtMatteBot{*this, "txtMatteBot", {0, 1}, Frame(fraMatte)};
+    A<CB> cmbPGMMatte{*this, "cmbPGMMatte", {0, 1}, Frame(fraMatte)};
+    A<CB> cmbMONMatte{*this, "cmbMONMatte", {0, 1}, Frame(fraMatte)};
     A<CB> cmbVideoTime{*this, "cmbVideoTime", {0, 1}, Page()};
     A<CB> cmbVideoUB{*this, "cmbVideoUB", {0, 1}, Page()};
     A<CB> cmbAudioTime{*this, "cmbAudioTime", {0, 1}, Page()};
@@ -172,12 +180,14 @@ public:
     A<CK> chkEnableVITC{*this, "chkEnableVITC", {0, 1}, Frame(fraVITC)};
     A<TB> txtWhiteFlagLine1{*this, "txtWhiteFlagLine1", {0, 1}, Page()};
     A<CK> chkWhiteFlag{*this, "chkWhiteFlag", {0, 1}, Page()};
-    A<TB> txtAncLine{*this, "txtAncLine", {0, 1}, Page()};
-    A<CK> chkAnc{*this, "chkAnc", {0, 1}, Page()};
-    A<CK> chkMonAncEnc{*this, "chkMonAncEnc", {0, 1}, Page()};
-    A<TB> txtANCLineDel{*this, "txtANCLineDel", {0, 1}, Page()};
-    A<CK> chkPgmAncDel{*this, "chkPgmAncDel", {0, 1}, Page()};
-    A<CK> chkMonAncDel{*this, "chkMonAncDel", {0, 1}, Page()};
+    A<controls::Frame> fraAnc{*this, "fraAnc", {0, 1}, Page()};
+    A<TB> txtAncLine{*this, "txtAncLine", {0, 1}, Frame(fraAnc)};
+    A<CK> chkAnc{*this, "chkAnc", {0, 1}, Frame(fraAnc)};
+    A<CK> chkMonAncEnc{*this, "chkMonAncEnc", {0, 1}, Frame(fraAnc)};
+    A<controls::Frame> fraAncDel{*this, "fraAncDel", {0, 1}, Page()};
+    A<TB> txtANCLineDel{*this, "txtANCLineDel", {0, 1}, Frame(fraAncDel)};
+    A<CK> chkPgmAncDel{*this, "chkPgmAncDel", {0, 1}, Frame(fraAncDel)};
+    A<CK> chkMonAncDel{*this, "chkMonAncDel", {0, 1}, Frame(fraAncDel)};
 
     // Capture: the frame holds the capture settings of its slot; the matrix boxes are indexed by
     // stimulus row (Encoder 1-13, Glimmercast 31-44).
@@ -190,8 +200,12 @@ public:
     A<CK> chkClearComments{*this, "chkClearComments", {0, 1}, Frame(fraCapture)};
     A<CK> chkCaptureCamera{*this, "chkCaptureCamera", {0, 1}, Frame(fraCapture)};
     A<CK> chkAutoIncTake{*this, "chkAutoIncTake", {0, 1}, Frame(fraCapture)};
+    A<controls::Label> lblInkDelay{*this, "lblInkDelay", {0, 1}, Frame(fraCapture)};
     A<TB> txtInkDelay{*this, "txtInkDelay", {0, 1}, Frame(fraCapture)};
+    A<controls::Label> lblInkDelayUnits{*this, "lblInkDelayUnits", {0, 1}, Frame(fraCapture)};
+    A<controls::Label> lblInkAdvance{*this, "lblInkAdvance", {0, 1}, Frame(fraCapture)};
     A<TB> txtInkAdvance{*this, "txtInkAdvance", {0, 1}, Frame(fraCapture)};
+    A<controls::Label> lblInkAdvanceUnits{*this, "lblInkAdvanceUnits", {0, 1}, Frame(fraCapture)};
     A<TB> txtMinEventSize{*this, "txtMinEventSize", {0, 1}, Frame(fraCapture)};
     A<CK> chkStartEvent{*this, "chkStartEvent", {}, RowFrame()};
     A<CK> chkEndEvent{*this, "chkEndEvent", {}, RowFrame()};
@@ -204,7 +218,8 @@ public:
     A<CB> cmbCharacterStyle{*this, "cmbCharacterStyle", {0, 1}, Page()};
     A<CB> cmbVirtualSlateMode{*this, "cmbVirtualSlateMode", {0, 1}, Page()};
     A<controls::MaskEdBox> medSlateLength{*this, "medSlateLength", {0, 1}, Page()};
-    A<CB> cmbSDIProgOut{*this, "cmbSDIProgOut", {0, 1}, Page()};
+    A<controls::Frame> fraSDIProgOut{*this, "fraSDIProgOut", {0, 1}, Page()};
+    A<CB> cmbSDIProgOut{*this, "cmbSDIProgOut", {0, 1}, Frame(fraSDIProgOut)};
     A<CK> chkFilm{*this, "chkFilm", {0, 1}, Frame(fraWindows)};
     A<CK> chkProduction{*this, "chkProduction", {0, 1}, Frame(fraWindows)};
     A<CK> chkFieldProd{*this, "chkFieldProd", {0, 1}, Frame(fraWindows)};
@@ -261,6 +276,16 @@ public:
     void GetProjectOptions(int16_t device);
     void CheckDeviceOptions(int16_t device);
 
+    // Shows and hides the slot's pages, frames and boxes by its unit model.
+    void HideControls(int16_t slot);
+    // The Encoder's start delay or end advance raised to whole 3-perf cycles under a 3-perf gauge.
+    void RoundDelayToGauge(controls::TextBox& box);
+
+    // Page change: the page's first control takes the focus and the page's help topic is set.
+    void PageChosen(int slot);
+    // The capture mode's preset of every stimulus row of the slot.
+    void CaptureModeChosen(int slot);
+
     // Rules that loading relies on.
     static void SetDropFrameBox(int storedValue, controls::CheckBox& box);
     void FillFrameRateCombo(controls::ComboBox& list, int16_t rate, bool allow24);
@@ -314,8 +339,10 @@ private:
     bool LinkStep(int slot, bool samePort);
     void FillSharedLists();
     void FillSlotLists(int slot);
+    void InstallNumericFieldRules();
+    void InstallPageRules();
+    void InstallCaptureRules();
     void WireTextWindows();
-    bool mbActivated = false;
 };
 
 struct RecordField;

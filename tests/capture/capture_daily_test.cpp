@@ -3,6 +3,8 @@
 #include "capture/capture_daily.h"
 #include "production/frmproduction.h"
 
+#include <sqlite3.h>
+
 namespace strovel::test {
 namespace {
 
@@ -127,6 +129,57 @@ TEST_F(CaptureDailyTest, AStoredTakeIsDoneAndTheRollMovesOn) {
     EXPECT_TRUE(done["Done"].toBool());
     EXPECT_EQ(current(w), 3);
     EXPECT_TRUE(log().bDailyEventFound);
+}
+
+// Another program reading a database file: while it reads, no change to the file can be committed.
+class ProjectReader {
+public:
+    explicit ProjectReader(const QString& path) {
+        sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_exec(db_, "BEGIN; SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+    }
+    ~ProjectReader() { sqlite3_close(db_); }
+    ProjectReader(const ProjectReader&) = delete;
+    ProjectReader& operator=(const ProjectReader&) = delete;
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// The row, its placeholder and the take marked done are stored together or not at all: a reader of
+// either file keeps the event from being committed.
+TEST_F(CaptureDailyTest, AnEventThatCannotBeCommittedChangesNothing) {
+    frmProduction& w = open({"0/0/0100+00/0110+00/A", "0/0/0300+00/0310+00/C"});
+    ASSERT_TRUE(CheckForTagEvents());
+    const QStringList tags = placeholderTags();
+    for (const QString& busy : {projectPath, dailyPath}) {
+        SCOPED_TRACE(busy.toStdString());
+        w.dbDaily.MoveFirst();
+        log().bDailyEventFound = true;
+        {
+            ProjectReader reader(busy);
+            prompts.answerMsgDialog("OK", "Error Capturing event Out Point.");
+            storeLockEntryToLockExit();
+        }
+        EXPECT_EQ(prompts.unanswered(), 0u);
+        EXPECT_EQ(eventCount(), 0);
+        EXPECT_EQ(log().Events().RecordCount(), 0);
+        EXPECT_EQ(gsLastEventNumber, "0");
+        EXPECT_EQ(placeholderTags(), tags);
+        EXPECT_EQ(gsLastCaptureSound, "CaptureWarning");
+        auto done = gdbDaily.OpenRecordset("SELECT [Done] FROM [Daily] WHERE [Event Number] = 1", dao::dbOpenSnapshot);
+        EXPECT_FALSE(done["Done"].toBool());
+        EXPECT_EQ(current(w), 1);
+    }
+
+    // Once the files are free the same take is captured, with the lists read again after the undo.
+    storeLockEntryToLockExit();
+    EXPECT_EQ(prompts.asked().size(), 2u);
+    EXPECT_EQ(eventCount(), 1);
+    EXPECT_EQ(log().Events().RecordCount(), 1);
+    EXPECT_EQ(gsLastEventNumber, "1");
+    EXPECT_EQ(placeholderTags(), QStringList({"1A2B0002", "1A2B0003"}));
+    EXPECT_EQ(current(w), 2);
 }
 
 } // namespace

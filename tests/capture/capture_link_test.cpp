@@ -7,7 +7,9 @@
 #include "livestatus/capture_interface.h"
 #include "livestatus/process_broadcast.h"
 #include "platform/serial.h"
+#include "platform/udpsocket.h"
 #include "production/prod_metadata.h"
+#include "support/network_unit.h"
 #include "support/pump_until.h"
 #include "support/unit_emulator.h"
 
@@ -16,17 +18,20 @@
 namespace strovel::test {
 namespace {
 
-// The program's serial port on the emulator's pseudo-terminal; the rest is the main window's.
+// The program's serial port on the emulator's pseudo-terminal and its socket of slot 0 for the
+// emulator on 127.0.0.2; the rest is the main window's.
 class PortHost : public LinkHost {
 public:
     bool TraceOn() override { return false; }
     SerialPort* Comm1() override { return &port; }
+    UdpSocket* UdpDevice(int slot) override { return slot == 0 ? &socket : nullptr; }
     SerialPort port;
+    UdpSocket socket;
 };
 
-// The project of CaptureTest with its Encoder streaming 30 fps video over a pseudo-terminal, code 1
-// starting and code 5 ending events.
-class CaptureLinkTest : public CaptureTest {
+// The project of CaptureTest with its Encoder streaming 30 fps video over a pseudo-terminal, or as
+// datagrams from 127.0.0.2 (the parameter), code 1 starting and code 5 ending events.
+class CaptureLinkTest : public CaptureTest, public ::testing::WithParamInterface<bool> {
 protected:
     CaptureLinkTest() {
         giDeviceCode = 0x4500;
@@ -36,11 +41,10 @@ protected:
         giCommState = giCOMM_BROADCAST;
         giAckTimeout = 1000;
         gaCommType = {kCommSerial, kCommSerial};
-        EXPECT_TRUE(unit.openSerial());
-        host.port.setDeviceName(unit.serialDevice());
-        EXPECT_TRUE(host.port.setSettings("57600,n,8,1"));
-        host.port.setRThreshold(1);
-        host.port.setPortOpen(true);
+        if (GetParam())
+            EXPECT_TRUE(OpenNetworkUnit(host.socket, unit));
+        else
+            openSerialUnit();
         unit.setHardwareIdHigh(0x45);
         // 30 fps interlaced video, as the status bytes report it.
         unit.setPacketByte(48, 0x08 | 0x10 | 0x01);
@@ -58,9 +62,22 @@ protected:
         events.reset();
         unit.stop();
         host.port.setPortOpen(false);
+        host.socket.close();
         SetLinkHost(nullptr);
         giCommState = giCOMM_NOCOMM;
         giDeviceCode = 0;
+        gaCommType = {kCommSerial, kCommSerial};
+        gaDeviceIP = {QString(), QString()};
+        gaNetLinkOpen = {false, false};
+        gaDevicePort = {47000, 47001};
+    }
+
+    void openSerialUnit() {
+        EXPECT_TRUE(unit.openSerial());
+        host.port.setDeviceName(unit.serialDevice());
+        EXPECT_TRUE(host.port.setSettings("57600,n,8,1"));
+        host.port.setRThreshold(1);
+        host.port.setPortOpen(true);
     }
 
     // The time code and frame counter the unit streams from now on.
@@ -71,7 +88,8 @@ protected:
         for (int i = 0; i < 3; ++i)
             unit.setPacketByte(41 + i, uint8_t(counter >> (8 * i)));
     }
-    // The serial frames of the commands the unit received with this command byte.
+    // The serial frames of the commands the unit received with this command byte (datagrams shown as
+    // the same frames).
     QStringList frames(uint8_t cmd) const {
         QStringList out;
         for (const auto& c : unit.commands())
@@ -83,7 +101,7 @@ protected:
     std::unique_ptr<LinkEvents> events;
 };
 
-TEST_F(CaptureLinkTest, EmulatorTriggersBecomeOneStoredEvent) {
+TEST_P(CaptureLinkTest, EmulatorTriggersBecomeOneStoredEvent) {
     frmMDI().Toolbar1.Buttons(MainWindowControls::kCaptureButton).SetValue(controls::tbrPressed);
     // A pressed button alone captures nothing: the start's checks come first.
     EXPECT_FALSE(Capture().CaptureModeOn());
@@ -114,6 +132,9 @@ TEST_F(CaptureLinkTest, EmulatorTriggersBecomeOneStoredEvent) {
     ToggleCaptureMode();
     EXPECT_FALSE(gbCaptureModeOn);
 }
+
+INSTANTIATE_TEST_SUITE_P(Transports, CaptureLinkTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Udp" : "Serial"; });
 
 } // namespace
 } // namespace strovel::test

@@ -523,6 +523,13 @@ TEST_F(CodeRules, AThreePerfGaugeRoundsTheEncodersDelayAndAdvance) {
     EXPECT_EQ(f.txtInkDelay(0).Text(), "4");
 }
 
+TEST(ThreePerfCycle, RaisesToTheNextMultipleOfThree) {
+    const std::pair<const char*, const char*> cases[] = {{"3", "3"},  {"4", "6"}, {"5", "6"}, {"4.5", "6"},
+                                                         {"-1", "0"}, {"0", "0"}, {"x", "x"}, {"", ""}};
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(RoundUpToThreePerf(in), out) << in;
+}
+
 TEST_F(CodeRules, EveryTextTheRulesSelectIsOfferedWhereTheyPutIt) {
     frmConfigDetail& f = Open(256, kAncillaryUnitId);
     struct Case {

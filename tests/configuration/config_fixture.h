@@ -22,6 +22,17 @@
 
 namespace strovel::test {
 
+// Puts back the unit-model globals a test changes (resolution, the Glimmercast's capture option).
+struct ModelGuard {
+    ModelGuard() : hd(gbHDResolution), dlo(ga6210DLOOption) {}
+    ~ModelGuard() {
+        gbHDResolution = hd;
+        ga6210DLOOption = dlo;
+    }
+    bool hd;
+    decltype(ga6210DLOOption) dlo;
+};
+
 // The database files of a program folder opened as the program opens them: the system database,
 // a user database and a project file made from the master copies, all in gwsMain. Every global
 // the configuration editor reads or writes is put back when the test ends.

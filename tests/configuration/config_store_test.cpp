@@ -133,8 +133,17 @@ protected:
     }
     ~RoundTrip() override { giKKJamPlayMax = giKKJamShuttleMax = giKKNoReadMax = 0; }
 
+    // The round trip is about storing: the rules that rebuild the video lists from the standard
+    // and the video types (tested on their own) would replace the test's items.
+    static void WithoutListRules(frmConfigDetail& f) {
+        f.cmbVideoMode.Click = nullptr;
+        f.cmbInputVideoType.ForEach([](controls::ComboBox& list) { list.Click = nullptr; });
+        f.cmbOutputVideoType.ForEach([](controls::ComboBox& list) { list.Click = nullptr; });
+    }
+
     frmConfigDetail& Open(Mode mode, const QString& name) {
         ConfigDetail().rules.HideControls = [](int slot) { AddTestItems(ConfigDetail(), slot); };
+        WithoutListRules(ConfigDetail());
         DetachSourceListRules(ConfigDetail());
         if (mode == Project) {
             OpenProject(name);
@@ -199,6 +208,7 @@ TEST_P(RoundTrip, EveryFieldIsStoredAndReadBack) {
     if (mode != Project) SelectInLibrary(name);
     gbAddConfig = false;
     ConfigDetail().rules.HideControls = [](int slot) { AddTestItems(ConfigDetail(), slot); };
+    WithoutListRules(ConfigDetail());
     DetachSourceListRules(ConfigDetail());
     frmConfigDetail& g = ConfigDetail();
     g.LoadForm();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "configuration/config_globals.h"
 #include "devicelink/broadcast_packet.h"
 #include "devicelink/device_selection.h"
 #include "devicelink/direct_commands.h"
@@ -19,12 +20,12 @@
 #include "devicelink/local_address.h"
 #include "devicelink/message_builders.h"
 #include "devicelink/port_scan.h"
-#include "configuration/config_globals.h"
 #include "foundation/frmmsgdialog.h"
 #include "livestatus/live_state.h"
 #include "platform/serial.h"
 #include "platform/udpsocket.h"
 #include "shell/main_window_controls.h"
+#include "support/network_unit.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_folders.h"
 #include "support/unit_emulator.h"
@@ -222,19 +223,7 @@ protected:
     // The unit on 127.0.0.2 and the program's socket of slot 0 on 127.0.0.1, with one port
     // number as in the field (47000, or another free one when test programs run side by side).
     void StartNetworkUnit() {
-        uint16_t port = 47000;
-        bool bound = false;
-        for (int attempt = 0; attempt < 50 && !bound; ++attempt) {
-            if (attempt) port = static_cast<uint16_t>(40000 + QRandomGenerator::global()->bounded(20000));
-            bound =
-                host->sockets[0].bind(QHostAddress("127.0.0.1"), port) && unit.openUdp("127.0.0.2", port, "127.0.0.1");
-            if (!bound) host->sockets[0].close();
-        }
-        ASSERT_TRUE(bound);
-        gaCommType[0] = kCommNetwork;
-        gaDeviceIP[0] = "127.0.0.2";
-        gaDevicePort[0] = port;
-        gaNetLinkOpen[0] = true;
+        ASSERT_TRUE(OpenNetworkUnit(host->sockets[0], unit));
         unit.start();
     }
 

@@ -25,6 +25,8 @@ TEST_F(EventConfig, UnhookedValuesComeFromTheConfigurationEditor) {
     config.chkCaptureAudio(1).SetValue(controls::vbChecked);
     config.chkCaptureInk(0).SetValue(controls::vbChecked);
     config.chkEndEvent(43).SetValue(controls::vbChecked);
+    // A placeholder standard, without the standard's rules that would set the rates from it.
+    config.cmbVideoMode.Click = nullptr;
     for (controls::ComboBox* list : {&config.cmbVideoMode, &config.cmbFilmGauge, &config.cmbFilmRate}) {
         list->AddItem(list->Name());
         list->SetListIndex(0);

@@ -61,7 +61,13 @@ protected:
     test::ScriptedPrompts prompts;
 };
 
-TEST_F(DecoderTest, StreamOverSerialFillsTheTimeBarAndPanels) {
+// The emulator streams the same packets over its pseudo-terminal and as datagrams from 127.0.0.2.
+class DecoderStreamTest : public DecoderTest, public ::testing::WithParamInterface<bool> {
+protected:
+    DecoderStreamTest() { network = GetParam(); }
+};
+
+TEST_P(DecoderStreamTest, StreamFillsTheTimeBarAndPanels) {
     Stream({{6, 0x41},
             {7, 0x15},
             {8, 0x30},
@@ -87,6 +93,9 @@ TEST_F(DecoderTest, StreamOverSerialFillsTheTimeBarAndPanels) {
     EXPECT_EQ(w.panRes.Text(), "HD");
     EXPECT_EQ(giVideoFrameRate, 30);
 }
+
+INSTANTIATE_TEST_SUITE_P(Transports, DecoderStreamTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Udp" : "Serial"; });
 
 TEST_F(DecoderTest, DropFrameSeparatorsFollowTheBitEvenAfterAHiddenGroup) {
     MainWindowControls& w = frmMDI();

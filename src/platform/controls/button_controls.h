@@ -120,6 +120,9 @@ public:
     void SetTabEnabled(int page, bool value);
     bool TabVisible(int page) const;
     void SetTabVisible(int page, bool value);
+    // The help topic F1 opens while the control has the focus (0: none of its own).
+    int HelpContextID() const { return helpContextId_; }
+    void SetHelpContextID(int value) { Assign(helpContextId_, value); }
 
     std::function<void(int previousTab)> Click;
 
@@ -135,6 +138,7 @@ private:
     void CheckPage(int page) const;
     std::vector<Page> pages_;
     int tab_ = 0;
+    int helpContextId_ = 0;
 };
 
 } // namespace strovel::controls

@@ -112,6 +112,8 @@ QToolBar* ToolbarWidget(Toolbar& toolbar, QWidget* parent) {
             action->setCheckable(b.Style() == tbrCheck || b.Style() == tbrButtonGroup);
             action->setChecked(b.Value() == tbrPressed);
             if (!b.Image().isEmpty()) action->setIcon(QIcon::fromTheme(b.Image(), QIcon(b.Image())));
+            if (QWidget* button = bar->widgetForAction(action); button && b.Width() > 0)
+                button->setFixedWidth(TwipsToPixelsX(b.Width()));
         }
     });
     return bar;

@@ -142,6 +142,7 @@ void ToolbarButton::SetVisible(bool value) { Set(visible_, value); }
 void ToolbarButton::SetValue(int value) { Set(value_, value); }
 void ToolbarButton::SetStyle(int value) { Set(style_, value); }
 void ToolbarButton::SetImage(const QString& value) { Set(image_, value); }
+void ToolbarButton::SetWidth(double twips) { Set(width_, twips); }
 
 Toolbar::Toolbar(Form& form, const QString& name, int index, Control* container)
     : Control(form, Kind::Toolbar, name, index, container) {}

@@ -187,6 +187,9 @@ public:
     // The icon name the view shows (a freedesktop theme name or a resource path).
     const QString& Image() const { return image_; }
     void SetImage(const QString& value);
+    // The width in twips; 0 leaves it to the toolbar.
+    double Width() const { return width_; }
+    void SetWidth(double twips);
 
 private:
     friend class Toolbar;
@@ -198,6 +201,7 @@ private:
     bool visible_ = true;
     int value_ = tbrUnpressed;
     int style_ = tbrDefault;
+    double width_ = 0;
 };
 
 class Toolbar : public Control {

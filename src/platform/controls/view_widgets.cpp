@@ -80,8 +80,12 @@ public:
         // boxes route their typing through their model).
         if (event->type() == QEvent::KeyPress && !life_.expired() && control_->kind() != Kind::TextBox &&
             control_->kind() != Kind::MaskEdBox) {
-            const QString text = static_cast<QKeyEvent*>(event)->text();
-            if (text.size() == 1 && text[0].isPrint()) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const QString text = key->text();
+            // Printable characters, and Ctrl with a letter as its control code (Ctrl+D is 4).
+            const bool controlLetter = (key->modifiers() & Qt::ControlModifier) && text.size() == 1 &&
+                                       text[0].unicode() >= 1 && text[0].unicode() <= 26;
+            if (text.size() == 1 && (text[0].isPrint() || controlLetter)) {
                 int16_t ascii = int16_t(text[0].unicode());
                 if (!control_->UserKeyPress(ascii))
                     return true;
