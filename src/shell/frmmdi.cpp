@@ -19,6 +19,7 @@
 #include "remote/remote_types.h"
 #include "shell/main_window_controls.h"
 #include "shell/main_window_link.h"
+#include "shell/main_window_view.h"
 #include "shell/remote_link.h"
 #include "shell/startup.h"
 #include "shell/startup_steps.h"
@@ -163,7 +164,10 @@ void LayoutStatusBar(MainWindowControls& w, int windowWidth) {
 
 void MDIForm_Resize() {
     MainWindowControls& w = frmMDI();
-    Quietly([&] { LayoutStatusBar(w, w.Width() > 0 ? w.Width() : 14175); });
+    // The width the window has on screen, as the status bar's own resizes use: the model's normal
+    // width would narrow the bar while the window is maximised or larger than its model.
+    const int shown = MainWindowWidthOnScreen();
+    Quietly([&] { LayoutStatusBar(w, shown > 0 ? shown : w.Width() > 0 ? w.Width() : 14175); });
 }
 
 void MDIForm_QueryUnload() {
