@@ -216,6 +216,24 @@ TEST(QtWindowHost, PutsMdiChildrenIntoTheParentsArea) {
     strovel::PumpEvents();
 }
 
+TEST(FormView, SelfSizingLabelsFollowTheirCaption) {
+    Form f("frmValues");
+    Label lblCaption{f, "lblCaption"};
+    Label lblValue{f, "lblValue"};
+    lblCaption.Move(60, 120, 1000, 240);
+    lblValue.SetAutoSize(true);
+    lblValue.Move(1200, 120);
+    FormView view(f);
+    auto* value = view.find<QLabel>("lblValue");
+    ASSERT_NE(value, nullptr);
+    for (const QString& text : {QString(), QStringLiteral("0"), QStringLiteral("1234567 frames behind"),
+                                QStringLiteral("7")}) {
+        lblValue.SetCaption(text);
+        EXPECT_GE(value->width(), value->fontMetrics().horizontalAdvance(text)) << text.toStdString();
+        EXPECT_EQ(value->pos(), QPoint(TwipsToPixelsX(1200), TwipsToPixelsY(120)));
+    }
+}
+
 TEST(QtWindowHost, DockedBarsKeepTheirRowsWhenShownAgain) {
     QtWindowHost host;
     const strovel::test::ScopedInstall<WindowHost> installed(CurrentWindowHost, SetWindowHost, &host);

@@ -257,6 +257,8 @@ QWidget* LabelWidget(Label& label, QWidget* parent) {
         font.setBold(label.FontBold());
         font.setUnderline(label.FontUnderline());
         w->setFont(font);
+        // A label that sizes itself and has no size of its own grows and shrinks with its caption.
+        if (label.AutoSize() && !(label.Width() > 0 && label.Height() > 0)) w->adjustSize();
     });
     return w;
 }
