@@ -226,8 +226,8 @@ TEST(FormView, SelfSizingLabelsFollowTheirCaption) {
     FormView view(f);
     auto* value = view.find<QLabel>("lblValue");
     ASSERT_NE(value, nullptr);
-    for (const QString& text : {QString(), QStringLiteral("0"), QStringLiteral("1234567 frames behind"),
-                                QStringLiteral("7")}) {
+    for (const QString& text :
+         {QString(), QStringLiteral("0"), QStringLiteral("1234567 frames behind"), QStringLiteral("7")}) {
         lblValue.SetCaption(text);
         EXPECT_GE(value->width(), value->fontMetrics().horizontalAdvance(text)) << text.toStdString();
         EXPECT_EQ(value->pos(), QPoint(TwipsToPixelsX(1200), TwipsToPixelsY(120)));
