@@ -106,6 +106,36 @@ TEST_F(GridTest, ShowsTheRowsAndFollowsMovesAndBookmarks) {
     EXPECT_EQ(grid.CellValue(3, 1).toString(), "15");
 }
 
+// Rows are read with only the fields that the grids and other viewers show; anything else is still read.
+TEST_F(GridTest, ScreensReadOnlyTheFieldsShown) {
+    Grid& grid = form.tdgEvents;
+    Data& data = form.dbEvents;
+    grid.ClearColumns();
+    grid.AddColumn("Scene", "Scene");
+    auto shown = [&](int row) {
+        QStringList values;
+        for (const QVariant& v : data.ShownValues(row))
+            values << (v.isNull() ? "-" : v.toString());
+        return values.join('|');
+    };
+    EXPECT_EQ(grid.CellValue(1, 0).toString(), "12B");
+    EXPECT_EQ(shown(1), "-|12B|-");
+    EXPECT_EQ(data.Value(1, data.FieldIndex("Frames")).toInt(), 200) << "a field no viewer shows";
+    data.ShowFields(this, {"frames"});
+    EXPECT_EQ(shown(1), "-|12B|200");
+    data.ForgetFields(this);
+    EXPECT_EQ(shown(2), "-|14|-");
+
+    // Another select: the fields shown are found by name; names that do not tell the fields apart read rows whole.
+    data.SetRecordset(db_.OpenRecordset("SELECT [Frames], [Scene] FROM [Events] ORDER BY [ID]", dao::dbOpenDynaset));
+    EXPECT_EQ(grid.CellValue(0, 0).toString(), "12A");
+    EXPECT_EQ(shown(0), "-|12A");
+    data.SetRecordset(db_.OpenRecordset("SELECT [Scene], [Frames] AS [scene] FROM [Events]", dao::dbOpenDynaset));
+    EXPECT_EQ(grid.CellValue(2, 0).toString(), "14");
+    EXPECT_EQ(shown(2), "14|300");
+    EXPECT_EQ(shown(3), "") << "no row there";
+}
+
 TEST_F(GridTest, EditsAreWrittenThroughTheRecordset) {
     Grid& grid = form.tdgEvents;
     FormView view(form);
@@ -354,6 +384,33 @@ TEST_F(GridTest, KeysTypedOnTheGridReachTheFormsKeyPreview) {
         QApplication::sendEvent(table, &press);
     }
     EXPECT_EQ(keys, (std::vector<int>{'+', '-'}));
+}
+
+} // namespace
+
+namespace {
+
+// The two-state formats name a flag or a number by their own words; other values show as they are.
+TEST_F(GridTest, TwoStateFormatsShowTheirWords) {
+    Grid& grid = form.tdgEvents;
+    grid.ClearColumns();
+    grid.AddColumn("Frames", "Frames");
+    form.dbEvents.SetRecordset(db_.OpenRecordset(
+        "SELECT (ID = 1) AS [Frames] FROM [Events] UNION ALL SELECT -1 UNION ALL SELECT 'x' UNION ALL SELECT NULL",
+        dao::dbOpenSnapshot));
+    struct Case {
+        const char* format;
+        QStringList shown;
+    };
+    for (const Case& c : {Case{"On/Off", {"On", "Off", "Off", "On", "x", ""}},
+                          Case{"true/false", {"True", "False", "False", "True", "x", ""}},
+                          Case{"Yes/No", {"Yes", "No", "No", "Yes", "x", ""}}}) {
+        grid.Columns(0).SetNumberFormat(c.format);
+        QStringList shown;
+        for (int row = 0; row < grid.RowCount(); ++row)
+            shown << grid.CellText(row, 0);
+        EXPECT_EQ(shown, c.shown) << c.format;
+    }
 }
 
 } // namespace

@@ -206,8 +206,8 @@ void FormView::BuildChildren(const Control* container, QWidget* into) {
             children.push_back(c);
     bool anySize = false;
     for (const Control* c : children)
-        anySize = anySize || HasSize(c);
-    QVBoxLayout* column = nullptr;
+        anySize = anySize || HasSize(c) || c->kind() == Kind::Line;
+    std::vector<Control*> built;
     for (Control* c : children) {
         QWidget* parent = into;
         if (container && container->kind() == Kind::TabStrip)
@@ -215,19 +215,24 @@ void FormView::BuildChildren(const Control* container, QWidget* into) {
         QWidget* w = CreateControlWidget(*c, parent);
         if (!w) continue;
         widgets_[c] = w;
-        if (!anySize) {
-            // Nothing placed by twips: a plain column in the container (or its tab page).
-            if (!parent->layout()) {
-                column = new QVBoxLayout(parent);
-                column->setContentsMargins(6, 6, 6, 6);
-            }
-            static_cast<QVBoxLayout*>(parent->layout())->addWidget(w);
-        } else if (!HasSize(c)) {
+        built.push_back(c);
+        if (anySize && !HasSize(c) && c->kind() != Kind::Line) {
             w->move(TwipsToPixelsX(c->Left()), TwipsToPixelsY(c->Top()));
             w->adjustSize();
         }
-        BuildChildren(c, w);
     }
+    // Nothing placed by twips: the container's rows.
+    if (!anySize) LayOutChildren(form_, container, built, widgets_);
+    // Children placed by twips in a container that a layout places: it needs their room.
+    const Control* own = container ? container : &form_;
+    if (anySize && !HasSize(own)) {
+        QRect extent;
+        for (Control* c : built)
+            extent = extent.united(widgets_[c]->geometry());
+        into->setMinimumSize(extent.right() + 8, extent.bottom() + 8);
+    }
+    for (Control* c : built)
+        BuildChildren(c, widgets_[c]);
 }
 
 void FormView::BuildMenus() {

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -440,6 +441,24 @@ QWidget* ProgressWidget(ProgressBar& bar, QWidget* parent) {
     return w;
 }
 
+// A line is a one-pixel frame over the rectangle its two ends span.
+QWidget* LineWidget(Line& line, QWidget* parent) {
+    auto* w = new QFrame(parent);
+    w->setAttribute(Qt::WA_TransparentForMouseEvents);
+    BindRefresh(line, w, [&line, w] {
+        ApplyCommon(line, w);
+        const int x1 = TwipsToPixelsX(std::min(line.X1(), line.X2()));
+        const int x2 = TwipsToPixelsX(std::max(line.X1(), line.X2()));
+        const int y1 = TwipsToPixelsY(std::min(line.Y1(), line.Y2()));
+        const int y2 = TwipsToPixelsY(std::max(line.Y1(), line.Y2()));
+        const bool horizontal = x2 - x1 >= y2 - y1;
+        w->setFrameShape(horizontal ? QFrame::HLine : QFrame::VLine);
+        w->setFrameShadow(QFrame::Plain);
+        w->setGeometry(x1, y1, horizontal ? x2 - x1 + 1 : 1, horizontal ? 1 : y2 - y1 + 1);
+    });
+    return w;
+}
+
 } // namespace
 
 void BindRefresh(Control& control, QWidget* widget, std::function<void()> refresh) {
@@ -535,6 +554,9 @@ QWidget* CreateControlWidget(Control& control, QWidget* parent) {
         break;
     case Kind::Grid:
         w = CreateGridWidget(static_cast<Grid&>(control), parent);
+        break;
+    case Kind::Line:
+        w = LineWidget(static_cast<Line&>(control), parent);
         break;
     default:
         break;
