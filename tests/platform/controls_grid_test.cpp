@@ -422,3 +422,30 @@ TEST_F(GridTest, KeysTypedOnTheGridReachTheFormsKeyPreview) {
 }
 
 } // namespace
+
+namespace {
+
+// The two-state formats name a flag or a number by their own words; other values show as they are.
+TEST_F(GridTest, TwoStateFormatsShowTheirWords) {
+    Grid& grid = form.tdgEvents;
+    grid.ClearColumns();
+    grid.AddColumn("Frames", "Frames");
+    form.dbEvents.SetRecordset(db_.OpenRecordset(
+        "SELECT (ID = 1) AS [Frames] FROM [Events] UNION ALL SELECT -1 UNION ALL SELECT 'x' UNION ALL SELECT NULL",
+        dao::dbOpenSnapshot));
+    struct Case {
+        const char* format;
+        QStringList shown;
+    };
+    for (const Case& c : {Case{"On/Off", {"On", "Off", "Off", "On", "x", ""}},
+                          Case{"true/false", {"True", "False", "False", "True", "x", ""}},
+                          Case{"Yes/No", {"Yes", "No", "No", "Yes", "x", ""}}}) {
+        grid.Columns(0).SetNumberFormat(c.format);
+        QStringList shown;
+        for (int row = 0; row < grid.RowCount(); ++row)
+            shown << grid.CellText(row, 0);
+        EXPECT_EQ(shown, c.shown) << c.format;
+    }
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 #include "platform/prompts.h"
 
 #include <algorithm>
+#include <array>
 
 namespace strovel::controls {
 
@@ -531,12 +532,15 @@ void Grid::SetRowHeight(double twips) {
 QString Grid::CellText(int row, int col) const {
     const QVariant value = CellValue(row, col);
     if (value.isNull() || col < 0 || col >= ColumnCount()) return value.toString();
-    if (columns_[col]->NumberFormat().compare(QStringLiteral("Yes/No"), Qt::CaseInsensitive) == 0) {
-        const bool isBool = value.typeId() == QMetaType::Bool;
-        bool number = false;
-        const double n = value.toDouble(&number);
-        if (isBool || number) return (isBool ? value.toBool() : n != 0) ? QStringLiteral("Yes") : QStringLiteral("No");
-    }
+    // The two-state formats show a flag (or a number, non-zero for true) by their own words.
+    static const std::array<std::pair<QString, QString>, 3> kWords{{{"Yes", "No"}, {"True", "False"}, {"On", "Off"}}};
+    for (const auto& [yes, no] : kWords)
+        if (columns_[col]->NumberFormat().compare(yes + "/" + no, Qt::CaseInsensitive) == 0) {
+            const bool isBool = value.typeId() == QMetaType::Bool;
+            bool number = false;
+            const double n = value.toDouble(&number);
+            if (isBool || number) return (isBool ? value.toBool() : n != 0) ? yes : no;
+        }
     return value.toString();
 }
 
