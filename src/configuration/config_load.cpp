@@ -17,7 +17,9 @@
 #include "shell/config_constants.h"
 #include "shell/project_state.h"
 
+#include <array>
 #include <cmath>
+#include <memory>
 
 namespace strovel {
 
@@ -75,6 +77,38 @@ QString WholeNumber(const QVariant& v) {
     return QString::number(CLng(v));
 }
 
+// The operating mode and VITC mode of one slot's row rebuild the source lists of both slots, so the
+// other slot's source rules run again. A source that stays the same has not been chosen again: its
+// drop-frame box keeps the state its own row gave it (a stored 2 stays disabled).
+class KeepDropFrameStates {
+public:
+    KeepDropFrameStates(frmConfigDetail& f, int slot)
+        : kept_{Kept{&f.cmbVideoTime(slot), &f.chkVideo_TimeDF(slot), {}, true},
+                Kept{&f.cmbVideoUB(slot), &f.chkVideo_UserBitsDF(slot), {}, true},
+                Kept{&f.cmbAudioTime(slot), &f.chkAudio_TimeDF(slot), {}, true},
+                Kept{&f.cmbAudioUB(slot), &f.chkAudio_UserBitsDF(slot), {}, true}} {
+        for (Kept& k : kept_) {
+            k.source = k.list->Text();
+            k.enabled = k.box->Enabled();
+        }
+    }
+    ~KeepDropFrameStates() {
+        for (const Kept& k : kept_)
+            if (k.list->Text() == k.source) k.box->SetEnabled(k.enabled);
+    }
+    KeepDropFrameStates(const KeepDropFrameStates&) = delete;
+    KeepDropFrameStates& operator=(const KeepDropFrameStates&) = delete;
+
+private:
+    struct Kept {
+        controls::ComboBox* list;
+        controls::CheckBox* box;
+        QString source;
+        bool enabled = true;
+    };
+    std::array<Kept, 4> kept_;
+};
+
 } // namespace
 
 bool frmConfigDetail::FindSlotRow(int16_t device) {
@@ -118,6 +152,7 @@ void frmConfigDetail::GetConfiguration(int16_t device) {
         SelectStored(cmbResolution, shown);
     });
     bool modeReplaced = false;
+    auto keepOther = std::make_unique<KeepDropFrameStates>(*this, 1 - d);
     Try([&] {
         const QVariant stored = field("Video Mode");
         SelectStored(cmbVideoMode, stored);
@@ -177,6 +212,7 @@ void frmConfigDetail::GetConfiguration(int16_t device) {
         const int n = v.isNull() ? 0 : CInt(v);
         if (n >= 1 && n <= 3) optLines(n).SetValue(true);
     });
+    keepOther.reset();
     list(cmbVideoTime(d), "Video Time");
     list(cmbVideoUB(d), "Video UB");
     if (glim) SetSwitch(chkANCFallback, rs, "ANC Fallback");

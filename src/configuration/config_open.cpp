@@ -161,6 +161,9 @@ void frmConfigDetail::FormLoad() {
         chkEndEvent(12).SetVisible(false);
         chkStartNextEvent(12).SetVisible(false);
         lblText(67).SetVisible(false);
+        Line1(8).SetVisible(false);
+        for (int i = 0; i <= 2; ++i)
+            Line2(i).SetY2(3300);
     }
     try {
         ApplyReadOnlyDecision();

@@ -26,6 +26,7 @@ void frmConfigDetail::WireTextWindows() {
     chkPreview.On(&controls::CheckBox::Click, [this](int slot) { PreviewSlate(int16_t(slot)); });
     for (int slot = 0; slot < 2; ++slot) {
         chkPreview(slot).SetCaption("Preview");
+        lblTextMsg1(slot).SetCaption("1");
         lblTextMsg2(slot).SetCaption("2");
         lblTextMsg3(slot).SetCaption("3");
     }

@@ -29,31 +29,25 @@ namespace {
 const QStringList kEncoderPages{"Codes", "Outputs", "Film", "Capture", "Telecine", "Windows", "Video"};
 const QStringList kGlimmercastPages{"Codes", "Outputs", "Capture", "Windows", "DownConverter", "Video"};
 
-// The page of a per-slot control by its name, for the view's layout.
+// The page of a control that sits directly on a slot's page set, by its name.
 int PageOfControl(const QString& name, int slot) {
-    static const QStringList video{"cmbInputVideoType", "cmbOutputVideoType", "cmbOutputVideoStd",
-                                   "cmb720pRef",        "cmb24HzRef",         "cmbRefOffset",
-                                   "cmbActiveLUT",      "chkPgmOutLUT",       "chkMonOutLUT",
-                                   "cmbNoVideoIn",      "chkCDLAnc",          "cmbMatteAspect",
-                                   "txtMatteTop",       "txtMatteBot",        "cmbPGMMatte",
-                                   "cmbMONMatte",       "fraReference",       "fraLUT",
-                                   "fraNoVideoIn",      "fraMatte",           "cmbVideoMode",
-                                   "cmbInputVideoStd"};
-    static const QStringList outputs{"cmbLTC",        "cmbVITC",       "txtVITC",      "chkShow2nd",   "chkLIneNumber",
-                                     "chkEnableVITC", "txtWhiteFlag",  "chkWhiteFlag", "txtAncLine",   "chkAnc",
-                                     "chkMonAnc",     "txtANCLineDel", "chkPgmAncDel", "chkMonAncDel", "fraVITC",
-                                     "lblAudioLTC",   "fraAnc"};
+    static const QStringList video{"fraInputVideo", "fraOutputVideo", "fraReference",
+                                   "fraLUT",        "fraNoVideoIn",   "fraMatte"};
+    static const QStringList outputs{"fraLTC", "fraVITC", "fraWhiteFlag", "fraAnc", "fraAncDel", "chkCDLAnc"};
+    static const QStringList film{"cmbFilmGauge",  "cmbFilmRate",       "cmbEdgeNumEncoding",
+                                  "fraKKSettings", "fraFilmTCSettings", "fraKKReader"};
+    static const QStringList telecine{"cmbTelecineSetup", "lblTelecineSetupDescription",
+                                      "chkOverride",      "btnParameters",
+                                      "btnHeadOffsets",   "fraSystemSettings"};
+    static const QStringList windows{"fraWindows", "fraAttributes", "fraVirtualSlate", "fraTextMessage",
+                                     "fraSDIProgOut"};
+    static const QStringList downConverter{"fraDownConverter", "fraProcessing", "fraFilter"};
     if (video.contains(name)) return slot == 0 ? 6 : 5;
+    if (outputs.contains(name)) return 1;
     if (name == QLatin1String("fraCapture")) return slot == 0 ? 3 : 2;
-    if (name == QLatin1String("cmbDownConverterMode") || name == QLatin1String("fraProcessing") ||
-        name == QLatin1String("fraFilter"))
-        return 4;
-    for (const QString& prefix : outputs)
-        if (name.startsWith(prefix)) return 1;
-    if (name.startsWith("fraWindows") || name.startsWith("cmbCharacter") || name.startsWith("cmbVirtualSlate") ||
-        name.startsWith("medSlate") || name.startsWith("fraSDIProg") || name.startsWith("txtTextMessage") ||
-        name.startsWith("lblTextMsg") || name.startsWith("chkPreview"))
-        return slot == 0 ? 5 : 3;
+    if (windows.contains(name)) return slot == 0 ? 5 : 3;
+    if (film.contains(name)) return 2;
+    if (telecine.contains(name) || downConverter.contains(name)) return 4;
     return 0;
 }
 
@@ -121,15 +115,15 @@ frmConfigDetail::frmConfigDetail() : Form(kName, controls::FormKind::Dialog) {
         btnEdit(slot).SetCaption("Edit");
         tdgWindows(slot).SetDataSource(&dbWindows(slot));
         tdgWindows(slot).AddColumn("Name", "Name");
-        tdgWindows(slot).AddColumn("Slate", "Slate On");
-        tdgWindows(slot).AddColumn("On", "On");
+        tdgWindows(slot).AddColumn("Slate", "Slate On").SetNumberFormat("On/Off");
+        tdgWindows(slot).AddColumn("On", "On").SetNumberFormat("On/Off");
         tdgWindows(slot).AddColumn("Vertical", "Top");
         tdgWindows(slot).AddColumn("Horizontal", "Left");
         tdgWindows(slot).SetAllowUpdate(false);
         tdgWindows(slot).SetRecordSelectors(false);
     }
     BuildCaptureMatrix();
-    lblText(67).SetCaption("ATR TC Break");
+    LayOutEditor();
     prgProgress.SetVisible(false);
     lblStatus.SetVisible(false);
     lblConfigName.SetVisible(false);

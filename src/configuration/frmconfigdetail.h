@@ -9,6 +9,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <map>
 
 #include "platform/controls/controls.h"
 #include "platform/controls/grid.h"
@@ -64,20 +65,35 @@ public:
     controls::TabStrip tabDevices{*this, "tabDevices"};
     A<controls::TabStrip> SSTab1{*this, "SSTab1", {0, 1}, [this](int) { return &tabDevices; }};
     controls::Frame fraShared{*this, "fraShared"};
+    // Frames of the pages (arrays by slot, single frames on their slot's page set).
+    A<controls::Frame> fraInputVideo{*this, "fraInputVideo", {0, 1}, Page()};
+    A<controls::Frame> fraOutputVideo{*this, "fraOutputVideo", {0, 1}, Page()};
+    A<controls::Frame> fraVideoTC{*this, "fraVideoTC", {0, 1}, Page()};
+    A<controls::Frame> fraAudioTC{*this, "fraAudioTC", {0, 1}, Page()};
+    A<controls::Frame> fraTagSource{*this, "fraTagSource", {1}, Page()};
+    A<controls::Frame> fraAncReader{*this, "fraAncReader", {0}, Page()};
+    A<controls::Frame> fraLTC{*this, "fraLTC", {0, 1}, Page()};
+    A<controls::Frame> fraWhiteFlag{*this, "fraWhiteFlag", {0, 1}, Page()};
+    A<controls::Frame> fraAttributes{*this, "fraAttributes", {0, 1}, Page()};
+    A<controls::Frame> fraVirtualSlate{*this, "fraVirtualSlate", {0, 1}, Page()};
+    A<controls::Frame> fraTextMessage{*this, "fraTextMessage", {0, 1}, Page()};
+    controls::Frame fraKKSettings{*this, "fraKKSettings", &SSTab1(0)};
+    controls::Frame fraSystemSettings{*this, "fraSystemSettings", &SSTab1(0)};
+    controls::Frame fraDownConverter{*this, "fraDownConverter", &SSTab1(1)};
 
     // Name and the settings both slots share.
     controls::Label lblConfigName{*this, "lblConfigName", &fraShared};
     TB txtConfigName{*this, "txtConfigName", &fraShared};
     CB cmbResolution{*this, "cmbResolution", &fraShared};
-    CB cmbVideoMode{*this, "cmbVideoMode", &SSTab1(0)};
-    CB cmbInputVideoStd{*this, "cmbInputVideoStd", &SSTab1(1)};
+    CB cmbVideoMode{*this, "cmbVideoMode", &fraInputVideo(0)};
+    CB cmbInputVideoStd{*this, "cmbInputVideoStd", &fraInputVideo(1)};
     CB cmbModeName{*this, "cmbModeName", &fraShared};
     controls::Label lblModeDesc{*this, "lblModeDesc", &fraShared};
     controls::Frame fraVITCMode{*this, "fraVITCMode", &fraShared};
     A<controls::OptionButton> optLines{*this, "optLines", {1, 2, 3}, &fraVITCMode};
-    CK chkANCFallback{*this, "chkANCFallback", &fraShared};
+    CK chkANCFallback{*this, "chkANCFallback", &SSTab1(1)};
     // The Glimmercast's DownConverter page.
-    CB cmbDownConverterMode{*this, "cmbDownConverterMode", &SSTab1(1)};
+    CB cmbDownConverterMode{*this, "cmbDownConverterMode", &fraDownConverter};
     controls::Frame fraProcessing{*this, "fraProcessing", &SSTab1(1)};
     CB cmbProcessingMode{*this, "cmbProcessingMode", &fraProcessing};
     controls::Frame fraFilter{*this, "fraFilter", &SSTab1(1)};
@@ -86,35 +102,35 @@ public:
     controls::Label lblFilterFile{*this, "lblFilterFile", &fraFilter};
     TB txtFilterFile{*this, "txtFilterFile", &fraFilter};
     controls::CommandButton btnBrowseTarget{*this, "btnBrowseTarget", &fraFilter};
-    CB cmbFilmGauge{*this, "cmbFilmGauge", &fraShared};
-    CB cmbFilmRate{*this, "cmbFilmRate", &fraShared};
-    CB cmbEdgeNumEncoding{*this, "cmbEdgeNumEncoding", &fraShared};
-    TB txtPlayWindow{*this, "txtPlayWindow", &fraShared};
-    TB txtShuttleWindow{*this, "txtShuttleWindow", &fraShared};
-    TB txtDropoutDelay{*this, "txtDropoutDelay", &fraShared};
-    TB txtTCPlayWindow{*this, "txtTCPlayWindow", &fraShared};
-    TB txtTCShuttleWindow{*this, "txtTCShuttleWindow", &fraShared};
-    CB cmbFilmTC{*this, "cmbFilmTC", &fraShared};
-    CB cmbTelecineSetup{*this, "cmbTelecineSetup", &fraShared};
-    CK chkOverride{*this, "chkOverride", &fraShared};
-    CB cmbTelecineType{*this, "cmbTelecineType", &fraShared};
-    CB cmbBiPhaseRate{*this, "cmbBiPhaseRate", &fraShared};
-    CB cmbFramePulse{*this, "cmbFramePulse", &fraShared};
-    TB txtFilmDelay{*this, "txtFilmDelay", &fraShared};
-    TB txtVideoDelay{*this, "txtVideoDelay", &fraShared};
-    controls::Label lblTelecineDescription{*this, "lblTelecineDescription", &fraShared};
-    controls::CommandButton btnHeadOffsets{*this, "btnHeadOffsets", &fraShared};
-    controls::CommandButton btnParameters{*this, "btnParameters", &fraShared};
-    controls::Label lblTelecineSetupDescription{*this, "lblTelecineSetupDescription", &fraShared};
-    controls::Frame fraFilmTCSettings{*this, "fraFilmTCSettings", &fraShared};
-    controls::Frame fraKKReader{*this, "fraKKReader", &fraShared};
-    controls::Label lblHeadOffset{*this, "lblHeadOffset", &fraShared};
+    CB cmbFilmGauge{*this, "cmbFilmGauge", &SSTab1(0)};
+    CB cmbFilmRate{*this, "cmbFilmRate", &SSTab1(0)};
+    CB cmbEdgeNumEncoding{*this, "cmbEdgeNumEncoding", &SSTab1(0)};
+    TB txtPlayWindow{*this, "txtPlayWindow", &fraKKSettings};
+    TB txtShuttleWindow{*this, "txtShuttleWindow", &fraKKSettings};
+    TB txtDropoutDelay{*this, "txtDropoutDelay", &fraKKSettings};
+    TB txtTCPlayWindow{*this, "txtTCPlayWindow", &fraFilmTCSettings};
+    TB txtTCShuttleWindow{*this, "txtTCShuttleWindow", &fraFilmTCSettings};
+    CB cmbFilmTC{*this, "cmbFilmTC", &fraFilmTCSettings};
+    CB cmbTelecineSetup{*this, "cmbTelecineSetup", &SSTab1(0)};
+    CK chkOverride{*this, "chkOverride", &SSTab1(0)};
+    CB cmbTelecineType{*this, "cmbTelecineType", &fraSystemSettings};
+    CB cmbBiPhaseRate{*this, "cmbBiPhaseRate", &fraSystemSettings};
+    CB cmbFramePulse{*this, "cmbFramePulse", &fraSystemSettings};
+    TB txtFilmDelay{*this, "txtFilmDelay", &fraSystemSettings};
+    TB txtVideoDelay{*this, "txtVideoDelay", &fraSystemSettings};
+    controls::Label lblTelecineDescription{*this, "lblTelecineDescription", &fraSystemSettings};
+    controls::CommandButton btnHeadOffsets{*this, "btnHeadOffsets", &SSTab1(0)};
+    controls::CommandButton btnParameters{*this, "btnParameters", &SSTab1(0)};
+    controls::Label lblTelecineSetupDescription{*this, "lblTelecineSetupDescription", &SSTab1(0)};
+    controls::Frame fraFilmTCSettings{*this, "fraFilmTCSettings", &SSTab1(0)};
+    controls::Frame fraKKReader{*this, "fraKKReader", &SSTab1(0)};
+    controls::Label lblHeadOffset{*this, "lblHeadOffset", &fraKKSettings};
     controls::Label lblTCHeadOffset{*this, "lblTCHeadOffset", &fraFilmTCSettings};
 
     // Per-slot settings.
-    A<CB> cmbInputVideoType{*this, "cmbInputVideoType", {0, 1}, Page()};
-    A<CB> cmbOutputVideoType{*this, "cmbOutputVideoType", {0, 1}, Page()};
-    A<CB> cmbOutputVideoStd{*this, "cmbOutputVideoStd", {0, 1}, Page()};
+    A<CB> cmbInputVideoType{*this, "cmbInputVideoType", {0, 1}, Frame(fraInputVideo)};
+    A<CB> cmbOutputVideoType{*this, "cmbOutputVideoType", {0, 1}, Frame(fraOutputVideo)};
+    A<CB> cmbOutputVideoStd{*this, "cmbOutputVideoStd", {0, 1}, Frame(fraOutputVideo)};
     A<controls::Frame> fraReference{*this, "fraReference", {0, 1}, Page()};
     A<CB> cmb720pRef{*this, "cmb720pRef", {0, 1}, Frame(fraReference)};
     A<CB> cmb24HzRef{*this, "cmb24HzRef", {0, 1}, Frame(fraReference)};
@@ -132,38 +148,38 @@ public:
     A<TB> txtMatteBot{*this, "txtMatteBot", {0, 1}, Frame(fraMatte)};
     A<CB> cmbPGMMatte{*this, "cmbPGMMatte", {0, 1}, Frame(fraMatte)};
     A<CB> cmbMONMatte{*this, "cmbMONMatte", {0, 1}, Frame(fraMatte)};
-    A<CB> cmbVideoTime{*this, "cmbVideoTime", {0, 1}, Page()};
-    A<CB> cmbVideoUB{*this, "cmbVideoUB", {0, 1}, Page()};
-    A<CB> cmbAudioTime{*this, "cmbAudioTime", {0, 1}, Page()};
-    A<CB> cmbAudioUB{*this, "cmbAudioUB", {0, 1}, Page()};
-    A<CB> cmbVidTCRate{*this, "cmbVidTCRate", {0, 1}, Page()};
-    A<CB> cmbAudTCRate{*this, "cmbAudTCRate", {0, 1}, Page()};
+    A<CB> cmbVideoTime{*this, "cmbVideoTime", {0, 1}, Frame(fraVideoTC)};
+    A<CB> cmbVideoUB{*this, "cmbVideoUB", {0, 1}, Frame(fraVideoTC)};
+    A<CB> cmbAudioTime{*this, "cmbAudioTime", {0, 1}, Frame(fraAudioTC)};
+    A<CB> cmbAudioUB{*this, "cmbAudioUB", {0, 1}, Frame(fraAudioTC)};
+    A<CB> cmbVidTCRate{*this, "cmbVidTCRate", {0, 1}, Frame(fraVideoTC)};
+    A<CB> cmbAudTCRate{*this, "cmbAudTCRate", {0, 1}, Frame(fraAudioTC)};
     A<controls::Frame> fraFilm{*this, "fraFilm", {0, 1}, Page()};
-    A<CB> cmbKeyKode{*this, "cmbKeyKode", {0, 1}, Page()};
-    A<CB> cmbInk{*this, "cmbInk", {0}, Page()};
-    A<CB> cmbTagSource{*this, "cmbTagSource", {1}, Page()};
-    A<CB> cmbANCRdrSource{*this, "cmbANCRdrSource", {0}, Page()};
-    A<CK> chkVideo_TimeDF{*this, "chkVideo_TimeDF", {0, 1}, Page()};
-    A<CK> chkVideo_UserBitsDF{*this, "chkVideo_UserBitsDF", {0, 1}, Page()};
-    A<CK> chkAudio_TimeDF{*this, "chkAudio_TimeDF", {0, 1}, Page()};
-    A<CK> chkAudio_UserBitsDF{*this, "chkAudio_UserBitsDF", {0, 1}, Page()};
-    A<controls::Label> lblVideoOffset{*this, "lblVideoOffset", {0, 1}, Page()};
-    A<controls::MaskEdBox> medVideoOffset{*this, "medVideoOffset", {0, 1}, Page()};
-    A<TB> txtVideoOffsetSign{*this, "txtVideoOffsetSign", {0, 1}, Page()};
-    A<controls::UpDown> updnVideoOffset{*this, "updnVideoOffset", {0, 1}, Page()};
-    A<controls::Label> lblAudioOffset{*this, "lblAudioOffset", {0, 1}, Page()};
-    A<controls::MaskEdBox> medAudioOffset{*this, "medAudioOffset", {0, 1}, Page()};
-    A<TB> txtAudioOffsetSign{*this, "txtAudioOffsetSign", {0, 1}, Page()};
-    A<controls::UpDown> updnAudioOffset{*this, "updnAudioOffset", {0, 1}, Page()};
-    A<controls::Label> lblAudioLTC{*this, "lblAudioLTC", {0}, Page()};
+    A<CB> cmbKeyKode{*this, "cmbKeyKode", {0, 1}, Frame(fraFilm)};
+    A<CB> cmbInk{*this, "cmbInk", {0}, Frame(fraFilm)};
+    A<CB> cmbTagSource{*this, "cmbTagSource", {1}, Frame(fraTagSource)};
+    A<CB> cmbANCRdrSource{*this, "cmbANCRdrSource", {0}, Frame(fraAncReader)};
+    A<CK> chkVideo_TimeDF{*this, "chkVideo_TimeDF", {0, 1}, Frame(fraVideoTC)};
+    A<CK> chkVideo_UserBitsDF{*this, "chkVideo_UserBitsDF", {0, 1}, Frame(fraVideoTC)};
+    A<CK> chkAudio_TimeDF{*this, "chkAudio_TimeDF", {0, 1}, Frame(fraAudioTC)};
+    A<CK> chkAudio_UserBitsDF{*this, "chkAudio_UserBitsDF", {0, 1}, Frame(fraAudioTC)};
+    A<controls::Label> lblVideoOffset{*this, "lblVideoOffset", {0, 1}, Frame(fraVideoTC)};
+    A<controls::MaskEdBox> medVideoOffset{*this, "medVideoOffset", {0, 1}, Frame(fraVideoTC)};
+    A<TB> txtVideoOffsetSign{*this, "txtVideoOffsetSign", {0, 1}, Frame(fraVideoTC)};
+    A<controls::UpDown> updnVideoOffset{*this, "updnVideoOffset", {0, 1}, Frame(fraVideoTC)};
+    A<controls::Label> lblAudioOffset{*this, "lblAudioOffset", {0, 1}, Frame(fraAudioTC)};
+    A<controls::MaskEdBox> medAudioOffset{*this, "medAudioOffset", {0, 1}, Frame(fraAudioTC)};
+    A<TB> txtAudioOffsetSign{*this, "txtAudioOffsetSign", {0, 1}, Frame(fraAudioTC)};
+    A<controls::UpDown> updnAudioOffset{*this, "updnAudioOffset", {0, 1}, Frame(fraAudioTC)};
+    A<controls::Label> lblAudioLTC{*this, "lblAudioLTC", {0}, Frame(fraLTC)};
     A<controls::Frame> fraVITC{*this, "fraVITC", {0, 1}, Page()};
     A<controls::Label> lblVITC1{*this, "lblVITC1", {0, 1}, Frame(fraVITC)};
     A<controls::Label> lblVITC2{*this, "lblVITC2", {0, 1}, Frame(fraVITC)};
     A<controls::Label> lblVITC3{*this, "lblVITC3", {0, 1}, Frame(fraVITC)};
-    A<CB> cmbLTCTime{*this, "cmbLTCTime", {0, 1}, Page()};
-    A<CB> cmbLTCUserBits{*this, "cmbLTCUserBits", {0, 1}, Page()};
-    A<CB> cmbLTC2Time{*this, "cmbLTC2Time", {0}, Page()};
-    A<CB> cmbLTC2UserBits{*this, "cmbLTC2UserBits", {0}, Page()};
+    A<CB> cmbLTCTime{*this, "cmbLTCTime", {0, 1}, Frame(fraLTC)};
+    A<CB> cmbLTCUserBits{*this, "cmbLTCUserBits", {0, 1}, Frame(fraLTC)};
+    A<CB> cmbLTC2Time{*this, "cmbLTC2Time", {0}, Frame(fraLTC)};
+    A<CB> cmbLTC2UserBits{*this, "cmbLTC2UserBits", {0}, Frame(fraLTC)};
     A<CB> cmbVITC1Time{*this, "cmbVITC1Time", {0, 1}, Frame(fraVITC)};
     A<CB> cmbVITC1UserBits{*this, "cmbVITC1UserBits", {0, 1}, Frame(fraVITC)};
     A<CB> cmbVITC2Time{*this, "cmbVITC2Time", {0, 1}, Frame(fraVITC)};
@@ -178,8 +194,8 @@ public:
     A<CK> chkShow2ndLineNumber{*this, "chkShow2ndLineNumber", {0, 1}, Frame(fraVITC)};
     A<CK> chkLIneNumberSync{*this, "chkLIneNumberSync", {0, 1}, Frame(fraVITC)};
     A<CK> chkEnableVITC{*this, "chkEnableVITC", {0, 1}, Frame(fraVITC)};
-    A<TB> txtWhiteFlagLine1{*this, "txtWhiteFlagLine1", {0, 1}, Page()};
-    A<CK> chkWhiteFlag{*this, "chkWhiteFlag", {0, 1}, Page()};
+    A<TB> txtWhiteFlagLine1{*this, "txtWhiteFlagLine1", {0, 1}, Frame(fraWhiteFlag)};
+    A<CK> chkWhiteFlag{*this, "chkWhiteFlag", {0, 1}, Frame(fraWhiteFlag)};
     A<controls::Frame> fraAnc{*this, "fraAnc", {0, 1}, Page()};
     A<TB> txtAncLine{*this, "txtAncLine", {0, 1}, Frame(fraAnc)};
     A<CK> chkAnc{*this, "chkAnc", {0, 1}, Frame(fraAnc)};
@@ -210,26 +226,34 @@ public:
     A<CK> chkStartEvent{*this, "chkStartEvent", {}, RowFrame()};
     A<CK> chkEndEvent{*this, "chkEndEvent", {}, RowFrame()};
     A<CK> chkStartNextEvent{*this, "chkStartNextEvent", {}, RowFrame()};
-    A<controls::Label> lblText{*this, "lblText", {67}, RowFrame()};
+    // Captions of the editor's boxes and of the capture matrix (lblText(67) is the Encoder's "ATR TC
+    // Break"), and the matrix's grid lines: Line1(0-8) under the Encoder's rows, Line1(9-16) under the
+    // Glimmercast's, Line2(0-2) and Line2(3-5) between the columns.
+    A<controls::Label> lblText{*this, "lblText", {}, [this](int i) { return captionHome_[i]; }};
+    A<controls::Line> Line1{
+        *this, "Line1", {}, [this](int i) -> controls::Control* { return &fraCapture(i <= 8 ? 0 : 1); }};
+    A<controls::Line> Line2{
+        *this, "Line2", {}, [this](int i) -> controls::Control* { return &fraCapture(i <= 2 ? 0 : 1); }};
 
     // Characters and windows.
     A<controls::Frame> fraWindows{*this, "fraWindows", {0, 1}, Page()};
-    A<CB> cmbCharacterSize{*this, "cmbCharacterSize", {0, 1}, Page()};
-    A<CB> cmbCharacterStyle{*this, "cmbCharacterStyle", {0, 1}, Page()};
-    A<CB> cmbVirtualSlateMode{*this, "cmbVirtualSlateMode", {0, 1}, Page()};
-    A<controls::MaskEdBox> medSlateLength{*this, "medSlateLength", {0, 1}, Page()};
+    A<CB> cmbCharacterSize{*this, "cmbCharacterSize", {0, 1}, Frame(fraAttributes)};
+    A<CB> cmbCharacterStyle{*this, "cmbCharacterStyle", {0, 1}, Frame(fraAttributes)};
+    A<CB> cmbVirtualSlateMode{*this, "cmbVirtualSlateMode", {0, 1}, Frame(fraVirtualSlate)};
+    A<controls::MaskEdBox> medSlateLength{*this, "medSlateLength", {0, 1}, Frame(fraVirtualSlate)};
     A<controls::Frame> fraSDIProgOut{*this, "fraSDIProgOut", {0, 1}, Page()};
     A<CB> cmbSDIProgOut{*this, "cmbSDIProgOut", {0, 1}, Frame(fraSDIProgOut)};
     A<CK> chkFilm{*this, "chkFilm", {0, 1}, Frame(fraWindows)};
     A<CK> chkProduction{*this, "chkProduction", {0, 1}, Frame(fraWindows)};
     A<CK> chkFieldProd{*this, "chkFieldProd", {0, 1}, Frame(fraWindows)};
     A<CK> chkCDL{*this, "chkCDL", {0, 1}, Frame(fraWindows)};
-    A<TB> txtTextMessage{*this, "txtTextMessage", {0, 1}, Page()};
-    A<TB> txtTextMessage2{*this, "txtTextMessage2", {0, 1}, Page()};
-    A<TB> txtTextMessage3{*this, "txtTextMessage3", {0, 1}, Page()};
-    A<controls::Label> lblTextMsg2{*this, "lblTextMsg2", {0, 1}, Page()};
-    A<controls::Label> lblTextMsg3{*this, "lblTextMsg3", {0, 1}, Page()};
-    A<CK> chkPreview{*this, "chkPreview", {0, 1}, Page()};
+    A<TB> txtTextMessage{*this, "txtTextMessage", {0, 1}, Frame(fraTextMessage)};
+    A<TB> txtTextMessage2{*this, "txtTextMessage2", {0, 1}, Frame(fraTextMessage)};
+    A<TB> txtTextMessage3{*this, "txtTextMessage3", {0, 1}, Frame(fraTextMessage)};
+    A<controls::Label> lblTextMsg1{*this, "lblTextMsg1", {0, 1}, Frame(fraTextMessage)};
+    A<controls::Label> lblTextMsg2{*this, "lblTextMsg2", {0, 1}, Frame(fraTextMessage)};
+    A<controls::Label> lblTextMsg3{*this, "lblTextMsg3", {0, 1}, Frame(fraTextMessage)};
+    A<CK> chkPreview{*this, "chkPreview", {0, 1}, Frame(fraVirtualSlate)};
     A<controls::Data> dbWindows{*this, "dbWindows", {0, 1}, Frame(fraWindows)};
     A<controls::Grid> tdgWindows{*this, "tdgWindows", {0, 1}, Frame(fraWindows)};
     A<controls::CommandButton> btnEdit{*this, "btnEdit", {0, 1}, Frame(fraWindows)};
@@ -343,6 +367,11 @@ private:
     void InstallPageRules();
     void InstallCaptureRules();
     void WireTextWindows();
+    // The editor's captions, the places of the capture page and the rows of the other pages.
+    void LayOutEditor();
+    controls::Label& AddCaption(int index, controls::Control& home, const QString& caption,
+                                controls::Control* captioned);
+    std::map<int, controls::Control*> captionHome_;
 };
 
 struct RecordField;

@@ -11,6 +11,8 @@
 #include "platform/vb.h"
 #include "users/window_helpers.h"
 
+#include <QScopeGuard>
+
 namespace strovel {
 
 using namespace vb;
@@ -53,6 +55,8 @@ void frmEvents::CleanList() {
         return;
     }
     const int16_t rate = CurrentEventConfiguration(giCurrentDevice).videoFrameRate;
+    walkGauges_.emplace();
+    const auto forgetGauges = qScopeGuard([this] { walkGauges_.reset(); });
     try {
         WriteBatch batch(gwsMain);
         rs.MoveFirst();

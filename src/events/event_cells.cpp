@@ -93,6 +93,11 @@ constexpr std::array<int, 10> kHeaderOrder = {4, 7, 10, 12, 2, 25, 8, 13, 23, 14
 
 void frmEvents::SetUpGrid() {
     tdgEvents.SetDataSource(&dbEvents);
+    QStringList composed = {QStringLiteral("VT Roll")};
+    for (int col = 0; col < kEventColumns; ++col)
+        for (const QString& part : ComposedParts(col))
+            if (part != QLatin1String(" ") && part != QLatin1String("\n")) composed << part;
+    dbEvents.ShowFields(this, composed);
     for (const EventColumn& c : kColumns)
         tdgEvents.AddColumn(QString::fromLatin1(c.caption), QString::fromLatin1(c.field));
     tdgEvents.Columns(26).SetNumberFormat(QStringLiteral("Yes/No"));
@@ -120,8 +125,19 @@ void frmEvents::ComposedCell(dao::Bookmark bookmark, int col, QVariant& value) {
     } catch (const std::exception&) {
     }
     try {
+        // rsEventList's current row, read with the rows around it as the grid reads them: the composed fields
+        // are among the fields the grid's data control reads.
+        // A row that is gone shows nothing.
+        const QVariantList row = dbEvents.ShownValues(dbEvents.RowOf(rsEventList.GetBookmark()));
+        bool gone = row.isEmpty();
+        auto field = [&](const QString& name) {
+            const int at = dbEvents.FieldIndex(name);
+            gone = gone || at < 0 || at >= row.size();
+            return gone ? QVariant() : row[at];
+        };
         if (col == 1) {
-            value = rsEventList["VT Roll"].toString().trimmed();
+            const QString roll = field(QStringLiteral("VT Roll")).toString().trimmed();
+            value = gone ? QVariant() : QVariant(roll);
             return;
         }
         const QStringList& parts = ComposedParts(col);
@@ -132,10 +148,10 @@ void frmEvents::ComposedCell(dao::Bookmark bookmark, int col, QVariant& value) {
                 text += part;
                 continue;
             }
-            const QVariant v = rsEventList[part];
+            const QVariant v = field(part);
             if (!v.isNull()) text += v.toString();
         }
-        value = text;
+        value = gone ? QVariant() : QVariant(text);
     } catch (const std::exception&) {
         value = QVariant();
     }

@@ -5,9 +5,11 @@
 #include "platform/dao/dao.h"
 #include "shell/desktop.h"
 
+#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace strovel {
 
@@ -121,6 +123,15 @@ private:
     bool SaveSingle(bool add);
     bool SaveGroup();
     void FocusGrid();
+
+    // What the film gauge table says of a gauge, for trimming. A cleaning walk keeps them by gauge while it
+    // runs (the table does not change meanwhile); a trim on its own reads them afresh.
+    struct GaugeFacts {
+        QString id;
+        int16_t perfFrame = 0, perfFoot = 0, perfKey = 0;
+    };
+    GaugeFacts FilmGaugeFacts(const QString& gauge);
+    std::optional<QHash<QString, GaugeFacts>> walkGauges_;
 
     std::unique_ptr<frmEventDetail> detail_;
     frmCleanList* cleanList_ = nullptr;

@@ -50,27 +50,36 @@ QString Text(const dao::Recordset& rs, const char* field) {
 
 } // namespace
 
+frmEvents::GaugeFacts frmEvents::FilmGaugeFacts(const QString& gauge) {
+    if (walkGauges_) {
+        const auto known = walkGauges_->constFind(gauge);
+        if (known != walkGauges_->constEnd()) return known.value();
+    }
+    auto lookup = [&](const char* field) {
+        return LookupInteger(gdbSystem, QStringLiteral("Film Gauge"), QStringLiteral("Description"), field, gauge);
+    };
+    const GaugeFacts facts{
+        LookupString(gdbSystem, QStringLiteral("Film Gauge"), QStringLiteral("Description"), "Film Gauge ID", gauge),
+        lookup("Perf / Frame"), lookup("Perf / Foot"), lookup("Perf / Key")};
+    if (walkGauges_) walkGauges_->insert(gauge, facts);
+    return facts;
+}
+
 void frmEvents::TrimEvent(int32_t lVideoDuration) {
     dao::Recordset& rs = Events();
     rs.Edit();
     try {
         const EventConfiguration config = CurrentEventConfiguration(giCurrentDevice);
-        const QString gauge = Text(rs, "Film Gauge");
-        auto gaugeLookup = [&](const char* field) {
-            return LookupString(gdbSystem, QStringLiteral("Film Gauge"), QStringLiteral("Description"), field, gauge);
-        };
+        const GaugeFacts gauge = FilmGaugeFacts(Text(rs, "Film Gauge"));
         const bool film24 = Val(Text(rs, "Film Rate")) == 24;
-        const TrimFactors f = FactorsFor(config.videoFrameRate, config.audioTCRate, film24,
-                                         film24 ? QString() : gaugeLookup("Film Gauge ID"));
-        const bool reversed = gaugeLookup("Film Gauge ID") == QLatin1String("FG354R");
+        const TrimFactors f =
+            FactorsFor(config.videoFrameRate, config.audioTCRate, film24, film24 ? QString() : gauge.id);
+        const bool reversed = gauge.id == QLatin1String("FG354R");
         const int32_t lFilm = CLng(double(f.b) * lVideoDuration / f.a);
         const int32_t lKK = reversed ? -lFilm : lFilm;
-        auto perfCount = [&](const char* field) {
-            return LookupInteger(gdbSystem, QStringLiteral("Film Gauge"), QStringLiteral("Description"), field, gauge);
-        };
-        const int16_t perfFrame = perfCount("Perf / Frame");
-        const int16_t perfFoot = perfCount("Perf / Foot");
-        const int16_t perfKey = perfCount("Perf / Key");
+        const int16_t perfFrame = gauge.perfFrame;
+        const int16_t perfFoot = gauge.perfFoot;
+        const int16_t perfKey = gauge.perfKey;
         int16_t kkPerfIn = CInt(NzNumber(rs["Perf In"]));
         if (kkPerfIn == 0) kkPerfIn = 1;
         int16_t inkPerfIn = CInt(NzNumber(rs["Ink Perf In"]));

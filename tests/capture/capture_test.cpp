@@ -117,6 +117,19 @@ TEST_F(CaptureTest, ClosedProductionWindowWithoutDailyRecordStoresNotFound) {
     EXPECT_EQ(rs["Lab Roll"].toString(), "NOTFOUND");
 }
 
+TEST_F(CaptureTest, WithoutPlaceholdersTheEventIsStoredUntagged) {
+    ASSERT_TRUE(CheckForTagEvents());
+    gdbProject.Execute("DELETE FROM [Dummy Events]");
+    log().dbDummy.SetRecordset(
+        gdbProject.OpenRecordset("SELECT * FROM [Dummy Events] ORDER BY [Tag]", dao::dbOpenDynaset));
+    prompts.answerMsgDialog("OK", "Error Capturing event Out Point.");
+    dao::Recordset rs = storeLockEntryToLockExit();
+    ASSERT_EQ(eventCount(), 1);
+    EXPECT_TRUE(rs["Tag"].isNull());
+    EXPECT_EQ(gsLastEventNumber, "1");
+    EXPECT_EQ(placeholderTags().size(), 1);
+}
+
 TEST_F(CaptureTest, ReleasedButtonLatchesNothing) {
     frmMDI().Toolbar1.Buttons(MainWindowControls::kCaptureButton).SetValue(controls::tbrUnpressed);
     trigger(1, "01:00:00:00", 1000);

@@ -28,6 +28,16 @@ protected:
         UnloadEventLogWindow();
         return values.join('|');
     }
+    // Cleans the chosen roll's gaps (and overlaps when asked) without questions; the completion is reported.
+    void CleanWithoutQuestions(frmEvents& log, bool overlaps) {
+        frmCleanList dialog(log);
+        dialog.chkGaps.SetValue(controls::vbChecked);
+        dialog.chkOverlaps.SetValue(overlaps ? controls::vbChecked : controls::vbUnchecked);
+        log.SetCleanListDialog(&dialog);
+        prompts.answerMsgDialog("OK", "Event list cleaning for VT Roll VT01 complete.");
+        log.CleanList();
+        log.SetCleanListDialog(nullptr);
+    }
 };
 
 TEST_F(CleanTrimTest, PerfCycle) {
@@ -149,19 +159,38 @@ TEST_F(CleanTrimTest, CleaningARoll) {
 
     // Without questions every finding is trimmed, and the completion is reported.
     log.cmbVTRoll.SetListIndex(1);
-    frmCleanList dialog(log);
-    dialog.chkGaps.SetValue(controls::vbChecked);
-    dialog.chkOverlaps.SetValue(controls::vbChecked);
-    log.SetCleanListDialog(&dialog);
-    prompts.answerMsgDialog("OK", "Event list cleaning for VT Roll VT01 complete.");
-    log.CleanList();
-    log.SetCleanListDialog(nullptr);
+    CleanWithoutQuestions(log, true);
     EXPECT_EQ(Column("Video TC Out"), "01:00:10:00|01:00:15:00|01:00:30:00|<null>|02:00:00:00");
 
     // With all rolls chosen nothing is cleaned.
     log.cmbVTRoll.SetListIndex(0);
     prompts.answerMsgDialog("OK", "You must choose a VT Roll before you can begin cleaning");
     log.CleanList();
+}
+
+// A walk keeps what the gauge table says of each gauge; each event is still trimmed by its own gauge.
+TEST_F(CleanTrimTest, CleaningTrimsEachEventByItsOwnGauge) {
+    config.videoFrameRate = 30;
+    const char* events[][2] = {
+        {"01:00:00:00", "35mm 4 Perf"},
+        {"01:00:03:10", "35mm 4 Perf Reverse"},
+        {"01:00:06:20", "35mm 4 Perf"},
+        {"01:00:10:00", "35mm 4 Perf Reverse"},
+    };
+    for (const auto& [in, gauge] : events)
+        AddEventRow({{"VT Roll", "    VT01"},
+                     {"Video TC In", in},
+                     {"Video TC Out", in},
+                     {"Video TC Drop", false},
+                     {"Film Rate", "24 frames per second (60i)"},
+                     {"Film Gauge", gauge},
+                     {"KeyKode In Prefix", "KU123456"},
+                     {"KeyKode In", "0100+00"},
+                     {"KeyKode Out Prefix", "KU123456"},
+                     {"KeyKode out", "0100+00"}});
+    frmEvents& log = OpenLog();
+    CleanWithoutQuestions(log, false);
+    EXPECT_EQ(Column("KeyKode out"), "0105+00|0095+00|0105+00|0100+00");
 }
 
 TEST_F(CleanTrimTest, RemovingComments) {

@@ -12,8 +12,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sqlite3.h>
 #include <tuple>
 #include <utility>
@@ -104,6 +106,69 @@ TEST_F(GridTest, ShowsTheRowsAndFollowsMovesAndBookmarks) {
     form.dbEvents.Sync();
     EXPECT_EQ(table->model()->rowCount(), 4);
     EXPECT_EQ(grid.CellValue(3, 1).toString(), "15");
+}
+
+// Rows are read with only the fields that the grids and other viewers show; anything else is still read.
+TEST_F(GridTest, ScreensReadOnlyTheFieldsShown) {
+    Grid& grid = form.tdgEvents;
+    Data& data = form.dbEvents;
+    grid.ClearColumns();
+    grid.AddColumn("Scene", "Scene");
+    auto shown = [&](int row) {
+        QStringList values;
+        for (const QVariant& v : data.ShownValues(row))
+            values << (v.isNull() ? "-" : v.toString());
+        return values.join('|');
+    };
+    EXPECT_EQ(grid.CellValue(1, 0).toString(), "12B");
+    EXPECT_EQ(shown(1), "-|12B|-");
+    EXPECT_EQ(data.Value(1, data.FieldIndex("Frames")).toInt(), 200) << "a field no viewer shows";
+    data.ShowFields(this, {"frames"});
+    EXPECT_EQ(shown(1), "-|12B|200");
+    data.ForgetFields(this);
+    EXPECT_EQ(shown(2), "-|14|-");
+
+    // Another select: the fields shown are found by name; names that do not tell the fields apart read rows whole.
+    data.SetRecordset(db_.OpenRecordset("SELECT [Frames], [Scene] FROM [Events] ORDER BY [ID]", dao::dbOpenDynaset));
+    EXPECT_EQ(grid.CellValue(0, 0).toString(), "12A");
+    EXPECT_EQ(shown(0), "-|12A");
+    data.SetRecordset(db_.OpenRecordset("SELECT [Scene], [Frames] AS [scene] FROM [Events]", dao::dbOpenDynaset));
+    EXPECT_EQ(grid.CellValue(2, 0).toString(), "14");
+    EXPECT_EQ(shown(2), "14|300");
+    EXPECT_EQ(shown(3), "") << "no row there";
+}
+
+// The grid lines stand on each row's and column's last pixel, as far as the rows and columns reach; the cells
+// keep the pixels before them.
+TEST_F(GridTest, GridLinesEndEachRowAndColumn) {
+    std::unique_ptr<QWidget> widget(CreateGridWidget(form.tdgEvents, nullptr));
+    auto* table = static_cast<QTableView*>(widget.get());
+    widget->resize(600, 300);
+    widget->show();
+    QApplication::processEvents();
+    const QImage image = table->viewport()->grab().toImage();
+    QStyleOptionViewItem option;
+    const QRgb line =
+        QColor::fromRgba(uint(table->style()->styleHint(QStyle::SH_Table_GridLineColor, &option, table))).rgb();
+    const QRgb base = table->palette().color(QPalette::Base).rgb();
+    const int lastX = table->columnViewportPosition(2) + table->columnWidth(2) - 1;
+    for (int row = 0; row < 3; ++row) {
+        const int y = table->rowViewportPosition(row) + table->rowHeight(row) - 1;
+        for (int col = 0; col < 3; ++col) {
+            const int x = table->columnViewportPosition(col) + table->columnWidth(col) - 1;
+            const int midX = x - table->columnWidth(col) / 2, midY = y - table->rowHeight(row) / 2;
+            EXPECT_EQ(image.pixel(midX, y) & 0xFFFFFF, line & 0xFFFFFF) << row << "," << col << " bottom";
+            EXPECT_EQ(image.pixel(x, midY + 2) & 0xFFFFFF, line & 0xFFFFFF) << row << "," << col << " right";
+            EXPECT_EQ(image.pixel(x - 1, y - 1) & 0xFFFFFF, base & 0xFFFFFF) << row << "," << col << " inside";
+        }
+    }
+    // Beyond the last row and column the lines end.
+    const int belowRows = table->rowViewportPosition(2) + table->rowHeight(2) + 5;
+    ASSERT_LT(belowRows, image.height());
+    ASSERT_LT(lastX + 5, image.width());
+    EXPECT_EQ(image.pixel(lastX, belowRows) & 0xFFFFFF, base & 0xFFFFFF);
+    EXPECT_EQ(image.pixel(lastX + 5, 2) & 0xFFFFFF, base & 0xFFFFFF);
+    if (qEnvironmentVariableIsSet("GRID_PNG")) image.save(qEnvironmentVariable("GRID_PNG"));
 }
 
 TEST_F(GridTest, EditsAreWrittenThroughTheRecordset) {
@@ -354,6 +419,33 @@ TEST_F(GridTest, KeysTypedOnTheGridReachTheFormsKeyPreview) {
         QApplication::sendEvent(table, &press);
     }
     EXPECT_EQ(keys, (std::vector<int>{'+', '-'}));
+}
+
+} // namespace
+
+namespace {
+
+// The two-state formats name a flag or a number by their own words; other values show as they are.
+TEST_F(GridTest, TwoStateFormatsShowTheirWords) {
+    Grid& grid = form.tdgEvents;
+    grid.ClearColumns();
+    grid.AddColumn("Frames", "Frames");
+    form.dbEvents.SetRecordset(db_.OpenRecordset(
+        "SELECT (ID = 1) AS [Frames] FROM [Events] UNION ALL SELECT -1 UNION ALL SELECT 'x' UNION ALL SELECT NULL",
+        dao::dbOpenSnapshot));
+    struct Case {
+        const char* format;
+        QStringList shown;
+    };
+    for (const Case& c : {Case{"On/Off", {"On", "Off", "Off", "On", "x", ""}},
+                          Case{"true/false", {"True", "False", "False", "True", "x", ""}},
+                          Case{"Yes/No", {"Yes", "No", "No", "Yes", "x", ""}}}) {
+        grid.Columns(0).SetNumberFormat(c.format);
+        QStringList shown;
+        for (int row = 0; row < grid.RowCount(); ++row)
+            shown << grid.CellText(row, 0);
+        EXPECT_EQ(shown, c.shown) << c.format;
+    }
 }
 
 } // namespace

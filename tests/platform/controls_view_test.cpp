@@ -216,4 +216,130 @@ TEST(QtWindowHost, PutsMdiChildrenIntoTheParentsArea) {
     strovel::PumpEvents();
 }
 
+TEST(FormView, SelfSizingLabelsFollowTheirCaption) {
+    Form f("frmValues");
+    Label lblCaption{f, "lblCaption"};
+    Label lblValue{f, "lblValue"};
+    lblCaption.Move(60, 120, 1000, 240);
+    lblValue.SetAutoSize(true);
+    lblValue.Move(1200, 120);
+    FormView view(f);
+    auto* value = view.find<QLabel>("lblValue");
+    ASSERT_NE(value, nullptr);
+    for (const QString& text :
+         {QString(), QStringLiteral("0"), QStringLiteral("1234567 frames behind"), QStringLiteral("7")}) {
+        lblValue.SetCaption(text);
+        EXPECT_GE(value->width(), value->fontMetrics().horizontalAdvance(text)) << text.toStdString();
+        EXPECT_EQ(value->pos(), QPoint(TwipsToPixelsX(1200), TwipsToPixelsY(120)));
+    }
+}
+
+TEST(QtWindowHost, DockedBarsKeepTheirRowsWhenShownAgain) {
+    QtWindowHost host;
+    const strovel::test::ScopedInstall<WindowHost> installed(CurrentWindowHost, SetWindowHost, &host);
+    {
+        Form frmMDI("frmMDI", FormKind::MdiParent);
+        Frame panTimeBar{frmMDI, "panTimeBar"};
+        Label lblVideo{frmMDI, "lblVideo", &panTimeBar};
+        Frame panStatus{frmMDI, "panStatus"};
+        Frame StatusFrame{frmMDI, "StatusFrame", &panStatus};
+        Label panUser{frmMDI, "panUser", &StatusFrame};
+        panTimeBar.SetAlign(vbAlignTop);
+        panTimeBar.Move(0, 0, 9000, 600);
+        lblVideo.Move(60, 60, 1200, 300);
+        panStatus.SetAlign(vbAlignBottom);
+        panStatus.Move(0, 0, 9000, 360);
+        StatusFrame.Move(0, 30, 8950, 300);
+        panUser.Move(0, 0, 1275, 300);
+        frmMDI.Move(0, 0, 9000, 6000);
+        frmMDI.Show();
+        FormView* view = host.ViewOf(frmMDI);
+        ASSERT_NE(view, nullptr);
+        QWidget* timeBar = view->find("panTimeBar");
+        QWidget* status = view->find("panStatus");
+        ASSERT_TRUE(timeBar && status);
+        // Either bar hidden and shown again, by menu toggles in any order.
+        const std::vector<std::pair<Frame*, bool>> toggles = {
+            {&panStatus, false},  {&panStatus, true},  {&panTimeBar, false}, {&panTimeBar, true},
+            {&panTimeBar, false}, {&panStatus, false}, {&panTimeBar, true},  {&panStatus, true}};
+        for (const auto& [bar, visible] : toggles) {
+            bar->SetVisible(visible);
+            strovel::PumpEvents();
+            const QRect area = view->mdiArea()->geometry();
+            if (timeBar->isVisible()) {
+                EXPECT_EQ(timeBar->height(), TwipsToPixelsY(600));
+                EXPECT_LE(timeBar->geometry().bottom(), area.top());
+            }
+            if (status->isVisible()) {
+                EXPECT_EQ(status->height(), TwipsToPixelsY(360));
+                EXPECT_GE(status->geometry().top(), area.bottom());
+                EXPECT_FALSE(status->geometry().intersects(timeBar->geometry()));
+            }
+        }
+        EXPECT_TRUE(frmMDI.UnloadForm());
+    }
+    strovel::PumpEvents();
+}
+
 } // namespace
+
+namespace {
+
+// A window without coordinates: its rows as the form names them, captions beside their boxes.
+class frmRows : public Form {
+public:
+    Label lblName{*this, "lblName"};
+    TextBox txtName{*this, "txtName"};
+    Label lblSource{*this, "lblSource"};
+    ComboBox cmbSource{*this, "cmbSource"};
+    CheckBox chkDrop{*this, "chkDrop"};
+    Frame fraMap{*this, "fraMap"};
+    CheckBox chkStart{*this, "chkStart", &fraMap};
+    Line linRow{*this, "linRow", &fraMap};
+    CheckBox chkAlone{*this, "chkAlone"};
+    frmRows() : Form("frmRows", FormKind::Dialog) {
+        lblName.SetCaption("Name:");
+        lblSource.SetCaption("Source:");
+        chkDrop.SetCaption("Drop Frame");
+        chkAlone.SetCaption("Alone");
+        txtName.SetMaxLength(4);
+        SetLayoutRows(nullptr,
+                      {{LayoutCell(lblSource), LayoutCell(cmbSource), LayoutCell(chkDrop)}, {LayoutCell(fraMap)}});
+        // The frame's children are placed by twips.
+        chkStart.Move(30 * 15, 20 * 15, 16 * 15, 16 * 15);
+        linRow.SetEnds(10 * 15, 40 * 15, 200 * 15, 40 * 15);
+    }
+};
+
+} // namespace
+
+TEST(FormView, LaysOutRowsWithCaptionsBesideTheirBoxes) {
+    frmRows f;
+    FormView view(f, true);
+    QWidget* top = view.widget();
+    top->adjustSize();
+    top->show();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    auto at = [&](const char* name) {
+        QWidget* w = view.find(name);
+        return QRect(w->mapTo(top, QPoint(0, 0)), w->size());
+    };
+    // The named row: caption, list and box side by side; then the frame; then the rest, a label with
+    // the control after it.
+    EXPECT_LT(at("lblSource").right(), at("cmbSource").left());
+    EXPECT_LT(at("cmbSource").right(), at("chkDrop").left());
+    EXPECT_NEAR(at("lblSource").center().y(), at("chkDrop").center().y(), 4);
+    EXPECT_LT(at("cmbSource").bottom(), at("fraMap").top());
+    EXPECT_LT(at("fraMap").bottom(), at("lblName").top());
+    EXPECT_NEAR(at("lblName").center().y(), at("txtName").center().y(), 4);
+    EXPECT_LT(at("lblName").right(), at("txtName").left());
+    EXPECT_LT(at("txtName").width(), at("cmbSource").width()) << "a short box is as wide as its characters";
+    EXPECT_LT(at("txtName").bottom(), at("chkAlone").top());
+    // Inside the frame, places and the line come from the twips, and the frame makes room for them.
+    EXPECT_EQ(view.find("chkStart")->geometry(), QRect(30, 20, 16, 16));
+    EXPECT_EQ(view.find("linRow")->geometry(), QRect(10, 40, 191, 1));
+    EXPECT_GE(view.find("fraMap")->height(), 41);
+    f.linRow.SetEnds(10 * 15, 40 * 15, 10 * 15, 60 * 15);
+    EXPECT_EQ(view.find("linRow")->geometry(), QRect(10, 40, 1, 21));
+}

@@ -286,3 +286,46 @@ TEST_F(DaoRecordset, OrderedRowsAreReadByPositionAndReportTheirChanges) {
     EXPECT_FALSE(table.RowChangesSince(mark, changes));
     EXPECT_EQ(table.RowAt(table.PositionOf(table.LastModified())).value(1).toString(), "M");
 }
+
+// Rows kept from an earlier read show every later change: a write through another recordset is read again
+// alone, while a statement, a rollback or more writes than are listed read the rows anew.
+TEST_F(DaoRecordset, RowsReadByPositionShowLaterChanges) {
+    test::MakeDatabase(Path("Many.mdb"), test::kLookupSchema);
+    test::MakeDatabase(Path("Many.mdb"), R"sql(
+        WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 150)
+        INSERT INTO "Users" ("Name", "Level") SELECT printf('N%03d', i), i FROM n;)sql");
+    dao::Database db = ws.OpenDatabase(Path("Many.mdb"));
+    auto rs = db.OpenRecordset("SELECT [Name], [Level] FROM [Users] ORDER BY [Name] DESC");
+    auto level = [&](long at) { return rs.RowAt(at).value(1).toInt(); };
+    auto other = db.OpenRecordset("SELECT [Level] FROM [Users] ORDER BY [Name] DESC");
+    auto writeAt = [&](long at, int value) {
+        other.SetAbsolutePosition(at);
+        other.Edit();
+        other.SetField("Level", value);
+        other.Update();
+    };
+    ASSERT_EQ(level(5), 145);
+    ASSERT_EQ(level(40), 110);
+
+    writeAt(5, 201);
+    EXPECT_EQ(level(5), 201) << "a row written by another recordset";
+    EXPECT_EQ(level(6), 144);
+    db.Execute("UPDATE [Users] SET [Level] = 202 WHERE [Name] = 'N144'");
+    EXPECT_EQ(level(6), 202) << "a statement";
+
+    ws.BeginTrans();
+    writeAt(8, 203);
+    EXPECT_EQ(level(8), 203);
+    ws.Rollback();
+    EXPECT_EQ(level(8), 142) << "a rollback";
+
+    for (int i = 0; i < 100; ++i)
+        writeAt(40, 100 + i);
+    EXPECT_EQ(level(40), 199) << "more writes than are listed";
+    EXPECT_EQ(level(41), 109);
+    db.Execute("UPDATE [Video Standards] SET [Frame Rate] = 30");
+    EXPECT_EQ(level(41), 109) << "a change of another table";
+    other.SetAbsolutePosition(7);
+    other.Delete();
+    EXPECT_TRUE(rs.RowAt(7).isEmpty()) << "a row deleted by another recordset is gone";
+}

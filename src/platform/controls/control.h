@@ -57,6 +57,7 @@ enum class Kind {
     Toolbar,
     Data,
     Grid,
+    Line,
 };
 
 inline constexpr int vbAlignNone = 0;

@@ -195,6 +195,16 @@ std::vector<Control*> Form::ChildrenOf(const Control* container) const {
     return out;
 }
 
+void Form::SetLayoutRows(const Control* container, std::vector<LayoutRow> rows) {
+    layoutRows_[container] = std::move(rows);
+}
+
+const std::vector<LayoutRow>& Form::LayoutRows(const Control* container) const {
+    static const std::vector<LayoutRow> none;
+    auto it = layoutRows_.find(container);
+    return it == layoutRows_.end() ? none : it->second;
+}
+
 void Form::Register(Control* control) {
     control->SetTabIndex(int(controls_.size()));
     controls_.push_back(control);
@@ -202,6 +212,12 @@ void Form::Register(Control* control) {
 
 void Form::Unregister(Control* control) {
     controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
+    layoutRows_.erase(control);
+    for (auto& [container, rows] : layoutRows_)
+        for (LayoutRow& row : rows)
+            for (LayoutCell& cell : row)
+                cell.controls.erase(std::remove(cell.controls.begin(), cell.controls.end(), control),
+                                    cell.controls.end());
     if (active_ == control)
         active_ = nullptr;
     if (default_ && static_cast<Control*>(default_) == control)

@@ -7,6 +7,7 @@
 #include "platform/controls/control.h"
 #include "platform/prompts.h"
 
+#include <map>
 #include <vector>
 
 namespace strovel::controls {
@@ -45,6 +46,16 @@ public:
 };
 void SetWindowHost(WindowHost* host);
 WindowHost* CurrentWindowHost();
+
+// A place in the grid that lays out a container whose children have no coordinates: one control, or
+// several side by side, spanning `span` columns (the last cell of a row reaches the last column).
+struct LayoutCell {
+    LayoutCell(Control& control, int span = 1) : controls{&control}, span(span) {}
+    LayoutCell(std::vector<Control*> controls, int span = 1) : controls(std::move(controls)), span(span) {}
+    std::vector<Control*> controls;
+    int span = 1;
+};
+using LayoutRow = std::vector<LayoutCell>;
 
 // The loaded forms, in the order they were loaded.
 const std::vector<Form*>& LoadedForms();
@@ -99,6 +110,12 @@ public:
     // The controls directly inside a container (nullptr: on the form itself), in registration order.
     std::vector<Control*> ChildrenOf(const Control* container) const;
 
+    // The rows, top to bottom, of a container (nullptr: the form) whose children have no coordinates; a
+    // tab strip's rows go to the page of their controls. Children named in no row follow, each in a row of
+    // its own, a label sharing its row with the control after it.
+    void SetLayoutRows(const Control* container, std::vector<LayoutRow> rows);
+    const std::vector<LayoutRow>& LayoutRows(const Control* container) const;
+
     std::function<void()> Load;
     std::function<void()> Activate;
     std::function<void()> Deactivate;
@@ -134,6 +151,7 @@ private:
     CommandButton* default_ = nullptr;
     CommandButton* cancel_ = nullptr;
     std::vector<Control*> controls_;
+    std::map<const Control*, std::vector<LayoutRow>> layoutRows_;
 };
 
 } // namespace strovel::controls

@@ -130,22 +130,21 @@ FormView::FormView(Form& form, bool asDialog, QWidget* parent) : form_(form) {
         auto* central = new QWidget;
         auto* column = new QVBoxLayout(central);
         column->setContentsMargins(0, 0, 0, 0);
-        // Controls docked at the top, then the MDI area, then those docked at the bottom.
-        for (Control* c : form.ChildrenOf(nullptr))
-            if (c->Align() == vbAlignTop && IsPlaced(c->kind()))
-                if (QWidget* w = CreateControlWidget(*c, central)) {
-                    widgets_[c] = w;
-                    column->addWidget(w);
-                    BuildChildren(c, w);
-                }
+        // Controls docked at the top, then the MDI area, then those docked at the bottom. The column
+        // places them across the window; each keeps its own height.
+        const auto dock = [&](int align) {
+            for (Control* c : form.ChildrenOf(nullptr))
+                if (c->Align() == align && IsPlaced(c->kind()))
+                    if (QWidget* w = CreateControlWidget(*c, central)) {
+                        widgets_[c] = w;
+                        column->addWidget(w);
+                        if (c->Height() > 0) w->setFixedHeight(TwipsToPixelsY(c->Height()));
+                        BuildChildren(c, w);
+                    }
+        };
+        dock(vbAlignTop);
         column->addWidget(mdiArea_, 1);
-        for (Control* c : form.ChildrenOf(nullptr))
-            if (c->Align() == vbAlignBottom && IsPlaced(c->kind()))
-                if (QWidget* w = CreateControlWidget(*c, central)) {
-                    widgets_[c] = w;
-                    column->addWidget(w);
-                    BuildChildren(c, w);
-                }
+        dock(vbAlignBottom);
         main->setCentralWidget(central);
         menuBar_ = main->menuBar();
         for (Control* c : form.Controls())
@@ -207,8 +206,8 @@ void FormView::BuildChildren(const Control* container, QWidget* into) {
             children.push_back(c);
     bool anySize = false;
     for (const Control* c : children)
-        anySize = anySize || HasSize(c);
-    QVBoxLayout* column = nullptr;
+        anySize = anySize || HasSize(c) || c->kind() == Kind::Line;
+    std::vector<Control*> built;
     for (Control* c : children) {
         QWidget* parent = into;
         if (container && container->kind() == Kind::TabStrip)
@@ -216,19 +215,24 @@ void FormView::BuildChildren(const Control* container, QWidget* into) {
         QWidget* w = CreateControlWidget(*c, parent);
         if (!w) continue;
         widgets_[c] = w;
-        if (!anySize) {
-            // Nothing placed by twips: a plain column in the container (or its tab page).
-            if (!parent->layout()) {
-                column = new QVBoxLayout(parent);
-                column->setContentsMargins(6, 6, 6, 6);
-            }
-            static_cast<QVBoxLayout*>(parent->layout())->addWidget(w);
-        } else if (!HasSize(c)) {
+        built.push_back(c);
+        if (anySize && !HasSize(c) && c->kind() != Kind::Line) {
             w->move(TwipsToPixelsX(c->Left()), TwipsToPixelsY(c->Top()));
             w->adjustSize();
         }
-        BuildChildren(c, w);
     }
+    // Nothing placed by twips: the container's rows.
+    if (!anySize) LayOutChildren(form_, container, built, widgets_);
+    // Children placed by twips in a container that a layout places: it needs their room.
+    const Control* own = container ? container : &form_;
+    if (anySize && !HasSize(own)) {
+        QRect extent;
+        for (Control* c : built)
+            extent = extent.united(widgets_[c]->geometry());
+        into->setMinimumSize(extent.right() + 8, extent.bottom() + 8);
+    }
+    for (Control* c : built)
+        BuildChildren(c, widgets_[c]);
 }
 
 void FormView::BuildMenus() {

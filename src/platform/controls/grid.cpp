@@ -4,6 +4,7 @@
 #include "platform/prompts.h"
 
 #include <algorithm>
+#include <array>
 
 namespace strovel::controls {
 
@@ -121,7 +122,8 @@ dao::Bookmark Data::BookmarkAt(int row) const {
 QVariant Data::Value(int row, int field) const {
     if (row < 0 || field < 0 || !recordset_.IsOpen()) return QVariant();
     try {
-        const QVariantList values = recordset_.RowAt(row);
+        const bool shown = field < int(fieldRead_.size()) && fieldRead_[field];
+        const QVariantList values = shown ? recordset_.RowAt(row, readFields_) : recordset_.RowAt(row);
         return field < values.size() ? values[field] : QVariant();
     } catch (const StrovelError&) {
         return QVariant();
@@ -145,15 +147,46 @@ int Data::RowOf(dao::Bookmark bookmark) const {
     }
 }
 
+void Data::ShowFields(const void* viewer, const QStringList& fields) {
+    auto known = shownFields_.find(viewer);
+    if (known != shownFields_.end() && known->second == fields) return;
+    shownFields_[viewer] = fields;
+    MergeShownFields();
+}
+
+void Data::ForgetFields(const void* viewer) {
+    if (shownFields_.erase(viewer)) MergeShownFields();
+}
+
+void Data::MergeShownFields() {
+    fieldRead_.assign(fieldNames_.size(), false);
+    for (const auto& [viewer, fields] : shownFields_)
+        for (const QString& name : fields)
+            if (const int field = FieldIndex(name); field >= 0) fieldRead_[field] = true;
+    auto merged = std::make_shared<std::vector<int>>();
+    for (int field = 0; field < int(fieldRead_.size()); ++field)
+        if (fieldRead_[field]) merged->push_back(field);
+    readFields_ = merged->empty() ? nullptr : std::move(merged);
+}
+
+QVariantList Data::ShownValues(int row) const {
+    if (row < 0 || !recordset_.IsOpen()) return QVariantList();
+    try {
+        return readFields_ ? recordset_.RowAt(row, readFields_) : recordset_.RowAt(row);
+    } catch (const StrovelError&) {
+        return QVariantList();
+    }
+}
+
 void Data::ReadFields() {
     fieldNames_.clear();
     fieldIndexes_.clear();
-    if (!recordset_.IsOpen()) return;
-    for (int i = 0; i < recordset_.FieldCount(); ++i) {
+    for (int i = 0; recordset_.IsOpen() && i < recordset_.FieldCount(); ++i) {
         fieldNames_ << recordset_.FieldName(i);
         if (!fieldIndexes_.contains(fieldNames_.back().toLower()))
             fieldIndexes_.insert(fieldNames_.back().toLower(), i);
     }
+    MergeShownFields();
 }
 
 // --- GridColumn ---
@@ -197,11 +230,17 @@ Grid::Grid(Form& form, const QString& name, int index, Control* container)
     : Control(form, Kind::Grid, name, index, container) {}
 
 Grid::~Grid() {
-    if (data_ && !dataLife_.expired()) data_->UnobserveRows(dataObserver_);
+    if (data_ && !dataLife_.expired()) {
+        data_->UnobserveRows(dataObserver_);
+        data_->ForgetFields(this);
+    }
 }
 
 void Grid::SetDataSource(Data* data) {
-    if (data_ && !dataLife_.expired()) data_->UnobserveRows(dataObserver_);
+    if (data_ && !dataLife_.expired()) {
+        data_->UnobserveRows(dataObserver_);
+        data_->ForgetFields(this);
+    }
     data_ = data;
     if (data_) {
         dataLife_ = data_->LifeToken();
@@ -275,9 +314,13 @@ QVariant Grid::CellValue(int row, int col) const {
     }
     if (!fieldIndexesValid_) {
         fieldIndexes_.clear();
-        for (const auto& column : columns_)
+        QStringList shown;
+        for (const auto& column : columns_) {
             fieldIndexes_.push_back(data_->FieldIndex(column->DataField()));
+            if (!column->DataField().isEmpty()) shown << column->DataField();
+        }
         fieldIndexesValid_ = true;
+        data_->ShowFields(this, shown);
     }
     return data_->Value(row, fieldIndexes_[col]);
 }
@@ -489,12 +532,15 @@ void Grid::SetRowHeight(double twips) {
 QString Grid::CellText(int row, int col) const {
     const QVariant value = CellValue(row, col);
     if (value.isNull() || col < 0 || col >= ColumnCount()) return value.toString();
-    if (columns_[col]->NumberFormat().compare(QStringLiteral("Yes/No"), Qt::CaseInsensitive) == 0) {
-        const bool isBool = value.typeId() == QMetaType::Bool;
-        bool number = false;
-        const double n = value.toDouble(&number);
-        if (isBool || number) return (isBool ? value.toBool() : n != 0) ? QStringLiteral("Yes") : QStringLiteral("No");
-    }
+    // The two-state formats show a flag (or a number, non-zero for true) by their own words.
+    static const std::array<std::pair<QString, QString>, 3> kWords{{{"Yes", "No"}, {"True", "False"}, {"On", "Off"}}};
+    for (const auto& [yes, no] : kWords)
+        if (columns_[col]->NumberFormat().compare(yes + "/" + no, Qt::CaseInsensitive) == 0) {
+            const bool isBool = value.typeId() == QMetaType::Bool;
+            bool number = false;
+            const double n = value.toDouble(&number);
+            if (isBool || number) return (isBool ? value.toBool() : n != 0) ? yes : no;
+        }
     return value.toString();
 }
 

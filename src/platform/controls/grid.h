@@ -78,6 +78,12 @@ public:
     // The row index of the current record, -1 without one.
     int CurrentRow() const;
     int RowOf(dao::Bookmark bookmark) const;
+    // The fields a viewer (a grid, a window composing cells) shows, by name: rows are read with only the fields
+    // the viewers show, and a field no viewer names is read with the whole row.
+    void ShowFields(const void* viewer, const QStringList& fields);
+    void ForgetFields(const void* viewer);
+    // The values of a row as the viewers read them (fields no viewer shows are Null); empty when the row is gone.
+    QVariantList ShownValues(int row) const;
     // Increases whenever the rows were read again as a whole.
     int Revision() const { return revision_; }
 
@@ -86,6 +92,7 @@ public:
 
 private:
     void ReadFields();
+    void MergeShownFields();
     void AfterMove();
     dao::Bookmark CurrentBookmark() const;
 
@@ -93,6 +100,9 @@ private:
     dao::Recordset recordset_;
     QStringList fieldNames_;
     QHash<QString, int> fieldIndexes_; // by lower-case name
+    std::map<const void*, QStringList> shownFields_;
+    dao::Recordset::FieldSet readFields_; // what all viewers show, ascending; nullptr: whole rows
+    std::vector<bool> fieldRead_;         // by field place: in readFields_
     quint64 rowsMark_ = 0;
     dao::Bookmark lastBookmark_ = -1;
     int revision_ = 0;

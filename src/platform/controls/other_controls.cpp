@@ -71,6 +71,18 @@ bool Slider::UserSetValue(int value) {
 ProgressBar::ProgressBar(Form& form, const QString& name, int index, Control* container)
     : RangeControl(Kind::ProgressBar, form, name, index, container, 100) {}
 
+// --- Line ---
+
+Line::Line(Form& form, const QString& name, int index, Control* container)
+    : Control(form, Kind::Line, name, index, container) {}
+
+void Line::SetEnds(int x1, int y1, int x2, int y2) {
+    SetX1(x1);
+    SetY1(y1);
+    SetX2(x2);
+    SetY2(y2);
+}
+
 // --- Timer ---
 
 Timer::Timer(Form& form, const QString& name, int index, Control* container)

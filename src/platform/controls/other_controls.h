@@ -100,6 +100,27 @@ public:
     ProgressBar(Form& form, const QString& name, int index, Control* container = nullptr);
 };
 
+// A line drawn on its container between two points in twips (X1, Y1) and (X2, Y2); no events.
+class Line : public Control {
+public:
+    Line(Form& form, const QString& name, Control* container = nullptr) : Line(form, name, -1, container) {}
+    Line(Form& form, const QString& name, int index, Control* container = nullptr);
+
+    int X1() const { return x1_; }
+    int Y1() const { return y1_; }
+    int X2() const { return x2_; }
+    int Y2() const { return y2_; }
+    void SetX1(int value) { Assign(x1_, value); }
+    void SetY1(int value) { Assign(y1_, value); }
+    void SetX2(int value) { Assign(x2_, value); }
+    void SetY2(int value) { Assign(y2_, value); }
+    // Both ends at once.
+    void SetEnds(int x1, int y1, int x2, int y2);
+
+private:
+    int x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
+};
+
 // Timer over QTimer: while Enabled and Interval > 0 the Timer event runs every Interval milliseconds.
 class Timer : public Control {
 public:

@@ -37,6 +37,10 @@ void UnbindWidgets(QWidget* top);
 std::function<void()> WhileAlive(Control& control, std::function<void()> action);
 // Applies what all widgets share: enabled, visible, tool tip, colours and (when set) the place in twips.
 void ApplyCommon(const Control& control, QWidget* widget);
+// Lays out the widgets of a container's children that have no coordinates: on each page a grid of the
+// rows the form names for the container (Form::SetLayoutRows), then of rows of their own.
+void LayOutChildren(const Form& form, const Control* container, const std::vector<Control*>& children,
+                    const std::map<Control*, QWidget*>& widgetOf);
 // Twips to pixels and back.
 int TwipsToPixelsX(int twips);
 int TwipsToPixelsY(int twips);
@@ -44,8 +48,8 @@ int PixelsToTwipsX(int pixels);
 int PixelsToTwipsY(int pixels);
 
 // The window of a form with the widgets of all its controls: a QWidget, a QDialog (dialogs and modal
-// shows) or a QMainWindow with a QMdiArea (MDI parent). Controls with a size are placed by their twips;
-// containers whose children have no size lay them out in a column.
+// shows) or a QMainWindow with a QMdiArea (MDI parent). Controls with a size (and lines) are placed by
+// their twips; containers whose children have no size lay them out in rows (LayOutChildren).
 class FormView {
 public:
     explicit FormView(Form& form, bool asDialog = false, QWidget* parent = nullptr);

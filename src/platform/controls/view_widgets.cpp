@@ -7,10 +7,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -256,6 +258,8 @@ QWidget* LabelWidget(Label& label, QWidget* parent) {
         font.setBold(label.FontBold());
         font.setUnderline(label.FontUnderline());
         w->setFont(font);
+        // A label that sizes itself and has no size of its own grows and shrinks with its caption.
+        if (label.AutoSize() && !(label.Width() > 0 && label.Height() > 0)) w->adjustSize();
     });
     return w;
 }
@@ -437,6 +441,24 @@ QWidget* ProgressWidget(ProgressBar& bar, QWidget* parent) {
     return w;
 }
 
+// A line is a one-pixel frame over the rectangle its two ends span.
+QWidget* LineWidget(Line& line, QWidget* parent) {
+    auto* w = new QFrame(parent);
+    w->setAttribute(Qt::WA_TransparentForMouseEvents);
+    BindRefresh(line, w, [&line, w] {
+        ApplyCommon(line, w);
+        const int x1 = TwipsToPixelsX(std::min(line.X1(), line.X2()));
+        const int x2 = TwipsToPixelsX(std::max(line.X1(), line.X2()));
+        const int y1 = TwipsToPixelsY(std::min(line.Y1(), line.Y2()));
+        const int y2 = TwipsToPixelsY(std::max(line.Y1(), line.Y2()));
+        const bool horizontal = x2 - x1 >= y2 - y1;
+        w->setFrameShape(horizontal ? QFrame::HLine : QFrame::VLine);
+        w->setFrameShadow(QFrame::Plain);
+        w->setGeometry(x1, y1, horizontal ? x2 - x1 + 1 : 1, horizontal ? 1 : y2 - y1 + 1);
+    });
+    return w;
+}
+
 } // namespace
 
 void BindRefresh(Control& control, QWidget* widget, std::function<void()> refresh) {
@@ -461,9 +483,15 @@ void ApplyCommon(const Control& control, QWidget* widget) {
     if (!widget->isWindow())
         widget->setVisible(control.Visible());
     widget->setToolTip(control.ToolTipText());
-    if (control.Width() > 0 && control.Height() > 0)
-        widget->setGeometry(TwipsToPixelsX(control.Left()), TwipsToPixelsY(control.Top()),
-                            TwipsToPixelsX(control.Width()), TwipsToPixelsY(control.Height()));
+    if (control.Width() > 0 && control.Height() > 0) {
+        const QLayout* column = widget->parentWidget() ? widget->parentWidget()->layout() : nullptr;
+        if (column && column->indexOf(widget) >= 0)
+            // A bar docked in its window's column: the column places it, its height is its own.
+            widget->setFixedHeight(TwipsToPixelsY(control.Height()));
+        else
+            widget->setGeometry(TwipsToPixelsX(control.Left()), TwipsToPixelsY(control.Top()),
+                                TwipsToPixelsX(control.Width()), TwipsToPixelsY(control.Height()));
+    }
     // Only colours of their own are applied; system colours leave the style's palette.
     const bool ownFore = !(control.ForeColor() & 0x80000000u);
     const bool ownBack = !(control.BackColor() & 0x80000000u);
@@ -526,6 +554,9 @@ QWidget* CreateControlWidget(Control& control, QWidget* parent) {
         break;
     case Kind::Grid:
         w = CreateGridWidget(static_cast<Grid&>(control), parent);
+        break;
+    case Kind::Line:
+        w = LineWidget(static_cast<Line&>(control), parent);
         break;
     default:
         break;

@@ -316,35 +316,53 @@ const QVariantList& Cursor::Values() {
     return Row();
 }
 
-QVariantList Cursor::RowAt(int position) {
+QVariantList Cursor::RowAt(int position, const Recordset::FieldSet& columns) {
     CheckOpen();
     Keyset& k = EnsureKeyset();
     if (position < 0 || position >= static_cast<int>(k.ids.size())) Raise(errNoCurrentRecord);
     if (src->materialized) return src->rows[static_cast<size_t>(k.ids[position])];
-    const QVariantList* values = BlockRow(position, k.ids[position]);
+    const QVariantList* values = BlockRow(position, k.ids[position], ReadableColumns(columns));
     return values ? *values : QVariantList();
 }
 
-const QVariantList* Cursor::BlockRow(int position, qint64 id) {
+Recordset::FieldSet Cursor::ReadableColumns(const Recordset::FieldSet& columns) {
+    // Columns are read by name from the recordset's own select, so the names must tell them apart.
+    if (!columns) return nullptr;
+    if (src->distinctNames < 0) {
+        QSet<QString> names;
+        for (const ResultColumn& column : src->columns)
+            names.insert(column.name.toLower());
+        src->distinctNames = names.size() == static_cast<qsizetype>(src->columns.size()) ? 1 : 0;
+    }
+    const int count = static_cast<int>(src->columns.size());
+    const bool valid = std::all_of(columns->begin(), columns->end(), [&](int c) { return c >= 0 && c < count; });
+    return src->distinctNames == 1 && valid && !columns->empty() ? columns : nullptr;
+}
+
+const QVariantList* Cursor::BlockRow(int position, qint64 id, const Recordset::FieldSet& columns) {
     const Keyset& k = EnsureKeyset();
     if (position < 0 || position >= static_cast<int>(k.ids.size()) || k.ids[position] != id) return nullptr;
     const int first = position - position % kBlockRows;
     const quint64 dataVersion = ws().dataVersion;
+    auto sameColumns = [&](const RowBlock& b) {
+        return b.columns == columns || (b.columns && columns && *b.columns == *columns);
+    };
     auto found = std::find_if(blocks_.begin(), blocks_.end(), [&](const RowBlock& b) {
         const int slot = position - b.first;
-        return b.first == first && b.dataVersion == dataVersion && slot < static_cast<int>(b.ids.size()) &&
-               b.ids[slot] == id;
+        return b.first == first && sameColumns(b) && slot < static_cast<int>(b.ids.size()) && b.ids[slot] == id;
     });
+    if (found != blocks_.end() && found->dataVersion != dataVersion && !CatchUp(*found)) found = blocks_.end();
     if (found != blocks_.end()) {
         std::rotate(found, found + 1, blocks_.end());
     } else {
         RowBlock block;
         block.first = first;
         block.dataVersion = dataVersion;
+        block.columns = columns;
         const int end = std::min(first + kBlockRows, static_cast<int>(k.ids.size()));
         block.ids.assign(k.ids.begin() + first, k.ids.begin() + end);
         ReadBlock(block);
-        std::erase_if(blocks_, [&](const RowBlock& b) { return b.first == first; });
+        std::erase_if(blocks_, [&](const RowBlock& b) { return b.first == first && sameColumns(b); });
         if (blocks_.size() >= kBlocksKept) blocks_.erase(blocks_.begin());
         blocks_.push_back(std::move(block));
     }
@@ -354,10 +372,22 @@ const QVariantList* Cursor::BlockRow(int position, qint64 id) {
 }
 
 void Cursor::ReadBlock(RowBlock& block) {
-    // One statement with a fixed number of marks serves every block; marks left unbound are NULL.
-    QStringList marks(kBlockRows, "?");
-    Statement& read = Cached("SELECT " + src->qualifier + ".rowid, " + src->selectList + " FROM " + src->fromItem +
-                             " WHERE " + src->qualifier + ".rowid IN (" + marks.join(", ") + ")");
+    // One statement with a fixed number of marks serves every block of a column set; marks left unbound are NULL.
+    const QString marks = QStringList(kBlockRows, "?").join(", ");
+    QString sql;
+    if (block.columns) {
+        // Only the columns asked for leave the select (the outer select is flattened into the inner one).
+        QStringList names;
+        for (int c : *block.columns)
+            names << QuoteName(src->columns[c].name);
+        sql = "SELECT __strovel_rowid, " + names.join(", ") + " FROM (SELECT " + src->qualifier +
+              ".rowid AS __strovel_rowid, " + src->selectList + " FROM " + src->fromItem +
+              ") WHERE __strovel_rowid IN (" + marks + ")";
+    } else {
+        sql = "SELECT " + src->qualifier + ".rowid, " + src->selectList + " FROM " + src->fromItem + " WHERE " +
+              src->qualifier + ".rowid IN (" + marks + ")";
+    }
+    Statement& read = Cached(sql);
     read.Reset();
     QHash<qint64, size_t> slotOf;
     for (size_t i = 0; i < block.ids.size(); ++i) {
@@ -371,12 +401,53 @@ void Cursor::ReadBlock(RowBlock& block) {
         const size_t slot = slotOf.value(sqlite3_column_int64(read.get(), 0), block.ids.size());
         if (slot >= block.ids.size()) continue;
         QVariantList& values = block.rows[slot];
-        values.reserve(count);
-        for (int i = 0; i < count; ++i)
-            values << ReadValue(read.get(), i + 1, src->columns[i].type, src->columns[i].typed);
+        if (block.columns) {
+            values.resize(count);
+            int at = 1;
+            for (int c : *block.columns)
+                values[c] = ReadValue(read.get(), at++, src->columns[c].type, src->columns[c].typed);
+        } else {
+            values.reserve(count);
+            for (int i = 0; i < count; ++i)
+                values << ReadValue(read.get(), i + 1, src->columns[i].type, src->columns[i].typed);
+        }
         block.found[slot] = true;
     }
     read.Reset();
+}
+
+bool Cursor::CatchUp(RowBlock& block) {
+    // A walk that writes each row it passes (renumbering, cleaning) reads again only the rows written since the
+    // block was read. A select list with a subquery may show other tables' rows, so its blocks are read anew.
+    std::vector<qint64> written;
+    if (src->selectList.contains(QLatin1String("SELECT"), Qt::CaseInsensitive) ||
+        !ws().RowWritesSince(block.dataVersion, src->schema + "." + src->table, written) ||
+        written.size() > kBlockRows / 4)
+        return false;
+    for (qint64 id : written) {
+        const auto slot = std::find(block.ids.begin(), block.ids.end(), id);
+        if (slot == block.ids.end()) continue;
+        const size_t at = static_cast<size_t>(slot - block.ids.begin());
+        block.found[at] = ReadRow(id, block.rows[at]);
+    }
+    block.dataVersion = ws().dataVersion;
+    return true;
+}
+
+bool Cursor::ReadRow(qint64 id, QVariantList& values) {
+    Statement& point = Cached("SELECT " + src->qualifier + ".rowid, " + src->selectList + " FROM " + src->fromItem +
+                              " WHERE " + src->qualifier + ".rowid = ?");
+    point.Reset();
+    point.Bind({id});
+    const bool found = point.Step();
+    if (found) {
+        const int count = static_cast<int>(src->columns.size());
+        values.resize(count);
+        for (int i = 0; i < count; ++i)
+            values[i] = ReadValue(point.get(), i + 1, src->columns[i].type, src->columns[i].typed);
+    }
+    point.Reset();
+    return found;
 }
 
 void Cursor::StartScan() {
@@ -418,21 +489,14 @@ void Cursor::Fetch() {
         } else if (scanNext_ >= 0) {
             StopReading();
         }
-        if (!source) {
-            Statement& point = Cached("SELECT " + src->qualifier + ".rowid, " + src->selectList + " FROM " +
-                                      src->fromItem + " WHERE " + src->qualifier + ".rowid = ?");
-            point.Reset();
-            point.Bind({current});
-            if (!point.Step()) {
-                deleted = true;
-                Raise(errRecordDeleted);
-            }
-            source = &point;
+        if (fromScan) {
+            row.resize(count);
+            for (int i = 0; i < count; ++i)
+                row[i] = ReadValue(source->get(), i + 1, src->columns[i].type, src->columns[i].typed);
+        } else if (!ReadRow(current, row)) {
+            deleted = true;
+            Raise(errRecordDeleted);
         }
-        row.resize(count);
-        for (int i = 0; i < count; ++i)
-            row[i] = ReadValue(source->get(), i + 1, src->columns[i].type, src->columns[i].typed);
-        if (!fromScan) source->Reset();
     }
     lastFetched_ = pos;
     rowValid = true;

@@ -29,6 +29,7 @@ struct Source {
     int type = 0;
     bool updatable = false;
     bool materialized = false; // a snapshot: rows copied at open
+    int distinctNames = -1;    // whether the column names differ without regard to case (-1 not yet known)
     bool tableKind = false;
     QString schema, table; // the stored table of a table or updatable recordset
     TableInfo tableInfo;
@@ -85,6 +86,7 @@ struct RowBlock {
     std::vector<qint64> ids;
     std::vector<QVariantList> rows;
     std::vector<bool> found;
+    Recordset::FieldSet columns; // the columns read (the others are Null); nullptr: every column
 };
 
 class Cursor : public OpenReader, public std::enable_shared_from_this<Cursor> {
@@ -129,7 +131,7 @@ public:
     const QVariantList& Row();
     // The stored values of the row at a position, read through the row blocks without moving; an empty list when
     // the row is gone.
-    QVariantList RowAt(int position);
+    QVariantList RowAt(int position, const Recordset::FieldSet& columns = nullptr);
     const QVariantList& Values(); // the edit buffer while editing, else the row
     int Column(const QString& name) const;
 
@@ -148,8 +150,12 @@ public:
 private:
     void Fetch();
     void StartScan();
-    const QVariantList* BlockRow(int position, qint64 id); // nullptr when the row is not there
+    // nullptr when the row is not there; columns as for RowAt
+    const QVariantList* BlockRow(int position, qint64 id, const Recordset::FieldSet& columns = nullptr);
+    Recordset::FieldSet ReadableColumns(const Recordset::FieldSet& columns);
     void ReadBlock(RowBlock& block);
+    bool CatchUp(RowBlock& block);                 // false when the block must be read anew
+    bool ReadRow(qint64 id, QVariantList& values); // false when the row is gone
     void CheckWritable() const;
     void ReadDefaults();
     Statement& Cached(const QString& sql);

@@ -174,7 +174,7 @@ void Cursor::Update() {
     } else if (src->tableKind && !keys->order.isEmpty() && !included.empty()) {
         keys->stale = true;
     }
-    ++ws().dataVersion;
+    ws().NoteRowWrite(src->schema + "." + src->table, id);
     lastModified = id;
     hasLastModified = true;
     editMode = dbEditNone;
@@ -202,7 +202,7 @@ void Cursor::Delete() {
     deleted = true;
     editMode = dbEditNone;
     rowValid = false;
-    ++ws().dataVersion;
+    ws().NoteRowWrite(src->schema + "." + src->table, current);
 }
 
 } // namespace strovel::dao::detail

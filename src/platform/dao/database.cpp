@@ -118,7 +118,7 @@ long Database::Execute(const QString& sql, const QVariantList& params, int optio
     statement.Bind(translated.params);
     while (statement.Step()) {
     }
-    ++ws.dataVersion;
+    ws.NoteChange();
     if (translated.kind == TranslatedSql::Other) {
         ws.SchemaChanged();
         return 0;

@@ -6,9 +6,11 @@
 #include <QSet>
 #include <QString>
 #include <QVariantList>
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "platform/dao/values.h"
 
@@ -57,6 +59,14 @@ public:
     int transactionLevel = 0;
     quint64 dataVersion = 0; // grows with every change made through this workspace
 
+    // Every change moves dataVersion on. A row written or deleted through a recordset is also noted with its
+    // table, so that rows kept in memory can follow a few writes by reading only those rows again.
+    void NoteRowWrite(const QString& table, qint64 id);
+    void NoteChange(); // any other change: executed statements, schema changes, rollbacks
+    // The rows of `table` written since `version` (into ids); false when another kind of change came since
+    // then or the writes are too many to be listed.
+    bool RowWritesSince(quint64 version, const QString& table, std::vector<qint64>& ids) const;
+
     // Attaches a file (or reuses its attachment) and gives its schema name; refCount counts the holders.
     QString Attach(const QString& path, bool readOnly, bool exclusive);
     void Release(const QString& schema);
@@ -103,6 +113,13 @@ private:
     std::map<QString, Attachment> files_; // by canonical path
     QStringList statementFiles_;
     std::set<OpenReader*> readers_;
+    struct RowWrite {
+        quint64 version = 0;
+        QString table;
+        qint64 id = 0;
+    };
+    std::deque<RowWrite> rowWrites_;
+    quint64 rowWritesFrom_ = 0; // rowWrites_ holds every change made after this version
     QHash<QString, TableInfo> tables_;
     QStringList textChecks_;      // names of the text-check triggers
     QSet<QString> checkedTables_; // schema and table they were made for

@@ -253,6 +253,10 @@ QVariantList Recordset::RowAt(long position) const {
     return cursor().RowAt(static_cast<int>(position));
 }
 
+QVariantList Recordset::RowAt(long position, const FieldSet& fields) const {
+    return cursor().RowAt(static_cast<int>(position), fields);
+}
+
 bool Recordset::RowChangesSince(quint64& mark, std::vector<RowChange>& changes) const {
     Cursor& c = cursor();
     c.CheckOpen();

@@ -85,6 +85,10 @@ public:
     Bookmark BookmarkAt(long position) const;
     long PositionOf(Bookmark bookmark) const;
     QVariantList RowAt(long position) const;
+    // The same, reading only some fields (places in the field list, ascending): the others are Null. Views that
+    // show a few fields of wide rows name the same set each time (it is kept with the rows read).
+    using FieldSet = std::shared_ptr<const std::vector<int>>;
+    QVariantList RowAt(long position, const FieldSet& fields) const;
     // A row added to or taken from the rows, at the position it had then.
     struct RowChange {
         bool inserted = false;

@@ -111,7 +111,7 @@ template <typename Work> void SchemaStep(WorkspaceImpl& ws, Work work) {
         throw;
     }
     ws.SchemaChanged();
-    ++ws.dataVersion;
+    ws.NoteChange();
 }
 
 // Makes the table anew with a changed definition (what ALTER TABLE cannot do), keeping its rows and their order.

@@ -1,6 +1,7 @@
 #include "platform/dao/values.h"
 
 #include <QDateTime>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <sqlite3.h>
@@ -44,8 +45,22 @@ QVariant WholeNumber(const QVariant& value, double low, double high) {
 QDateTime ParseDate(const QString& text) {
     const QString trimmed = text.trimmed();
     if (trimmed.size() == 19 && trimmed[10] == 'T') { // the stored form, read most often
+        // Rows read together share few dates, and each local date and time costs a look at the time zone: the
+        // last few are kept.
+        struct Recent {
+            QString text;
+            QDateTime value;
+        };
+        thread_local std::array<Recent, 8> recent;
+        thread_local size_t next = 0;
+        for (const Recent& r : recent)
+            if (r.text == trimmed) return r.value;
         const QDateTime stored = QDateTime::fromString(trimmed, Qt::ISODate);
-        if (stored.isValid()) return stored;
+        if (stored.isValid()) {
+            recent[next] = {trimmed, stored};
+            next = (next + 1) % recent.size();
+            return stored;
+        }
     }
     const QDateTime stored = QDateTime::fromString(trimmed, kIsoFormat);
     if (stored.isValid()) return stored;

@@ -228,13 +228,35 @@ void WorkspaceImpl::Rollback() {
     else
         Exec(QString("ROLLBACK TO s%1; RELEASE s%1").arg(transactionLevel - 1));
     --transactionLevel;
-    ++dataVersion;
+    NoteChange();
     SchemaChanged();
     DropTextChecks(); // checks made inside the transaction are gone with it
     if (transactionLevel == 0) {
         ReleaseStatementFiles();
         DetachPending();
     }
+}
+
+void WorkspaceImpl::NoteRowWrite(const QString& table, qint64 id) {
+    // Enough for the writes between two reads of a screen or a walk; past that, cached rows are read anew.
+    constexpr size_t kRowWritesKept = 64;
+    rowWrites_.push_back({++dataVersion, table, id});
+    if (rowWrites_.size() > kRowWritesKept) {
+        rowWritesFrom_ = rowWrites_.front().version;
+        rowWrites_.pop_front();
+    }
+}
+
+void WorkspaceImpl::NoteChange() {
+    rowWrites_.clear();
+    rowWritesFrom_ = ++dataVersion;
+}
+
+bool WorkspaceImpl::RowWritesSince(quint64 version, const QString& table, std::vector<qint64>& ids) const {
+    if (version < rowWritesFrom_) return false;
+    for (auto write = rowWrites_.rbegin(); write != rowWrites_.rend() && write->version > version; ++write)
+        if (write->table.compare(table, Qt::CaseInsensitive) == 0) ids.push_back(write->id);
+    return true;
 }
 
 bool WorkspaceImpl::HasTable(const QString& schema, const QString& table) {
