@@ -2,18 +2,14 @@
 // placeholders and refreshes the event log's grid, on projects of 0, 10,000 and 100,000 events; and
 // the whole road of an End trigger from the unit emulator over a pseudo-terminal to the committed row.
 
-#include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
 #include <algorithm>
-#include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
 #include <sqlite3.h>
 #include <vector>
 
+#include "bench_support.h"
 #include "capture/capture_engine.h"
 #include "capture/capture_state.h"
 #include "configuration/config_globals.h"
@@ -31,9 +27,7 @@
 #include "livestatus/live_state.h"
 #include "livestatus/process_broadcast.h"
 #include "platform/controls/controls.h"
-#include "platform/controls/view.h"
 #include "platform/dao/engine.h"
-#include "platform/paths.h"
 #include "platform/prompts.h"
 #include "platform/serial.h"
 #include "production/prod_metadata.h"
@@ -45,16 +39,6 @@
 using namespace strovel;
 
 namespace {
-
-// Answers every prompt with its first button.
-class Answers : public PromptService {
-public:
-    int messageBox(const QString&, int flags, const QString&) override { return MessageButtons(flags).value(0, vbOK); }
-    QString inputBox(const QString&, const QString&, const QString& defaultText) override { return defaultText; }
-    QString fileDialog(const FileDialogRequest&) override { return QString(); }
-    QString folderDialog(const QString&, const QString&) override { return QString(); }
-    int showModal(ModalWindow&) override { return vbOK; }
-};
 
 void setCombo(controls::ComboBox& box, const QString& text) {
     box.Clear();
@@ -73,26 +57,11 @@ void showCode(controls::ControlArray<controls::Label>& l, int frames) {
 
 // A project of n events on VT roll VT1, with an offscreen view of the event log's grid; the Encoder
 // (tag user bits) at 30 fps with film rate 24, only "Capture Get Comments" ticked.
-struct Project {
-    QTemporaryDir dir;
-    Answers answers;
-    std::unique_ptr<QWidget> view;
-
+struct Project : bench::ProjectFiles<> {
     explicit Project(int events) {
-        gwsMain = dao::Workspace("MAINWS");
-        const QString path = dir.filePath("Bench.tsn");
-        QFile::copy(QDir(ProgramFolder()).filePath("MastProj.mdb"), path);
-        QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        gsProjectFile = path;
-        gdbProject = gwsMain.OpenDatabase(path);
-        gdbSystem = gwsMain.OpenDatabase(QDir(ProgramFolder()).filePath("TsanSys.mdb"), false, true);
-        gsUserIniFile = dir.filePath("User.INI");
-        gsIniFile = dir.filePath("Strovel.ini");
-        gsProjectTag = "1A2B";
         gaHardwareID = {0x4500, 4096};
         giVideoFrameRate = giAudioTCRate = 30;
         gbProjectConfigSent = true;
-        InstallPrompts(&answers);
         gwsMain.BeginTrans();
         gdbProject.Execute("DELETE FROM [VT Rolls]");
         gdbProject.Execute("INSERT INTO [VT Rolls] ([VT Roll]) VALUES ('VT1')");
@@ -110,19 +79,10 @@ struct Project {
         gaFormOpen[kFormProdSingle] = true;
         frmProdSingle().txtField(10).SetText("day 2");
         frmProdSingle().txtField(8).SetText("01/02/2026");
-        frmEvents& log = OpenEventLogWindow();
-        view.reset(controls::CreateGridWidget(log.tdgEvents, nullptr));
-        view->resize(1200, 800);
+        ShowLog(OpenEventLogWindow());
         CheckForTagEvents();
         gsLastEventNumber = QString::number(events);
         frmMDI().Toolbar1.Buttons(MainWindowControls::kCaptureButton).SetValue(controls::tbrPressed);
-    }
-    ~Project() {
-        view.reset();
-        UnloadEventLogWindow();
-        InstallPrompts(nullptr);
-        gdbProject.Close();
-        gdbSystem.Close();
     }
 };
 
@@ -268,10 +228,5 @@ BENCHMARK(BM_EndTriggerOverPtyToCommittedRow)->Iterations(1000)->UseManualTime()
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv);
 }

@@ -2,14 +2,10 @@
 // for all rolls and for one roll, any screen of 40 rows by 43 columns, a save and an appended row, a
 // re-sort, and renumbering, cleaning and comment removal of a 10,000-event roll.
 
-#include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <memory>
 #include <random>
 
+#include "bench_support.h"
 #include "database/dbfiles.h"
 #include "devicelink/link_state.h"
 #include "events/frmcleanlist.h"
@@ -18,9 +14,6 @@
 #include "foundation/formposition.h"
 #include "foundation/settings.h"
 #include "platform/controls/controls.h"
-#include "platform/controls/view.h"
-#include "platform/paths.h"
-#include "platform/prompts.h"
 #include "shell/project_state.h"
 #include "users/users.h"
 
@@ -37,13 +30,9 @@ QString RollName(int roll) {
     return QString("VT%1").arg(roll, 2, 10, QChar('0')).rightJustified(8, ' ');
 }
 
-// Answers every prompt at once: message boxes with their first button, the editor with OK.
-class Answers : public PromptService {
+// Answers the event editor with OK, and the other prompts at once.
+class Answers : public bench::Answers {
 public:
-    int messageBox(const QString&, int flags, const QString&) override { return MessageButtons(flags).value(0, vbOK); }
-    QString inputBox(const QString&, const QString&, const QString& defaultText) override { return defaultText; }
-    QString fileDialog(const FileDialogRequest&) override { return QString(); }
-    QString folderDialog(const QString&, const QString&) override { return QString(); }
     int showModal(ModalWindow& window) override {
         if (controls::Form* form = controls::FormOfModalWindow(window)) {
             if (auto* editor = dynamic_cast<frmEventDetail*>(form)) editor->btnOK.UserClick();
@@ -53,26 +42,11 @@ public:
     }
 };
 
-struct Project {
-    QTemporaryDir dir;
-    Answers answers;
-    std::unique_ptr<QWidget> view;
-
+struct Project : bench::ProjectFiles<Answers> {
     Project() {
-        gwsMain = dao::Workspace("MAINWS");
-        const QString path = dir.filePath("Bench.tsn");
-        QFile::copy(QDir(ProgramFolder()).filePath("MastProj.mdb"), path);
-        QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        gsProjectFile = path;
-        gdbProject = gwsMain.OpenDatabase(path);
-        gdbSystem = gwsMain.OpenDatabase(QDir(ProgramFolder()).filePath("TsanSys.mdb"), false, true);
-        gsUserIniFile = dir.filePath("User.INI");
-        gsIniFile = dir.filePath("Strovel.ini");
         gsUserID = gsProjectOwner = "BENCH";
-        gsProjectTag = "1A2B";
         glPermission = giPERM_EDIT_EVENTS;
         gaHardwareID = {0x100, 0x200};
-        InstallPrompts(&answers);
         gwsMain.BeginTrans();
         // The master file's own roll would be the first entry: the rolls here are the only ones.
         gdbProject.Execute("DELETE FROM [VT Rolls]");
@@ -98,13 +72,6 @@ struct Project {
         gwsMain.CommitTrans();
         WriteIni(gsDESKTOP_SECTION, "EventSortOrderColumn", "1", gsUserIniFile);
     }
-    ~Project() {
-        view.reset();
-        UnloadEventLogWindow();
-        InstallPrompts(nullptr);
-        gdbProject.Close();
-        gdbSystem.Close();
-    }
 
     // Opens the log on the roll entry (0 all rolls) with an offscreen view of its grid.
     frmEvents& Open(int rollEntry) {
@@ -112,8 +79,7 @@ struct Project {
         UnloadEventLogWindow();
         gdbProject.Execute("UPDATE [General] SET [Last VTRoll] = ?", {rollEntry});
         frmEvents& log = OpenEventLogWindow();
-        view.reset(controls::CreateGridWidget(log.tdgEvents, nullptr));
-        view->resize(1200, 800);
+        ShowLog(log);
         return log;
     }
 };
@@ -231,10 +197,5 @@ BENCHMARK(BM_RemoveComments)->Unit(benchmark::kMillisecond)->Iterations(2);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv);
 }

@@ -1,10 +1,9 @@
 // The broadcast decoder per packet: a time packet whose frames change, an unchanged one, and a
 // trigger with every time-bar group hidden; on the control models alone and with the main
 // window's views bound (offscreen). Units send one packet per video frame (167 µs at 60 fps).
-#include <QApplication>
-#include <benchmark/benchmark.h>
 #include <memory>
 
+#include "bench_support.h"
 #include "devicelink/broadcast_reader.h"
 #include "devicelink/framing.h"
 #include "devicelink/link_state.h"
@@ -77,10 +76,5 @@ BENCHMARK(TriggerAllGroupsHidden)->Arg(0)->Arg(1);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv);
 }

@@ -4,6 +4,7 @@
 
 #include "configuration/config_download.h"
 
+#include "configuration/download_setup.h"
 #include "configuration/download_windows.h"
 #include "configuration/frmconfigdetail.h"
 #include "devicelink/command_catalogue.h"
@@ -14,6 +15,8 @@
 #include "foundation/logging.h"
 #include "foundation/mousepointer.h"
 #include "foundation/msgdialog.h"
+#include "livestatus/live_state.h"
+#include "platform/dao/dao.h"
 #include "platform/error.h"
 #include "platform/pump.h"
 #include "platform/vb.h"
@@ -40,8 +43,6 @@ bool EncoderOnly(const DownloadRun& run) {
 bool WithRemotePeer(const DownloadRun&) {
     return RemotePeerConnected();
 }
-// Phases that are sent by a later part of the download; until then they send nothing.
-void NotSentYet(DownloadRun&) {}
 
 // The entry: "Select" only when the link is down; false (after its message) when the link
 // cannot be brought to the Select state.
@@ -79,10 +80,10 @@ const std::vector<DownloadPhase>& DownloadPhases() {
         {"Disconnecting Remote Clients ...", WithRemotePeer, DropRemotePeersPhase},
         {"", EveryUnit, SystemParametersPhase},
         {"Sending Codes ...", EveryUnit, CodesPhase},
-        {"Sending Outputs ...", EveryUnit, NotSentYet},
-        {"Sending Film Data ...", EncoderOnly, NotSentYet},
-        {"Sending Capture Info ...", EveryUnit, NotSentYet},
-        {"Sending Telecine Info ...", EncoderOnly, NotSentYet},
+        {"Sending Outputs ...", EveryUnit, OutputsPhase},
+        {"Sending Film Data ...", EncoderOnly, FilmDataPhase},
+        {"Sending Capture Info ...", EveryUnit, CaptureInfoPhase},
+        {"Sending Telecine Info ...", EncoderOnly, TelecineInfoPhase},
         {"Sending Windows ...", EveryUnit, WindowsPhase},
         {"Configuring Interface ...", EveryUnit, InterfacePhase},
     };
@@ -225,6 +226,20 @@ QByteArray ParameterValueBytes(int32_t value) {
 
 QString ParameterMessageName(int classNumber, int parameter) {
     return "Preset System Parameter " + vb::Str(classNumber) + "-" + vb::Str(parameter);
+}
+
+ParameterRow ReadParameterRow(const dao::Recordset& rows) {
+    const QVariant value = rows["Value"];
+    return {vb::CInt(rows["Class"]), vb::CInt(rows["Parameter"]), value.isNull() ? 0 : vb::CLng(value)};
+}
+
+void SendParameterRow(const ParameterRow& row, int16_t saved, int16_t hardwareId, const std::function<void()>& send) {
+    const int factor = row.classNumber != 0 ? 1 : row.parameter == 10 ? 10 : row.parameter == 39 ? 2 : 1;
+    {
+        RaisedAckWait wait(saved, factor);
+        Step(send);
+    }
+    if (hardwareId == 0x4100 && row.classNumber == 1 && row.parameter == 31) gbProdMetaData = row.value != 0;
 }
 
 } // namespace strovel

@@ -5,6 +5,8 @@
 // phase shares (each command its own guarded step, the current device as destination, the
 // acknowledge wait raised for single steps and put back).
 
+#include "configuration/rule_step.h"
+
 #include <QByteArray>
 #include <QString>
 #include <array>
@@ -13,6 +15,10 @@
 #include <vector>
 
 namespace strovel {
+
+namespace dao {
+class Recordset;
+}
 
 class frmConfigDetail;
 
@@ -58,14 +64,6 @@ void DownloadConfiguration(frmConfigDetail& form, int16_t device);
 
 // --- shared rules of the phases ---
 
-// Runs one statement of the download: an error it raises skips that statement only.
-template <class F> void Step(F&& statement) {
-    try {
-        statement();
-    } catch (...) {
-    }
-}
-
 // Sends one acknowledged command of up to eight data bytes to the current device.
 void SendBytes(uint8_t addr, uint8_t id, uint8_t cmd, const QString& name, const QByteArray& data);
 
@@ -93,6 +91,18 @@ int16_t ScaledAckWait(int16_t wait, int factor);
 QByteArray ParameterValueBytes(int32_t value);
 // "Preset System Parameter " with the class and parameter numbers as Str writes them.
 QString ParameterMessageName(int classNumber, int parameter);
+
+// One device parameter row of a [System Parameters] or [Telecine Parameters] query (a Null value
+// reads 0), sent by `send` under the row's acknowledge wait (x10 for class 0 parameter 10, x2 for
+// parameter 39, the saved wait again afterwards); on a 0x4100 unit class 1 parameter 31 then sets
+// gbProdMetaData.
+struct ParameterRow {
+    int classNumber;
+    int parameter;
+    int32_t value;
+};
+ParameterRow ReadParameterRow(const dao::Recordset& rows);
+void SendParameterRow(const ParameterRow& row, int16_t saved, int16_t hardwareId, const std::function<void()>& send);
 
 // The phases' own steps (each a stretch of the download).
 void VideoStandardPhase(DownloadRun& run);

@@ -114,14 +114,14 @@ void frmConfigDetail::LayOutEditor() {
         for (auto [caption, box, units] :
              {std::tuple{&lblInkDelay(slot), &txtInkDelay(slot), &lblInkDelayUnits(slot)},
               std::tuple{&lblInkAdvance(slot), &txtInkAdvance(slot), &lblInkAdvanceUnits(slot)}}) {
-            Place(*caption, 8, y + 2, 166, 20);
-            Place(*box, 176, y, 48, 22);
-            Place(*units, 228, y + 2, 70, 20);
+            Place(*caption, 8, y + 2, 158, 20);
+            Place(*box, 168, y, 44, 22);
+            Place(*units, 214, y + 2, 84, 20);
             y += 28;
         }
-        Place(*cap("Minimum Event Duration:", txtMinEventSize(slot)), 8, y + 2, 166, 20);
-        Place(txtMinEventSize(slot), 176, y, 48, 22);
-        Place(*text(slot == 0 ? "Film Frames" : "Frames", frame), 228, y + 2, 70, 20);
+        Place(*cap("Minimum Event Duration:", txtMinEventSize(slot)), 8, y + 2, 158, 20);
+        Place(txtMinEventSize(slot), 168, y, 44, 22);
+        Place(*text(slot == 0 ? "Film Frames" : "Frames", frame), 214, y + 2, 84, 20);
 
         const int headerHeight = kRowTop - kMatrixHeaderTop;
         Place(*text("Stimulus", frame), kMatrixLeft + 2, kMatrixHeaderTop + headerHeight - 18, kStimulusWidth - 4, 16);

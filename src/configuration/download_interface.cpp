@@ -6,6 +6,7 @@
 #include "configuration/download_windows.h"
 
 #include "configuration/config_download.h"
+#include "configuration/filter_upload.h"
 #include "configuration/frmconfigdetail.h"
 #include "database/dbfiles.h"
 #include "devicelink/command_catalogue.h"
@@ -101,9 +102,7 @@ void GlimmercastInterface(frmConfigDetail& f) {
     bool custom = false;
     Step([&] { custom = f.cmbHorizFilter.Text() == QLatin1String("Custom") && f.cmbHorizFilter.Visible(); });
     if (!custom) return;
-    Step([&] {
-        if (gfnUploadFilterFile) gfnUploadFilterFile(f, f.txtFilterFile.Tag());
-    });
+    Step([&] { upload_txt(f, f.txtFilterFile.Tag()); });
     Step([&] { f.IncProgress("Done"); });
 }
 

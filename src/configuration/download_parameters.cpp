@@ -58,15 +58,10 @@ void SendParameterRows(int16_t hardwareId, int16_t saved) {
     dao::Recordset rows = gdbUser.OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly);
     for (; !rows.Eof(); rows.MoveNext()) {
         Step([&] {
-            const int classNumber = vb::CInt(rows["Class"]);
-            const int parameter = vb::CInt(rows["Parameter"]);
-            if (IsOneOf(hardwareId, {1024, 256, 1280}) && classNumber == 25 && parameter == 32) return;
-            const QVariant value = rows["Value"];
-            const int32_t number = value.isNull() ? 0 : vb::CLng(value);
-            const int factor = classNumber == 0 && parameter == 10 ? 10 : classNumber == 0 && parameter == 39 ? 2 : 1;
-            RaisedAckWait wait(saved, factor);
-            SendParameter(classNumber, parameter, number);
-            if (hardwareId == 0x4100 && classNumber == 1 && parameter == 31) gbProdMetaData = number != 0;
+            const ParameterRow row = ReadParameterRow(rows);
+            if (IsOneOf(hardwareId, {1024, 256, 1280}) && row.classNumber == 25 && row.parameter == 32) return;
+            SendParameterRow(row, saved, hardwareId,
+                             [&row] { SendParameter(row.classNumber, row.parameter, row.value); });
         });
     }
 }

@@ -18,9 +18,6 @@ struct DownloadRun;
 void WindowsPhase(DownloadRun& run);
 void InterfacePhase(DownloadRun& run);
 
-// The custom filter file's upload to the current unit (the path of the file).
-inline std::function<void(frmConfigDetail& form, const QString& path)> gfnUploadFilterFile;
-
 // "Preset Slate Duration": the frames rounded half to even, high byte first; 0 to 65535.
 QByteArray SlateDurationData(double frames);
 // Whether the unit takes "Select SDI Prog Out Mode".

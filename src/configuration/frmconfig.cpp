@@ -29,6 +29,8 @@ using namespace vb;
 namespace {
 const QString kGridKey = QStringLiteral("ConfigGrid");
 const QString kPositionKey = QStringLiteral("ConfigListPosition");
+// Room beside the one column: the row markers and the vertical scroll bar.
+constexpr int kRecordSelectorAndScrollBar = 600;
 frmConfig* gOpenLibrary = nullptr;
 
 bool HasRow(dao::Recordset& rs) {
@@ -85,8 +87,11 @@ void frmConfig::FormLoad() {
     mayEdit_ = (glPermission & giPERM_SYSTEM_CONFIGS) != 0;
     SetCaption(FamilyCaption(gaHardwareID[giCurrentDevice], gbHDResolution));
     ReadList();
+    // The names fill the grid's width, or more for a longer name (a saved layout still wins).
+    FitColumnToText(tdgConfig, 0, Width() - kRecordSelectorAndScrollBar);
     CenterForm(*this);
     RestoreListLayout(*this, tdgConfig, kGridKey, kPositionKey);
+    Resize();
     if (!mayEdit_) {
         Toolbar1.SetVisible(false);
         btnEdit.SetCaption("View");

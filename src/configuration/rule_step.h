@@ -1,17 +1,25 @@
 #pragma once
 
-// The editor's rule handlers run step by step: a step that fails is skipped, neither shown nor
-// logged, and the next one runs.
+// The one guard of the editor's rule handlers and of the configuration download: each statement
+// runs on its own, and an error it raises skips that statement only (neither shown nor logged), so
+// the next one runs. The errors are the program's runtime errors (the platform layers' StrovelError,
+// a container index out of range, a failed allocation), all of them std::exception.
 
 #include <exception>
+#include <utility>
 
 namespace strovel {
 
-template <class F> void RuleStep(F&& work) {
+template <class F> void Step(F&& statement) {
     try {
-        work();
+        std::forward<F>(statement)();
     } catch (const std::exception&) {
     }
+}
+
+// The rule handlers' name for the same guard.
+template <class F> void RuleStep(F&& work) {
+    Step(std::forward<F>(work));
 }
 
 } // namespace strovel

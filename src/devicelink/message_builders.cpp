@@ -73,10 +73,13 @@ int StandardCode(const QString& standard) {
     return code != 0 ? code : Number(standard);
 }
 
+// 0x40 for a named standard that is not fractional. [Is Fractional] is a Yes/No field: read as a
+// byte its True would overflow to 0 and mark every standard as whole-rate.
 int FractionalBit(const QString& standard) {
-    const int fractional = Host().LookupSystemByte(QStringLiteral("Video Standards"), QStringLiteral("Description"),
-                                                   QStringLiteral("Is Fractional"), standard);
-    return fractional != 255 && !standard.isEmpty() ? 0x40 : 0;
+    if (standard.isEmpty()) return 0;
+    const bool fractional = Host().LookupSystemBoolean(QStringLiteral("Video Standards"), QStringLiteral("Description"),
+                                                       QStringLiteral("Is Fractional"), standard);
+    return fractional ? 0 : 0x40;
 }
 
 } // namespace

@@ -65,6 +65,14 @@ frmEvents::frmEvents() : Form(kModule, controls::FormKind::MdiChild) {
     lblVTRoll.SetCaption(QStringLiteral("VT Roll:"));
     cmbVTRoll.SetStyle(controls::vbComboDropdownList);
     lblSortCaption.SetCaption(QStringLiteral("Sort:"));
+    // The command strip's row: toolbar, Edit, Number, the VT roll filter, then the sort order.
+    Toolbar1.Move(0, 0, kListEditLeft - 60, kListPanelHeight);
+    btnEdit.Move(kListEditLeft, kListButtonTop, kListButtonWidth, kListButtonHeight);
+    btnNumber.Move(kListEditLeft + kListButtonWidth + 60, kListButtonTop, kListButtonWidth, kListButtonHeight);
+    lblVTRoll.Move(3400, kListButtonTop + 60, 700, 240);
+    cmbVTRoll.Move(4140, kListButtonTop, 2000, kListButtonHeight);
+    lblSortCaption.Move(6260, kListButtonTop + 60, 450, 240);
+    lblSort.Move(6740, kListButtonTop + 60, 3000, 240);
     dbEvents.SetVisible(false);
     dbDummy.SetVisible(false);
     panStartEvent.SetHeight(456);
@@ -156,6 +164,8 @@ void frmEvents::Form_Load() {
     });
     TryStep([&] { RestoreGridLayout(tdgEvents, gsUserIniFile, gsDESKTOP_SECTION, kGridKey); });
     TryStep([&] { RestoreFormPosition(*this, gsUserIniFile, gsDESKTOP_SECTION, kPositionKey); });
+    // The strip and the grid take the window's size now; later sizes come through Resize.
+    Form_Resize();
 
     const bool mayEdit =
         HasPermission(glPermission, giPERM_EDIT_EVENTS) &&
@@ -188,6 +198,11 @@ void frmEvents::Form_Unload() {
 
 void frmEvents::Form_Resize() {
     TryStep([&] {
+        // The strip along the top, the pending-event panel along the bottom.
+        panIcons.Move(0, 0, std::max(Width(), 0), panIcons.Height());
+        panStartEvent.Move(0, std::max(Height() - panStartEvent.Height(), 0), std::max(Width(), 0),
+                           panStartEvent.Height());
+        lblSort.SetWidth(std::max(Width() - lblSort.Left() - 60, 600));
         tdgEvents.Move(0, panIcons.Height(), std::max(Width(), 0),
                        std::max(Height() - panIcons.Height() - panStartEvent.Height(), 0));
         for (controls::Control* c : std::initializer_list<controls::Control*>{&Frame1, &lblWarningText, &lblEventId})

@@ -12,7 +12,7 @@ namespace strovel {
 namespace {
 
 // The client area is the designed 2025 twips high; the layout's heights are outer heights.
-constexpr int kTitleBarAndBorders = kMsgDialogLoadedHeight - 2025;
+constexpr int kTitleBarAndBorders = kMsgDialogLoadedHeight - kMsgDialogClientHeight;
 
 } // namespace
 

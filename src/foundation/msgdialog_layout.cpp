@@ -10,6 +10,7 @@ constexpr int kLabelDesignWidth = 1080;
 constexpr int kButtonDesignTop = 1570;
 constexpr int kCheckBoxRoom = 300;
 constexpr int kMinHeight = 2000;
+constexpr int kGapBelowLabel = 120;
 
 QStringList GroupCaptions(int group) {
     switch (group) {
@@ -47,8 +48,7 @@ int FitLabelWidth(const std::function<int(int)>& heightAt) {
                 if (h() == before) {
                     before = h();
                     w -= 500;
-                    if (h() == before)
-                        w -= 500;
+                    if (h() == before) w -= 500;
                 }
             }
             w += 500;
@@ -79,7 +79,7 @@ MsgDialogLayout LayoutMsgDialog(int flags, const std::function<int(int)>& labelH
     d.labelLeft = d.icon ? kLabelDesignLeft : kLabelLeftWithoutIcon;
 
     const int buttons = int(d.captions.size());
-    d.width = buttons == 3 ? 3 * kMsgButtonWidth + 300 + 480
+    d.width = buttons == 3   ? 3 * kMsgButtonWidth + 300 + 480
               : buttons == 2 ? 2 * kMsgButtonWidth + 225 + 480
                              : 2 * kMsgButtonWidth + 480;
 
@@ -87,9 +87,13 @@ MsgDialogLayout LayoutMsgDialog(int flags, const std::function<int(int)>& labelH
     const int gap = loadedOuterHeight - c - kButtonDesignTop - 1000 - (d.labelTop + d.labelHeight);
     d.height = gap < 0 ? d.labelHeight - gap : loadedOuterHeight;
     d.height = std::max(d.height, kMinHeight);
+    // The rule above leaves a message of a few lines running under the buttons: the window grows
+    // until the check box and the buttons sit below the label.
+    const int titleBar = loadedOuterHeight - kMsgDialogClientHeight;
+    const int fitting = d.labelTop + d.labelHeight + kGapBelowLabel + c + kMsgButtonHeight + 500 + titleBar;
+    d.height = std::max(d.height, fitting);
 
-    if (d.width - 480 < d.labelLeft + d.labelWidth)
-        d.width = d.labelLeft + d.labelWidth + 480;
+    if (d.width - 480 < d.labelLeft + d.labelWidth) d.width = d.labelLeft + d.labelWidth + 480;
 
     d.buttonTop = d.height - 500 - kMsgButtonHeight;
     d.checkTop = d.buttonTop - 300;

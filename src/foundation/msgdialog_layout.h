@@ -9,10 +9,10 @@ namespace strovel {
 // How the message dialog arranges itself for a set of flags and a message (twips). The label
 // wraps at its width; `labelHeightAt(width)` gives its height at a width.
 struct MsgDialogLayout {
-    QStringList captions;     // the shown buttons, btn(1) onwards
-    int defaultButton = 0;    // 1 to 4; 4, or one beyond the shown buttons, presses nothing
-    int icon = 0;             // 16, 32, 48, 64 or 0 for none
-    bool checkBox = false;    // "Don't show this message again"
+    QStringList captions;  // the shown buttons, btn(1) onwards
+    int defaultButton = 0; // 1 to 4; 4, or one beyond the shown buttons, presses nothing
+    int icon = 0;          // 16, 32, 48, 64 or 0 for none
+    bool checkBox = false; // "Don't show this message again"
     bool rightToLeft = false;
     int labelLeft = 0, labelTop = 180, labelWidth = 0, labelHeight = 0;
     int width = 0, height = 0; // outer size of the window
@@ -22,6 +22,7 @@ struct MsgDialogLayout {
 };
 
 // The outer height of the dialog as designed: its 2025-twip client area with title bar and borders.
+inline constexpr int kMsgDialogClientHeight = 2025;
 inline constexpr int kMsgDialogLoadedHeight = 2400;
 inline constexpr int kMsgButtonWidth = 1000;
 inline constexpr int kMsgButtonHeight = 360;

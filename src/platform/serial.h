@@ -48,6 +48,10 @@ public:
     // received() is raised while at least this many bytes wait; 0 raises none.
     void setRThreshold(int n);
     int rThreshold() const { return rThreshold_; }
+    // The send threshold: kept for the callers that save and restore it; writes are not held
+    // back by it.
+    void setSThreshold(int n) { sThreshold_ = n; }
+    int sThreshold() const { return sThreshold_; }
 
     QByteArray input();
     void output(const QByteArray& bytes);
@@ -86,6 +90,7 @@ private:
     int commPort_ = 0;
     int inputLen_ = 0;
     int rThreshold_ = 0;
+    int sThreshold_ = 0;
     int commEvent_ = 0;
     bool pulling_ = false;
     bool raisePosted_ = false;

@@ -97,6 +97,43 @@ frmProdDetail::frmProdDetail(frmProduction& list)
     };
     Load = [this] { Form_Load(); };
     Activate = [this] { Form_Activate(); };
+    PlaceControls();
+}
+
+void frmProdDetail::PlaceControls() {
+    // Left: each label beside its box, in the order of the record's fields. Right: the audio tracks,
+    // the capture points, Done, and OK and Cancel.
+    constexpr int kRow = 390, kLabelWidth = 1860, kBoxLeft = 2040, kRight = 5640, kFrameWidth = 3240;
+    int top = 120;
+    const auto row = [&](controls::Control& label, controls::Control& box, int width) {
+        label.Move(120, top + 45, kLabelWidth, 240);
+        box.Move(kBoxLeft, top, width, 315);
+        top += kRow;
+    };
+    const auto field = [&](int i, int width) { row(lblField(i), txtField(i), width); };
+    field(0, 1500);
+    row(lblAction, cmbAction, 1500);
+    for (int i : {2, 1, 4, kSoundRoll})
+        field(i, 1500);
+    for (int i : {kScene, kTake, 11, 7})
+        field(i, 1500);
+    for (int i : {kDate, 9, 10})
+        field(i, kRight - 120 - kBoxLeft);
+    fraAudio.Move(kRight, 60, kFrameWidth, 1500);
+    chkATrack.ForEach([](controls::CheckBox& box) { box.Move(120, 300 + (box.Index() - 1) * 285, 1800, 255); });
+    fraCapture.Move(kRight, 1680, kFrameWidth, 2040);
+    lblIn.Move(120, 300, 600, 240);
+    medCaptureIn.Move(120, 560, 1020, 315);
+    btnGrabIn.Move(1200, 540, 960, 360);
+    lblOut.Move(120, 1080, 600, 240);
+    medCaptureOut.Move(120, 1340, 1020, 315);
+    btnGrabOut.Move(1200, 1320, 960, 360);
+    chkDone.Move(kRight + 120, 3840, 1500, 255);
+    const int buttonsTop = std::max(top, 4260) + 120;
+    btnOK.Move(kRight + kFrameWidth - 2280, buttonsTop, 1080, 360);
+    btnCancel.Move(kRight + kFrameWidth - 1080, buttonsTop, 1080, 360);
+    SetWidth(kRight + kFrameWidth + 120);
+    SetHeight(buttonsTop + 360 + 120);
 }
 
 void frmProdDetail::Form_Load() {

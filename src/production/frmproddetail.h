@@ -41,6 +41,7 @@ public:
     static constexpr const char* kNoPoint = "    +  ";
 
 private:
+    void PlaceControls();
     void Form_Load();
     void Form_Activate();
     void LoadDailyRecord();

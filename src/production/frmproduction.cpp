@@ -49,6 +49,20 @@ frmProduction::frmProduction() : Form(QStringLiteral("frmProduction"), controls:
     btnRefresh.SetCaption(QStringLiteral("&Refresh"));
     btnReDo.SetCaption(QStringLiteral("&Do again"));
     lblSortCaption.SetCaption(QStringLiteral("Sort:"));
+    // The panel's row goes on after Edit: the three buttons, then the sort order to the right edge.
+    int left = kListEditLeft;
+    for (controls::CommandButton* button : {&btnNumber, &btnRefresh, &btnReDo}) {
+        left += kListButtonWidth + 60;
+        button->Move(left, kListButtonTop, kListButtonWidth, kListButtonHeight);
+    }
+    left += kListButtonWidth + 120;
+    lblSortCaption.Move(left, kListButtonTop + 60, 450, 240);
+    lblSort.Move(left + 480, kListButtonTop + 60, 2000, 240);
+    const auto listResize = Resize;
+    Resize = [this, listResize] {
+        listResize();
+        lblSort.SetWidth(std::max(Width() - lblSort.Left() - 60, 600));
+    };
     tdgDaily.UnboundColumnFetch = [this](dao::Bookmark bookmark, int col, QVariant& value) {
         FetchShownValue(bookmark, col, value);
     };
@@ -87,6 +101,8 @@ void frmProduction::Form_Load() {
         Move(0, 0, 8370, 5850);
         RestoreGridLayout(tdgDaily, gsUserIniFile, gsDESKTOP_SECTION, QStringLiteral("DailyGrid"));
         RestoreFormPosition(*this, gsUserIniFile, gsDESKTOP_SECTION, QStringLiteral("DailyPosition"));
+        // The panel and the grid take the window's size now; later sizes come through Resize.
+        Resize();
     });
 }
 

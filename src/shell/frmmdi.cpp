@@ -19,6 +19,7 @@
 #include "remote/remote_types.h"
 #include "shell/main_window_controls.h"
 #include "shell/main_window_link.h"
+#include "shell/main_window_view.h"
 #include "shell/remote_link.h"
 #include "shell/startup.h"
 #include "shell/startup_steps.h"
@@ -59,10 +60,6 @@ bool DesktopYes(const char* key, const char* def) {
 
 QString ProgramSetting(const char* section, const char* key, const char* def) {
     return ReadIni(QLatin1String(section), QLatin1String(key), QLatin1String(def), gsIniFile);
-}
-
-QString VersionText() {
-    return QStringLiteral("%1.%2.%3").arg(STROVEL_VERSION_MAJOR).arg(STROVEL_VERSION_MINOR).arg(STROVEL_VERSION_PATCH);
 }
 
 } // namespace
@@ -167,7 +164,10 @@ void LayoutStatusBar(MainWindowControls& w, int windowWidth) {
 
 void MDIForm_Resize() {
     MainWindowControls& w = frmMDI();
-    Quietly([&] { LayoutStatusBar(w, w.Width() > 0 ? w.Width() : 14175); });
+    // The width the window has on screen, as the status bar's own resizes use: the model's normal
+    // width would narrow the bar while the window is maximised or larger than its model.
+    const int shown = MainWindowWidthOnScreen();
+    Quietly([&] { LayoutStatusBar(w, shown > 0 ? shown : w.Width() > 0 ? w.Width() : 14175); });
 }
 
 void MDIForm_QueryUnload() {
@@ -227,12 +227,10 @@ void MDIForm_Unload() {
                      gsIniFile);
         }
     });
-    const QString name = QCoreApplication::applicationName() + QLatin1Char(' ') + VersionText();
+    LogInfo(kModule, proc, ProgramEndLine());
     if (gbDevMode) {
-        LogInfo(kModule, proc, name + QStringLiteral(" Dev Mode End"));
         w.panText.SetText(QStringLiteral(" Dev Mode End"));
     } else {
-        LogInfo(kModule, proc, name + QStringLiteral(" Normal End"));
         w.panText.SetText(QStringLiteral("Terminating threads for Process ") +
                           QString::number(QCoreApplication::applicationPid()));
     }

@@ -48,6 +48,12 @@ void Decorate(FormView& view) {
         font.setPointSizeF(font.pointSizeF() * 0.8);
         status->setFont(font);
     }
+    // The toolbar's pictures at the size its 400-twip band holds, so that the device band beside it
+    // has room for both buttons.
+    if (auto* bar = view.find<QToolBar>(w.Toolbar1.objectName())) {
+        const int side = TwipsToPixelsY(400) - 6;
+        bar->setIconSize(QSize(side, side));
+    }
     // The device buttons: the second band beside the toolbar.
     if (auto* main = qobject_cast<QMainWindow*>(view.widget())) {
         auto* band = new QToolBar(main);
@@ -101,6 +107,11 @@ void OnTerminate(int) {
 
 } // namespace
 
+int MainWindowWidthOnScreen() {
+    QWidget* main = gMdiArea ? gMdiArea->window() : nullptr;
+    return main ? PixelsToTwipsX(main->width()) : 0;
+}
+
 void ArrangeChildWindows(int arrangement) {
     if (!gMdiArea) return;
     const QList<QMdiSubWindow*> windows = gMdiArea->subWindowList();
@@ -130,12 +141,12 @@ void InstallScreenHost() {
         char byte;
         while (::read(gSignalPipe[0], &byte, 1) > 0) {
         }
-        // The session ends: the main window closes as on File > Exit; before it exists the program
-        // simply ends.
+        // The session ends: the main window closes as on File > Exit; before it is loaded (a start-up
+        // box or the login may be open) the start closes what it has opened.
         if (frmMDI().Loaded())
             frmMDI().UnloadForm(vbAppWindows);
         else
-            EndProgram(0);
+            EndBeforeMainWindow();
     });
     struct sigaction action {};
     action.sa_handler = OnTerminate;

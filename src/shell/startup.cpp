@@ -43,6 +43,10 @@ namespace strovel {
 
 namespace {
 
+QString ProgramVersion() {
+    return QStringLiteral("%1.%2.%3").arg(STROVEL_VERSION_MAJOR).arg(STROVEL_VERSION_MINOR).arg(STROVEL_VERSION_PATCH);
+}
+
 const QString kMain = QStringLiteral("Main");
 
 // The lock that keeps a second copy of the program from starting; held for the program's life.
@@ -130,6 +134,22 @@ void EndProgram(int code) {
     throw ProgramEnded{code};
 }
 
+QString ProgramEndLine() {
+    return QCoreApplication::applicationName() + QLatin1Char(' ') + ProgramVersion() +
+           (gbDevMode ? QStringLiteral(" Dev Mode End") : QStringLiteral(" Normal End"));
+}
+
+void EndBeforeMainWindow() {
+    RunStartStep([] {
+        for (dao::Database* db : {&gdbUser, &gdbSystem})
+            if (db->IsOpen()) db->Close();
+        gwsMain = dao::Workspace();
+    });
+    LogInfo(kMain, kMain, ProgramEndLine());
+    ReleaseInstanceLock();
+    EndProgram(0);
+}
+
 void ReleaseInstanceLock() {
     gInstanceLock.reset();
 }
@@ -156,8 +176,7 @@ void StartUp(frmSplash& splash) {
     const QString levelText = StartLogLevelText(iniExisted, gsCommandLine);
     RunStartStep([&] { SetLogLevel(static_cast<int16_t>(vb::Val(levelText))); });
     RunStartStep([&] {
-        const QString version =
-            QStringLiteral("%1.%2.%3").arg(STROVEL_VERSION_MAJOR).arg(STROVEL_VERSION_MINOR).arg(STROVEL_VERSION_PATCH);
+        const QString version = ProgramVersion();
         LogMessage(kMain, kMain,
                    QLocale().toString(QDate::currentDate(), vb::ShortDateQtPattern()) +
                        QStringLiteral(" Tessan Strovel ") + version + QStringLiteral(" logging started at level ") +

@@ -26,6 +26,12 @@ struct ProgramEnded {
 // throws ProgramEnded so that no further step runs.
 inline std::function<void(int code)> gfnEndProgram;
 [[noreturn]] void EndProgram(int code);
+// The log's last line: the program's name and version, then " Normal End" (" Dev Mode End" in
+// development mode).
+QString ProgramEndLine();
+// The session ends before the main window is loaded: the databases close, the end line is
+// logged and the program ends with 0, as the main window's shut-down would end it.
+[[noreturn]] void EndBeforeMainWindow();
 
 // The program's start: settings, log, databases, login, main window, device link, first broadcast.
 // Returns once the program runs on the main window's events.

@@ -3,8 +3,11 @@
 #include "foundation/formposition.h"
 #include "foundation/gridlayout.h"
 #include "foundation/settings.h"
+#include "platform/controls/view.h"
 #include "users/window_helpers.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <algorithm>
 #include <memory>
 
@@ -34,6 +37,25 @@ void ApplyColumnSizingRule(controls::Grid& grid) {
     });
 }
 
+void FitColumnToText(controls::Grid& grid, int col, double leastTwips) {
+    controls::GridColumn& column = grid.Columns(col);
+    const QFontMetrics metrics(QApplication::font());
+    int widest = metrics.horizontalAdvance(column.Caption());
+    controls::Data* data = grid.DataSource();
+    if (data && data->Recordset().IsOpen() && !column.DataField().isEmpty()) {
+        try {
+            dao::Recordset rows = data->Recordset().Clone();
+            for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext())
+                widest = std::max(widest, metrics.horizontalAdvance(rows[column.DataField()].toString()));
+        } catch (const std::exception&) {
+            // An empty list has no row to move to: the caption decides.
+        }
+    }
+    // The cell's margins on both sides.
+    const double fitted = controls::PixelsToTwipsX(widest + 2 * metrics.averageCharWidth());
+    column.SetWidth(std::max(fitted, leastTwips));
+}
+
 void RestoreListLayout(controls::Form& form, controls::Grid& grid, const QString& gridKey, const QString& positionKey) {
     RestoreGridLayout(grid, gsUserIniFile, gsDESKTOP_SECTION, gridKey);
     RestoreFormPosition(form, gsUserIniFile, gsDESKTOP_SECTION, positionKey);
@@ -47,7 +69,10 @@ void SaveListLayout(controls::Form& form, controls::Grid& grid, const QString& g
 void SetUpListWindow(controls::Form& form, controls::Frame& toolPanel, controls::Toolbar& toolbar,
                      controls::CommandButton& edit, controls::Data& data, controls::Grid& grid,
                      const std::vector<std::pair<QString, QString>>& columns, ListWindowActions actions) {
-    toolPanel.SetHeight(420);
+    // One row across the top: the toolbar's two buttons, then Edit (further buttons follow it).
+    toolPanel.SetHeight(kListPanelHeight);
+    toolbar.Move(0, 0, kListEditLeft - 60, kListPanelHeight);
+    edit.Move(kListEditLeft, kListButtonTop, kListButtonWidth, kListButtonHeight);
     toolbar.AddButton(QStringLiteral("Add")).SetToolTipText(QStringLiteral("Add"));
     toolbar.AddButton(QStringLiteral("Delete")).SetToolTipText(QStringLiteral("Delete"));
     toolbar.Buttons(1).SetImage(QStringLiteral("list-add"));
@@ -75,6 +100,7 @@ void SetUpListWindow(controls::Form& form, controls::Frame& toolPanel, controls:
     // The tool panel across the top, the grid filling the rest.
     form.Resize = [&form, &toolPanel, &grid] {
         const int top = toolPanel.Height();
+        toolPanel.Move(0, 0, std::max(form.Width(), 0), top);
         grid.Move(0, top, std::max(form.Width(), 0), std::max(form.Height() - top, 0));
     };
 }

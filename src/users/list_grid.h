@@ -14,6 +14,18 @@ namespace strovel {
 // and shown. A width of 0 is left alone.
 void ApplyColumnSizingRule(controls::Grid& grid);
 
+// The tool panel's row of the list windows (twips): the toolbar's two buttons, then the buttons from
+// `kListEditLeft` on, each `kListButtonWidth` wide with a 60-twip gap.
+inline constexpr int kListPanelHeight = 450;
+inline constexpr int kListEditLeft = 1200;
+inline constexpr int kListButtonTop = 45;
+inline constexpr int kListButtonWidth = 1000;
+inline constexpr int kListButtonHeight = 360;
+
+// Widens a column to its caption and the longest of its values in the screen font, and to at least
+// `leastTwips`.
+void FitColumnToText(controls::Grid& grid, int col, double leastTwips);
+
 // What a list window does on its toolbar, its Edit button and a double click in its grid.
 struct ListWindowActions {
     std::function<void()> add;

@@ -1,22 +1,6 @@
 #include "download_fixture.h"
 
-#include "foundation/dblookup.h"
-
 namespace strovel::test {
-
-namespace {
-
-// Selects the entry with the text, adding it when the list lacks it.
-void Choose(controls::ComboBox& list, const QString& text) {
-    int i = FindListIndex(list, text);
-    if (i < 0) {
-        list.AddItem(text);
-        i = list.ListCount() - 1;
-    }
-    list.SetListIndex(i);
-}
-
-} // namespace
 
 class ApplyTest : public DownloadTest {
 protected:
@@ -167,6 +151,38 @@ TEST_F(ApplyTest, ApplySendsToTheEncoder) {
     EXPECT_TRUE(f.btnApply.Visible() && f.btnOK.Visible() && f.btnCancel.Visible());
     EXPECT_FALSE(f.prgProgress.Visible() || f.lblStatus.Visible());
     EXPECT_FALSE(gbAddConfig);
+}
+
+// The Glimmercast pin-1 compatibility warning does not refuse: Yes opens the unit's parameters
+// and the apply goes on to save, connect and send.
+TEST_F(ApplyTest, GlimmercastPinOneWarningDoesNotRefuse) {
+    const auto ids = SerialUnitsOnCom1({{"ZU6210", 7}});
+    unit.setHardwareIdHigh(0x02);
+    frmConfigDetail& f = Editor();
+    Unit(1, ids[0], "ZU6210 on COM 1");
+    gaHardwareID[1] = 512;
+    gdbUser.Execute("DELETE * FROM [System Parameters] WHERE [Class] = 15");
+    gdbUser.Execute("INSERT INTO [System Parameters] ([Class], [Parameter], [Value]) VALUES (15, 0, 0), (15, 1, -13)");
+    f.cmb24HzRef(1).SetEnabled(true);
+    Choose(f.cmb24HzRef(1), "6 Hz Input Pin");
+    int shown = -1;
+    gfnShowUnitParameters = [&shown](int slot) { shown = slot; };
+    f.mbCloseOnOK = false;
+    f.SetTag("2");
+    prompts.answerMsgDialog("Yes", "configured Input pin 1 to its default function of 'rising edge 6 Hz.'");
+    ApplyConfiguration(f);
+    EXPECT_EQ(prompts.unanswered(), 0u);
+    EXPECT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(f.mbCloseOnOK);
+    EXPECT_EQ(f.Tag(), "1");
+    bool slate = false, vitcMode = false;
+    for (const auto& command : unit.commands()) {
+        slate = slate || (command.cmd == 0x25 && command.addr == 2);
+        vitcMode = vitcMode || command.cmd == 0x8A;
+    }
+    EXPECT_TRUE(slate);
+    EXPECT_TRUE(vitcMode);
 }
 
 // Two units on one port: a failed link check asks once for the other unit; a second failure says

@@ -20,14 +20,11 @@ QString Hex(const QByteArray& bytes) {
     return QString::fromLatin1(bytes.toHex(' ').toUpper());
 }
 
-// The first lines of a download: everything before the first message of the outputs phase (or of
-// the character windows).
+// The first lines of a download: everything before the character windows.
 QStringList FirstPhases(const QStringList& sent) {
     QStringList lines;
     for (const QString& line : sent) {
-        if ((line.contains("Select Generator Assignment - ") && line.contains("Out")) ||
-            line.contains("Select Char Gen Style"))
-            break;
+        if (line.contains("Select Char Gen Style")) break;
         lines << line;
     }
     return lines;

@@ -1,6 +1,10 @@
 #include "config_fixture.h"
 
 #include "configuration/frmloadconfig.h"
+#include "platform/controls/view.h"
+
+#include <QHeaderView>
+#include <QTableView>
 
 namespace strovel::test {
 
@@ -40,6 +44,24 @@ TEST_F(ConfigLibrary, ListsTheFamilyOfTheCurrentUnitWithItsCaption) {
     }());
     EXPECT_TRUE(list.Toolbar1.Visible());
     EXPECT_EQ(list.btnEdit.Caption(), "Edit");
+}
+
+TEST_F(ConfigLibrary, NameColumnShowsItsCaptionAndTheLongestName) {
+    gaHardwareID = {4096, 4096};
+    frmConfig list;
+    list.LoadForm();
+    controls::FormView view(list, true);
+    auto* table = view.find<QTableView>("tdgConfig");
+    ASSERT_NE(table, nullptr);
+    const QFontMetrics metrics = table->fontMetrics();
+    QStringList texts = ListedNames(list);
+    ASSERT_FALSE(texts.isEmpty());
+    texts << "Configuration Name";
+    const int column = table->horizontalHeader()->sectionSize(0);
+    for (const QString& text : texts)
+        EXPECT_LT(metrics.horizontalAdvance(text), column) << text.toStdString();
+    // With short names the column still fills the window.
+    EXPECT_GE(column, controls::TwipsToPixelsX(list.Width()) - controls::TwipsToPixelsX(600) - 1);
 }
 
 TEST_F(ConfigLibrary, WithoutTheRightTheListIsForViewingOnly) {

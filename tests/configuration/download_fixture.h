@@ -4,6 +4,7 @@
 #include "configuration/config_apply.h"
 #include "configuration/config_download.h"
 #include "devicelink/link_fixture.h"
+#include "foundation/dblookup.h"
 #include "livestatus/live_state.h"
 #include "platform/ini.h"
 #include "support/scoped_value.h"
@@ -13,6 +14,16 @@
 #include <QTextStream>
 
 namespace strovel::test {
+
+// Selects the entry with the text, adding it when the list lacks it.
+inline void Choose(controls::ComboBox& list, const QString& text) {
+    int i = FindListIndex(list, text);
+    if (i < 0) {
+        list.AddItem(text);
+        i = list.ListCount() - 1;
+    }
+    list.SetListIndex(i);
+}
 
 // The link's trace with the acknowledge wait in force when each message went out.
 class WaitRecordingHost : public RecordingHost {
@@ -104,6 +115,17 @@ protected:
         }
         unit.start();
         return ids;
+    }
+
+    // Ends one case of a table of units: the unit stopped and its link closed, the trace and the
+    // captions emptied, the editor released.
+    void EndUnitCase(int slot) {
+        unit.stop();
+        unit.clearCommands();
+        host->sockets[slot].close();
+        ClearSent();
+        host->captions.clear();
+        ReleaseConfigDetail();
     }
 
     // The messages sent: acknowledge wait, bytes and name, one line each.

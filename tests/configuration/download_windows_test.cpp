@@ -7,21 +7,14 @@
 #include "platform/error.h"
 #include "production/prod_metadata.h"
 
+#include <QTemporaryDir>
+
 namespace strovel::test {
 
 namespace {
 
 QString Hex(const QByteArray& bytes) {
     return QString::fromLatin1(bytes.toHex(' ').toUpper());
-}
-
-// Sets a list to a text, adding the text when the list does not hold it.
-void Choose(controls::ComboBox& list, const QString& text) {
-    bool listed = false;
-    for (int i = 0; i < list.ListCount(); ++i)
-        listed = listed || list.List(i) == text;
-    if (!listed) list.AddItem(text);
-    list.SetText(text);
 }
 
 } // namespace
@@ -64,7 +57,6 @@ protected:
         gbLegacyKeyKode = false;
         gaFieldOn = {};
         gbFreeRunning = gbARRIReader = gbMatrixReader = false;
-        gfnUploadFilterFile = nullptr;
         frmProdSingle().txtField(9).SetText(QString());
         frmProdSingle().txtField(10).SetText(QString());
     }
@@ -217,6 +209,19 @@ TEST_F(DownloadTailTest, TextWindows) {
     EXPECT_EQ(Named("Set Window 23 Text [A COMM]").size(), 1);
     EXPECT_TRUE(gaFieldOn[0]);
     ClearSent();
+
+    // No production window open: the scene description of the project's daily row, or nothing for
+    // the comment.
+    gaFormOpen[kFormProdSingle] = false;
+    gdbProject = gwsMain.OpenDatabase(projectPath);
+    gdbProject.Execute("UPDATE [Daily] SET [Scene Description] = 'night shoot'");
+    for (bool comments : {false, true}) {
+        SetWindow(0, "Miscellaneous Text", comments ? "[Field On] = 1" : "[Field On] = 0");
+        RunWindows(f, 0);
+        EXPECT_EQ(Named(comments ? "Set Window 23 Text []" : "Set Window 23 Text [NIGHT ]").size(), 1) << comments;
+        EXPECT_EQ(gaFieldOn[0], comments);
+        ClearSent();
+    }
 
     // Not the capture unit: an empty text, and the comment switch is left as it was.
     ini::WriteValue(gsIniFile, "General", "CaptureDevice", "Glimmercast");
@@ -427,22 +432,29 @@ TEST_F(DownloadTailTest, EncoderInterfaceBySource) {
 // "Done"; the Encoder's flags, button 20 and the editor's film time-code frame stay as they were.
 TEST_F(DownloadTailTest, GlimmercastInterface) {
     frmConfigDetail& f = Editor(1, 0x6800);
-    QStringList uploads;
-    gfnUploadFilterFile = [&](frmConfigDetail&, const QString& path) { uploads << path; };
+    QTemporaryDir dir;
+    const QString filter = dir.filePath("custom.txt");
+    QFile file(filter);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("AB\r\n");
+    file.close();
     controls::ToolbarButton& button = frmMDI().Toolbar1.Buttons(MainWindowControls::kRunHoldButton);
     button.SetToolTipText("ARRI Time Code Jam");
     button.SetTag("194");
     gbARRIReader = true;
     f.fraFilmTCSettings.SetVisible(true);
     Choose(f.cmbHorizFilter, "Custom");
-    f.txtFilterFile.SetTag("/filters/custom.txt");
+    f.txtFilterFile.SetTag(filter);
     for (bool shown : {false, true}) {
         SCOPED_TRACE(shown);
         f.cmbHorizFilter.SetVisible(shown);
         f.lblStatus.SetCaption("Configuring Interface ...");
         RunInterface(f, 1);
-        EXPECT_EQ(Sent(), QStringList{"300 00 0F 00 20 FF 00 00 ... Define broadcast Block to 127.0.0.2"});
-        EXPECT_EQ(uploads, shown ? QStringList{"/filters/custom.txt"} : QStringList());
+        QStringList expected{"300 00 0F 00 20 FF 00 00 ... Define broadcast Block to 127.0.0.2"};
+        if (shown)
+            expected << "300 00 02 08 2C 41 42 0D 0A 00 ... Send HDC Parameter to 127.0.0.2"
+                     << "300 00 02 08 2C 1A 00 ... Send HDC Parameter EOF to 127.0.0.2";
+        EXPECT_EQ(Sent(), expected);
         EXPECT_EQ(f.lblStatus.Caption(), shown ? "Done" : "Configuring Interface ...");
         EXPECT_EQ(button.ToolTipText(), "ARRI Time Code Jam");
         EXPECT_EQ(button.Tag(), "194");
@@ -474,12 +486,7 @@ TEST_F(DownloadTailTest, WindowsAndInterfaceOfEachUnitByteForByte) {
         for (const QString& caption : host->captions.mid(host->captions.indexOf("Sending Windows ...")))
             lines << "caption: " + caption;
         EXPECT_EQ(lines.join('\n').toStdString(), Golden(c.golden).join('\n').toStdString());
-        unit.stop();
-        unit.clearCommands();
-        host->sockets[c.slot].close();
-        ClearSent();
-        host->captions.clear();
-        ReleaseConfigDetail();
+        EndUnitCase(c.slot);
     }
 }
 

@@ -47,6 +47,43 @@ TEST(SerialTransport, BytesWaitReadAndClearOnAPseudoTerminal) {
     EXPECT_FALSE(port.waitForInput(20));
 }
 
+TEST(UnitEmulatorStream, TimeCodeStepsOneFramePerPacket) {
+    test::UnitEmulator unit;
+    ASSERT_TRUE(unit.openSerial());
+    SerialPort port;
+    port.setDeviceName(unit.serialDevice());
+    port.setPortOpen(true);
+    unit.setFrameRate(30);
+    unit.setRunningCodes(true);
+    unit.setStreaming(true);
+    unit.start();
+    constexpr int kPackets = 40; // over a second boundary at 30 frames a second
+    ASSERT_TRUE(port.waitForBytes(53 * kPackets, 10000));
+    unit.stop();
+    port.setInputLen(53 * kPackets);
+    const QByteArray bytes = port.input();
+    const auto bcd = [](char b) { return (uint8_t(b) >> 4) * 10 + (uint8_t(b) & 0x0F); };
+    int previous = -1;
+    std::vector<int> counters;
+    for (int n = 0; n < kPackets; ++n) {
+        const QByteArray packet = bytes.mid(53 * n, 53);
+        ASSERT_EQ(packet.left(2), QByteArray("\x02\x32", 2)) << n;
+        const int frames = ((bcd(packet[10]) * 60 + bcd(packet[9])) * 60 + bcd(packet[8])) * 30 + bcd(packet[7]);
+        const int counter = uint8_t(packet[41]) | uint8_t(packet[42]) << 8 | uint8_t(packet[43]) << 16;
+        if (n == 0) {
+            EXPECT_EQ(frames, 3600 * 30) << "01:00:00:00";
+        } else {
+            EXPECT_EQ(frames, previous + 1) << "packet " << n;
+        }
+        EXPECT_LT(bcd(packet[7]), 30);
+        previous = frames;
+        counters.push_back(counter);
+    }
+    // The film counter: four film frames in every five video frames.
+    for (size_t n = 5; n < counters.size(); ++n)
+        EXPECT_EQ(counters[n] - counters[n - 5], 4) << "packet " << n;
+}
+
 TEST(UdpTransport, ReadReturnsAtOnceAndTakesOnlyThePeer) {
     UdpSocket socket;
     ASSERT_TRUE(socket.bind(QHostAddress("127.0.0.1"), 0));

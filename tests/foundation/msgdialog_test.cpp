@@ -11,6 +11,7 @@
 #include "support/scripted_prompts.h"
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 
 using namespace strovel;
 using test::ScriptedPrompts;
@@ -79,6 +80,22 @@ TEST(MsgDialogLayout, TallMessagesGrowTheWindow) {
     EXPECT_EQ(checked.height, 4550);
     EXPECT_EQ(checked.buttonTop, 3690);
     EXPECT_EQ(checked.checkTop, 3390);
+}
+
+TEST(MsgDialogLayout, ButtonsAndCheckBoxStayBelowTheMessage) {
+    // Client tops: the layout's outer heights less the title bar and borders.
+    const int titleBar = kMsgDialogLoadedHeight - kMsgDialogClientHeight;
+    for (const int labelHeight : {195, 390, 585, 780, 975, 1170, 1560, 1950, 3900})
+        for (const int flags : {0, 64 + 128}) {
+            const MsgDialogLayout d = LayoutMsgDialog(flags, [labelHeight](int) { return labelHeight; });
+            const int labelBottom = d.labelTop + d.labelHeight;
+            const int buttonTop = d.buttonTop - titleBar;
+            EXPECT_GT(buttonTop, labelBottom) << labelHeight << " " << flags;
+            if (d.checkBox) {
+                EXPECT_GT(d.checkTop - titleBar, labelBottom) << labelHeight;
+            }
+            EXPECT_LE(buttonTop + kMsgButtonHeight, d.height - titleBar) << labelHeight << " " << flags;
+        }
 }
 
 TEST(MsgDialogLayout, LabelWidensWhileItsHeightFalls) {
@@ -196,4 +213,33 @@ TEST(MsgDialogOnScreen, ShowsAndClosesWithAButton) {
         view->findChild<QAbstractButton*>("btn_2")->click();
     });
     EXPECT_EQ(dialog.execOnScreen(), 7 + 128);
+}
+
+TEST(MsgDialogOnScreen, WindowFitsItsMessage) {
+    // Messages of two to six lines in the screen font: the label shows all of its text, and the
+    // check box and buttons lie below it inside the window.
+    const QString lines[] = {
+        "Folder /tmp/strovel/data/Olvane/Strovel3 created to store application data for Strovel",
+        "Strovel is assigning default sounds for Capturing events.\r\n\r\nYou can modify these sounds "
+        "using the control panel.",
+        "Cannot find previous install of Strovel.\r\nProgram is being terminated. \r\n\r\nPlease contact "
+        "Olvane Customer Service\r\n\r\n  Phone: +1 800 555 0142\r\n  Email: service@olvane.example",
+    };
+    for (const QString& message : lines)
+        for (const int flags : {0, 64, 48 + 128 + 4}) {
+            frmMsgDialog dialog(message, flags, "Fit");
+            controls::FormView view(dialog, true);
+            QWidget* window = view.widget();
+            auto* label = view.find<QLabel>("lblMessage");
+            auto* button = view.find<QAbstractButton>("btn_1");
+            ASSERT_TRUE(label && button);
+            EXPECT_LE(label->heightForWidth(label->width()), label->height()) << message.toStdString();
+            EXPECT_LT(label->geometry().bottom(), button->geometry().top()) << message.toStdString() << flags;
+            EXPECT_TRUE(window->rect().contains(button->geometry())) << message.toStdString() << flags;
+            if (flags & 128) {
+                const QRect check = view.find<QAbstractButton>("chkLastTime")->geometry();
+                EXPECT_LT(label->geometry().bottom(), check.top()) << message.toStdString();
+                EXPECT_LT(check.bottom(), button->geometry().top()) << message.toStdString();
+            }
+        }
 }

@@ -12,8 +12,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sqlite3.h>
 #include <tuple>
 #include <utility>
@@ -134,6 +136,39 @@ TEST_F(GridTest, ScreensReadOnlyTheFieldsShown) {
     EXPECT_EQ(grid.CellValue(2, 0).toString(), "14");
     EXPECT_EQ(shown(2), "14|300");
     EXPECT_EQ(shown(3), "") << "no row there";
+}
+
+// The grid lines stand on each row's and column's last pixel, as far as the rows and columns reach; the cells
+// keep the pixels before them.
+TEST_F(GridTest, GridLinesEndEachRowAndColumn) {
+    std::unique_ptr<QWidget> widget(CreateGridWidget(form.tdgEvents, nullptr));
+    auto* table = static_cast<QTableView*>(widget.get());
+    widget->resize(600, 300);
+    widget->show();
+    QApplication::processEvents();
+    const QImage image = table->viewport()->grab().toImage();
+    QStyleOptionViewItem option;
+    const QRgb line =
+        QColor::fromRgba(uint(table->style()->styleHint(QStyle::SH_Table_GridLineColor, &option, table))).rgb();
+    const QRgb base = table->palette().color(QPalette::Base).rgb();
+    const int lastX = table->columnViewportPosition(2) + table->columnWidth(2) - 1;
+    for (int row = 0; row < 3; ++row) {
+        const int y = table->rowViewportPosition(row) + table->rowHeight(row) - 1;
+        for (int col = 0; col < 3; ++col) {
+            const int x = table->columnViewportPosition(col) + table->columnWidth(col) - 1;
+            const int midX = x - table->columnWidth(col) / 2, midY = y - table->rowHeight(row) / 2;
+            EXPECT_EQ(image.pixel(midX, y) & 0xFFFFFF, line & 0xFFFFFF) << row << "," << col << " bottom";
+            EXPECT_EQ(image.pixel(x, midY + 2) & 0xFFFFFF, line & 0xFFFFFF) << row << "," << col << " right";
+            EXPECT_EQ(image.pixel(x - 1, y - 1) & 0xFFFFFF, base & 0xFFFFFF) << row << "," << col << " inside";
+        }
+    }
+    // Beyond the last row and column the lines end.
+    const int belowRows = table->rowViewportPosition(2) + table->rowHeight(2) + 5;
+    ASSERT_LT(belowRows, image.height());
+    ASSERT_LT(lastX + 5, image.width());
+    EXPECT_EQ(image.pixel(lastX, belowRows) & 0xFFFFFF, base & 0xFFFFFF);
+    EXPECT_EQ(image.pixel(lastX + 5, 2) & 0xFFFFFF, base & 0xFFFFFF);
+    if (qEnvironmentVariableIsSet("GRID_PNG")) image.save(qEnvironmentVariable("GRID_PNG"));
 }
 
 TEST_F(GridTest, EditsAreWrittenThroughTheRecordset) {

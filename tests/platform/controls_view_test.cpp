@@ -216,6 +216,71 @@ TEST(QtWindowHost, PutsMdiChildrenIntoTheParentsArea) {
     strovel::PumpEvents();
 }
 
+TEST(FormView, SelfSizingLabelsFollowTheirCaption) {
+    Form f("frmValues");
+    Label lblCaption{f, "lblCaption"};
+    Label lblValue{f, "lblValue"};
+    lblCaption.Move(60, 120, 1000, 240);
+    lblValue.SetAutoSize(true);
+    lblValue.Move(1200, 120);
+    FormView view(f);
+    auto* value = view.find<QLabel>("lblValue");
+    ASSERT_NE(value, nullptr);
+    for (const QString& text :
+         {QString(), QStringLiteral("0"), QStringLiteral("1234567 frames behind"), QStringLiteral("7")}) {
+        lblValue.SetCaption(text);
+        EXPECT_GE(value->width(), value->fontMetrics().horizontalAdvance(text)) << text.toStdString();
+        EXPECT_EQ(value->pos(), QPoint(TwipsToPixelsX(1200), TwipsToPixelsY(120)));
+    }
+}
+
+TEST(QtWindowHost, DockedBarsKeepTheirRowsWhenShownAgain) {
+    QtWindowHost host;
+    const strovel::test::ScopedInstall<WindowHost> installed(CurrentWindowHost, SetWindowHost, &host);
+    {
+        Form frmMDI("frmMDI", FormKind::MdiParent);
+        Frame panTimeBar{frmMDI, "panTimeBar"};
+        Label lblVideo{frmMDI, "lblVideo", &panTimeBar};
+        Frame panStatus{frmMDI, "panStatus"};
+        Frame StatusFrame{frmMDI, "StatusFrame", &panStatus};
+        Label panUser{frmMDI, "panUser", &StatusFrame};
+        panTimeBar.SetAlign(vbAlignTop);
+        panTimeBar.Move(0, 0, 9000, 600);
+        lblVideo.Move(60, 60, 1200, 300);
+        panStatus.SetAlign(vbAlignBottom);
+        panStatus.Move(0, 0, 9000, 360);
+        StatusFrame.Move(0, 30, 8950, 300);
+        panUser.Move(0, 0, 1275, 300);
+        frmMDI.Move(0, 0, 9000, 6000);
+        frmMDI.Show();
+        FormView* view = host.ViewOf(frmMDI);
+        ASSERT_NE(view, nullptr);
+        QWidget* timeBar = view->find("panTimeBar");
+        QWidget* status = view->find("panStatus");
+        ASSERT_TRUE(timeBar && status);
+        // Either bar hidden and shown again, by menu toggles in any order.
+        const std::vector<std::pair<Frame*, bool>> toggles = {
+            {&panStatus, false},  {&panStatus, true},  {&panTimeBar, false}, {&panTimeBar, true},
+            {&panTimeBar, false}, {&panStatus, false}, {&panTimeBar, true},  {&panStatus, true}};
+        for (const auto& [bar, visible] : toggles) {
+            bar->SetVisible(visible);
+            strovel::PumpEvents();
+            const QRect area = view->mdiArea()->geometry();
+            if (timeBar->isVisible()) {
+                EXPECT_EQ(timeBar->height(), TwipsToPixelsY(600));
+                EXPECT_LE(timeBar->geometry().bottom(), area.top());
+            }
+            if (status->isVisible()) {
+                EXPECT_EQ(status->height(), TwipsToPixelsY(360));
+                EXPECT_GE(status->geometry().top(), area.bottom());
+                EXPECT_FALSE(status->geometry().intersects(timeBar->geometry()));
+            }
+        }
+        EXPECT_TRUE(frmMDI.UnloadForm());
+    }
+    strovel::PumpEvents();
+}
+
 } // namespace
 
 namespace {

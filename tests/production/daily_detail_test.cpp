@@ -1,4 +1,8 @@
 #include "daily_fixture.h"
+#include "platform/controls/view.h"
+
+#include <QGroupBox>
+#include <QLabel>
 
 namespace strovel::test {
 namespace {
@@ -192,6 +196,46 @@ TEST_F(DailyDetail, DigitsDateAndTracksWithoutSoundRoll) {
     w.EditDailyRecord();
     EXPECT_EQ(Column("Audio Tracks"), "");
     EXPECT_TRUE(Column("Production Date").startsWith("2003-12-15"));
+}
+
+TEST_F(DailyDetail, EachLabelSitsBesideItsBoxInsideTheWindow) {
+    frmProduction& w = Open();
+    AnswerDetail([](frmProdDetail& d) {
+        controls::FormView view(d, true);
+        QWidget* top = view.widget();
+        const auto rectOf = [&](const QString& name) {
+            QWidget* widget = view.find(name);
+            EXPECT_NE(widget, nullptr) << name.toStdString();
+            return widget ? QRect(widget->mapTo(top, QPoint(0, 0)), widget->size()) : QRect();
+        };
+        std::vector<std::pair<QString, QString>> pairs = {{"lblAction", "cmbAction"}};
+        for (int i = 0; i < 12; ++i)
+            pairs.emplace_back(QStringLiteral("lblField_%1").arg(i), QStringLiteral("txtField_%1").arg(i));
+        std::vector<QRect> placed;
+        for (const auto& [label, box] : pairs) {
+            const QRect l = rectOf(label), b = rectOf(box);
+            EXPECT_LT(l.right(), b.left()) << label.toStdString();
+            EXPECT_TRUE(l.center().y() >= b.top() && l.center().y() <= b.bottom()) << label.toStdString();
+            placed.push_back(l);
+            placed.push_back(b);
+        }
+        for (const char* name : {"fraAudio", "fraCapture", "chkDone", "btnOK", "btnCancel"})
+            placed.push_back(rectOf(QLatin1String(name)));
+        // Captions and frame titles are not cut.
+        for (const auto* label : top->findChildren<QLabel*>())
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+                << label->objectName().toStdString();
+        for (const auto* frame : top->findChildren<QGroupBox*>())
+            EXPECT_LT(frame->fontMetrics().horizontalAdvance(frame->title()), frame->width())
+                << frame->objectName().toStdString();
+        for (size_t i = 0; i < placed.size(); ++i) {
+            EXPECT_TRUE(top->rect().contains(placed[i])) << i;
+            for (size_t j = i + 1; j < placed.size(); ++j)
+                EXPECT_FALSE(placed[i].intersects(placed[j])) << i << " and " << j;
+        }
+        d.btnCancel.UserClick();
+    });
+    w.AddDailyRecord();
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "daily_fixture.h"
+#include "platform/controls/view.h"
 #include "shell/frmmdi.h"
 
+#include <QPushButton>
 #include <QScopeGuard>
 
 namespace strovel::test {
@@ -143,6 +145,32 @@ TEST_F(DailyWindow, ProjectMenuOpensItAndCloseDailyRollClosesItsFile) {
     windows.calls.clear();
     ASSERT_TRUE(mdi.Toolbar1.UserClickButton(13));
     EXPECT_EQ(windows.calls, QStringList({"show frmProdSingle"}));
+}
+
+TEST_F(DailyWindow, CommandRowLiesInsideTheWindow) {
+    AddTakes(2);
+    frmProduction& w = Open();
+    controls::FormView view(w);
+    QWidget* top = view.widget();
+    const auto rectOf = [&](const char* name) {
+        QWidget* widget = view.find(QLatin1String(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget ? QRect(widget->mapTo(top, QPoint(0, 0)), widget->size()) : QRect();
+    };
+    const char* row[] = {"Toolbar1", "btnEdit", "btnNumber", "btnRefresh", "btnReDo", "lblSortCaption", "lblSort"};
+    const QRect grid = rectOf("tdgDaily");
+    for (size_t i = 0; i < std::size(row); ++i) {
+        const QRect r = rectOf(row[i]);
+        EXPECT_TRUE(top->rect().contains(r)) << row[i];
+        EXPECT_LE(r.bottom(), grid.top()) << row[i] << " lies above the grid";
+        for (size_t j = i + 1; j < std::size(row); ++j)
+            EXPECT_FALSE(r.intersects(rectOf(row[j]))) << row[i] << " and " << row[j];
+    }
+    for (const char* name : {"btnEdit", "btnNumber", "btnRefresh", "btnReDo"}) {
+        auto* button = view.find<QPushButton>(QLatin1String(name));
+        ASSERT_NE(button, nullptr);
+        EXPECT_LT(button->fontMetrics().horizontalAdvance(button->text().remove('&')), button->width()) << name;
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
 #include <QThread>
@@ -22,6 +23,15 @@ namespace {
 QString FileText(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// Starts the built program offscreen on the prepared program folder.
+void StartProgram(QProcess& program) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(env);
+    program.setProgram(QStringLiteral(STROVEL_BUILD_PROGRAM_DIR) + "/strovel");
+    program.start();
 }
 
 } // namespace
@@ -231,11 +241,7 @@ TEST_F(StartupTest, ProgramProcessReachesBroadcastAndEndsOnSigterm) {
     // The remote link would listen on its fixed port, which another copy may hold.
     WriteIni("Desktop", "ActivateRemote", "NO", folders.programFile("ADMIN.INI"));
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    program.setProcessEnvironment(env);
-    program.setProgram(QStringLiteral(STROVEL_BUILD_PROGRAM_DIR) + "/strovel");
-    program.start();
+    StartProgram(program);
     ASSERT_TRUE(program.waitForStarted(10000));
     const auto waitFor = [&](const std::function<bool()>& condition) {
         QDeadlineTimer deadline(30000);
@@ -251,4 +257,27 @@ TEST_F(StartupTest, ProgramProcessReachesBroadcastAndEndsOnSigterm) {
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_GE(unit.commandCount(0x21), 1) << "the unit's stream is stopped";
     EXPECT_TRUE(LogText().trimmed().endsWith(" Normal End"));
+}
+
+// SIGTERM while a start-up box waits for an answer (here the question for a previous install,
+// with no user database and no master): the program ends as the session's end otherwise ends it.
+TEST_F(StartupTest, ProgramProcessEndsOnSigtermWhileAStartUpBoxIsOpen) {
+    PrepareQuietStart();
+    QFile::remove(folders.programFile("TsanUser.mdb"));
+    QFile::remove(folders.programFile("TsanUsrM.mdb"));
+    QProcess program;
+    StartProgram(program);
+    ASSERT_TRUE(program.waitForStarted(10000));
+    QDeadlineTimer deadline(30000);
+    while (!LogText().contains("Checking for upgrade version") && !deadline.hasExpired() &&
+           program.state() == QProcess::Running)
+        QThread::msleep(50);
+    ASSERT_TRUE(LogText().contains("Checking for upgrade version")) << LogText().toStdString();
+    ASSERT_EQ(program.state(), QProcess::Running) << "the box waits for its answer";
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_TRUE(LogText().trimmed().endsWith(" Normal End")) << LogText().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(AppDataFolder() + "/Strovel.lock")) << "the instance lock is released";
 }

@@ -35,6 +35,18 @@ bool IsQuery(const UnitEmulator::Command& c) {
     return c.cmd == 0x06 && ((c.addr == 1 && c.id == 5) || (c.addr == 0 && c.id == 1));
 }
 
+// The packet bytes of running codes at a frame count from the start.
+void StampRunningCodes(std::array<uint8_t, 53>& packet, int64_t frames, int framesPerSecond) {
+    const int64_t rate = std::max(1, framesPerSecond);
+    const int64_t parts[] = {frames % rate, frames / rate % 60, frames / (rate * 60) % 60,
+                             1 + frames / (rate * 3600) % 23};
+    for (int i = 0; i < 4; ++i)
+        packet[size_t(7 + i)] = static_cast<uint8_t>(parts[i] / 10 * 16 + parts[i] % 10);
+    const int64_t counter = rate == 30 ? frames * 4 / 5 : frames;
+    for (int i = 0; i < 3; ++i)
+        packet[size_t(41 + i)] = static_cast<uint8_t>(counter >> (8 * i));
+}
+
 } // namespace
 
 UnitEmulator::UnitEmulator() {
@@ -302,6 +314,12 @@ void UnitEmulator::setPacketByte(int offset, uint8_t value) {
 void UnitEmulator::setStreaming(bool on) {
     streaming_ = on;
 }
+void UnitEmulator::setRunningCodes(bool on) {
+    std::lock_guard lock(mutex_);
+    runningCodes_ = on;
+    runningFrame_ = 0;
+}
+
 
 QByteArray UnitEmulator::Frame(uint8_t addr, uint8_t id, uint8_t cmd, const QByteArray& data) {
     QByteArray frame;
@@ -404,6 +422,8 @@ void UnitEmulator::sendPacket() {
     bool oneShot = false;
     {
         std::lock_guard lock(mutex_);
+        // One frame per packet: the stream's clock is the packet rate.
+        if (runningCodes_) StampRunningCodes(packet_, runningFrame_++, fps_);
         if (!triggers_.empty()) {
             type = packet_[5];
             packet_[5] = triggers_.front();

@@ -93,6 +93,10 @@ public:
     void setPacketType(uint8_t type);
     void setPacketByte(int offset, uint8_t value);
     void setStreaming(bool on);
+    // Running codes: every streamed packet carries the next frame of a video time code from
+    // 01:00:00:00 (offsets 7 to 10, BCD frames to hours, as many frames a second as packets) and a
+    // film frame counter (offsets 41 to 43, low byte first; 24 film frames to 30 video frames).
+    void setRunningCodes(bool on);
     // The next streamed packets carry these trigger codes at offset 5, one packet each, then the
     // packet type set before comes back.
     void queueTriggers(const std::vector<uint8_t>& codes);
@@ -174,6 +178,8 @@ private:
     std::array<QByteArray, 6> firmware_;
     std::vector<std::pair<QByteArray, QByteArray>> environment_;
     int fps_ = 25;
+    bool runningCodes_ = false;
+    int64_t runningFrame_ = 0;
     std::vector<uint8_t> triggers_;
     std::array<uint8_t, 16> helpCodes_{};
     std::array<uint8_t, 53> packet_{};

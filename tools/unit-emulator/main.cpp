@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
         {"udp", "Listen on UDP at <address> instead of a pseudo-terminal.", "address"},
         {"port", "UDP port of the unit and the program (47000 Encoder, 47001 Glimmercast).", "port", "47000"},
         {"program", "Address of the program for UDP packets.", "address", "127.0.0.1"},
-        {"fps", "Broadcast packets per second.", "fps", "25"},
+        {"fps", "Broadcast packets per second, one video frame each.", "fps", "30"},
         {"hardware-id", "High byte of the reported hardware ID (decimal or 0x..).", "byte", "0x41"},
         {"options", "Hardware option mask (decimal or 0x..).", "byte", "0"},
         {"answer", "Answer to commands: ack, nak, local or silent.", "answer", "ack"},
@@ -40,8 +40,7 @@ int main(int argc, char** argv) {
         {"kind", "Unit kind in discovery answers: 9 Encoder, 8 Glimmercast.", "kind", "9"},
         {"triggers",
          "Trigger codes sent one after the other, one every --trigger-every seconds, over and over "
-         "(for example 1,5: Lock Entry then Lock Exit); the video time code and the frame counter "
-         "then run.",
+         "(for example 1,5: Lock Entry then Lock Exit).",
          "codes"},
         {"trigger-every", "Seconds between two trigger codes.", "seconds", "2"},
     });
@@ -79,6 +78,7 @@ int main(int argc, char** argv) {
                    : answer == "silent" ? Answer::Silent
                                         : Answer::Ack);
     unit.setStreaming(parser.isSet("stream"));
+    unit.setRunningCodes(true);
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
     std::vector<uint8_t> triggers;
@@ -91,14 +91,6 @@ int main(int argc, char** argv) {
     size_t next = 0;
     while (!stopRequested) {
         ::usleep(20 * 1000);
-        // 30 fps video time code from 01:00:00:00 and a film frame counter at 24 of 30.
-        const int64_t frames = clock.elapsed() * 30 / 1000 / 5 * 5; // whole 5:4 cycles
-        const int64_t parts[] = {frames % 30, frames / 30 % 60, frames / 1800 % 60, 1 + frames / 108000 % 23};
-        for (int i = 0; i < 4; ++i)
-            unit.setPacketByte(7 + i, static_cast<uint8_t>(parts[i] / 10 * 16 + parts[i] % 10));
-        const int64_t counter = frames * 4 / 5;
-        for (int i = 0; i < 3; ++i)
-            unit.setPacketByte(41 + i, static_cast<uint8_t>(counter >> (8 * i)));
         if (!triggers.empty() && clock.elapsed() >= static_cast<int64_t>((next + 1) * every * 1000)) {
             unit.queueTriggers({triggers[next % triggers.size()]});
             ++next;

@@ -130,22 +130,21 @@ FormView::FormView(Form& form, bool asDialog, QWidget* parent) : form_(form) {
         auto* central = new QWidget;
         auto* column = new QVBoxLayout(central);
         column->setContentsMargins(0, 0, 0, 0);
-        // Controls docked at the top, then the MDI area, then those docked at the bottom.
-        for (Control* c : form.ChildrenOf(nullptr))
-            if (c->Align() == vbAlignTop && IsPlaced(c->kind()))
-                if (QWidget* w = CreateControlWidget(*c, central)) {
-                    widgets_[c] = w;
-                    column->addWidget(w);
-                    BuildChildren(c, w);
-                }
+        // Controls docked at the top, then the MDI area, then those docked at the bottom. The column
+        // places them across the window; each keeps its own height.
+        const auto dock = [&](int align) {
+            for (Control* c : form.ChildrenOf(nullptr))
+                if (c->Align() == align && IsPlaced(c->kind()))
+                    if (QWidget* w = CreateControlWidget(*c, central)) {
+                        widgets_[c] = w;
+                        column->addWidget(w);
+                        if (c->Height() > 0) w->setFixedHeight(TwipsToPixelsY(c->Height()));
+                        BuildChildren(c, w);
+                    }
+        };
+        dock(vbAlignTop);
         column->addWidget(mdiArea_, 1);
-        for (Control* c : form.ChildrenOf(nullptr))
-            if (c->Align() == vbAlignBottom && IsPlaced(c->kind()))
-                if (QWidget* w = CreateControlWidget(*c, central)) {
-                    widgets_[c] = w;
-                    column->addWidget(w);
-                    BuildChildren(c, w);
-                }
+        dock(vbAlignBottom);
         main->setCentralWidget(central);
         menuBar_ = main->menuBar();
         for (Control* c : form.Controls())

@@ -99,7 +99,10 @@ class GridCellPainter : public QStyledItemDelegate {
 public:
     GridCellPainter(const Grid& grid, QObject* parent) : QStyledItemDelegate(parent), grid_(grid) {}
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& cell, const QModelIndex& index) const override {
+        // The view draws the grid lines over each cell's last pixel column and row (see GridTableView).
+        QStyleOptionViewItem option = cell;
+        option.rect.adjust(0, 0, -1, -1);
         const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
                                            : (option.state & QStyle::State_Active) ? QPalette::Active
                                                                                    : QPalette::Inactive;
@@ -196,6 +199,42 @@ private:
     mutable QList<QPointF> positions_;
 };
 
+// A table view that draws its grid lines as one-pixel bars after the cells: the style's pen draws a vertical line
+// a pixel at a time, which took a fifth of a screen. The lines stand where the view would draw them, on each
+// row's and column's last pixel, as far as the rows and columns reach.
+class GridTableView : public QTableView {
+public:
+    explicit GridTableView(QWidget* parent) : QTableView(parent) { setShowGrid(false); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QTableView::paintEvent(event);
+        const QHeaderView* rows = verticalHeader();
+        const QHeaderView* columns = horizontalHeader();
+        if (rows->count() == 0 || columns->count() == 0) return;
+        const QRect area = event->rect();
+        const int bottom = std::min(area.bottom(), rows->length() - rows->offset() - 1);
+        const int right = std::min(area.right(), columns->length() - columns->offset() - 1);
+        if (bottom < area.top() || right < area.left()) return;
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        const QColor color = QColor::fromRgba(uint(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+        QPainter painter(viewport());
+        // A bar on the last pixel of each shown section, from the area's first section up to `end`.
+        auto bars = [&](const QHeaderView* header, int from, int end, auto bar) {
+            for (int visual = std::max(header->visualIndexAt(from), 0); visual < header->count(); ++visual) {
+                const int section = header->logicalIndex(visual);
+                if (header->isSectionHidden(section)) continue;
+                const int at = header->sectionViewportPosition(section) + header->sectionSize(section) - 1;
+                if (at > end) break;
+                painter.fillRect(bar(at), color);
+            }
+        };
+        bars(rows, area.top(), bottom, [&](int y) { return QRect(area.left(), y, right - area.left() + 1, 1); });
+        bars(columns, area.left(), right, [&](int x) { return QRect(x, area.top(), 1, bottom - area.top() + 1); });
+    }
+};
+
 // The columns' widths, visibility and display order on the header.
 void ApplyColumns(const Grid& grid, QHeaderView* header) {
     for (int i = 0; i < grid.ColumnCount(); ++i) {
@@ -276,7 +315,7 @@ private:
 } // namespace
 
 QWidget* CreateGridWidget(Grid& grid, QWidget* parent) {
-    auto* view = new QTableView(parent);
+    auto* view = new GridTableView(parent);
     auto* model = new GridTableModel(grid, view);
     view->setModel(model);
     view->setItemDelegate(new GridCellPainter(grid, view));

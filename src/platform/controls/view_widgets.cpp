@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -257,6 +258,8 @@ QWidget* LabelWidget(Label& label, QWidget* parent) {
         font.setBold(label.FontBold());
         font.setUnderline(label.FontUnderline());
         w->setFont(font);
+        // A label that sizes itself and has no size of its own grows and shrinks with its caption.
+        if (label.AutoSize() && !(label.Width() > 0 && label.Height() > 0)) w->adjustSize();
     });
     return w;
 }
@@ -480,9 +483,15 @@ void ApplyCommon(const Control& control, QWidget* widget) {
     if (!widget->isWindow())
         widget->setVisible(control.Visible());
     widget->setToolTip(control.ToolTipText());
-    if (control.Width() > 0 && control.Height() > 0)
-        widget->setGeometry(TwipsToPixelsX(control.Left()), TwipsToPixelsY(control.Top()),
-                            TwipsToPixelsX(control.Width()), TwipsToPixelsY(control.Height()));
+    if (control.Width() > 0 && control.Height() > 0) {
+        const QLayout* column = widget->parentWidget() ? widget->parentWidget()->layout() : nullptr;
+        if (column && column->indexOf(widget) >= 0)
+            // A bar docked in its window's column: the column places it, its height is its own.
+            widget->setFixedHeight(TwipsToPixelsY(control.Height()));
+        else
+            widget->setGeometry(TwipsToPixelsX(control.Left()), TwipsToPixelsY(control.Top()),
+                                TwipsToPixelsX(control.Width()), TwipsToPixelsY(control.Height()));
+    }
     // Only colours of their own are applied; system colours leave the style's palette.
     const bool ownFore = !(control.ForeColor() & 0x80000000u);
     const bool ownBack = !(control.BackColor() & 0x80000000u);

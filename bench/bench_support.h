@@ -1,0 +1,83 @@
+#pragma once
+
+// What the benchmark programs share: a prompt service that answers at once, a project file copied from the
+// shipped master and opened as the program opens one, and the program's start. Header only: every .cpp file
+// under bench/ is a program of its own.
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+#include "database/dbfiles.h"
+#include "events/frmevents.h"
+#include "foundation/settings.h"
+#include "platform/controls/view.h"
+#include "platform/paths.h"
+#include "platform/prompts.h"
+#include "shell/project_state.h"
+
+namespace strovel::bench {
+
+// Answers every prompt at once: message boxes with their first button, input boxes with their default text,
+// windows with OK.
+class Answers : public PromptService {
+public:
+    int messageBox(const QString&, int flags, const QString&) override { return MessageButtons(flags).value(0, vbOK); }
+    QString inputBox(const QString&, const QString&, const QString& defaultText) override { return defaultText; }
+    QString fileDialog(const FileDialogRequest&) override { return QString(); }
+    QString folderDialog(const QString&, const QString&) override { return QString(); }
+    int showModal(ModalWindow&) override { return vbOK; }
+};
+
+// A copy of the shipped MastProj.mdb in a folder of its own, opened as the project in the main workspace with
+// the system database, the INI files beside it, the tag "1A2B" and the prompts answered by `Prompts`. The event
+// log's offscreen view and window are let go with it.
+template <class Prompts = Answers> struct ProjectFiles {
+    QTemporaryDir dir;
+    Prompts answers;
+    std::unique_ptr<QWidget> view;
+
+    ProjectFiles() {
+        gwsMain = dao::Workspace("MAINWS");
+        const QString path = dir.filePath("Bench.tsn");
+        QFile::copy(QDir(ProgramFolder()).filePath("MastProj.mdb"), path);
+        QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        gsProjectFile = path;
+        gdbProject = gwsMain.OpenDatabase(path);
+        gdbSystem = gwsMain.OpenDatabase(QDir(ProgramFolder()).filePath("TsanSys.mdb"), false, true);
+        gsUserIniFile = dir.filePath("User.INI");
+        gsIniFile = dir.filePath("Strovel.ini");
+        gsProjectTag = "1A2B";
+        InstallPrompts(&answers);
+    }
+    ~ProjectFiles() {
+        view.reset();
+        UnloadEventLogWindow();
+        InstallPrompts(nullptr);
+        gdbProject.Close();
+        gdbSystem.Close();
+    }
+    ProjectFiles(const ProjectFiles&) = delete;
+    ProjectFiles& operator=(const ProjectFiles&) = delete;
+
+    // An offscreen view of the event log's grid, in a window of 1200 by 800 pixels.
+    void ShowLog(frmEvents& log) {
+        view.reset(controls::CreateGridWidget(log.tdgEvents, nullptr));
+        view->resize(1200, 800);
+    }
+};
+
+// The program's start: offscreen, then the benchmarks the command line names.
+inline int RunBenchmarks(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+} // namespace strovel::bench
