@@ -12,6 +12,7 @@
 #include "foundation/logging.h"
 #include "foundation/mousepointer.h"
 #include "foundation/msgdialog.h"
+#include "foundation/skip_on_error.h"
 #include "foundation/textutil.h"
 #include "platform/vb.h"
 #include "shell/config_constants.h"
@@ -26,14 +27,6 @@ namespace strovel {
 using namespace vb;
 
 namespace {
-
-// Each fill step stands alone: a step that fails is skipped without a report.
-template <class F> void Try(F&& work) {
-    try {
-        work();
-    } catch (const std::exception&) {
-    }
-}
 
 // "list": the item equal to the stored text, else item 0 (no selection in an empty list).
 void SelectStored(controls::ComboBox& list, const QVariant& stored, int fallback = 0) {
@@ -136,11 +129,15 @@ void frmConfigDetail::GetConfiguration(int16_t device) {
     const bool enc = d == 0, glim = d == 1;
     dao::Recordset& rs = mrsConfig;
     auto field = [&rs](const char* column) { return rs[QString::fromLatin1(column)]; };
-    auto list = [&](controls::ComboBox& box, const char* column) { Try([&] { SelectStored(box, field(column)); }); };
-    auto text = [&](controls::TextBox& box, const char* column) { Try([&] { box.SetText(NzString(field(column))); }); };
+    auto list = [&](controls::ComboBox& box, const char* column) {
+        SkipOnError([&] { SelectStored(box, field(column)); });
+    };
+    auto text = [&](controls::TextBox& box, const char* column) {
+        SkipOnError([&] { box.SetText(NzString(field(column))); });
+    };
 
-    Try([&] { txtConfigName.SetText(NzString(field("Name"))); });
-    Try([&] {
+    SkipOnError([&] { txtConfigName.SetText(NzString(field("Name"))); });
+    SkipOnError([&] {
         QString shown = QStringLiteral("Standard Definition");
         try {
             const QVariant v = field("Resolution");
@@ -153,19 +150,19 @@ void frmConfigDetail::GetConfiguration(int16_t device) {
     });
     bool modeReplaced = false;
     auto keepOther = std::make_unique<KeepDropFrameStates>(*this, 1 - d);
-    Try([&] {
+    SkipOnError([&] {
         const QVariant stored = field("Video Mode");
         SelectStored(cmbVideoMode, stored);
         gsVideoStandard =
             LookupString(gdbSystem, "Video Standards", "Description", "Internal Name", cmbVideoMode.Text());
         modeReplaced = NzString(stored) != cmbVideoMode.Text();
     });
-    Try([&] {
+    SkipOnError([&] {
         const int before = cmbModeName.ListIndex();
         SelectStored(cmbModeName, field("Operating Mode"));
         if (cmbModeName.ListIndex() == before && rules.SelectOperatingMode) rules.SelectOperatingMode();
     });
-    Try([&] {
+    SkipOnError([&] {
         giVideoFrameRate = LookupByte(gdbSystem, "Video Standards", "Description", "Frame Rate", cmbVideoMode.Text());
         giVideoTCRate = giVideoFrameRate == 24 ? 30 : giVideoFrameRate;
         FillFrameRateCombo(cmbVidTCRate(d), giVideoFrameRate, false);
@@ -174,7 +171,7 @@ void frmConfigDetail::GetConfiguration(int16_t device) {
     list(cmbInputVideoType(d), "Input Video Type");
     list(cmbOutputVideoType(d), "Output Video Type");
     if (glim) {
-        Try([&] {
+        SkipOnError([&] {
             const int i = cmbVideoMode.ListIndex();
             if (i >= 0 && i < cmbInputVideoStd.ListCount()) cmbInputVideoStd.SetListIndex(i);
         });
@@ -183,7 +180,7 @@ void frmConfigDetail::GetConfiguration(int16_t device) {
     list(cmb720pRef(d), "720P Ref");
     list(cmb24HzRef(d), "24 Hz Ref");
     list(cmbRefOffset(d), "24 Hz Offset");
-    Try([&] {
+    SkipOnError([&] {
         const int i = NzInteger(field("Active LUT"));
         if (i >= 0 && i < cmbActiveLUT(d).ListCount()) cmbActiveLUT(d).SetListIndex(i);
     });
@@ -193,21 +190,21 @@ void frmConfigDetail::GetConfiguration(int16_t device) {
         SetSwitch(chkCDLAnc(0), rs, "CDL ANC Enable");
         list(cmbMatteAspect(0), "Matte Aspect Ratio");
         for (auto [box, column] : {std::pair{&txtMatteTop(0), "Matte Top Line"}, {&txtMatteBot(0), "Matte Bot Line"}})
-            Try([&] {
+            SkipOnError([&] {
                 const QVariant v = field(column);
                 if (!v.isNull()) box->SetText(NzString(v));
             });
         list(cmbPGMMatte(0), "Matte PGM Ctrl");
         list(cmbMONMatte(0), "Matte MON Ctrl");
     }
-    Try([&] {
+    SkipOnError([&] {
         const int i = FindListIndex(cmbNoVideoIn(d), NzString(field("No Video In")), -1);
         if (i >= 0)
             cmbNoVideoIn(d).SetListIndex(i);
         else if (d < cmbNoVideoIn(d).ListCount())
             cmbNoVideoIn(d).SetListIndex(d);
     });
-    Try([&] {
+    SkipOnError([&] {
         const QVariant v = field("VITC Lines");
         const int n = v.isNull() ? 0 : CInt(v);
         if (n >= 1 && n <= 3) optLines(n).SetValue(true);
@@ -216,18 +213,18 @@ void frmConfigDetail::GetConfiguration(int16_t device) {
     list(cmbVideoTime(d), "Video Time");
     list(cmbVideoUB(d), "Video UB");
     if (glim) SetSwitch(chkANCFallback, rs, "ANC Fallback");
-    Try([&] {
+    SkipOnError([&] {
         if (rules.SelectVideoTimeSource) rules.SelectVideoTimeSource(d);
     });
-    Try([&] {
+    SkipOnError([&] {
         if (rules.SelectVideoUBSource) rules.SelectVideoUBSource(d);
     });
     list(cmbAudioTime(d), "Audio Time");
-    Try([&] {
+    SkipOnError([&] {
         if (rules.SelectAudioTimeSource) rules.SelectAudioTimeSource(d);
     });
     list(cmbAudioUB(d), "Audio UB");
-    Try([&] {
+    SkipOnError([&] {
         if (rules.SelectAudioUBSource) rules.SelectAudioUBSource(d);
     });
     list(cmbKeyKode(d), "KeyKode");
@@ -238,12 +235,13 @@ void frmConfigDetail::GetConfiguration(int16_t device) {
         list(cmbLTC2Time(0), "Audio LTC Time");
         list(cmbLTC2UserBits(0), "Audio LTC UB");
     }
-    Try([&] {
+    SkipOnError([&] {
         if (!IsCaptureDevice(d)) return;
         const QVariant v = field("Audio Time Rate");
         if (!v.isNull()) giAudioTCRate = CInt(v);
     });
-    Try([&] { cmbAudTCRate(d).SetListIndex(FindListIndex(cmbAudTCRate(d), QString::number(giAudioTCRate) + " FPS")); });
+    SkipOnError(
+        [&] { cmbAudTCRate(d).SetListIndex(FindListIndex(cmbAudTCRate(d), QString::number(giAudioTCRate) + " FPS")); });
     list(cmbVITC1Time(d), "VITC1 Time");
     list(cmbVITC1UserBits(d), "VITC1 UB");
     list(cmbVITC2Time(d), "VITC2");
@@ -256,20 +254,20 @@ void frmConfigDetail::GetConfiguration(int16_t device) {
         list(cmbTelecineType, "Telecine Type");
         list(cmbBiPhaseRate, "Biphase Rate");
         list(cmbFramePulse, "Frame Pulse Handling");
-        Try([&] {
+        SkipOnError([&] {
             const QVariant v = field("Film Delay");
             txtFilmDelay.SetText(v.isNull() ? QString::number(giFilmDelayDefault) : WholeNumber(v));
         });
-        Try([&] {
+        SkipOnError([&] {
             const QVariant v = field("Video Delay");
             txtVideoDelay.SetText(v.isNull() ? QString::number(giVideoDelayDefault) : WholeNumber(v));
         });
         list(cmbTelecineSetup, "Telecine Setup");
-        Try([&] {
+        SkipOnError([&] {
             const bool on = chkOverride.Visible() && SwitchOn(rs, "Override Telecine");
             chkOverride.SetValue(on ? controls::vbChecked : controls::vbUnchecked);
         });
-        Try([&] { LoadTelecineSetup(); });
+        SkipOnError([&] { LoadTelecineSetup(); });
     }
     SetSwitch(chkEnableVITC(d), rs, "VITC On/Off");
     list(cmbCharacterSize(d), "Character Size");
@@ -281,7 +279,7 @@ void frmConfigDetail::GetConfiguration(int16_t device) {
         list(cmbProcessingMode, "HDZ Process Mode");
         list(cmbHorizFilter, "HDZ Horiz Filter");
         list(cmbVertFilter, "HDZ Vert Filter");
-        Try([&] {
+        SkipOnError([&] {
             const QString path = NzString(field("HDZ Parameter File"));
             txtFilterFile.SetTag(path);
             txtFilterFile.SetText(ShortenPath(path, 55));
@@ -291,13 +289,13 @@ void frmConfigDetail::GetConfiguration(int16_t device) {
                                {&chkVideo_UserBitsDF(d), "Video UB DF"},
                                {&chkAudio_TimeDF(d), "audio Time DF"},
                                {&chkAudio_UserBitsDF(d), "audio UB DF"}})
-        Try([&] { SetDropFrameBox(int(std::lround(Val(NzString(field(column))))), *box); });
+        SkipOnError([&] { SetDropFrameBox(int(std::lround(Val(NzString(field(column))))), *box); });
     auto offset = [&](controls::MaskEdBox& box, controls::TextBox& sign, const char* column, int16_t rate) {
-        Try([&] {
+        SkipOnError([&] {
             const QVariant v = field(column);
             box.SetText(v.isNull() ? QStringLiteral("00:00:00:00") : v.toString());
         });
-        Try([&] {
+        SkipOnError([&] {
             const ShownOffset shown = OffsetToShow(box.Text(), rate);
             sign.SetText(shown.sign);
             box.SetText(shown.text);
@@ -311,7 +309,7 @@ void frmConfigDetail::GetConfiguration(int16_t device) {
     text(txtVITC2_LineNum2(d), "VITC2 Line2");
     text(txtVITC3_LineNum1(d), "VITC3 Line1");
     text(txtVITC3_LineNum2(d), "VITC3 Line2");
-    Try([&] {
+    SkipOnError([&] {
         if (modeReplaced && rules.SetVitcLineDefaults) rules.SetVitcLineDefaults(d);
     });
     SetSwitch(chkShow2ndLineNumber(d), rs, "Show 2nd Line Number");
@@ -338,7 +336,7 @@ void frmConfigDetail::GetConfiguration(int16_t device) {
               Limit{&txtTCPlayWindow, "TC Play Window", giKKJamPlayDefault, giKKJamPlayMin, giKKJamPlayMax},
               Limit{&txtTCShuttleWindow, "TC Shuttle Window", giKKJamShuttleDefault, giKKJamShuttleMin,
                     giKKJamShuttleMax}})
-            Try([&] {
+            SkipOnError([&] {
                 const QVariant v = field(l.column);
                 l.box->SetText(ClampToRange(v.isNull() ? QString::number(l.def) : WholeNumber(v), l.min, l.max, l.def));
             });
@@ -352,14 +350,14 @@ void frmConfigDetail::GetConfiguration(int16_t device) {
                                {&chkClearComments(d), "Clear Comments on Capture"},
                                {&chkCaptureCamera(d), "Append Camera to Take"},
                                {&chkAutoIncTake(d), "Auto Increment Take"}})
-        Try([&] { SetFlagByte(*box, field(column)); });
+        SkipOnError([&] { SetFlagByte(*box, field(column)); });
     for (auto [box, column] :
          {std::pair{&txtInkDelay(d), "Capture In Delay"}, {&txtInkAdvance(d), "Capture Out Advance"}})
-        Try([&] {
+        SkipOnError([&] {
             const QVariant v = field(column);
             box->SetText(v.isNull() ? QStringLiteral("0") : WholeNumber(v));
         });
-    Try([&] {
+    SkipOnError([&] {
         const QVariant v = field("Minimum Event Size");
         txtMinEventSize(d).SetText(v.isNull() ? QString::number(giMinEventSizeDefault) : WholeNumber(v));
     });
@@ -373,14 +371,14 @@ void frmConfigDetail::GetConfiguration(int16_t device) {
         {"Capture Mode Frame Grab", 43}, {"Capture Mode VTR TC Break", 41}, {"Capture Mode ATR TC Break", 42},
         {"Capture Mode TAG Change", 44}};
     for (const auto& [column, row] : enc ? encoderMap : glimmercastMap)
-        Try([&] {
+        SkipOnError([&] {
             const QVariant v = field(column);
             if (!v.isNull()) DecodeCaptureMap(row, CInt(v));
         });
     text(txtTextMessage(d), "Text Message");
     text(txtTextMessage2(d), "Text Message2");
     text(txtTextMessage3(d), "Text Message3");
-    Try([&] {
+    SkipOnError([&] {
         const QVariant v = field("Slate Length");
         medSlateLength(d).SetText(v.isNull() ? QStringLiteral("0") : WholeNumber(v));
     });
@@ -388,7 +386,7 @@ void frmConfigDetail::GetConfiguration(int16_t device) {
                                {&chkProduction(d), "Production"},
                                {&chkFieldProd(d), "Field Production"},
                                {&chkCDL(d), "CDL"}})
-        Try([&] { SetFlagByte(*box, field(column)); });
+        SkipOnError([&] { SetFlagByte(*box, field(column)); });
 
     StageWindows(device);
     RestoreNormalPointer();

@@ -4,9 +4,11 @@
 // shows each change. Its row is the current row of the configuration editor's window list of the
 // slot (a staged row); only OK writes the controls into it, so Cancel restores the unit from the row.
 
+#include "foundation/skip_on_error.h"
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "configuration/window_rules.h"
 #include "platform/controls/controls.h"
@@ -19,10 +21,7 @@ struct DeviceCommand;
 
 // Runs one step of a reaction: a failed step is passed over and the window stays as edited.
 template <class F> void SkipFailedStep(F&& step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
+    SkipOnError(std::forward<F>(step));
 }
 
 // A character-generator message with one data byte, with acknowledge.

@@ -5,16 +5,14 @@
 // the next one runs. The errors are the program's runtime errors (the platform layers' StrovelError,
 // a container index out of range, a failed allocation), all of them std::exception.
 
+#include "foundation/skip_on_error.h"
 #include <exception>
 #include <utility>
 
 namespace strovel {
 
-template <class F> void Step(F&& statement) {
-    try {
-        std::forward<F>(statement)();
-    } catch (const std::exception&) {
-    }
+template <class F> void Step(F&& step) {
+    SkipOnError(std::forward<F>(step));
 }
 
 // The rule handlers' name for the same guard.

@@ -1,4 +1,5 @@
 #include "livestatus/frmstatus.h"
+#include "foundation/skip_on_error.h"
 
 #include "configuration/config_globals.h"
 #include "database/dbfiles.h"
@@ -32,14 +33,6 @@ namespace strovel {
 using namespace controls;
 
 namespace {
-
-// Runs one step; a failing step is skipped.
-template <class F> void Step(F step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
 
 void ShowJam(Label& label, const JamReasonStyle& style) {
     label.SetCaption(style.text);
@@ -109,20 +102,21 @@ void frmStatus::ShowPacket(const BroadcastPacket& packet, int16_t hardwareId) {
     const int difference = DifferenceValue(packet.at(P::kBiphaseDifference));
     const int16_t reason = packet.at(P::kJamReason);
     if (FilmTimeCodeMode(packet)) {
-        Step([&] { ShowDifference(lblTCDiff, difference); });
-        Step([&] { ShowJam(lblTCJam, FilmTCJamReasonText(reason, lblTCDiff.Tag(), frmMDI().panLock.Enabled())); });
+        SkipOnError([&] { ShowDifference(lblTCDiff, difference); });
+        SkipOnError(
+            [&] { ShowJam(lblTCJam, FilmTCJamReasonText(reason, lblTCDiff.Tag(), frmMDI().panLock.Enabled())); });
         return;
     }
-    Step([&] { ShowDifference(lblBiphase, difference); });
-    Step([&] {
+    SkipOnError([&] { ShowDifference(lblBiphase, difference); });
+    SkipOnError([&] {
         const bool unknown = std::abs(difference) >= 126;
         lblKKPerf.SetCaption(unknown ? QStringLiteral("?") : QString::number(packet.at(P::kKeyKodePerfValue)));
     });
-    Step([&] {
+    SkipOnError([&] {
         ShowJam(lblKKJam, KeyKodeJamReasonText(reason, gbKKJamManual, lblBiphase.Tag(), frmMDI().panLock.Enabled()));
     });
-    Step([&] { lblScanTrack.SetCaption(QString::number(ScanTrackValue(packet.at(P::kScanTrack)))); });
-    Step([&] {
+    SkipOnError([&] { lblScanTrack.SetCaption(QString::number(ScanTrackValue(packet.at(P::kScanTrack)))); });
+    SkipOnError([&] {
         const PulldownField field = DecodePulldown(hardwareId, packet.at(P::kPulldownField));
         if (field.secondValue && !lblTCJam.Visible() && gbVideo1080p24)
             lblTCDiff.SetCaption(QString::number(*field.secondValue));
@@ -136,12 +130,12 @@ void frmStatus::ShowPacket(const BroadcastPacket& packet, int16_t hardwareId) {
 void frmStatus::updTCStatus() {
     const OleColor comm = frmMDI().panComm1.ForeColor();
     if (comm != vbGreen && comm != vbYellow) return;
-    Step([&] {
+    SkipOnError([&] {
         Label1(6).SetVisible(true);
         Label1(6).SetCaption(gbVideo1080p24 ? QStringLiteral("Video Timecode Pulldown:")
                                             : QStringLiteral("KK Frame Zero Pulldown:"));
     });
-    Step([&] {
+    SkipOnError([&] {
         auto showLines = [this](bool visible) {
             Label1(7).SetVisible(visible);
             lblTCDiff.SetVisible(visible);
@@ -184,25 +178,25 @@ QString frmStatus::HelpCaption(int16_t hardwareId) {
 }
 
 void frmStatus::ShowCurrentDevice() {
-    Step([&] { SetCaption(frmMDI().btnDevices(giCurrentDevice).ToolTipText() + QStringLiteral(" Status")); });
-    Step([&] { btnHelp.SetCaption(HelpCaption(gaHardwareID[giCurrentDevice])); });
+    SkipOnError([&] { SetCaption(frmMDI().btnDevices(giCurrentDevice).ToolTipText() + QStringLiteral(" Status")); });
+    SkipOnError([&] { btnHelp.SetCaption(HelpCaption(gaHardwareID[giCurrentDevice])); });
 }
 
 void frmStatus::FormLoad() {
     ShowHourglass();
     gaFormOpen[kFormStatus] = true;
-    Step([&] {
+    SkipOnError([&] {
         btnHelp.SetEnabled(frmMDI().Toolbar1.Buttons(MainWindowControls::kCaptureButton).Value() == tbrUnpressed);
     });
     ShowCurrentDevice();
-    Step([&] {
+    SkipOnError([&] {
         for (Label* label : {&lblKKJam, &lblKKPerf, &lblBiphase, &lblScanTrack, &lblPulldown})
             label->SetCaption(QString());
         // No configuration applied yet: the design text.
         lblConfig.SetCaption(gsConfigCaption.isEmpty() ? QStringLiteral("? ? ?") : gsConfigCaption);
     });
-    Step([&] { updTCStatus(); });
-    Step([&] {
+    SkipOnError([&] { updTCStatus(); });
+    SkipOnError([&] {
         Move(frmMDI().Width() - 2880, 0, 2880, 3570);
         RestoreFormPosition(*this, gsUserIniFile, QStringLiteral("Desktop"), QStringLiteral("EncoderStatusPosition"));
     });
@@ -210,7 +204,7 @@ void frmStatus::FormLoad() {
 }
 
 void frmStatus::FormUnload() {
-    Step([&] { frmMDI().mnuViewEncoderStatus.SetChecked(false); });
+    SkipOnError([&] { frmMDI().mnuViewEncoderStatus.SetChecked(false); });
     gaFormOpen[kFormStatus] = false;
 }
 
@@ -299,7 +293,7 @@ void frmStatus::HelpClick() {
         return;
     }
     ShowHourglass();
-    Step([] { SendSelect(); });
+    SkipOnError([] { SendSelect(); });
     struct Board {
         uint8_t addr, id;
         const char* label;
@@ -307,14 +301,14 @@ void frmStatus::HelpClick() {
     };
     Board boards[] = {{2, 8, "537:  ", {}}, {1, 5, "526:  ", {}}, {0, 1, "516:  ", {}}};
     for (Board& board : boards) {
-        Step([&] {
+        SkipOnError([&] {
             board.reply =
                 SendMessageWaitForReply(BuildMessage(board.addr, board.id, 0x06, QByteArray("\x00\x00\x07", 3)),
                                         QStringLiteral("Sense Help Status"));
         });
     }
     QStringList lines;
-    Step([&] {
+    SkipOnError([&] {
         dao::Recordset messages =
             gdbSystem.OpenRecordset(QStringLiteral("Help Messages"), dao::dbOpenTable, dao::dbReadOnly);
         messages.SetIndex(QStringLiteral("PrimaryKey"));
@@ -328,23 +322,23 @@ void frmStatus::HelpClick() {
             lines << QLatin1String(board.label);
     }
     RestoreNormalPointer();
-    Step([&] { MsgDialog(lines.join('\n'), 0, QStringLiteral("Encoder Help Messages")); });
-    Step([] { SendBroadcasting(); });
+    SkipOnError([&] { MsgDialog(lines.join('\n'), 0, QStringLiteral("Encoder Help Messages")); });
+    SkipOnError([] { SendBroadcasting(); });
 }
 
 void frmStatus::VersionsClick() {
     ShowHourglass();
-    Step([] { SendSelect(); });
+    SkipOnError([] { SendSelect(); });
     const int16_t hardwareId = gaHardwareID[giCurrentDevice];
     QString text;
-    Step([&] { text = VersionText(hardwareId, GetPromVersion); });
-    Step([] { GetHWOptions(); });
-    Step([&] {
+    SkipOnError([&] { text = VersionText(hardwareId, GetPromVersion); });
+    SkipOnError([] { GetHWOptions(); });
+    SkipOnError([&] {
         if (giCurrentDevice == 0 && gaKKRdrOption[0]) text += ReaderVersionBlock(GetPromVersion(9));
     });
     RestoreNormalPointer();
-    Step([] { SendBroadcasting(); });
-    Step([&] { MsgDialog(text, 0, VersionTitle(hardwareId)); });
+    SkipOnError([] { SendBroadcasting(); });
+    SkipOnError([&] { MsgDialog(text, 0, VersionTitle(hardwareId)); });
 }
 
 frmStatus& EncoderStatusView() {

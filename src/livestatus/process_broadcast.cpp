@@ -1,4 +1,5 @@
 #include "livestatus/process_broadcast.h"
+#include "foundation/skip_on_error.h"
 
 #include <deque>
 
@@ -25,13 +26,6 @@ using P = BroadcastPacket;
 // True while the trigger step runs; packets read meanwhile wait in `held`.
 bool inTriggerStep = false;
 std::deque<BroadcastPacket> held;
-
-template <class F> void Step(F step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
 
 void RestartWatchdog() {
     Timer& watchdog = frmMDI().Timer1;
@@ -83,7 +77,7 @@ void ShowInk(MainWindowControls& w, const BroadcastPacket& packet) {
 
 void RunTriggerStepHoldingPackets(const BroadcastPacket& packet) {
     inTriggerStep = true;
-    Step([&] { RunTriggerStep(packet); });
+    SkipOnError([&] { RunTriggerStep(packet); });
     inTriggerStep = false;
 }
 
@@ -94,13 +88,13 @@ void DecodeTimeBar(const BroadcastPacket& packet, bool trigger) {
     const bool videoDrop = packet.at(P::kVideoTcFlags) & 1;
     const bool audioDrop = packet.at(P::kAudioTcFlags) & 1;
     if (trigger || w.panVideo.Visible())
-        Step([&] { ShowTimeCode(w.lblVideoTC, packet, P::kVideoTimeCode, videoDrop); });
-    if (trigger || w.panU1.Visible()) Step([&] { ShowUserBits(w.lblU1, packet, P::kVideoUserBits); });
-    if (trigger || w.panKeyKode.Visible()) Step([&] { ShowKeyKode(w, packet); });
+        SkipOnError([&] { ShowTimeCode(w.lblVideoTC, packet, P::kVideoTimeCode, videoDrop); });
+    if (trigger || w.panU1.Visible()) SkipOnError([&] { ShowUserBits(w.lblU1, packet, P::kVideoUserBits); });
+    if (trigger || w.panKeyKode.Visible()) SkipOnError([&] { ShowKeyKode(w, packet); });
     if (trigger || w.panAudio.Visible())
-        Step([&] { ShowTimeCode(w.lblAudioTC, packet, P::kAudioTimeCode, audioDrop); });
-    if (trigger || w.panU3.Visible()) Step([&] { ShowUserBits(w.lblU3, packet, P::kAudioUserBits); });
-    if (trigger || w.panInk.Visible()) Step([&] { ShowInk(w, packet); });
+        SkipOnError([&] { ShowTimeCode(w.lblAudioTC, packet, P::kAudioTimeCode, audioDrop); });
+    if (trigger || w.panU3.Visible()) SkipOnError([&] { ShowUserBits(w.lblU3, packet, P::kAudioUserBits); });
+    if (trigger || w.panInk.Visible()) SkipOnError([&] { ShowInk(w, packet); });
     gbVideoDropFrame = videoDrop;
     gbAudioDropFrame = audioDrop;
 }
@@ -109,7 +103,7 @@ void DecodeBroadcastPacket(const BroadcastPacket& packet) {
     const int type = packet.type();
     const bool trigger = type != 0 && type < P::kTypeMetadataFirst;
     if (type == P::kTypeTimeStatus) {
-        Step([&] {
+        SkipOnError([&] {
             int16_t& slot = gaHardwareID[giCurrentDevice];
             if (const auto id = CheckedHardwareId(slot, giDeviceCode, packet.at(P::kHardwareIdHigh))) slot = *id;
         });
@@ -118,7 +112,7 @@ void DecodeBroadcastPacket(const BroadcastPacket& packet) {
         DecodeTimeBar(packet, trigger);
         DecodeStatusSection(packet);
     }
-    Step([&] { RelayPacket(packet); });
+    SkipOnError([&] { RelayPacket(packet); });
     RunTriggerStepHoldingPackets(packet);
 }
 

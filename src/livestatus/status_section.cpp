@@ -1,4 +1,5 @@
 #include "livestatus/status_section.h"
+#include "foundation/skip_on_error.h"
 
 #include "configuration/config_globals.h"
 #include "database/dbfiles.h"
@@ -24,13 +25,6 @@ namespace {
 using P = BroadcastPacket;
 
 bool resolutionConflictOpen = false;
-
-template <class F> void Step(F step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
 
 bool Bit(const BroadcastPacket& packet, int offset, int bit) {
     return (packet.at(offset) >> bit) & 1;
@@ -155,15 +149,15 @@ bool ResolutionConflictOpen() {
 void DecodeStatusSection(const BroadcastPacket& packet) {
     MainWindowControls& w = frmMDI();
     const int16_t hardwareId = gaHardwareID[giCurrentDevice];
-    if (gaFormOpen[kFormStatus]) Step([&] { EncoderStatusView().ShowPacket(packet, hardwareId); });
-    Step([&] { EvaluateKeyKodeAlarm(packet); });
-    Step([&] { ShowStatusBits(w, packet); });
-    Step([&] { ShowModelStatus(w, packet, hardwareId); });
-    Step([&] { ShowLoadFilm(w, packet); });
-    Step([&] { ShowVideoFormat(w, packet, hardwareId); });
-    Step([&] { ShowResolution(w); });
-    Step([&] { SetDefaultFrameRates(); });
-    Step([&] { ShowFrameTexts(w); });
+    if (gaFormOpen[kFormStatus]) SkipOnError([&] { EncoderStatusView().ShowPacket(packet, hardwareId); });
+    SkipOnError([&] { EvaluateKeyKodeAlarm(packet); });
+    SkipOnError([&] { ShowStatusBits(w, packet); });
+    SkipOnError([&] { ShowModelStatus(w, packet, hardwareId); });
+    SkipOnError([&] { ShowLoadFilm(w, packet); });
+    SkipOnError([&] { ShowVideoFormat(w, packet, hardwareId); });
+    SkipOnError([&] { ShowResolution(w); });
+    SkipOnError([&] { SetDefaultFrameRates(); });
+    SkipOnError([&] { ShowFrameTexts(w); });
 }
 
 void EvaluateKeyKodeAlarm(const BroadcastPacket& packet) {

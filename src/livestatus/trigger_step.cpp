@@ -1,4 +1,5 @@
 #include "livestatus/trigger_step.h"
+#include "foundation/skip_on_error.h"
 
 #include "configuration/frmconfigdetail.h"
 #include "devicelink/link_state.h"
@@ -20,13 +21,6 @@ namespace strovel {
 namespace {
 
 using P = BroadcastPacket;
-
-template <class F> void Step(F step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
 
 // A row of the capture map as the configuration editor holds it; empty while it is not there.
 struct CaptureMapRow {
@@ -59,8 +53,8 @@ void ShowMetadata(const BroadcastPacket& packet) {
     if (!gaFormOpen[kFormProdSingle] || !gbProdMetaData) return;
     ProductionMetaData& production = frmProdSingle();
     const ProductionMetadataFields fields = DecodeProductionMetadata(packet);
-    Step([&] { production.LastEventTag = fields.tag; });
-    Step([&] {
+    SkipOnError([&] { production.LastEventTag = fields.tag; });
+    SkipOnError([&] {
         QString date;
         if (fields.dateText && ParseDateEntry(*fields.dateText, date)) {
             production.FromUnit[8] = true;
@@ -68,7 +62,7 @@ void ShowMetadata(const BroadcastPacket& packet) {
         }
     });
     for (size_t i = 0; i < kMetadataFieldBoxes.size(); ++i) {
-        Step([&] {
+        SkipOnError([&] {
             const int box = kMetadataFieldBoxes[i];
             production.FromUnit[box] = true;
             production.txtField(box).SetText(fields.texts[i]);
@@ -89,13 +83,14 @@ void RunTrigger(const BroadcastPacket& packet, int code) {
     CaptureEngine& capture = Capture();
     if (gbCapturePending) {
         if (code == 6 && MapRow(6).start && gbShowWarnings)
-            Step([] { MsgDialog(QStringLiteral("Full stop packet received."), 48, QStringLiteral("Event Occurred")); });
+            SkipOnError(
+                [] { MsgDialog(QStringLiteral("Full stop packet received."), 48, QStringLiteral("Event Occurred")); });
         if (!row.end) return;
         if (!capture.AddCaptureEvent(int16_t(code))) {
             // Capture asks to end capture mode: no Start Next.
-            Step(
+            SkipOnError(
                 [] { frmMDI().Toolbar1.Buttons(MainWindowControls::kCaptureButton).SetValue(controls::tbrUnpressed); });
-            Step([&] { capture.EnableForCapture(true); });
+            SkipOnError([&] { capture.EnableForCapture(true); });
             return;
         }
         if (!row.startNext) return;
@@ -103,7 +98,7 @@ void RunTrigger(const BroadcastPacket& packet, int code) {
         return;
     }
     capture.StartCaptureEvent();
-    if (slot == 0) Step(DailyPreset);
+    if (slot == 0) SkipOnError(DailyPreset);
 }
 
 void ShowReaderPacket(const BroadcastPacket& packet) {
@@ -113,7 +108,7 @@ void ShowReaderPacket(const BroadcastPacket& packet) {
     if (!w.mnuViewKeyKodeStatus.Checked() && !gaFormOpen[kFormKKStatus]) reader.LoadForm();
     if (reader.Timer1.Enabled()) return;
     reader.bSendKKData = false;
-    Step([&] { reader.ShowPacket(packet); });
+    SkipOnError([&] { reader.ShowPacket(packet); });
     reader.bSendKKData = true;
 }
 

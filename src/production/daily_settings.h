@@ -5,9 +5,11 @@
 // configuration loaded that is the Encoder's Start box clear, no capture mode, no camera on the
 // take, no delay or advance. Tests set readers of their own.
 
+#include "foundation/skip_on_error.h"
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 namespace strovel {
 
@@ -44,11 +46,8 @@ QString LiveInkFeetFrames();
 bool CaptureButtonDown();
 
 // Runs one step of a handler whose failures are skipped (the window's handlers go on step by step).
-template <typename F> void Step(F&& step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
+template <class F> void Step(F&& step) {
+    SkipOnError(std::forward<F>(step));
 }
 
 } // namespace strovel

@@ -1,4 +1,5 @@
 #include "shell/desktop.h"
+#include "foundation/skip_on_error.h"
 
 #include "foundation/formposition.h"
 #include "foundation/formsopen.h"
@@ -28,18 +29,12 @@ Form* OpenWindow(const char* name) {
     return nullptr;
 }
 
-template <class F> void Step(F step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
-
 // The window's open flag and place: "YES" and its position when open, else "NO".
 Form* SaveWindow(int slot, const char* name, const char* autoOpenKey, const char* positionKey) {
     Form* form = gaFormOpen[slot] ? OpenWindow(name) : nullptr;
-    Step([&] { Write(QLatin1String(autoOpenKey), YesNo(form != nullptr)); });
-    if (form) Step([&] { SaveFormPosition(*form, gsUserIniFile, gsDESKTOP_SECTION, QLatin1String(positionKey)); });
+    SkipOnError([&] { Write(QLatin1String(autoOpenKey), YesNo(form != nullptr)); });
+    if (form)
+        SkipOnError([&] { SaveFormPosition(*form, gsUserIniFile, gsDESKTOP_SECTION, QLatin1String(positionKey)); });
     return form;
 }
 
@@ -49,10 +44,10 @@ DesktopWindow* Extras(Form* form) {
 
 void SaveSortOrder(DesktopWindow* window, const char* prefix) {
     if (!window) return;
-    Step([&] {
+    SkipOnError([&] {
         Write(QLatin1String(prefix) + QStringLiteral("SortOrderColumn"), vb::NumberText(window->SortColumn()));
     });
-    Step([&] {
+    SkipOnError([&] {
         Write(QLatin1String(prefix) + QStringLiteral("SortOrderAscending"),
               window->SortAscending() ? QStringLiteral("True") : QStringLiteral("False"));
     });
@@ -62,47 +57,48 @@ void SaveSortOrder(DesktopWindow* window, const char* prefix) {
 
 void SaveDesktop() {
     MainWindowControls& w = frmMDI();
-    Step([&] { Write(QStringLiteral("ShowTimeBar"), YesNo(w.panTimeBar.Visible())); });
-    Step([&] { Write(QStringLiteral("ShowStatusBar"), YesNo(w.panStatus.Visible())); });
-    Step([&] { SaveFormPosition(w, gsUserIniFile, gsDESKTOP_SECTION, QStringLiteral("MainWindowPosition")); });
-    Step([&] { Write(QStringLiteral("MainWindowState"), vb::NumberText(w.WindowState())); });
+    SkipOnError([&] { Write(QStringLiteral("ShowTimeBar"), YesNo(w.panTimeBar.Visible())); });
+    SkipOnError([&] { Write(QStringLiteral("ShowStatusBar"), YesNo(w.panStatus.Visible())); });
+    SkipOnError([&] { SaveFormPosition(w, gsUserIniFile, gsDESKTOP_SECTION, QStringLiteral("MainWindowPosition")); });
+    SkipOnError([&] { Write(QStringLiteral("MainWindowState"), vb::NumberText(w.WindowState())); });
     SaveWindow(kFormStatus, "frmStatus", "AutoOpenEncoderStatusWindow", "EncoderStatusPosition");
     SaveWindow(kFormStsWinCtrl, "frmStsWinCtrl", "AutoOpenStatusWindowControl", "StatusWindowControlPosition");
     const bool keyKode = w.mnuViewKeyKodeStatus.Checked();
-    Step([&] { Write(QStringLiteral("AutoOpenKeyKodeStatusWindow"), YesNo(keyKode)); });
+    SkipOnError([&] { Write(QStringLiteral("AutoOpenKeyKodeStatusWindow"), YesNo(keyKode)); });
     if (Form* reader = keyKode ? OpenWindow("frmKKStatus") : nullptr)
-        Step([&] {
+        SkipOnError([&] {
             SaveFormPosition(*reader, gsUserIniFile, gsDESKTOP_SECTION, QStringLiteral("KeyKodeStatusPosition"));
         });
 
     if (w.mnuFileCloseProject.Enabled()) {
         if (DesktopWindow* rolls =
                 Extras(SaveWindow(kFormVTRoll, "frmVTRoll", "AutoOpenVTRollWindow", "VTRollPosition")))
-            Step([&] { rolls->SaveGridLayout(QStringLiteral("VTRollGrid")); });
+            SkipOnError([&] { rolls->SaveGridLayout(QStringLiteral("VTRollGrid")); });
 
         Form* events = gaFormOpen[kFormEvents] ? OpenWindow("frmEvents") : nullptr;
-        Step([&] { Write(QStringLiteral("AutoOpenEventsWindow"), YesNo(events != nullptr)); });
+        SkipOnError([&] { Write(QStringLiteral("AutoOpenEventsWindow"), YesNo(events != nullptr)); });
         if (events) {
             DesktopWindow* log = Extras(events);
-            if (log) Step([&] { Write(QStringLiteral("EventLogRowHeight"), vb::NumberText(log->RowHeight())); });
-            Step([&] {
+            if (log) SkipOnError([&] { Write(QStringLiteral("EventLogRowHeight"), vb::NumberText(log->RowHeight())); });
+            SkipOnError([&] {
                 SaveFormPosition(*events, gsUserIniFile, gsDESKTOP_SECTION, QStringLiteral("EventLogPosition"));
             });
-            if (log) Step([&] { log->SaveGridLayout(QStringLiteral("EventLogGrid")); });
+            if (log) SkipOnError([&] { log->SaveGridLayout(QStringLiteral("EventLogGrid")); });
             SaveSortOrder(log, "Event");
         }
 
         Form* daily = gaFormOpen[kFormProduction] ? OpenWindow("frmProduction") : nullptr;
         Form* production = !daily && gaFormOpen[kFormProdSingle] ? OpenWindow("frmProdSingle") : nullptr;
-        Step([&] { Write(QStringLiteral("AutoOpenProductionWindow"), YesNo(daily || production)); });
+        SkipOnError([&] { Write(QStringLiteral("AutoOpenProductionWindow"), YesNo(daily || production)); });
         if (daily) {
-            Step([&] { SaveFormPosition(*daily, gsUserIniFile, gsDESKTOP_SECTION, QStringLiteral("DailyPosition")); });
+            SkipOnError(
+                [&] { SaveFormPosition(*daily, gsUserIniFile, gsDESKTOP_SECTION, QStringLiteral("DailyPosition")); });
             if (DesktopWindow* list = Extras(daily)) {
-                Step([&] { list->SaveGridLayout(QStringLiteral("DailyGrid")); });
+                SkipOnError([&] { list->SaveGridLayout(QStringLiteral("DailyGrid")); });
                 SaveSortOrder(list, "Daily");
             }
         } else if (production) {
-            Step([&] {
+            SkipOnError([&] {
                 SaveFormPosition(*production, gsUserIniFile, gsDESKTOP_SECTION, QStringLiteral("ProductionPosition"));
             });
         }

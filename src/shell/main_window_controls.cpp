@@ -1,4 +1,5 @@
 #include "shell/main_window_controls.h"
+#include "foundation/skip_on_error.h"
 
 #include "database/dbfiles.h"
 #include "devicelink/link_state.h"
@@ -86,14 +87,6 @@ void Panel(TextBox& panel, int left, int width, const QString& text, OleColor fo
     panel.SetBackColor(back);
     panel.SetLocked(true);
     panel.SetEnabled(enabled);
-}
-
-// Runs every assignment even when one fails.
-template <class F> void Try(F assign) {
-    try {
-        assign();
-    } catch (const std::exception&) {
-    }
 }
 
 } // namespace
@@ -233,27 +226,27 @@ void MainWindowControls::InitializeCommDevices() {
 
 void MainWindowControls::EnableProjectMenus(bool enabled) {
     for (int index : {4, 6, 7, 11, 12, 14, 9, 13})
-        Try([&] { Toolbar1.Buttons(index).SetEnabled(enabled); });
-    Try([&] {
+        SkipOnError([&] { Toolbar1.Buttons(index).SetEnabled(enabled); });
+    SkipOnError([&] {
         Toolbar1.Buttons(kRunHoldButton)
             .SetEnabled(giCurrentDevice == 0 && (gbFreeRunning || gbARRIReader || gbMatrixReader));
     });
     for (Menu* item :
          {&mnuFileCloseProject, &mnuFileSaveProject, &mnuFileNewDaily, &mnuFileOpenDaily, &mnuFileImportDaily})
-        Try([&] { item->SetEnabled(enabled); });
-    Try([&] { mnuFileCloseDaily.SetEnabled(false); });
-    Try([&] { mnuFileSecurity.SetEnabled(gbAdministrator); });
-    Try([&] { mnuToolsCapture.SetEnabled(enabled); });
-    Try([&] { mnuEditConfigurationList.SetEnabled(!enabled); });
-    Try([&] { mnuEditTelecineList.SetEnabled(!enabled); });
-    Try([&] { mnuFileReports.SetEnabled(enabled); });
-    Try([&] { mnuFileExport.SetEnabled(enabled); });
+        SkipOnError([&] { item->SetEnabled(enabled); });
+    SkipOnError([&] { mnuFileCloseDaily.SetEnabled(false); });
+    SkipOnError([&] { mnuFileSecurity.SetEnabled(gbAdministrator); });
+    SkipOnError([&] { mnuToolsCapture.SetEnabled(enabled); });
+    SkipOnError([&] { mnuEditConfigurationList.SetEnabled(!enabled); });
+    SkipOnError([&] { mnuEditTelecineList.SetEnabled(!enabled); });
+    SkipOnError([&] { mnuFileReports.SetEnabled(enabled); });
+    SkipOnError([&] { mnuFileExport.SetEnabled(enabled); });
     const bool mayEdit = enabled && (glPermission & 8) != 0;
-    Try([&] { mnuToolsClean.SetEnabled(mayEdit); });
-    Try([&] { mnuToolsRemoveComments.SetEnabled(mayEdit); });
+    SkipOnError([&] { mnuToolsClean.SetEnabled(mayEdit); });
+    SkipOnError([&] { mnuToolsRemoveComments.SetEnabled(mayEdit); });
     for (Menu* item : {&mnuProjectVTRoll, &mnuProjectEventLog, &mnuProjectProduction, &mnuProjectCDL,
                        &mnuProjectConfiguration, &mnuProjectInformation})
-        Try([&] { item->SetEnabled(enabled); });
+        SkipOnError([&] { item->SetEnabled(enabled); });
 }
 
 MainWindowControls& frmMDI() {

@@ -1,4 +1,5 @@
 #include "shell/time_bar.h"
+#include "foundation/skip_on_error.h"
 
 #include "foundation/settings.h"
 #include "platform/vb.h"
@@ -74,13 +75,6 @@ void ReadColour(const char* key, const char* def, int32_t& global) {
     ReadOption(key, def, global, [](const QVariant& v) { return vb::CLng(v); });
 }
 
-template <class F> void Step(F step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
-
 } // namespace
 
 void MainWindowControls::DesignTimeBar() {
@@ -119,7 +113,7 @@ void DisplayOptions() {
 void RebuildTimeBar() {
     MainWindowControls& w = frmMDI();
     const auto colour = [](int32_t value) { return static_cast<OleColor>(value); };
-    Step([&] {
+    SkipOnError([&] {
         for (int i = 0; i <= 6; ++i) {
             w.lblVideoTC(i).SetForeColor(colour(glColorVideoTC));
             w.lblAudioTC(i).SetForeColor(colour(glColorAudioTC));
@@ -143,11 +137,11 @@ void RebuildTimeBar() {
     const Slot readouts[] = {{w.panVideo, gbDisplayVideoTC},    {w.panU1, gbDisplayVideoUserBits},
                              {w.panKeyKode, gbDisplayKeyKode},  {w.panAudio, gbDisplayAudioTC},
                              {w.panU3, gbDisplayAudioUserBits}, {w.panInk, gbDisplayInk}};
-    Step([&] {
+    SkipOnError([&] {
         for (const Slot& slot : readouts)
             slot.frame.SetVisible(slot.shown);
     });
-    Step([&] {
+    SkipOnError([&] {
         int left = 4;
         for (const Slot& slot : readouts) {
             if (slot.shown || !gbDisplayLeftJustify) {
