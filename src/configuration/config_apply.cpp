@@ -234,27 +234,29 @@ bool CheckVITCLineNum(frmConfigDetail& f, int16_t slot) {
     return false;
 }
 
-void ApplyConfiguration(frmConfigDetail& f) {
+bool ApplyChecksPass(frmConfigDetail& f) {
     bool accepted = true;
     SkipOnError([&] { accepted = NameAccepted(f); });
-    if (!accepted) return;
+    if (!accepted) return false;
     SkipOnError([&] { accepted = HeadOffsetAccepted(f); });
     // A refusal keeps the editor open with the edits, in both modes.
     if (!accepted) {
         f.mbCloseOnOK = false;
-        return;
+        return false;
     }
-    if (!CheckVITCLineNum(f, 0) || !CheckVITCLineNum(f, 1)) return;
+    if (!CheckVITCLineNum(f, 0) || !CheckVITCLineNum(f, 1)) return false;
     SkipOnError([&] {
         if (!f.tabDevices.TabEnabled(1)) return;
         if (!f.txtInkDelay(1).Enabled()) f.txtInkDelay(1).SetText("0");
         if (!f.txtInkAdvance(1).Enabled()) f.txtInkAdvance(1).SetText("0");
     });
     SkipOnError([&] { accepted = PinsAccepted(f); });
-    if (!accepted) {
-        f.mbCloseOnOK = false;
-        return;
-    }
+    if (!accepted) f.mbCloseOnOK = false;
+    return accepted;
+}
+
+void ApplyConfiguration(frmConfigDetail& f) {
+    if (!ApplyChecksPass(f)) return;
     const bool sharing = DevicesShareAPort();
     InitProgress(f, 140, 0, "Saving Configuration ...");
     bool saved = false;
