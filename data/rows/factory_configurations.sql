@@ -1,16 +1,18 @@
 -- The factory configurations ("System Default ..."), one row per device, with the windows of
 -- both devices. Columns of "factory": name, video standard, operating mode, film rate, input
--- video type, the Glimmercast's output type and output standard.
+-- video type, the Glimmercast's output type and output standard (the Glimmercast puts out SDI
+-- or HD-SDI only). Each can be sent as it stands: three VITC codes with their second lines three
+-- apart, and the KeyKode preset by hand (a reader's jam modes need a learned head offset).
 CREATE TEMP TABLE "factory" (name, std, mode, frate, vtype, gctype, gcstd);
 INSERT INTO "factory" VALUES
     ('System Default NTSC Bi-Phase Test Config', 'NTSC', 'Bi-Phase Accuracy Test',
-     '24 frames per second (60i)', 'ANALOG', 'ANALOG', 'NTSC'),
+     '24 frames per second (60i)', 'ANALOG', 'SDI 4:2:2', 'NTSC'),
     ('System Default NTSC KeyKode Test Config', 'NTSC', 'KeyKode Accuracy Test',
-     '24 frames per second (60i)', 'ANALOG', 'ANALOG', 'NTSC'),
+     '24 frames per second (60i)', 'ANALOG', 'SDI 4:2:2', 'NTSC'),
     ('System Default PAL Bi-Phase Test Config', 'PAL', 'Bi-Phase Accuracy Test',
-     '25 frames per second (50i)', 'ANALOG', 'ANALOG', 'PAL'),
+     '25 frames per second (50i)', 'ANALOG', 'SDI 4:2:2', 'PAL'),
     ('System Default PAL KeyKode Test Config', 'PAL', 'KeyKode Accuracy Test',
-     '25 frames per second (50i)', 'ANALOG', 'ANALOG', 'PAL'),
+     '25 frames per second (50i)', 'ANALOG', 'SDI 4:2:2', 'PAL'),
     ('System Default SD60I BiPhase Test Config', '525i/59.94', 'Bi-Phase Accuracy Test',
      '24 frames per second (60i)', 'SDI 4:2:2', 'SDI 4:2:2', '525i/59.94'),
     ('System Default SD60I KeyKode Test Config', '525i/59.94', 'KeyKode Accuracy Test',
@@ -61,15 +63,15 @@ SELECT d.d, f.name, CASE WHEN s.fam IN ('1080', '720') THEN '1' ELSE '0' END, f.
     CASE d.d WHEN 0 THEN 'Internal 24 Hz' ELSE 'Priority 3: LTC Input' END, '0', 0, 0, d.d = 0,
     0, '1.78:1 (16x9)', m.f1min, m.f2max, 'Off', 'Off',
     'Black', 3, 'Video LTC Reader Time', 'Video LTC Reader User Bits', 1, 'Audio LTC Reader Time',
-    'Audio LTC Reader User Bits', CASE d.d WHEN 0 THEN 'KeyKode Reader - Continuous Jam' ELSE 'Film Ancillary Data Reader' END,
+    'Audio LTC Reader User Bits', CASE d.d WHEN 0 THEN 'KeyKode Manual Preset' ELSE 'Film Ancillary Data Reader' END,
     CASE d.d WHEN 0 THEN 'Ink Number Counter' ELSE '' END,
     'Video LTC Reader Time', 'Video LTC Reader User Bits', 'Audio LTC Reader Time', 'Audio LTC Reader User Bits',
     CASE s.rate WHEN 24 THEN 30 ELSE s.rate END, 'Time Code Generator', 'User Bits Generator', 'Time Code Generator',
     'Time Code Generator', 'User Bits Generator', '35mm 4 Perf', f.frate, 'KeyKode (Standard)', 'Generic',
     '4 Pulses per Frame', 'Active Low Filtered', 2, 2, 'SYSTEM DEFAULT', 0, 1,
     'Small', 'White on Black', 'On at Event Start for Duration', 'All Windows', '16 x 9 Letterbox',
-    'Field Processing', 'Default', 'Default', '', 2, 2, 2, 2, '00:00:00:00', '00:00:00:00', m.d1, m.d2,
-    m.d1 + 1, m.d2 + 1, m.d1 + 4, m.d2 + 4, 1, 0,
+    'Field Processing', 'Default', 'Default', '', 2, 2, 2, 2, '00:00:00:00', '00:00:00:00', m.d3a, m.d3b,
+    m.d3a + 1, m.d3b + 1, m.d3a + 2, m.d3b + 2, 1, 0,
     m.anc, s.fam IN ('1080', '720'), 0, m.anc, d.d = 0, d.d = 0,
     m.d1 - 2, 0, 2, 10, 3, 2, 10, 'Film TC Jam Off', 'Lock Entry to Lock Exit', 1, 1, d.d = 0,
     0, 1, 0, 1, 0, 0, 12, 116,

@@ -1,7 +1,9 @@
 -- Reference data that the system database's lists and templates and the user database's
 -- factory rows are both built from (temporary tables: they do not stay in the files).
 
--- Video standards: the description is the internal name. Line limits per raster family.
+-- Video standards: the description is the internal name. Line limits per raster family; d1 and d2
+-- are the VITC lines of one and two codes, d3a and d3b the first code's lines with three codes
+-- (the other two follow on the next lines, so the second line stands three apart).
 CREATE TEMP TABLE "std" (d, code, rate, frac, prog, ord, fam);
 INSERT INTO "std" VALUES
     ('NTSC', 1, 30, 1, 0, 1, '525'), ('525i/59.94', 2, 30, 1, 0, 2, '525'), ('525i/60', 3, 30, 0, 0, 3, '525'),
@@ -9,12 +11,12 @@ INSERT INTO "std" VALUES
     ('1080i/59.94', 6, 30, 1, 0, 6, '1080'), ('1080i/60', 7, 30, 0, 0, 7, '1080'), ('1080i/50', 8, 25, 0, 0, 8, '1080'),
     ('1080p/23.98', 9, 24, 1, 1, 9, '1080'), ('1080p/24', 10, 24, 0, 1, 10, '1080'),
     ('720p/59.94', 11, 30, 1, 1, 11, '720'), ('720p/60', 12, 30, 0, 1, 12, '720');
-CREATE TEMP TABLE "fam" (fam, vmin, vmax, d1, d2, ancmin, ancmax, anc, f1min, f1max, f2min, f2max);
+CREATE TEMP TABLE "fam" (fam, vmin, vmax, d1, d2, d3a, d3b, ancmin, ancmax, anc, f1min, f1max, f2min, f2max);
 INSERT INTO "fam" VALUES
-    ('525', 10, 20, 14, 16, 10, 20, 12, 21, 263, 284, 525),
-    ('625', 6, 22, 19, 21, 6, 22, 20, 23, 310, 336, 623),
-    ('1080', 9, 20, 9, 11, 9, 20, 9, 42, 1121, 42, 1121),
-    ('720', 9, 25, 9, 11, 9, 25, 9, 26, 745, 26, 745);
+    ('525', 10, 20, 14, 16, 14, 17, 10, 20, 12, 21, 263, 284, 525),
+    ('625', 6, 22, 19, 21, 16, 19, 6, 22, 20, 23, 310, 336, 623),
+    ('1080', 9, 20, 9, 11, 9, 12, 9, 20, 9, 42, 1121, 42, 1121),
+    ('720', 9, 25, 9, 11, 9, 12, 9, 25, 9, 26, 745, 26, 745);
 
 -- Film gauges: ID, description, code, perfs per frame, foot and key, FTL, ALE and ODB texts.
 CREATE TEMP TABLE "gauge" (id, d, code, perf_frame, perf_foot, perf_key, ftl, ale, odb, ign);

@@ -27,8 +27,8 @@ VALUES (0, 15, 8,
 .read reference.sql
 
 INSERT INTO "Video Standards" SELECT s.d, s.d, s.code, s.rate, s.frac, s.prog, s.ord, 0, 0,
-    f.vmin, f.vmax, f.d1, f.d2, f.vmin, f.vmax, f.d1, f.d2, f.vmin, f.vmax, f.d1 + 2, f.d2 + 2,
-    f.vmin, f.vmax, f.d1, f.d2, f.ancmin, f.ancmax, f.anc, f.f1min, f.f1max, f.f2min, f.f2max
+    f.vmin, f.vmax, f.d1, f.d2, f.vmin, f.vmax, f.d1, f.d2, f.vmin, f.vmax, f.d1 + 1, f.d2 + 1,
+    f.vmin, f.vmax, f.d3a, f.d3b, f.ancmin, f.ancmax, f.anc, f.f1min, f.f1max, f.f2min, f.f2max
     FROM "std" s JOIN "fam" f ON f.fam = s.fam ORDER BY s.ord;
 
 INSERT INTO "Video Resolutions" ("Description", "Order") VALUES ('Standard Definition', 0), ('High Definition', 1);

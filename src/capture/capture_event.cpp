@@ -296,7 +296,7 @@ void ClearCaptureEvent() {
                        &gsInkPerfAtIn, &gsInStatus, &gsOutStatus})
         s->clear();
     glInAbsFrame = 0;
-    TryStep([] {
+    SkipOnError([] {
         frmEvents& log = CaptureEventLog();
         for (controls::Label* label : {&log.lblVideoTC, &log.lblAudioTC, &log.lblKeyKode, &log.lblInk})
             label->SetCaption(QString());

@@ -101,7 +101,7 @@ bool soundRollChecked() {
 // The [Event Number] of the event log's last row in its order, "0" without rows.
 void lastEventNumber(frmEvents& log) {
     gsLastEventNumber = QStringLiteral("0");
-    TryStep([&] {
+    SkipOnError([&] {
         dao::Recordset& rs = log.Events();
         if (!rs.IsOpen() || rs.RecordCount() == 0) return;
         log.dbEvents.MoveLast();
@@ -151,7 +151,7 @@ void start() {
             MsgDialog(QStringLiteral("End of Daily Roll has been reached.  Capture cannot be started."), 48);
             return;
         }
-        TryStep([&] {
+        SkipOnError([&] {
             // An empty Action is taken as the take to capture: only Skip or Done move on.
             const QVariant action = (*daily)[QStringLiteral("Action")];
             if ((!action.isNull() && action.toInt() == 1) || (*daily)[QStringLiteral("Done")].toBool())
@@ -160,7 +160,7 @@ void start() {
                 log.bDailyEventFound = true;
         });
     }
-    TryStep([&] { log.tdgEvents.SelBookmarksClear(); });
+    SkipOnError([&] { log.tdgEvents.SelBookmarksClear(); });
     const int id = gaHardwareID[giCurrentDevice];
     if (!(id == 0x4100 && gbProdMetaData) && id != 4096) CheckForTagEvents();
     lastEventNumber(log);
@@ -206,7 +206,7 @@ public:
 
 void setToolbarButtons(controls::Toolbar& toolbar, std::initializer_list<int> buttons, bool enabled) {
     for (int i : buttons)
-        TryStep([&] { toolbar.Buttons(i).SetEnabled(enabled); });
+        SkipOnError([&] { toolbar.Buttons(i).SetEnabled(enabled); });
 }
 
 // The window state of capture mode (b False) or of normal use (b True).
@@ -270,7 +270,7 @@ void windowState(bool b) {
 
 // Hides the event log's warning labels and empties its event id.
 void clearLogWarning() {
-    TryStep([] {
+    SkipOnError([] {
         frmEvents& log = CaptureEventLog();
         log.lblWarning.SetVisible(false);
         log.lblWarningText.SetVisible(false);
@@ -286,14 +286,14 @@ frmEvents& CaptureEventLog() {
 }
 
 void AddDummyEvent() {
-    TryStep([] {
+    SkipOnError([] {
         frmEvents& log = CaptureEventLog();
         if (log.Events().IsOpen() && log.Events().RecordCount() > 0) log.dbEvents.MoveLast();
     });
 }
 
 void EnableForCapture(bool b) {
-    TryStep([&] { windowState(b); });
+    SkipOnError([&] { windowState(b); });
     MainWindowControls& w = frmMDI();
     const bool tags = gaHardwareID[giCurrentDevice] & 0x500;
     if (b) {
@@ -302,7 +302,7 @@ void EnableForCapture(bool b) {
         send(kSelectSlateMode, 1, 0);
         send(kSelectSlateMode, 1, slateModeCode());
         captureButton().SetImage(MainWindowControls::ImageList1(10));
-        TryStep([&] { w.InitializeCommDevices(); });
+        SkipOnError([&] { w.InitializeCommDevices(); });
         if (tags) presetTag(41, QStringLiteral("FABAFABA"));
         // Every end of capture mode gives the normal priority back.
         SetProcessPriority(QStringLiteral("Normal"));
@@ -372,7 +372,7 @@ void InstallCapture(bool install) {
         ToggleCaptureMode();
     };
     // A failure of the Grab button is of no concern here.
-    w.mnuCaptureGrab.Click = [] { TryStep([] { CaptureEventLog().btnGrab.SetValue(true); }); };
+    w.mnuCaptureGrab.Click = [] { SkipOnError([] { CaptureEventLog().btnGrab.SetValue(true); }); };
 }
 
 } // namespace strovel

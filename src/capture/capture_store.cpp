@@ -156,7 +156,7 @@ public:
     EventTransaction(const EventTransaction&) = delete;
     EventTransaction& operator=(const EventTransaction&) = delete;
     ~EventTransaction() {
-        if (open_) TryStep([] { gwsMain.Rollback(); });
+        if (open_) SkipOnError([] { gwsMain.Rollback(); });
     }
     void Begin() {
         if (!gwsMain.IsValid()) return;
@@ -172,13 +172,13 @@ public:
     void Rollback(frmEvents& log) {
         if (!open_) return;
         open_ = false;
-        TryStep([] { gwsMain.Rollback(); });
-        TryStep([&] { log.dbDummy.SetRecordset(gdbProject.OpenRecordset(kPlaceholders, dao::dbOpenDynaset)); });
-        TryStep([&] {
+        SkipOnError([] { gwsMain.Rollback(); });
+        SkipOnError([&] { log.dbDummy.SetRecordset(gdbProject.OpenRecordset(kPlaceholders, dao::dbOpenDynaset)); });
+        SkipOnError([&] {
             log.RefreshEventList();
             if (log.Events().RecordCount() > 0) log.dbEvents.MoveLast();
         });
-        TryStep([] {
+        SkipOnError([] {
             if (frmProduction* window = DailyRollWindow()) window->dbDaily.Sync();
         });
     }
@@ -353,7 +353,7 @@ void StoreCapturedEvent(ClosedEvent& e) {
             events.SetField(QString::fromLatin1(name), QString());
         events.Update();
     } catch (const std::exception& error) {
-        TryStep([&] {
+        SkipOnError([&] {
             if (events.IsOpen() && events.EditMode() != dao::dbEditNone) events.CancelUpdate();
         });
         notStored(error);
@@ -383,11 +383,11 @@ void StoreCapturedEvent(ClosedEvent& e) {
         return;
     }
     gsLastEventNumber = number;
-    TryStep([&] {
+    SkipOnError([&] {
         log.dbEvents.Sync();
         log.dbEvents.MoveLast();
     });
-    if (useTags) TryStep([&] { log.dbDummy.Sync(); });
+    if (useTags) SkipOnError([&] { log.dbDummy.Sync(); });
     // The take is done; the daily window does not send it to the unit again for this change.
     if (daily)
         if (frmProduction* window = DailyRollWindow()) window->SkipNextReposition = true;

@@ -4,10 +4,10 @@
 #include "configuration/frmconfigdetail.h"
 #include "configuration/offsets.h"
 #include "configuration/operating_mode.h"
-#include "configuration/rule_step.h"
 #include "configuration/vitc_lines.h"
 #include "database/dbfiles.h"
 #include "devicelink/link_state.h"
+#include "foundation/skip_on_error.h"
 #include "foundation/textutil.h"
 #include "platform/error.h"
 #include "shell/main_window_controls.h"
@@ -48,7 +48,7 @@ bool DropFrameTextOf(const QString& description, QString& dropFrame) {
 
 // Step 2 of the selection prologue: the chosen source's drop-frame token sets its box.
 void LookUpDropFrame(frmConfigDetail& f, controls::ComboBox& list, controls::CheckBox& box) {
-    RuleStep([&] {
+    SkipOnError([&] {
         QString dropFrame;
         if (DropFrameTextOf(list.Text(), dropFrame)) ApplyCodeSourceDropFrame(f, dropFrame, box);
     });
@@ -95,13 +95,14 @@ void SpreadAncillary(frmConfigDetail& f, SourceList chosenList, const QString& c
                      const QString& filmText) {
     for (SourceList other : {VT, VUB, AT, AUB}) {
         if (other == chosenList) continue;
-        RuleStep([&] {
+        SkipOnError([&] {
             controls::ComboBox& list = ListOf(f, other, 1);
             if (list.Text().contains(QLatin1String("Ancillary"))) GiveTextQuietly(list, chosen);
         });
     }
-    RuleStep([&] { GiveTextQuietly(f.cmbKeyKode(1), filmTest.contains(QLatin1String("Film")) ? filmText : kNotUsed); });
-    RuleStep([&] { f.chkANCFallback.SetVisible(true); });
+    SkipOnError(
+        [&] { GiveTextQuietly(f.cmbKeyKode(1), filmTest.contains(QLatin1String("Film")) ? filmText : kNotUsed); });
+    SkipOnError([&] { f.chkANCFallback.SetVisible(true); });
 }
 
 // Runs the effects of the first row that applies, each step on its own.
@@ -111,7 +112,7 @@ void RunRules(frmConfigDetail& f, const SourceRuleTable& table, SourceList chose
     const int row = FirstPassingRow(table, chosen, videoTime);
     if (row < 0) return;
     for (const SourceEffect& e : table[size_t(row)].effects)
-        RuleStep([&] {
+        SkipOnError([&] {
             switch (e.kind) {
             case E::Select: {
                 QString text = QString::fromLatin1(e.text);
@@ -147,14 +148,14 @@ void RunRules(frmConfigDetail& f, const SourceRuleTable& table, SourceList chose
 // settings show while either reader is chosen, and the code head offset follows the reader.
 void RefreshReaderFlags(frmConfigDetail& f) {
     const bool arri = gbARRIReader, matrix = gbMatrixReader;
-    RuleStep([&] {
+    SkipOnError([&] {
         const QString source = f.cmbAudioTime(0).Text();
         gbARRIReader = source.contains(QLatin1String("ARRI Code Reader Time"));
         gbMatrixReader = source.contains(QLatin1String("Matrix Time Code Reader Time"));
     });
-    RuleStep([&] { f.fraFilmTCSettings.SetVisible(gbARRIReader || gbMatrixReader); });
+    SkipOnError([&] { f.fraFilmTCSettings.SetVisible(gbARRIReader || gbMatrixReader); });
     if (arri != gbARRIReader || matrix != gbMatrixReader)
-        RuleStep([&] { f.lblTCHeadOffset.SetCaption(LookupCodeHeadOffsets(f)); });
+        SkipOnError([&] { f.lblTCHeadOffset.SetCaption(LookupCodeHeadOffsets(f)); });
 }
 
 // On the Encoder the LTC reader's time is no user-bits source while the audio time's drop-frame
@@ -284,14 +285,14 @@ void SelectAudioTimeSource(frmConfigDetail& f, int slot) {
             SpreadAncillary(f, SourceList::AudioTime, text, text, text);
         return;
     }
-    RuleStep([&] {
+    SkipOnError([&] {
         if (SwitchToHexUserBits(f)) ShowOffsetGroup(f, 0, false, false);
     });
 }
 
 void SelectAudioUBSource(frmConfigDetail& f, int slot) {
     if (ConsumeSkipFlag(f.cmbAudioUB(slot))) return;
-    if (slot == 0) RuleStep([&] { SwitchToHexUserBits(f); });
+    if (slot == 0) SkipOnError([&] { SwitchToHexUserBits(f); });
     LookUpDropFrame(f, f.cmbAudioUB(slot), f.chkAudio_UserBitsDF(slot));
     if (slot != 1) return;
     const QString text = f.cmbAudioUB(1).Text();
@@ -307,7 +308,7 @@ void SelectFilmDataSource(frmConfigDetail& f, int slot) {
     const QString text = f.cmbKeyKode(slot).Text();
     if (slot != 1 || gaHardwareID[1] != kAncillaryUnitId || !text.contains(QLatin1String("Ancillary"))) return;
     for (SourceList list : {VT, VUB, AT, AUB})
-        RuleStep([&] {
+        SkipOnError([&] {
             controls::ComboBox& target = ListOf(f, list, 1);
             if (target.Text().contains(QLatin1String("Ancillary"))) GiveTextQuietly(target, text);
         });
@@ -315,7 +316,7 @@ void SelectFilmDataSource(frmConfigDetail& f, int slot) {
 
 // A film tag source stays only while the video time comes from a film source.
 void SelectTagSource(frmConfigDetail& f, int slot) {
-    RuleStep([&] {
+    SkipOnError([&] {
         if (!f.cmbVideoTime(slot).Text().contains(QLatin1String("Film")) &&
             f.cmbTagSource(slot).Text().contains(QLatin1String("Film")))
             GiveText(f.cmbTagSource(slot), QStringLiteral("Video Recorder User Bits"));
@@ -324,7 +325,7 @@ void SelectTagSource(frmConfigDetail& f, int slot) {
 
 // A list on a page that is not shown passes the focus to the first control of the page shown.
 void MoveFocus(controls::Control* target) {
-    if (target && target->CanFocus()) RuleStep([&] { target->SetFocus(); });
+    if (target && target->CanFocus()) SkipOnError([&] { target->SetFocus(); });
 }
 
 void VideoTimeGotFocus(frmConfigDetail& f, int slot) {

@@ -155,23 +155,23 @@ void ConnectAndSend(frmConfigDetail& f, int slot, bool sharing, bool saved) {
     giDeviceID = id;
     bool retried = false;
     for (;;) {
-        Step([] { NewCommState(giCOMM_SELECT); });
-        Step([&mdi] {
+        SkipOnError([] { NewCommState(giCOMM_SELECT); });
+        SkipOnError([&mdi] {
             if (mdi.Comm1.portOpen()) mdi.Comm1.setPortOpen(false);
         });
         f.IncProgress(QString("Connecting to ") + UnitName(slot) + " ...");
-        Step([id] { WriteIni("Communications", "Device", QString::number(id), gsIniFile); });
+        SkipOnError([id] { WriteIni("Communications", "Device", QString::number(id), gsIniFile); });
         bool open = false;
-        Step([&] { open = InitializeComm(); });
+        SkipOnError([&] { open = InitializeComm(); });
         if (!open) break;
         f.IncProgress(QString());
         gbReportNoResponse = !sharing;
         bool answered = false;
-        Step([&] { answered = CheckCommDevice(); });
+        SkipOnError([&] { answered = CheckCommDevice(); });
         if (answered) {
             f.IncProgress("Connected to device " + Str(slot));
-            Step([] { SendBytes(2, 8, 0x25, "Select Slate Mode", QByteArray(1, 0)); });
-            Step([&] { f.chkPreview(slot).SetValue(controls::vbUnchecked); });
+            SkipOnError([] { SendBytes(2, 8, 0x25, "Select Slate Mode", QByteArray(1, 0)); });
+            SkipOnError([&] { f.chkPreview(slot).SetValue(controls::vbUnchecked); });
             f.IncProgress(QString());
             if (saved && f.Tag() == QLatin1String("1")) {
                 SendConfiguration(f, int16_t(slot));
@@ -234,38 +234,40 @@ bool CheckVITCLineNum(frmConfigDetail& f, int16_t slot) {
     return false;
 }
 
-void ApplyConfiguration(frmConfigDetail& f) {
+bool ApplyChecksPass(frmConfigDetail& f) {
     bool accepted = true;
-    Step([&] { accepted = NameAccepted(f); });
-    if (!accepted) return;
-    Step([&] { accepted = HeadOffsetAccepted(f); });
+    SkipOnError([&] { accepted = NameAccepted(f); });
+    if (!accepted) return false;
+    SkipOnError([&] { accepted = HeadOffsetAccepted(f); });
     // A refusal keeps the editor open with the edits, in both modes.
     if (!accepted) {
         f.mbCloseOnOK = false;
-        return;
+        return false;
     }
-    if (!CheckVITCLineNum(f, 0) || !CheckVITCLineNum(f, 1)) return;
-    Step([&] {
+    if (!CheckVITCLineNum(f, 0) || !CheckVITCLineNum(f, 1)) return false;
+    SkipOnError([&] {
         if (!f.tabDevices.TabEnabled(1)) return;
         if (!f.txtInkDelay(1).Enabled()) f.txtInkDelay(1).SetText("0");
         if (!f.txtInkAdvance(1).Enabled()) f.txtInkAdvance(1).SetText("0");
     });
-    Step([&] { accepted = PinsAccepted(f); });
-    if (!accepted) {
-        f.mbCloseOnOK = false;
-        return;
-    }
+    SkipOnError([&] { accepted = PinsAccepted(f); });
+    if (!accepted) f.mbCloseOnOK = false;
+    return accepted;
+}
+
+void ApplyConfiguration(frmConfigDetail& f) {
+    if (!ApplyChecksPass(f)) return;
     const bool sharing = DevicesShareAPort();
     InitProgress(f, 140, 0, "Saving Configuration ...");
     bool saved = false;
-    Step([&] { saved = f.SaveBothSlots(); });
+    SkipOnError([&] { saved = f.SaveBothSlots(); });
     // The next save replaces the records under the name they were saved with.
     if (saved) f.msLoadedConfigName = f.txtConfigName.Text();
     f.IncProgress("Configuration Saved");
     for (int slot = 0; slot < 2; ++slot)
-        if (SlotHasUnit(slot)) Step([&] { ConnectAndSend(f, slot, sharing, saved); });
+        if (SlotHasUnit(slot)) SkipOnError([&] { ConnectAndSend(f, slot, sharing, saved); });
     StopProgress(f);
-    Step([&] {
+    SkipOnError([&] {
         if (saved && f.mrsConfig.IsOpen()) f.mrsConfig.SetBookmark(f.mrsConfig.LastModified());
     });
     if (saved) gbAddConfig = false;

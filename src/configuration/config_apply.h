@@ -11,6 +11,8 @@ class frmConfigDetail;
 // lines, the 24 Hz reference's input pins), saves both slots and sends the configuration to
 // every slot with a unit.
 void ApplyConfiguration(frmConfigDetail& form);
+// The refusals of Apply and OK in their order; false after the one that stopped it (its box shown).
+bool ApplyChecksPass(frmConfigDetail& form);
 
 // True when the slot's VITC lines do not overlap; otherwise tells the user, puts the focus on the
 // box to fix and returns false.

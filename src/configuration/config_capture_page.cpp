@@ -4,9 +4,9 @@
 
 #include "configuration/capture_map.h"
 #include "configuration/frmconfigdetail.h"
-#include "configuration/rule_step.h"
 #include "database/dbfiles.h"
 #include "foundation/dblookup.h"
+#include "foundation/skip_on_error.h"
 
 #include <utility>
 
@@ -63,22 +63,22 @@ int16_t frmConfigDetail::EncodeCaptureMap(int row) const {
 void frmConfigDetail::DecodeCaptureMap(int row, int16_t value) {
     const CaptureRow state = CaptureRowOfValue(value);
     auto put = [](controls::CheckBox& b, const CaptureBox& s) {
-        RuleStep([&] { b.SetValue(s.value); });
-        RuleStep([&] { b.SetEnabled(s.enabled); });
-        RuleStep([&] { b.SetVisible(s.enabled || s.value != 0); });
+        SkipOnError([&] { b.SetValue(s.value); });
+        SkipOnError([&] { b.SetEnabled(s.enabled); });
+        SkipOnError([&] { b.SetVisible(s.enabled || s.value != 0); });
     };
     put(chkStartEvent(row), state.start);
     put(chkEndEvent(row), state.end);
     put(chkStartNextEvent(row), state.next);
-    RuleStep([&] { StartRule(row); });
-    RuleStep([&] { EndRule(row); });
+    SkipOnError([&] { StartRule(row); });
+    SkipOnError([&] { EndRule(row); });
 }
 
 void frmConfigDetail::CaptureModeChosen(int slot) {
     const QString mode = cmbCaptureMode(slot).Text();
     auto preset = [&](const auto& rows) {
         for (const auto& [column, row] : rows)
-            RuleStep([&] {
+            SkipOnError([&] {
                 DecodeCaptureMap(row, LookupInteger(gdbSystem, "Capture Modes", "Capture Mode", column, mode));
             });
     };
@@ -102,7 +102,7 @@ void frmConfigDetail::InstallCaptureRules() {
     cmbCaptureMode.On(&controls::ComboBox::Click, [this](int slot) { CaptureModeChosen(slot); });
     // A mode list on a page not shown passes the focus on.
     cmbCaptureMode.On(&controls::ComboBox::GotFocus, [this](int slot) {
-        RuleStep([&] {
+        SkipOnError([&] {
             if (SSTab1(slot).Tab() != (slot == 0 ? 3 : 2) && btnApply.CanFocus()) btnApply.SetFocus();
         });
     });

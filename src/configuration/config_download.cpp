@@ -91,7 +91,7 @@ const std::vector<DownloadPhase>& DownloadPhases() {
 }
 
 void InitProgress(frmConfigDetail& f, int maximum, int minimum, const QString& caption) {
-    Step([&] {
+    SkipOnError([&] {
         f.prgProgress.SetMax(maximum);
         f.prgProgress.SetMin(minimum);
         f.prgProgress.SetValue(minimum);
@@ -121,30 +121,30 @@ void StopProgress(frmConfigDetail& f) {
 
 void SendConfiguration(frmConfigDetail& f, int16_t device) {
     ShowHourglass();
-    Step([&] { f.msLoadedConfigName = f.txtConfigName.Text(); });
+    SkipOnError([&] { f.msLoadedConfigName = f.txtConfigName.Text(); });
     gbReportCommErrors = true;
     gbDownloading = true;
     gbDownloadError = false;
-    Step([&] { DownloadConfiguration(f, device); });
-    Step([&] { f.IncProgress(QString()); });
+    SkipOnError([&] { DownloadConfiguration(f, device); });
+    SkipOnError([&] { f.IncProgress(QString()); });
     gbDownloading = false;
     if (gbDownloadError)
-        Step([] {
+        SkipOnError([] {
             MsgDialog("Strovel experienced problems downloading your configuration. Resend the config to confirm your "
                       "settings.");
         });
     gbDownloadError = false;
-    Step([&] { RefreshGrabButton(f); });
-    Step([&] { f.IncProgress(QString()); });
+    SkipOnError([&] { RefreshGrabButton(f); });
+    SkipOnError([&] { f.IncProgress(QString()); });
     if (gbProjectConfig) gbProjectConfigSent = true;
-    Step([] {
+    SkipOnError([] {
         if (gaFormOpen[kFormProdSingle]) {
             if (gfnActivateProdSingle) gfnActivateProdSingle();
         } else if (gaFormOpen[kFormProduction]) {
             if (gfnRepaintDailyRoll) gfnRepaintDailyRoll();
         }
     });
-    Step([] {
+    SkipOnError([] {
         if (gaFormOpen[kFormCDL] && gfnActivateCDL) gfnActivateCDL();
     });
     f.SetTag("1");
@@ -154,24 +154,24 @@ void SendConfiguration(frmConfigDetail& f, int16_t device) {
 void DownloadConfiguration(frmConfigDetail& f, int16_t device) {
     DownloadRun run{f, device, giAckTimeout};
     bool entered = true;
-    Step([&] { entered = EnterSelectState(); });
+    SkipOnError([&] { entered = EnterSelectState(); });
     if (!entered) {
         f.mbCloseOnOK = !gbProjectConfig;
         return;
     }
     for (const DownloadPhase& phase : DownloadPhases()) {
         bool runs = true;
-        Step([&] { runs = phase.runsFor(run); });
+        SkipOnError([&] { runs = phase.runsFor(run); });
         if (!runs) continue;
-        if (*phase.caption) Step([&] { f.IncProgress(phase.caption); });
-        Step([&] { phase.run(run); });
+        if (*phase.caption) SkipOnError([&] { f.IncProgress(phase.caption); });
+        SkipOnError([&] { phase.run(run); });
         if (run.endedEarly) {
             f.mbCloseOnOK = !gbProjectConfig;
             return;
         }
     }
-    Step([&] { f.IncProgress(QString()); });
-    Step([] {
+    SkipOnError([&] { f.IncProgress(QString()); });
+    SkipOnError([] {
         if (frmMDI().mnuToolsRemote.Checked()) RemoteLink().control().Listen();
     });
 }
@@ -181,9 +181,9 @@ bool RemotePeerConnected() {
 }
 
 void DropRemotePeersPhase(DownloadRun&) {
-    Step([] { RemoteLink().control().StopListen(); });
-    Step([] { RemoteLink().control().Disconnect(); });
-    Step([] { PumpEvents(); });
+    SkipOnError([] { RemoteLink().control().StopListen(); });
+    SkipOnError([] { RemoteLink().control().Disconnect(); });
+    SkipOnError([] { PumpEvents(); });
 }
 
 void SendBytes(uint8_t addr, uint8_t id, uint8_t cmd, const QString& name, const QByteArray& data) {
@@ -237,7 +237,7 @@ void SendParameterRow(const ParameterRow& row, int16_t saved, int16_t hardwareId
     const int factor = row.classNumber != 0 ? 1 : row.parameter == 10 ? 10 : row.parameter == 39 ? 2 : 1;
     {
         RaisedAckWait wait(saved, factor);
-        Step(send);
+        SkipOnError(send);
     }
     if (hardwareId == 0x4100 && row.classNumber == 1 && row.parameter == 31) gbProdMetaData = row.value != 0;
 }

@@ -5,7 +5,7 @@
 // phase shares (each command its own guarded step, the current device as destination, the
 // acknowledge wait raised for single steps and put back).
 
-#include "configuration/rule_step.h"
+#include "foundation/skip_on_error.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "configuration/config_filter.h"
 
 #include "configuration/frmconfigdetail.h"
-#include "configuration/rule_step.h"
 #include "foundation/msgdialog.h"
+#include "foundation/skip_on_error.h"
 #include "foundation/textutil.h"
 #include "platform/paths.h"
 #include "shell/file_dialog.h"
@@ -17,9 +17,9 @@ constexpr int kStoredPathLength = 100;
 constexpr int16_t kShownPathLength = 55;
 
 void ShowFilterRow(frmConfigDetail& f, bool shown) {
-    RuleStep([&] { f.txtFilterFile.SetVisible(shown); });
-    RuleStep([&] { f.lblFilterFile.SetVisible(f.txtFilterFile.Visible()); });
-    RuleStep([&] { f.btnBrowseTarget.SetVisible(f.txtFilterFile.Visible()); });
+    SkipOnError([&] { f.txtFilterFile.SetVisible(shown); });
+    SkipOnError([&] { f.lblFilterFile.SetVisible(f.txtFilterFile.Visible()); });
+    SkipOnError([&] { f.btnBrowseTarget.SetVisible(f.txtFilterFile.Visible()); });
 }
 
 bool IsCustom(const controls::ComboBox& filter) {
@@ -48,8 +48,8 @@ void BrowseFilterFile(frmConfigDetail& f) {
     case FilterPathAnswer::Keep:
         break;
     case FilterPathAnswer::Take:
-        RuleStep([&] { f.txtFilterFile.SetTag(answer); });
-        RuleStep([&] { f.txtFilterFile.SetText(ShortenPath(answer, kShownPathLength)); });
+        SkipOnError([&] { f.txtFilterFile.SetTag(answer); });
+        SkipOnError([&] { f.txtFilterFile.SetText(ShortenPath(answer, kShownPathLength)); });
         break;
     case FilterPathAnswer::TooLong:
         MsgDialog("Filter File path is too long and can not be saved.", 48, "Warning");

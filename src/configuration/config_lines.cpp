@@ -1,10 +1,10 @@
 #include "configuration/config_lines.h"
 
 #include "configuration/frmconfigdetail.h"
-#include "configuration/rule_step.h"
 #include "configuration/vitc_lines.h"
 #include "database/dbfiles.h"
 #include "foundation/dblookup.h"
+#include "foundation/skip_on_error.h"
 #include "foundation/textutil.h"
 
 namespace strovel {
@@ -20,13 +20,13 @@ void ValidateOnLeaving(frmConfigDetail& f, controls::TextBox& box, const char* m
                        const char* defaultColumn) {
     box.GotFocus = [&box] { SelectAllText(box); };
     box.LostFocus = [&f, &box, minColumn, maxColumn, defaultColumn] {
-        RuleStep(
+        SkipOnError(
             [&] { box.SetText(QString::number(GetValidLine(f, box.Text(), minColumn, maxColumn, defaultColumn))); });
     };
 }
 
 void MatteLineLeft(frmConfigDetail& f, controls::TextBox& box, bool top) {
-    RuleStep([&] {
+    SkipOnError([&] {
         const bool progressive =
             LookupBoolean(gdbSystem, "Video Standards", "Description", "Is Progressive", f.cmbVideoMode.Text());
         const MatteLimits limits{GetLine(f, "F1 Matte LineNum Min"), GetLine(f, "F1 Matte LineNum Max"),
@@ -61,11 +61,11 @@ void MatteAspectChosen(frmConfigDetail& f, int slot) {
     const QString output = f.cmbOutputVideoStd(slot).Text();
     const QString lines = output.contains("1080") ? "1080" : output.contains("720") ? "720" : QString();
     if (!lines.isEmpty()) {
-        RuleStep([&] {
+        SkipOnError([&] {
             top.SetText(QString::number(
                 LookupInteger(gdbSystem, "Matte Aspect Ratios", "Description", lines + " Top Line", ratio)));
         });
-        RuleStep([&] {
+        SkipOnError([&] {
             bottom.SetText(QString::number(
                 LookupInteger(gdbSystem, "Matte Aspect Ratios", "Description", lines + " Bot Line", ratio)));
         });

@@ -5,13 +5,13 @@
 #include "configuration/config_globals.h"
 #include "configuration/config_page_rules.h"
 #include "configuration/frmconfigdetail.h"
-#include "configuration/rule_step.h"
 #include "database/dbfiles.h"
 #include "devicelink/device_models.h"
 #include "devicelink/link_state.h"
 #include "foundation/dblookup.h"
 #include "foundation/logging.h"
 #include "foundation/mousepointer.h"
+#include "foundation/skip_on_error.h"
 #include "shell/main_window_controls.h"
 #include "shell/project_state.h"
 
@@ -50,7 +50,7 @@ void ShowAncFrames(frmConfigDetail& f, int slot) {
     const bool hd = gbHDResolution;
     auto enable = [&](std::initializer_list<controls::Control*> controls, bool on) {
         for (controls::Control* c : controls)
-            RuleStep([&] { c->SetEnabled(on); });
+            SkipOnError([&] { c->SetEnabled(on); });
     };
     controls::Control *anc = &f.chkAnc(slot), *monAnc = &f.chkMonAncEnc(slot), *ancLine = &f.txtAncLine(slot);
     controls::Control *pgmDel = &f.chkPgmAncDel(slot), *monDel = &f.chkMonAncDel(slot),
@@ -82,52 +82,52 @@ void ShowAncFrames(frmConfigDetail& f, int slot) {
 } // namespace
 
 void frmConfigDetail::FormActivate() {
-    RuleStep([&] { LogInfo(kName, "Form_Activate", QString()); });
+    SkipOnError([&] { LogInfo(kName, "Form_Activate", QString()); });
     if (mbLoading)
         mbLoading = false;
     else
         miStartDevice = giCurrentDevice;
-    RuleStep([&] {
+    SkipOnError([&] {
         if (miStartDevice >= 0 && miStartDevice < 2 && tabDevices.TabEnabled(miStartDevice))
             tabDevices.SetTab(miStartDevice);
     });
-    RuleStep([&] {
+    SkipOnError([&] {
         const QString audio = cmbAudioTime(0).Text();
         gbARRIReader = audio.contains("ARRI Code Reader Time");
         gbMatrixReader = audio.contains("Matrix Time Code Reader Time");
     });
-    RuleStep([&] { fraFilmTCSettings.SetVisible(gbARRIReader || gbMatrixReader); });
-    RuleStep([&] { fraKKReader.SetVisible(false); });
-    RuleStep([&] { controls::Fire(chkStartEvent(9).Click); });
-    RuleStep([&] { controls::Fire(chkEndEvent(9).Click); });
-    RuleStep([&] { controls::Fire(chkStartEvent(41).Click); });
-    RuleStep([&] { fraMatte(0).SetVisible(!MiscOptionIgnored("Letterbox Mask", "Ignore")); });
-    RuleStep([&] { fraMatte(1).SetVisible(!MiscOptionIgnored("Letterbox Mask", "Ignore1")); });
-    RuleStep([&] { chkCDLAnc(0).SetVisible(!MiscOptionIgnored("CDL IN VANC", "Ignore")); });
-    RuleStep([&] {
+    SkipOnError([&] { fraFilmTCSettings.SetVisible(gbARRIReader || gbMatrixReader); });
+    SkipOnError([&] { fraKKReader.SetVisible(false); });
+    SkipOnError([&] { controls::Fire(chkStartEvent(9).Click); });
+    SkipOnError([&] { controls::Fire(chkEndEvent(9).Click); });
+    SkipOnError([&] { controls::Fire(chkStartEvent(41).Click); });
+    SkipOnError([&] { fraMatte(0).SetVisible(!MiscOptionIgnored("Letterbox Mask", "Ignore")); });
+    SkipOnError([&] { fraMatte(1).SetVisible(!MiscOptionIgnored("Letterbox Mask", "Ignore1")); });
+    SkipOnError([&] { chkCDLAnc(0).SetVisible(!MiscOptionIgnored("CDL IN VANC", "Ignore")); });
+    SkipOnError([&] {
         const int hw = gaHardwareID[0];
         fraSDIProgOut(0).SetVisible(hw == 1024 || (hw == 1280 && !gbHDResolution) || hw == 0x4100 || hw == 0x4500);
     });
-    RuleStep([&] {
+    SkipOnError([&] {
         const int family = gaHardwareID[1] & ~0xFF;
         const bool downConverter = family == 0x2000 || family == 0x6800;
         fraSDIProgOut(1).SetVisible(downConverter);
         fraProcessing.SetVisible(downConverter);
         fraFilter.SetVisible(downConverter);
     });
-    RuleStep([&] { cmbVidTCRate(1).SetVisible(false); });
-    RuleStep([&] { cmbAudTCRate(1).SetVisible(IsCaptureDevice(1)); });
+    SkipOnError([&] { cmbVidTCRate(1).SetVisible(false); });
+    SkipOnError([&] { cmbAudTCRate(1).SetVisible(IsCaptureDevice(1)); });
     for (int slot = 0; slot < 2; ++slot)
-        RuleStep([&] {
+        SkipOnError([&] {
             auto& rs = dbWindows(slot).Recordset();
             gaFieldOn[slot] = rs.IsOpen() && !rs.Eof() && !rs.Bof() && rs["Field On"].toBool();
         });
-    RuleStep([&] { RefreshWindowList(0); });
-    RuleStep([&] { RefreshWindowList(1); });
-    RuleStep([&] { ShowFilterRowOnActivation(*this); });
+    SkipOnError([&] { RefreshWindowList(0); });
+    SkipOnError([&] { RefreshWindowList(1); });
+    SkipOnError([&] { ShowFilterRowOnActivation(*this); });
     for (int slot = 0; slot < 2; ++slot)
-        RuleStep([&] { ShowAncFrames(*this, slot); });
-    RuleStep([&] {
+        SkipOnError([&] { ShowAncFrames(*this, slot); });
+    SkipOnError([&] {
         if (tabDevices.TabEnabled(0)) {
             cmbVideoMode.SetEnabled(true);
             cmbInputVideoStd.SetEnabled(false);
@@ -135,7 +135,7 @@ void frmConfigDetail::FormActivate() {
             cmbInputVideoStd.SetEnabled(true);
         }
     });
-    RuleStep([&] {
+    SkipOnError([&] {
         if (btnOK.CanFocus()) btnOK.SetFocus();
     });
     RestoreNormalPointer();
@@ -143,11 +143,11 @@ void frmConfigDetail::FormActivate() {
 
 void frmConfigDetail::PageChosen(int slot) {
     const int page = SSTab1(slot).Tab();
-    RuleStep([&] { btnEdit(slot).SetDefault(page == (slot == 0 ? 5 : 3)); });
+    SkipOnError([&] { btnEdit(slot).SetDefault(page == (slot == 0 ? 5 : 3)); });
     if (!SSTab1(slot).Visible()) return;
     const PageTopic topic = PageTopicOf(slot, page);
     if (!topic.control) return;
-    RuleStep([&] {
+    SkipOnError([&] {
         controls::Control* first = Find(topic.control, topic.indexed ? slot : -1);
         if (first && first->CanFocus()) first->SetFocus();
     });
@@ -161,7 +161,7 @@ void frmConfigDetail::InstallPageRules() {
     // Ctrl+D anywhere in the editor dumps the communication trace.
     SetKeyPreview(true);
     KeyPress = [](int16_t& key) {
-        if (key == 4) RuleStep([] { controls::Fire(frmMDI().mnuToolsDbgComm.Click); });
+        if (key == 4) SkipOnError([] { controls::Fire(frmMDI().mnuToolsDbgComm.Click); });
     };
 }
 

@@ -36,20 +36,20 @@ void frmConfigDetail::SendTextMessage(int box, int16_t device) {
     controls::TextBox& text = box == 1   ? txtTextMessage(device)
                               : box == 2 ? txtTextMessage2(device)
                                          : txtTextMessage3(device);
-    SkipFailedStep([&text] { text.SetText(text.Text().toUpper()); });
+    SkipOnError([&text] { text.SetText(text.Text().toUpper()); });
     bool connected = false;
-    SkipFailedStep([&] { connected = ConnectDevice(device); });
+    SkipOnError([&] { connected = ConnectDevice(device); });
     if (!connected) return;
     const QString name = QString::fromLatin1(kTextWindowNames[box - 1]);
     // Centring is the window's [Symbol On]; a slot without the window sends the text as it is. A clone
     // finds the row, so the grid's selection stays where it is.
     bool centre = false;
-    SkipFailedStep([&] {
+    SkipOnError([&] {
         auto rows = dbWindows(device).Recordset().Clone();
         rows.FindFirst("[Name] = ?", {name});
         centre = !rows.NoMatch() && rows["Symbol On"].toBool();
     });
-    SkipFailedStep([&] {
+    SkipOnError([&] {
         QString message = text.Text();
         SetCharWindowText(TextWindowNumber(name), message, centre, false);
     });
@@ -57,15 +57,15 @@ void frmConfigDetail::SendTextMessage(int box, int16_t device) {
 
 void frmConfigDetail::PreviewSlate(int16_t device) {
     bool connected = false;
-    SkipFailedStep([&] { connected = ConnectDevice(device); });
+    SkipOnError([&] { connected = ConnectDevice(device); });
     if (!connected) return;
     if (chkPreview(device).Value() == controls::vbChecked) {
-        SkipFailedStep([] { SendCharGenByte(kCharGenWindowsOn, 1); });
-        SkipFailedStep([] { ShowCharacterWindowsOn(); });
-        SkipFailedStep([] { SendCharGenByte(kSelectSlateMode, 1); });
+        SkipOnError([] { SendCharGenByte(kCharGenWindowsOn, 1); });
+        SkipOnError([] { ShowCharacterWindowsOn(); });
+        SkipOnError([] { SendCharGenByte(kSelectSlateMode, 1); });
     } else {
         // The character windows stay on and the toolbar button keeps its state.
-        SkipFailedStep([] { SendCharGenByte(kSelectSlateMode, 0); });
+        SkipOnError([] { SendCharGenByte(kSelectSlateMode, 0); });
     }
 }
 

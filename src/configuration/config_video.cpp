@@ -2,11 +2,11 @@
 
 #include "configuration/config_globals.h"
 #include "configuration/frmconfigdetail.h"
-#include "configuration/rule_step.h"
 #include "database/dbfiles.h"
 #include "devicelink/device_models.h"
 #include "devicelink/link_state.h"
 #include "foundation/dblookup.h"
+#include "foundation/skip_on_error.h"
 #include "platform/vb.h"
 #include "shell/config_constants.h"
 
@@ -39,11 +39,11 @@ int AudioRateOf(frmConfigDetail& f, int slot) {
 void UntickOffRateBoxes(frmConfigDetail& f, int slot, bool videoToo) {
     const int audio = AudioRateOf(f, slot);
     if (videoToo) {
-        RuleStep([&] { UntickDropFrameOffRate(f.chkVideo_TimeDF(slot), giVideoFrameRate, audio); });
-        RuleStep([&] { UntickDropFrameOffRate(f.chkVideo_UserBitsDF(slot), giVideoFrameRate, audio); });
+        SkipOnError([&] { UntickDropFrameOffRate(f.chkVideo_TimeDF(slot), giVideoFrameRate, audio); });
+        SkipOnError([&] { UntickDropFrameOffRate(f.chkVideo_UserBitsDF(slot), giVideoFrameRate, audio); });
     }
-    RuleStep([&] { UntickDropFrameOffRate(f.chkAudio_TimeDF(slot), giVideoFrameRate, audio); });
-    RuleStep([&] { UntickDropFrameOffRate(f.chkAudio_UserBitsDF(slot), giVideoFrameRate, audio); });
+    SkipOnError([&] { UntickDropFrameOffRate(f.chkAudio_TimeDF(slot), giVideoFrameRate, audio); });
+    SkipOnError([&] { UntickDropFrameOffRate(f.chkAudio_UserBitsDF(slot), giVideoFrameRate, audio); });
 }
 
 void SelectSamePosition(controls::ComboBox& list, int index) {
@@ -60,7 +60,7 @@ void RefillForStandard(controls::ComboBox& list, const QString& table, const QSt
 }
 
 void AudioRateChosen(frmConfigDetail& f, int slot) {
-    RuleStep([&] {
+    SkipOnError([&] {
         if (slot == 0 || IsCaptureDevice(1)) giAudioTCRate = int16_t(AudioRateOf(f, slot));
     });
     UntickOffRateBoxes(f, slot, false);
@@ -69,7 +69,7 @@ void AudioRateChosen(frmConfigDetail& f, int slot) {
 void InputTypeChosen(frmConfigDetail& f, int slot) {
     controls::ComboBox& output = f.cmbOutputVideoType(slot);
     if (slot == 0) {
-        RuleStep([&] {
+        SkipOnError([&] {
             output.Clear();
             output.AddItem(f.cmbInputVideoType(0).Text());
             output.SetListIndex(0);
@@ -78,17 +78,17 @@ void InputTypeChosen(frmConfigDetail& f, int slot) {
     }
     // The Glimmercast outputs only the types of code 0 and 1, whatever its input.
     const int kept = output.ListIndex();
-    RuleStep([&] {
+    SkipOnError([&] {
         output.Clear();
         LoadCombo(gdbSystem, output, "Output Video Types", "Description", "Order", "Ignore1 = False AND [Code] <= 1");
     });
-    RuleStep([&] { SelectListIndex(output, kept); });
+    SkipOnError([&] { SelectListIndex(output, kept); });
 }
 
 void OutputTypeChosen(frmConfigDetail& f, int slot) {
     if (slot == 1) {
         controls::ComboBox& standards = f.cmbOutputVideoStd(1);
-        RuleStep([&] {
+        SkipOnError([&] {
             standards.Clear();
             const bool sd = f.cmbOutputVideoType(1).Text() == QLatin1String("SDI 4:2:2");
             LoadCombo(gdbSystem, standards, "Output Video Standards", "Output Standard", "Order",
@@ -98,7 +98,7 @@ void OutputTypeChosen(frmConfigDetail& f, int slot) {
         });
         // The character size stays where the new list still offers it.
         controls::ComboBox& size = f.cmbCharacterSize(1);
-        RuleStep([&] {
+        SkipOnError([&] {
             size.SetTag(size.Text());
             size.Clear();
             LoadCombo(gdbSystem, size, "Character Sizes", "Description", "Description", "Ignore1 = False");
@@ -106,16 +106,16 @@ void OutputTypeChosen(frmConfigDetail& f, int slot) {
             if (i >= 0) size.SetListIndex(i);
         });
     }
-    RuleStep([&] { f.RefreshRasterLimits(int16_t(slot)); });
+    SkipOnError([&] { f.RefreshRasterLimits(int16_t(slot)); });
 }
 
 } // namespace
 
 void VideoStandardChosen(frmConfigDetail& f) {
     const QString standard = f.cmbVideoMode.Text();
-    RuleStep(
+    SkipOnError(
         [&] { giVideoFrameRate = LookupByte(gdbSystem, "Video Standards", "Description", "Frame Rate", standard); });
-    RuleStep([&] {
+    SkipOnError([&] {
         giVideoTCRate = giVideoFrameRate == 24 ? 30 : giVideoFrameRate;
         for (int slot = 0; slot < 2; ++slot)
             f.FillFrameRateCombo(f.cmbVidTCRate(slot), giVideoFrameRate, false);
@@ -123,22 +123,23 @@ void VideoStandardChosen(frmConfigDetail& f) {
             f.FillFrameRateCombo(f.cmbAudTCRate(slot), giVideoFrameRate == 24 ? 30 : giVideoFrameRate, true);
     });
     QString internal;
-    RuleStep([&] { internal = LookupString(gdbSystem, "Video Standards", "Description", "Internal Name", standard); });
-    RuleStep([&] { RefillForStandard(f.cmbFilmRate, "Film Rate", "Description", "Ignore", internal); });
-    RuleStep(
+    SkipOnError(
+        [&] { internal = LookupString(gdbSystem, "Video Standards", "Description", "Internal Name", standard); });
+    SkipOnError([&] { RefillForStandard(f.cmbFilmRate, "Film Rate", "Description", "Ignore", internal); });
+    SkipOnError(
         [&] { RefillForStandard(f.cmbProcessingMode, "Down Converter Process Modes", "Order", "Ignore1", internal); });
     const int position = f.cmbVideoMode.ListIndex();
-    RuleStep([&] { SelectSamePosition(f.cmbOutputVideoStd(0), position); });
-    RuleStep([&] { f.RefreshRasterLimits(0); });
-    RuleStep([&] { SelectSamePosition(f.cmbInputVideoStd, position); });
-    RuleStep([&] {
+    SkipOnError([&] { SelectSamePosition(f.cmbOutputVideoStd(0), position); });
+    SkipOnError([&] { f.RefreshRasterLimits(0); });
+    SkipOnError([&] { SelectSamePosition(f.cmbInputVideoStd, position); });
+    SkipOnError([&] {
         if (!IsCaptureDevice(1)) SelectSamePosition(f.cmbAudTCRate(1), f.cmbAudTCRate(0).ListIndex());
     });
-    RuleStep([&] { controls::Fire(f.cmbOutputVideoType(1).Click); });
-    RuleStep([&] { controls::Fire(f.cmbMatteAspect(0).Click); });
+    SkipOnError([&] { controls::Fire(f.cmbOutputVideoType(1).Click); });
+    SkipOnError([&] { controls::Fire(f.cmbMatteAspect(0).Click); });
     const ReferenceBoxes refs = ReferenceBoxesOf(internal);
     for (int slot = 0; slot < 2; ++slot)
-        RuleStep([&] {
+        SkipOnError([&] {
             f.cmb24HzRef(slot).SetEnabled(refs.ref24Hz);
             f.cmbRefOffset(slot).SetEnabled(refs.offset);
             f.cmb720pRef(slot).SetEnabled(refs.ref720p);

@@ -23,17 +23,18 @@ const std::array<CaptureMapRow, 8>& CaptureMapRows(int captureSlot) {
 void CaptureInfoPhase(DownloadRun& run) {
     frmConfigDetail& f = run.form;
     int capturing = -1;
-    Step([&] { capturing = IsCaptureDevice(0) ? 0 : IsCaptureDevice(1) ? 1 : -1; });
+    SkipOnError([&] { capturing = IsCaptureDevice(0) ? 0 : IsCaptureDevice(1) ? 1 : -1; });
     if (capturing < 0) return;
     gbyCaptureMode = 0;
-    Step([] { SendBytes(2, 8, 0x26, "Preset Capture Mode", QByteArray() + '\0' + char(gbyCaptureMode) + '\0'); });
+    SkipOnError(
+        [] { SendBytes(2, 8, 0x26, "Preset Capture Mode", QByteArray() + '\0' + char(gbyCaptureMode) + '\0'); });
     for (const CaptureMapRow& row : CaptureMapRows(capturing))
-        Step([&] {
+        SkipOnError([&] {
             const auto map = static_cast<uint8_t>(f.EncodeCaptureMap(row.matrixRow));
             SendBytes(2, 8, 0x27, "Preset Capture Map", QByteArray() + char(row.stimulus) + char(map));
         });
     if (capturing == 0 && gaHardwareID[run.device] == 4096) return;
-    Step([&] {
+    SkipOnError([&] {
         SendBytes(1, 5, 0x67, "Preset Event Delay/Advance",
                   QByteArray() + char(BoxByte(f.txtInkDelay(capturing).Text())) +
                       char(BoxByte(f.txtInkAdvance(capturing).Text())));

@@ -53,10 +53,10 @@ void SendEncoder4500Assignments(uint8_t jamCode) {
     if (jamCode == 5) keyKode = abs = "FCLK";
     if (jamCode == 6) keyKode = abs = "ANC";
     if (jamCode == 7) keyKode = "_OFF";
-    Step([&] { Assign("KeyKode", Gen("LOGKK"), Gen(keyKode)); });
-    Step([&] { Assign("ABS Frames", Gen("LOGABS"), Gen(abs)); });
+    SkipOnError([&] { Assign("KeyKode", Gen("LOGKK"), Gen(keyKode)); });
+    SkipOnError([&] { Assign("ABS Frames", Gen("LOGABS"), Gen(abs)); });
     if (jamCode < 5 || jamCode > 7)
-        Step([&] { SendBytes(1, 5, 0x88, "Select KeyKode Jam Mode", QByteArray(1, char(jamCode))); });
+        SkipOnError([&] { SendBytes(1, 5, 0x88, "Select KeyKode Jam Mode", QByteArray(1, char(jamCode))); });
 }
 
 } // namespace
@@ -68,28 +68,28 @@ void CodesPhase(DownloadRun& run) {
     {
         RaisedAckWait wait(run.savedAck, 10);
         if (dev == 1 && f.cmbKeyKode(1).Text().contains("Film"))
-            Step([&] { Assign("Video TM", Gen("VTRT"), GenOf(f.cmbKeyKode(1))); });
-        Step([&] { Assign("Video TM", Gen("VTRT"), GenOf(f.cmbVideoTime(dev))); });
-        Step([&] { Assign("Video UB", Gen("VTRU"), GenOf(f.cmbVideoUB(dev))); });
-        Step([&] { Attribute("Video TM", Gen("VTRT"), Ticked(f.chkVideo_TimeDF(dev)) ? 1 : 0); });
-        Step([&] { Attribute("Video UB", Gen("VTRU"), Ticked(f.chkVideo_UserBitsDF(dev)) ? 1 : 0); });
-        Step([&] {
+            SkipOnError([&] { Assign("Video TM", Gen("VTRT"), GenOf(f.cmbKeyKode(1))); });
+        SkipOnError([&] { Assign("Video TM", Gen("VTRT"), GenOf(f.cmbVideoTime(dev))); });
+        SkipOnError([&] { Assign("Video UB", Gen("VTRU"), GenOf(f.cmbVideoUB(dev))); });
+        SkipOnError([&] { Attribute("Video TM", Gen("VTRT"), Ticked(f.chkVideo_TimeDF(dev)) ? 1 : 0); });
+        SkipOnError([&] { Attribute("Video UB", Gen("VTRU"), Ticked(f.chkVideo_UserBitsDF(dev)) ? 1 : 0); });
+        SkipOnError([&] {
             if (f.medVideoOffset(dev).Visible())
                 SendOffset(39, f.txtVideoOffsetSign(dev), f.medVideoOffset(dev), giVideoFrameRate);
         });
-        Step([&] { Assign("Audio TM", Gen("ATRT"), GenOf(f.cmbAudioTime(dev))); });
-        Step([&] { Assign("Audio UB", Gen("ATRU"), GenOf(f.cmbAudioUB(dev))); });
-        Step([&] {
+        SkipOnError([&] { Assign("Audio TM", Gen("ATRT"), GenOf(f.cmbAudioTime(dev))); });
+        SkipOnError([&] { Assign("Audio UB", Gen("ATRU"), GenOf(f.cmbAudioUB(dev))); });
+        SkipOnError([&] {
             Attribute("Audio TM", Gen("ATRT"), AudioAttributeByte(Ticked(f.chkAudio_TimeDF(dev)), giAudioTCRate));
         });
-        Step([&] { Attribute("Audio UB", Gen("ATRU"), Ticked(f.chkAudio_UserBitsDF(dev)) ? 1 : 0); });
+        SkipOnError([&] { Attribute("Audio UB", Gen("ATRU"), Ticked(f.chkAudio_UserBitsDF(dev)) ? 1 : 0); });
     }
-    Step([&] {
+    SkipOnError([&] {
         if (f.medAudioOffset(dev).Visible())
             SendOffset(40, f.txtAudioOffsetSign(dev), f.medAudioOffset(dev), giAudioTCRate);
     });
     if (dev == 0) {
-        Step([&] {
+        SkipOnError([&] {
             if (hardwareId == 4096 && gaBroadcast.at(24) == 0x99)
                 PresetKeyKodeNumber("??000000", frmMDI().lblKeyKode(1).Caption(), frmMDI().lblKeyKode(2).Caption());
         });
@@ -97,22 +97,23 @@ void CodesPhase(DownloadRun& run) {
             LookupByte(gdbSystem, "KeyKode Jam Modes", "Description", "Code", f.cmbKeyKode(0).Text());
         gbKKJamManual = jamCode == 0 || jamCode == 5 || jamCode == 7;
         if (hardwareId != 0x4500) {
-            Step([&] { Assign("KeyKode", Gen("LOGKK"), Gen("KEYKODE")); });
-            Step([&] { SendBytes(1, 5, 0x88, "Select KeyKode Jam Mode", QByteArray(1, char(jamCode))); });
+            SkipOnError([&] { Assign("KeyKode", Gen("LOGKK"), Gen("KEYKODE")); });
+            SkipOnError([&] { SendBytes(1, 5, 0x88, "Select KeyKode Jam Mode", QByteArray(1, char(jamCode))); });
         } else {
             SendEncoder4500Assignments(jamCode);
-            Step([&] { Assign("TAG", Gen("LOGTAG"), Gen("TAG")); });
+            SkipOnError([&] { Assign("TAG", Gen("LOGTAG"), Gen("TAG")); });
         }
-        Step([&] { Assign("Ink", Gen("LOGINK"), GenOf(f.cmbInk(0))); });
+        SkipOnError([&] { Assign("Ink", Gen("LOGINK"), GenOf(f.cmbInk(0))); });
         return;
     }
-    Step([&] {
+    SkipOnError([&] {
         SendBytes(15, 0, 0xC0, "Preset System Parameter 15- 25",
                   QByteArray() + char(25) + char(15) + ParameterValueBytes(Ticked(f.chkANCFallback) ? 0 : -1));
     });
     if (hardwareId == 0x6800)
-        Step([&] { Assign("KeyKode", Gen("LOGKK"), f.fraFilm(1).Visible() ? GenOf(f.cmbKeyKode(1)) : Gen("_OFF")); });
-    Step([&] { Assign("TAG", Gen("LOGTAG"), GenOf(f.cmbTagSource(1))); });
+        SkipOnError(
+            [&] { Assign("KeyKode", Gen("LOGKK"), f.fraFilm(1).Visible() ? GenOf(f.cmbKeyKode(1)) : Gen("_OFF")); });
+    SkipOnError([&] { Assign("TAG", Gen("LOGTAG"), GenOf(f.cmbTagSource(1))); });
 }
 
 } // namespace strovel

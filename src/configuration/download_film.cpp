@@ -30,9 +30,9 @@ void SetFilmGeometry(const QString& gauge) {
         "SELECT [Perf / Frame], [Perf / Foot], [Perf / Key] FROM [Film Gauge] WHERE [Description] = ?",
         dao::dbOpenSnapshot, dao::dbReadOnly, {gauge});
     if (row.Eof()) return;
-    Step([&] { giPerfsPerFrame = vb::CInt(row["Perf / Frame"]); });
-    Step([&] { giPerfsPerFoot = vb::CInt(row["Perf / Foot"]); });
-    Step([&] { giPerfsPerKey = vb::CInt(row["Perf / Key"]); });
+    SkipOnError([&] { giPerfsPerFrame = vb::CInt(row["Perf / Frame"]); });
+    SkipOnError([&] { giPerfsPerFoot = vb::CInt(row["Perf / Foot"]); });
+    SkipOnError([&] { giPerfsPerKey = vb::CInt(row["Perf / Key"]); });
 }
 
 uint8_t Code(const char* table, const controls::ComboBox& list) {
@@ -47,19 +47,22 @@ void SendBox(uint8_t cmd, const QString& name, const controls::TextBox& box) {
 
 void FilmDataPhase(DownloadRun& run) {
     frmConfigDetail& f = run.form;
-    Step([&] { SetFilmGeometry(f.cmbFilmGauge.Text()); });
-    Step([&] { SendBytes(1, 5, 0x85, "Select Film Gauge", QByteArray(1, char(Code("Film Gauge", f.cmbFilmGauge)))); });
-    Step([&] { SendBytes(1, 5, 0x86, "Select Film Rate", QByteArray(1, char(Code("Film Rate", f.cmbFilmRate)))); });
-    Step([&] {
+    SkipOnError([&] { SetFilmGeometry(f.cmbFilmGauge.Text()); });
+    SkipOnError(
+        [&] { SendBytes(1, 5, 0x85, "Select Film Gauge", QByteArray(1, char(Code("Film Gauge", f.cmbFilmGauge)))); });
+    SkipOnError(
+        [&] { SendBytes(1, 5, 0x86, "Select Film Rate", QByteArray(1, char(Code("Film Rate", f.cmbFilmRate)))); });
+    SkipOnError([&] {
         SendBytes(1, 5, 0x87, "Select Edge Encoding Format",
                   QByteArray(1, char(Code("Edge Style", f.cmbEdgeNumEncoding))));
     });
-    Step([&] { SendBox(0x44, "Preset KK Play Window", f.txtPlayWindow); });
-    Step([&] { SendBox(0x4E, "Preset KK Shuttle Window", f.txtShuttleWindow); });
-    Step([&] { SendBox(0x54, "Preset KK Drop Out Delay", f.txtDropoutDelay); });
-    Step([&] { SendBytes(1, 5, 0x4B, "Preset KeyKode Head Offset", HeadOffsetData(f.lblHeadOffset.Caption())); });
-    Step([&] { SendBox(0x8C, "Preset TC Play Window", f.txtTCPlayWindow); });
-    Step([&] { SendBox(0x8D, "Preset TC Shuttle Window", f.txtTCShuttleWindow); });
+    SkipOnError([&] { SendBox(0x44, "Preset KK Play Window", f.txtPlayWindow); });
+    SkipOnError([&] { SendBox(0x4E, "Preset KK Shuttle Window", f.txtShuttleWindow); });
+    SkipOnError([&] { SendBox(0x54, "Preset KK Drop Out Delay", f.txtDropoutDelay); });
+    SkipOnError(
+        [&] { SendBytes(1, 5, 0x4B, "Preset KeyKode Head Offset", HeadOffsetData(f.lblHeadOffset.Caption())); });
+    SkipOnError([&] { SendBox(0x8C, "Preset TC Play Window", f.txtTCPlayWindow); });
+    SkipOnError([&] { SendBox(0x8D, "Preset TC Shuttle Window", f.txtTCShuttleWindow); });
 }
 
 } // namespace strovel

@@ -60,16 +60,16 @@ controls::ToolbarButton& Button20() {
 
 void Apply(const JamSwitch& s) {
     MainWindowControls& w = frmMDI();
-    Step([&] { w.mnuToolsJamOn.SetCaption(s.menuCaption); });
-    Step([&] { w.mnuToolsJamOn.SetVisible(s.menuVisible); });
-    Step([&] { Button20().SetStyle(s.style); });
-    Step([&] { Button20().SetToolTipText(s.toolTip); });
-    Step([&] { Button20().SetEnabled(true); });
-    if (s.image) Step([&] { Button20().SetImage(MainWindowControls::ImageList1(s.image)); });
-    if (s.value) Step([&] { Button20().SetValue(*s.value); });
-    if (s.menuChecked) Step([&] { w.mnuToolsJamOn.SetChecked(*s.menuChecked); });
-    if (s.emptyTag) Step([&] { Button20().SetTag(QString()); });
-    if (s.width) Step([&] { Button20().SetWidth(*s.width); });
+    SkipOnError([&] { w.mnuToolsJamOn.SetCaption(s.menuCaption); });
+    SkipOnError([&] { w.mnuToolsJamOn.SetVisible(s.menuVisible); });
+    SkipOnError([&] { Button20().SetStyle(s.style); });
+    SkipOnError([&] { Button20().SetToolTipText(s.toolTip); });
+    SkipOnError([&] { Button20().SetEnabled(true); });
+    if (s.image) SkipOnError([&] { Button20().SetImage(MainWindowControls::ImageList1(s.image)); });
+    if (s.value) SkipOnError([&] { Button20().SetValue(*s.value); });
+    if (s.menuChecked) SkipOnError([&] { w.mnuToolsJamOn.SetChecked(*s.menuChecked); });
+    if (s.emptyTag) SkipOnError([&] { Button20().SetTag(QString()); });
+    if (s.width) SkipOnError([&] { Button20().SetWidth(*s.width); });
 }
 
 bool Shows(int image, int value) {
@@ -83,31 +83,31 @@ void Send(const DeviceCommand& c, const QByteArray& data = QByteArray()) {
 // A reader's block: the mode byte in the button's Tag and to the unit, the head offset, block 128.
 void ReaderBlock(frmConfigDetail& f, const JamSwitch& s, bool arri, int pressedImage) {
     Apply(s);
-    Step([&] {
+    SkipOnError([&] {
         const uint8_t jamCode = LookupByte(gdbSystem, "KeyKode Jam Modes", "Description", "Code", f.cmbFilmTC.Text());
         Button20().SetTag(QString::number(FilmTCModeByte(jamCode, arri)));
     });
-    Step([&] { Send(kPresetFilmTCMode, QByteArray(1, char(vb::CInt(vb::Val(Button20().Tag()))))); });
-    Step([&] {
+    SkipOnError([&] { Send(kPresetFilmTCMode, QByteArray(1, char(vb::CInt(vb::Val(Button20().Tag()))))); });
+    SkipOnError([&] {
         Send(kPresetFilmTCHeadOffset, QByteArray(1, char(FilmTCHeadOffsetByte(vb::Val(f.lblTCHeadOffset.Caption())))));
     });
-    Step([&] {
+    SkipOnError([&] {
         if (Shows(pressedImage, controls::tbrUnpressed)) Button20().SetValue(controls::tbrPressed);
     });
-    Step([] { DefineBroadcastBlock(128); });
+    SkipOnError([] { DefineBroadcastBlock(128); });
 }
 
 void GlimmercastInterface(frmConfigDetail& f) {
-    Step([] { DefineBroadcastBlock(0); });
+    SkipOnError([] { DefineBroadcastBlock(0); });
     bool custom = false;
-    Step([&] { custom = f.cmbHorizFilter.Text() == QLatin1String("Custom") && f.cmbHorizFilter.Visible(); });
+    SkipOnError([&] { custom = f.cmbHorizFilter.Text() == QLatin1String("Custom") && f.cmbHorizFilter.Visible(); });
     if (!custom) return;
-    Step([&] { upload_txt(f, f.txtFilterFile.Tag()); });
-    Step([&] { f.IncProgress("Done"); });
+    SkipOnError([&] { upload_txt(f, f.txtFilterFile.Tag()); });
+    SkipOnError([&] { f.IncProgress("Done"); });
 }
 
 void EncoderInterface(frmConfigDetail& f) {
-    Step([&] {
+    SkipOnError([&] {
         const QString video = f.cmbVideoTime(0).Text();
         const QString audio = f.cmbAudioTime(0).Text();
         gbFreeRunning = video.contains("Free Running") || audio.contains("Free Running");
@@ -115,24 +115,24 @@ void EncoderInterface(frmConfigDetail& f) {
         gbMatrixReader = audio.contains("Matrix Time Code Reader Time");
     });
     const bool reader = gbARRIReader || gbMatrixReader;
-    Step([&] { f.fraFilmTCSettings.SetVisible(reader); });
-    Step([&] { frmMDI().mnuToolsGrabTC.SetEnabled(reader); });
+    SkipOnError([&] { f.fraFilmTCSettings.SetVisible(reader); });
+    SkipOnError([&] { frmMDI().mnuToolsGrabTC.SetEnabled(reader); });
     if (!gbFreeRunning && !reader) {
         Apply(kNoSource);
-        Step([] { DefineBroadcastBlock(0); });
+        SkipOnError([] { DefineBroadcastBlock(0); });
     }
     // With more than one source each block runs; the last decides what button 20 shows.
     if (gbFreeRunning) {
         Apply(kFreeRunning);
-        Step([] { Send(kGeneratorTimeHold); });
-        Step([] {
+        SkipOnError([] { Send(kGeneratorTimeHold); });
+        SkipOnError([] {
             if (Shows(12, controls::tbrPressed)) Button20().SetValue(controls::tbrUnpressed);
         });
-        Step([] { DefineBroadcastBlock(0); });
+        SkipOnError([] { DefineBroadcastBlock(0); });
     }
     if (gbARRIReader) ReaderBlock(f, kArri, true, 19);
     if (gbMatrixReader) ReaderBlock(f, kMatrix, false, 21);
-    Step([] {
+    SkipOnError([] {
         if (gaFormOpen[kFormStatus] && gfnUpdateStatusWindow) gfnUpdateStatusWindow();
     });
 }

@@ -50,16 +50,16 @@ void SendAncControls(frmConfigDetail& f) {
 
 void SendVitc(frmConfigDetail& f, int16_t dev) {
     if (!On(f.chkEnableVITC(dev))) {
-        Step([] { SendBytes(1, 5, 0x2F, "Disable VITC generator", QByteArray()); });
+        SkipOnError([] { SendBytes(1, 5, 0x2F, "Disable VITC generator", QByteArray()); });
         return;
     }
-    Step([] { SendBytes(1, 5, 0x2E, "Enable VITC generator", QByteArray()); });
-    Step([&] { Assign("VITC 1 TM", "VITC1T", f.cmbVITC1Time(dev)); });
-    Step([&] { Assign("VITC 1 UB", "VITC1U", f.cmbVITC1UserBits(dev)); });
-    Step([&] { Assign("VITC 2", "VITC2", f.cmbVITC2Time(dev)); });
-    Step([&] { Assign("VITC 3 TM", "VITC3T", f.cmbVITC3Time(dev)); });
-    Step([&] { Assign("VITC 3 UB", "VITC3U", f.cmbVITC3UserBits(dev)); });
-    Step([&] {
+    SkipOnError([] { SendBytes(1, 5, 0x2E, "Enable VITC generator", QByteArray()); });
+    SkipOnError([&] { Assign("VITC 1 TM", "VITC1T", f.cmbVITC1Time(dev)); });
+    SkipOnError([&] { Assign("VITC 1 UB", "VITC1U", f.cmbVITC1UserBits(dev)); });
+    SkipOnError([&] { Assign("VITC 2", "VITC2", f.cmbVITC2Time(dev)); });
+    SkipOnError([&] { Assign("VITC 3 TM", "VITC3T", f.cmbVITC3Time(dev)); });
+    SkipOnError([&] { Assign("VITC 3 UB", "VITC3U", f.cmbVITC3UserBits(dev)); });
+    SkipOnError([&] {
         VitcLineSettings lines;
         lines.duplicateLines = On(f.chkShow2ndLineNumber(dev));
         lines.firstLine = {f.txtVITC1_LineNum1(dev).Text(), f.txtVITC2_LineNum1(dev).Text(),
@@ -69,13 +69,13 @@ void SendVitc(frmConfigDetail& f, int16_t dev) {
         PresetVITCLines(lines);
     });
     if (On(f.chkWhiteFlag(dev))) {
-        Step([] { SendBytes(1, 5, 0x38, "Enable White Flag", QByteArray()); });
-        Step([&] {
+        SkipOnError([] { SendBytes(1, 5, 0x38, "Enable White Flag", QByteArray()); });
+        SkipOnError([&] {
             const uint8_t line = BoxByte(f.txtWhiteFlagLine1(dev).Text());
             SendBytes(1, 5, 0xA9, "Preset White Flag Lines", QByteArray() + char(line) + char(line));
         });
     } else {
-        Step([] { SendBytes(1, 5, 0x39, "Disable White Flag", QByteArray()); });
+        SkipOnError([] { SendBytes(1, 5, 0x39, "Disable White Flag", QByteArray()); });
     }
 }
 
@@ -84,12 +84,12 @@ void SendVitc(frmConfigDetail& f, int16_t dev) {
 void OutputsPhase(DownloadRun& run) {
     frmConfigDetail& f = run.form;
     const int16_t dev = run.device;
-    Step([&] { Assign(" VLTC Out TM", "LTCT", f.cmbLTCTime(dev)); });
-    Step([&] { Assign(" VLTC Out UB", "LTCU", f.cmbLTCUserBits(dev)); });
+    SkipOnError([&] { Assign(" VLTC Out TM", "LTCT", f.cmbLTCTime(dev)); });
+    SkipOnError([&] { Assign(" VLTC Out UB", "LTCU", f.cmbLTCUserBits(dev)); });
     if (dev == 0) {
-        Step([&] { Assign(" ALTC Out TM", "LTC2GT", f.cmbLTC2Time(0)); });
-        Step([&] { Assign(" ALTC Out UB", "LTC2GU", f.cmbLTC2UserBits(0)); });
-        if ((gaHardwareID[0] & 0x1000) == 0) Step([&] { SendAncControls(f); });
+        SkipOnError([&] { Assign(" ALTC Out TM", "LTC2GT", f.cmbLTC2Time(0)); });
+        SkipOnError([&] { Assign(" ALTC Out UB", "LTC2GU", f.cmbLTC2UserBits(0)); });
+        if ((gaHardwareID[0] & 0x1000) == 0) SkipOnError([&] { SendAncControls(f); });
     }
     // An Encoder at high definition gets no VITC and no white flag, neither on nor off.
     if (dev == 1 || !gbHDResolution) SendVitc(f, dev);

@@ -57,7 +57,7 @@ void SendParameterRows(int16_t hardwareId, int16_t saved) {
         sql = "SELECT * FROM [System Parameters] WHERE [Class] <> 25 ORDER BY Class, Parameter";
     dao::Recordset rows = gdbUser.OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly);
     for (; !rows.Eof(); rows.MoveNext()) {
-        Step([&] {
+        SkipOnError([&] {
             const ParameterRow row = ReadParameterRow(rows);
             if (IsOneOf(hardwareId, {1024, 256, 1280}) && row.classNumber == 25 && row.parameter == 32) return;
             SendParameterRow(row, saved, hardwareId,
@@ -72,20 +72,20 @@ void SendReferences(frmConfigDetail& f, int16_t dev, int16_t hardwareId) {
         return LookupLong(gdbSystem, "Reference Sources", "Description", field, ref24);
     };
     if (IsOneOf(hardwareId, {0x4500, 0x6800}))
-        Step([&] {
+        SkipOnError([&] {
             SendBytes(1, 5, 0xAF, "720p Reference Source",
                       QByteArray(1, 1) + char(LookupByte(gdbSystem, "Reference Sources", "Description", "Code",
                                                          f.cmb720pRef(dev).Text())));
         });
     if (IsOneOf(hardwareId, {256, 1280, 0x4100}))
-        Step([&] { SendParameter(1, 32, refLong("Encoder 24Hz Ref"), "Preset System Parameter 1-32"); });
+        SkipOnError([&] { SendParameter(1, 32, refLong("Encoder 24Hz Ref"), "Preset System Parameter 1-32"); });
     if (IsOneOf(hardwareId, {512, 517, 8192, 8197})) {
-        Step([&] { SendParameter(15, 12, refLong("GC 6 Hz Priority"), "Preset System Parameter 15- 12"); });
-        Step([&] { SendParameter(15, 13, refLong("GC LTC Priority"), "Preset System Parameter 15- 13"); });
-        Step([&] { SendParameter(15, 14, refLong("GC ANC Priority"), "Preset System Parameter 15- 14"); });
+        SkipOnError([&] { SendParameter(15, 12, refLong("GC 6 Hz Priority"), "Preset System Parameter 15- 12"); });
+        SkipOnError([&] { SendParameter(15, 13, refLong("GC LTC Priority"), "Preset System Parameter 15- 13"); });
+        SkipOnError([&] { SendParameter(15, 14, refLong("GC ANC Priority"), "Preset System Parameter 15- 14"); });
     }
     if (IsOneOf(hardwareId, {0x4500, 0x6800}))
-        Step([&] {
+        SkipOnError([&] {
             SendBytes(1, 5, 0xAF, "24Hz Reference Source",
                       QByteArray(1, 0) +
                           char(LookupByte(gdbSystem, "Reference Sources", "Description", "Code", ref24)));
@@ -95,9 +95,13 @@ void SendReferences(frmConfigDetail& f, int16_t dev, int16_t hardwareId) {
         return double(list.ItemData(list.ListIndex()));
     };
     if (IsOneOf(hardwareId, {256, 1280, 0x4100, 0x4500}))
-        Step([&] { SendBytes(15, 0, 0xC0, "Preset System Parameter 1- 18", ByteRow({18, 1, offset(), 0, 0, 0})); });
+        SkipOnError([&] {
+            SendBytes(15, 0, 0xC0, "Preset System Parameter 1- 18", ByteRow({18, 1, offset(), 0, 0, 0}));
+        });
     if (IsOneOf(hardwareId, {512, 517, 8192, 8197, 0x6800}))
-        Step([&] { SendBytes(15, 0, 0xC0, "Preset System Parameter 15- 10", ByteRow({10, 15, offset(), 0, 0, 0})); });
+        SkipOnError([&] {
+            SendBytes(15, 0, 0xC0, "Preset System Parameter 15- 10", ByteRow({10, 15, offset(), 0, 0, 0}));
+        });
 }
 
 } // namespace
@@ -131,28 +135,28 @@ void SystemParametersPhase(DownloadRun& run) {
     frmConfigDetail& f = run.form;
     const int16_t dev = run.device;
     const int16_t hardwareId = gaHardwareID[dev];
-    if (hardwareId != 4096) Step([&] { SendParameterRows(hardwareId, run.savedAck); });
+    if (hardwareId != 4096) SkipOnError([&] { SendParameterRows(hardwareId, run.savedAck); });
     giAckTimeout = run.savedAck;
-    Step([&] { f.IncProgress(QString()); });
+    SkipOnError([&] { f.IncProgress(QString()); });
     if (IsOneOf(hardwareId, {512, 517, 2048, 8192, 8197, 0x4500, 0x6800}))
-        Step([&] {
+        SkipOnError([&] {
             SendBytes(15, 0, 0xC0, "Preset System Parameter 0- 12",
                       NoVideoInData(LookupInteger(gdbSystem, "No Video In Styles", "Description", "Code",
                                                   f.cmbNoVideoIn(dev).Text())));
         });
     if (hardwareId != 4096) {
-        Step([&] {
+        SkipOnError([&] {
             SendBytes(15, 0, 0xC0, "Preset System Parameter 1- 29",
                       ByteRow({29, 1, vb::Val(f.cmbActiveLUT(dev).Text()), 0, 0, 0}));
         });
-        Step([&] {
+        SkipOnError([&] {
             const LutSwitches s{Ticked(f.chkPgmOutLUT(dev)), Ticked(f.chkMonOutLUT(dev)), Ticked(f.chkPgmAncDel(dev)),
                                 Ticked(f.chkAnc(dev)),       Ticked(f.chkMonAncDel(dev)), Ticked(f.chkMonAncEnc(dev))};
             SendBytes(15, 0, 0xC0, "Preset System Parameter 1-33",
                       LutSwitchData(s, hardwareId, f.cmbInputVideoType(dev).Text()));
         });
         SendReferences(f, dev, hardwareId);
-        Step([&] {
+        SkipOnError([&] {
             if (!f.fraMatte(dev).Visible()) return;
             const int aspect =
                 LookupByte(gdbSystem, "Matte Aspect Ratios", "Description", "Code", f.cmbMatteAspect(dev).Text());
@@ -161,7 +165,7 @@ void SystemParametersPhase(DownloadRun& run) {
                                 f.txtMatteTop(dev).Text(), f.txtMatteBot(dev).Text()));
         });
     }
-    Step([&] {
+    SkipOnError([&] {
         const int mode = f.optLines(1).Value() ? 1 : f.optLines(2).Value() ? 2 : f.optLines(3).Value() ? 3 : 0;
         SendBytes(1, 5, 0x8A, "Select VITC Mode", ByteRow({double(mode)}));
     });

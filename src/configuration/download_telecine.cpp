@@ -30,7 +30,7 @@ void SendSetupParameters(const QString& setup, int16_t saved, int16_t hardwareId
         "SELECT * FROM [Telecine Parameters] WHERE [Telecine Setup] = ? ORDER BY Class, Parameter", dao::dbOpenSnapshot,
         dao::dbReadOnly, {setup});
     for (; !rows.Eof(); rows.MoveNext()) {
-        Step([&] {
+        SkipOnError([&] {
             const ParameterRow row = ReadParameterRow(rows);
             SendParameterRow(row, saved, hardwareId, [&row] {
                 SendBytes(1, 5, 0xC0, TelecineParameterName(row.classNumber, row.parameter),
@@ -48,25 +48,28 @@ uint8_t Code(const char* table, const char* index, const char* field, const cont
 
 void TelecineInfoPhase(DownloadRun& run) {
     frmConfigDetail& f = run.form;
-    Step([&] {
+    SkipOnError([&] {
         const controls::ComboBox& type = f.cmbTelecineType;
         SendBytes(1, 5, 0xA4, "Preset Telecine Type",
                   QByteArray() + char(Code("Telecine Types", "Telecine", "Code", type)) +
                       char(Code("Telecine Types", "Telecine", "Video Adjust", type)) +
                       char(Code("Telecine Types", "Telecine", "Film Adjust", type)));
     });
-    Step([&] {
+    SkipOnError([&] {
         SendBytes(1, 5, 0x89, "Select Bi-Phase Rate",
                   QByteArray(1, char(Code("Biphase Rate", "Description", "Code", f.cmbBiPhaseRate))));
     });
-    Step([&] {
+    SkipOnError([&] {
         SendBytes(1, 5, 0x8B, "Frame Handling",
                   QByteArray(1, char(Code("Frame Handling", "Description", "Code", f.cmbFramePulse))));
     });
-    Step([&] { SendBytes(1, 5, 0x49, "Preset Video Delay", QByteArray(1, char(BoxByte(f.txtVideoDelay.Text())))); });
-    Step([&] { SendBytes(1, 5, 0x80, "Preset Film Delay", QByteArray(1, char(BoxByte(f.txtFilmDelay.Text())))); });
+    SkipOnError(
+        [&] { SendBytes(1, 5, 0x49, "Preset Video Delay", QByteArray(1, char(BoxByte(f.txtVideoDelay.Text())))); });
+    SkipOnError(
+        [&] { SendBytes(1, 5, 0x80, "Preset Film Delay", QByteArray(1, char(BoxByte(f.txtFilmDelay.Text())))); });
     const int16_t hardwareId = gaHardwareID[0];
-    if (hardwareId != 4096) Step([&] { SendSetupParameters(f.cmbTelecineSetup.Text(), run.savedAck, hardwareId); });
+    if (hardwareId != 4096)
+        SkipOnError([&] { SendSetupParameters(f.cmbTelecineSetup.Text(), run.savedAck, hardwareId); });
     giAckTimeout = run.savedAck;
 }
 

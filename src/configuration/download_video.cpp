@@ -57,14 +57,14 @@ void VideoStandardPhase(DownloadRun& run) {
     frmConfigDetail& f = run.form;
     const int16_t dev = run.device;
     QByteArray reply;
-    Step([&] {
+    SkipOnError([&] {
         reply = SendMessageWaitForReply(
             BuildMessage(kSenseVideoStandard.bAddr, kSenseVideoStandard.bID, kSenseVideoStandard.bCmd, QByteArray()),
             kSenseVideoStandard.name());
     });
     const SensedStandard sensed = DecodeSensedStandard(reply);
     bool proceed = true;
-    Step([&] { proceed = ConfirmOutputChange(f, dev, sensed); });
+    SkipOnError([&] { proceed = ConfirmOutputChange(f, dev, sensed); });
     if (!proceed || sensed.first == 0) {
         run.endedEarly = true;
         return;
@@ -74,7 +74,7 @@ void VideoStandardPhase(DownloadRun& run) {
     const QString mode = f.cmbVideoMode.Text();
     const int16_t hardwareId = gaHardwareID[dev];
     if (sensed.fixed) {
-        if (hardwareId != 4096) Step([&] { SendStandard(f, dev, automaticOff, mode, run.savedAck); });
+        if (hardwareId != 4096) SkipOnError([&] { SendStandard(f, dev, automaticOff, mode, run.savedAck); });
         giAckTimeout = run.savedAck;
         return;
     }
@@ -83,7 +83,7 @@ void VideoStandardPhase(DownloadRun& run) {
     if (sensed.sensed != ConfiguredStandard(code, fractional, int(reply.size()))) {
         const QString unit = dev == 0 ? "The Encoder is" : "The Glimmercast";
         const QString own = dev == 0 ? "the Encoder's" : "the Glimmercast's";
-        Step([&] {
+        SkipOnError([&] {
             MsgDialog(unit + " in auto video standard mode and " + own +
                           " current video standard conflicts with the configuration video standard.  Please verify "
                           "that the correct video standard is connected.\n\nThe configuration has been saved but will "
@@ -94,7 +94,7 @@ void VideoStandardPhase(DownloadRun& run) {
         return;
     }
     if (hardwareId == 0x6800 || hardwareId == 0x4500 || hardwareId == 0x4100)
-        Step([&] { SendStandard(f, dev, automaticOff, automaticOff ? QString() : mode, run.savedAck); });
+        SkipOnError([&] { SendStandard(f, dev, automaticOff, automaticOff ? QString() : mode, run.savedAck); });
     giAckTimeout = run.savedAck;
 }
 

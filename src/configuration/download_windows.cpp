@@ -61,7 +61,7 @@ QString MiscellaneousText(int16_t dev, bool fieldOn) {
     if (!IsCaptureDevice(giCurrentDevice)) return QString();
     gaFieldOn[dev] = fieldOn;
     QString text;
-    Step([&] {
+    SkipOnError([&] {
         if (gaFormOpen[kFormProdSingle]) {
             text = frmProdSingle().txtField(fieldOn ? 10 : 9).Text();
         } else if (gaFormOpen[kFormProduction]) {
@@ -119,9 +119,9 @@ void SwitchWindowOff(const dao::Recordset& row, int16_t scale) {
 // Returns whether a grid window is on or on with the slate.
 bool SendWindows(frmConfigDetail& f, int16_t dev, int16_t scale) {
     controls::Data& grid = f.dbWindows(dev);
-    Step([&] { grid.MoveFirst(); });
+    SkipOnError([&] { grid.MoveFirst(); });
     dao::Recordset all;
-    Step([&] {
+    SkipOnError([&] {
         const QString ignore = dev == 0 ? "[Ignore]" : "[Ignore1]";
         all = gdbSystem.OpenRecordset("SELECT * FROM [Character Windows Temp] WHERE [Device] = ? AND (" + ignore +
                                           " = 0) ORDER BY [Order]",
@@ -129,22 +129,22 @@ bool SendWindows(frmConfigDetail& f, int16_t dev, int16_t scale) {
     });
     if (!all.IsOpen()) return false;
     bool anyOn = false;
-    for (Step([&] { all.MoveFirst(); }); !all.Eof(); all.MoveNext()) {
+    for (SkipOnError([&] { all.MoveFirst(); }); !all.Eof(); all.MoveNext()) {
         bool shown = false;
-        Step([&] {
+        SkipOnError([&] {
             const dao::Recordset& rs = grid.Recordset();
             shown = rs.IsOpen() && !rs.Eof() && !rs.Bof() && rs["name"].toString() == all["name"].toString();
         });
         if (!shown) {
-            Step([&] { SwitchWindowOff(all, scale); });
+            SkipOnError([&] { SwitchWindowOff(all, scale); });
             continue;
         }
         const dao::Recordset& row = grid.Recordset();
-        Step([&] { f.IncProgress("Sending Window: " + row["name"].toString()); });
-        Step([&] { SendWindowRule(f, dev, row); });
-        Step([&] { anyOn = anyOn || vb::CBool(row["On"]) || vb::CBool(row["Slate On"]); });
-        Step([&] { PositionGridWindow(row, scale); });
-        Step([&] { grid.MoveNext(); });
+        SkipOnError([&] { f.IncProgress("Sending Window: " + row["name"].toString()); });
+        SkipOnError([&] { SendWindowRule(f, dev, row); });
+        SkipOnError([&] { anyOn = anyOn || vb::CBool(row["On"]) || vb::CBool(row["Slate On"]); });
+        SkipOnError([&] { PositionGridWindow(row, scale); });
+        SkipOnError([&] { grid.MoveNext(); });
     }
     all.Close();
     return anyOn;
@@ -159,23 +159,25 @@ void WindowsPhase(DownloadRun& run) {
     {
         // Style and size take long on the units that redraw their raster.
         RaisedAckWait wait(giAckTimeout, hardwareId != 4096 ? 20 : 1);
-        Step([&] {
+        SkipOnError([&] {
             Send(kSelectCharGenStyle, QByteArray(1, char(Code("Character Styles", f.cmbCharacterStyle(dev)))));
         });
-        Step([&] { Send(kSelectCharGenSize, QByteArray(1, char(Code("Character Sizes", f.cmbCharacterSize(dev))))); });
+        SkipOnError(
+            [&] { Send(kSelectCharGenSize, QByteArray(1, char(Code("Character Sizes", f.cmbCharacterSize(dev))))); });
     }
-    Step([&] { Send(kPresetSlateDuration, SlateDurationData(vb::Val(f.medSlateLength(dev).Text()))); });
-    Step([&] { Send(kSelectSlateMode, QByteArray(1, char(Code("Virtual Slate Modes", f.cmbVirtualSlateMode(dev))))); });
+    SkipOnError([&] { Send(kPresetSlateDuration, SlateDurationData(vb::Val(f.medSlateLength(dev).Text()))); });
+    SkipOnError(
+        [&] { Send(kSelectSlateMode, QByteArray(1, char(Code("Virtual Slate Modes", f.cmbVirtualSlateMode(dev))))); });
     if (TakesSDIProgramOutput(hardwareId))
-        Step([&] {
+        SkipOnError([&] {
             Send(kSelectSDIProgOutMode, QByteArray(1, char(Code("SDI PRogram Output", f.cmbSDIProgOut(dev)))));
         });
     if (dev == 1) {
-        Step([&] {
+        SkipOnError([&] {
             Send(kPresetDownconverterMode, QByteArray(1, char(Code("Down Converter Modes", f.cmbDownConverterMode))));
         });
         if ((hardwareId & 0xFF00) == 0x2000 || hardwareId == 0x6800)
-            Step([&] {
+            SkipOnError([&] {
                 Send(kPresetHDZProcessModeAndFilters,
                      QByteArray() + char(Code("Down Converter Process Modes", f.cmbProcessingMode)) +
                          char(Code("Down Converter Filters", f.cmbHorizFilter, true)) +
@@ -183,24 +185,24 @@ void WindowsPhase(DownloadRun& run) {
             });
     }
     int16_t scale = 1;
-    Step([&] { scale = PositionScale(Code("Character Sizes", f.cmbCharacterSize(dev))); });
-    Step([&] { f.IncProgress(QString()); });
+    SkipOnError([&] { scale = PositionScale(Code("Character Sizes", f.cmbCharacterSize(dev))); });
+    SkipOnError([&] { f.IncProgress(QString()); });
 
     dao::Bookmark mark = -1;
-    Step([&] { mark = f.tdgWindows(dev).Bookmark(); });
+    SkipOnError([&] { mark = f.tdgWindows(dev).Bookmark(); });
     bool anyOn = false;
-    Step([&] { anyOn = SendWindows(f, dev, scale); });
+    SkipOnError([&] { anyOn = SendWindows(f, dev, scale); });
 
     // The production fields and the VT roll go to their windows again, now that they are placed.
-    Step([] {
+    SkipOnError([] {
         if (gaFormOpen[kFormProdSingle] && gfnActivateProdSingle) gfnActivateProdSingle();
     });
-    Step([] {
+    SkipOnError([] {
         if (gaFormOpen[kFormEvents] && EventLogWindow()) EventLogWindow()->Form_Activate();
     });
-    Step([&] { f.tdgWindows(dev).Refresh(); });
-    Step([&] { f.tdgWindows(dev).SetBookmark(mark); });
-    Step([&] {
+    SkipOnError([&] { f.tdgWindows(dev).Refresh(); });
+    SkipOnError([&] { f.tdgWindows(dev).SetBookmark(mark); });
+    SkipOnError([&] {
         if (!vb::CBool(ReadIni("General", "SendCharOn", "True", gsIniFile))) return;
         Send(anyOn ? kCharGenWindowsOn : kCharGenWindowsOff, QByteArray(1, anyOn ? '\x01' : '\x00'));
     });

@@ -1,10 +1,10 @@
 #include "configuration/film_telecine.h"
 
 #include "configuration/frmconfigdetail.h"
-#include "configuration/rule_step.h"
 #include "database/dbfiles.h"
 #include "devicelink/link_state.h"
 #include "foundation/dblookup.h"
+#include "foundation/skip_on_error.h"
 #include "shell/main_window_controls.h"
 #include "shell/window_hooks.h"
 
@@ -43,14 +43,14 @@ void SelectDescription(controls::ComboBox& list, const QString& text) {
 // The telecine type's description and its default bi-phase rate and frame pulse handling.
 void SelectTelecineType(frmConfigDetail& f) {
     const QString type = f.cmbTelecineType.Text();
-    RuleStep([&] {
+    SkipOnError([&] {
         f.lblTelecineDescription.SetCaption(LookupString(gdbSystem, "Telecine Types", "Telecine", "Description", type));
     });
-    RuleStep([&] {
+    SkipOnError([&] {
         const QString key = LookupString(gdbSystem, "Telecine Types", "Telecine", "Bi-Phase", type);
         SelectDescription(f.cmbBiPhaseRate, LookupString(gdbSystem, "Biphase Rate", "PrimaryKey", "Description", key));
     });
-    RuleStep([&] {
+    SkipOnError([&] {
         const QString key = LookupString(gdbSystem, "Telecine Types", "Telecine", "Frame Handling", type);
         SelectDescription(f.cmbFramePulse, LookupString(gdbSystem, "Frame Handling", "PrimaryKey", "Description", key));
     });
@@ -58,12 +58,12 @@ void SelectTelecineType(frmConfigDetail& f) {
 
 // Opens a viewer of the chosen setup read-only; the Encoder is the current device afterwards.
 void ShowSetupViewer(frmConfigDetail& f, const LaterWindow& window, const char* name) {
-    RuleStep([&] {
+    SkipOnError([&] {
         gbReadOnly = true;
         gsCurrentTelecine = f.cmbTelecineSetup.Text();
         RunWindowHook(window.show, name, frmConfigDetail::kName, name);
     });
-    RuleStep([&] {
+    SkipOnError([&] {
         if (window.unload) window.unload();
     });
     giCurrentDevice = 0;
@@ -71,7 +71,7 @@ void ShowSetupViewer(frmConfigDetail& f, const LaterWindow& window, const char* 
 
 // A list on a tab that is not shown passes the focus to the Apply button.
 void KeepFocusOnPage(frmConfigDetail& f, int page) {
-    if (f.SSTab1(0).Tab() != page && f.btnApply.CanFocus()) RuleStep([&] { f.btnApply.SetFocus(); });
+    if (f.SSTab1(0).Tab() != page && f.btnApply.CanFocus()) SkipOnError([&] { f.btnApply.SetFocus(); });
 }
 
 } // namespace
@@ -87,8 +87,8 @@ QString LookupCodeHeadOffsets(frmConfigDetail& f) {
 }
 
 void RefreshHeadOffsets(frmConfigDetail& f) {
-    RuleStep([&] { f.lblHeadOffset.SetCaption(LookupKeyKodeHeadOffset(f)); });
-    RuleStep([&] { f.lblTCHeadOffset.SetCaption(LookupCodeHeadOffsets(f)); });
+    SkipOnError([&] { f.lblHeadOffset.SetCaption(LookupKeyKodeHeadOffset(f)); });
+    SkipOnError([&] { f.lblTCHeadOffset.SetCaption(LookupCodeHeadOffsets(f)); });
 }
 
 QString RoundUpToThreePerf(const QString& text) {
@@ -111,16 +111,16 @@ void InstallFilmTelecineRules(frmConfigDetail& f) {
         RefreshHeadOffsets(f);
         if (LookupLong(gdbSystem, "Film Gauge", "Description", "Perf / Frame", f.cmbFilmGauge.Text()) != 3) return;
         for (controls::TextBox* box : {&f.txtInkDelay(0), &f.txtInkAdvance(0)})
-            RuleStep([&] { box->SetText(RoundUpToThreePerf(box->Text())); });
+            SkipOnError([&] { box->SetText(RoundUpToThreePerf(box->Text())); });
     };
     f.cmbFilmGauge.GotFocus = [&f] { KeepFocusOnPage(f, 2); };
     f.cmbFilmRate.Click = [&f] { RefreshHeadOffsets(f); };
     f.cmbTelecineSetup.Click = [&f] {
-        RuleStep([&] {
+        SkipOnError([&] {
             f.lblTelecineSetupDescription.SetCaption(
                 LookupString(gdbUser, "Telecine Setups", "Name", "Description", f.cmbTelecineSetup.Text()));
         });
-        if (!f.mbLoading) RuleStep([&] { f.LoadTelecineSetup(); });
+        if (!f.mbLoading) SkipOnError([&] { f.LoadTelecineSetup(); });
         RefreshHeadOffsets(f);
     };
     f.cmbTelecineSetup.GotFocus = [&f] { KeepFocusOnPage(f, 4); };

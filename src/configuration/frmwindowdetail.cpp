@@ -137,7 +137,7 @@ const RasterLimits& frmWindowDetail::Limits() const {
 }
 
 void frmWindowDetail::FocusTop() {
-    SkipFailedStep([this] {
+    SkipOnError([this] {
         if (txtTop.CanFocus()) txtTop.SetFocus();
     });
 }
@@ -176,7 +176,7 @@ void frmWindowDetail::FormLoad() {
         SetChecked(chkDouble, RowBool("Double Height"));
         if (keyInfoPending_) {
             keyInfoPending_ = false;
-            SkipFailedStep([this] { SendKeyInfoMode(); });
+            SkipOnError([this] { SendKeyInfoMode(); });
         }
         iTotalLength = TotalLength();
         iPositionScale = PositionScale(Limits().sizeCode);
@@ -192,7 +192,7 @@ void frmWindowDetail::FormLoad() {
 }
 
 void frmWindowDetail::FormActivate() {
-    SkipFailedStep([this] {
+    SkipOnError([this] {
         SetCharWindowPosition(number_, vb::CInt(PositionNumber(txtTop.Text())),
                               vb::CInt(PositionNumber(txtLeft.Text())), RowInt("Length"), Checked(chkOn),
                               Checked(chkField), Checked(chkSymbol), Checked(chkSlate), true, RowInt("Symbol Length"),
@@ -215,7 +215,7 @@ void frmWindowDetail::FormActivate() {
     case WindowKind::Text:
         chkSymbol.SetCaption("&Center Text on Screen");
         chkSymbol.SetEnabled(true);
-        SkipFailedStep([this] {
+        SkipOnError([this] {
             const QString name = Row()["Name"].toString();
             sWindowText = MessageOfBox(TextBoxOfWindow(TextWindowNumber(name))).left(RowInt("Length"));
             if (sWindowText.isEmpty()) sWindowText = TextWindowPlaceholder(name);
@@ -227,7 +227,7 @@ void frmWindowDetail::FormActivate() {
         chkSymbol.SetEnabled(true);
         chkField.SetCaption("&Comments in Misc text");
         chkField.SetEnabled(true);
-        SkipFailedStep([this] {
+        SkipOnError([this] {
             gaFieldOn[iDevice] = Checked(chkField);
             if (const auto text = ProductionText(gaFieldOn[iDevice])) sWindowText = *text;
             if (sWindowText.isEmpty()) sWindowText = MiscTextPlaceholder(gaFieldOn[iDevice]);
@@ -237,8 +237,8 @@ void frmWindowDetail::FormActivate() {
     case WindowKind::Other:
         break;
     }
-    SkipFailedStep([] { SendCharGenByte(kCharGenWindowsOn, 1); });
-    if (giCommState == giCOMM_SELECT) SkipFailedStep([] { ShowCharacterWindowsOn(); });
+    SkipOnError([] { SendCharGenByte(kCharGenWindowsOn, 1); });
+    if (giCommState == giCOMM_SELECT) SkipOnError([] { ShowCharacterWindowsOn(); });
     FocusTop();
 }
 
@@ -280,7 +280,7 @@ void frmWindowDetail::PressOK() {
         rs.Update();
     } catch (const std::exception& e) {
         // The edits stay in the window for another try or Cancel.
-        SkipFailedStep([&rs] {
+        SkipOnError([&rs] {
             if (rs.EditMode() != dao::dbEditNone) rs.CancelUpdate();
         });
         ReportError("Unexpected error saving.", "Error", kName, "btnOK_Click", e);
@@ -308,32 +308,32 @@ void frmWindowDetail::PressOK() {
 void frmWindowDetail::PressCancel() {
     const int box = TextBoxOfWindow(number_);
     if (box != 0) {
-        SkipFailedStep([this] {
+        SkipOnError([this] {
             QString blank;
             SetCharWindowText(number_, blank, false, false);
         });
-        SkipFailedStep([this] { SendFinalPosition(); });
-        SkipFailedStep([this, box] { SendFinalText(number_, box, RowInt("Length")); });
+        SkipOnError([this] { SendFinalPosition(); });
+        SkipOnError([this, box] { SendFinalText(number_, box, RowInt("Length")); });
     } else {
-        SkipFailedStep([this] { SendFinalPosition(); });
+        SkipOnError([this] { SendFinalPosition(); });
     }
     CloseWindow();
 }
 
 void frmWindowDetail::PressReset() {
     auto boxText = [](const QVariant& v) { return v.isNull() ? QString() : FieldText(v); };
-    SkipFailedStep([&] { txtLeft.SetText(boxText(Row()["Default Hor Posn"])); });
-    SkipFailedStep([&] { txtTop.SetText(boxText(Row()["Default Vert Posn"])); });
-    SkipFailedStep([this] { SetChecked(chkOn, RowBool("Default on/off")); });
-    SkipFailedStep([this] { SetChecked(chkSlate, RowBool("Default Slate on/off")); });
-    SkipFailedStep([this] { SetChecked(chkSymbol, RowBool("Default Symbol on/off")); });
-    SkipFailedStep([this] { SetChecked(chkField, RowBool("Default Field on/off")); });
+    SkipOnError([&] { txtLeft.SetText(boxText(Row()["Default Hor Posn"])); });
+    SkipOnError([&] { txtTop.SetText(boxText(Row()["Default Vert Posn"])); });
+    SkipOnError([this] { SetChecked(chkOn, RowBool("Default on/off")); });
+    SkipOnError([this] { SetChecked(chkSlate, RowBool("Default Slate on/off")); });
+    SkipOnError([this] { SetChecked(chkSymbol, RowBool("Default Symbol on/off")); });
+    SkipOnError([this] { SetChecked(chkField, RowBool("Default Field on/off")); });
     FocusTop();
 }
 
 void frmWindowDetail::CloseWindow() {
-    SkipFailedStep([this] { editor_.dbWindows(iDevice).Refresh(); });
-    SkipFailedStep([this] { UnloadForm(); });
+    SkipOnError([this] { editor_.dbWindows(iDevice).Refresh(); });
+    SkipOnError([this] { UnloadForm(); });
 }
 
 void ShowWindowEditor(frmConfigDetail& editor, int slot) {

@@ -19,11 +19,6 @@ namespace strovel {
 class frmConfigDetail;
 struct DeviceCommand;
 
-// Runs one step of a reaction: a failed step is passed over and the window stays as edited.
-template <class F> void SkipFailedStep(F&& step) {
-    SkipOnError(std::forward<F>(step));
-}
-
 // A character-generator message with one data byte, with acknowledge.
 void SendCharGenByte(const DeviceCommand& command, uint8_t value);
 // The main window's "Character Windows" button pressed, with its picture for windows on.

@@ -1,10 +1,10 @@
 #include "configuration/vitc_lines.h"
 
 #include "configuration/frmconfigdetail.h"
-#include "configuration/rule_step.h"
 #include "database/dbfiles.h"
 #include "foundation/dblookup.h"
 #include "foundation/errors.h"
+#include "foundation/skip_on_error.h"
 #include "foundation/textutil.h"
 #include "platform/vb.h"
 
@@ -55,7 +55,7 @@ VitcLines ReadLines(frmConfigDetail& f, int slot) {
 
 void FirstLineLostFocus(frmConfigDetail& f, int slot) {
     const int mode = CheckedMode(f);
-    RuleStep([&] { Validate(f, f.txtVITC1_LineNum1(slot), FirstRowGroup(mode), "Default1"); });
+    SkipOnError([&] { Validate(f, f.txtVITC1_LineNum1(slot), FirstRowGroup(mode), "Default1"); });
     const VitcLines before = ReadLines(f, slot);
     const bool duplicates = f.chkShow2ndLineNumber(slot).Value() == controls::vbChecked;
     const bool synchronised = f.chkLIneNumberSync(slot).Value() == controls::vbChecked;
@@ -63,13 +63,13 @@ void FirstLineLostFocus(frmConfigDetail& f, int slot) {
         SyncFirstLine(before, f.iLineNum1AtFocus, mode, duplicates, synchronised,
                       [&f](const QString& group, bool isMax) { return GetLine(f, group + (isMax ? " Max" : " Min")); });
     if (after.line1[0] != before.line1[0])
-        RuleStep([&] { f.txtVITC1_LineNum1(slot).SetText(QString::number(after.line1[0])); });
+        SkipOnError([&] { f.txtVITC1_LineNum1(slot).SetText(QString::number(after.line1[0])); });
     // Boxes moved by the shift get their new number; a shift of 0 rewrites them unchanged.
     for (int code = 0; code < 3; ++code) {
         if (code > 0 && (after.line1[code] != before.line1[code] || mode == 3))
-            RuleStep([&] { Line1(f, code, slot).SetText(QString::number(after.line1[code])); });
+            SkipOnError([&] { Line1(f, code, slot).SetText(QString::number(after.line1[code])); });
         if (after.line2[code] != before.line2[code])
-            RuleStep([&] { Line2(f, code, slot).SetText(QString::number(after.line2[code])); });
+            SkipOnError([&] { Line2(f, code, slot).SetText(QString::number(after.line2[code])); });
     }
 }
 
@@ -194,17 +194,17 @@ void EnableLineNumberBoxes(frmConfigDetail& f, int slot) {
 void SetVitcLineDefaults(frmConfigDetail& f, int slot) {
     const int mode = CheckedMode(f);
     const QString first = FirstRowGroup(mode);
-    RuleStep([&] { Validate(f, f.txtVITC1_LineNum1(slot), first, "Default1"); });
-    RuleStep([&] { Validate(f, f.txtVITC1_LineNum2(slot), first, "Default2"); });
+    SkipOnError([&] { Validate(f, f.txtVITC1_LineNum1(slot), first, "Default1"); });
+    SkipOnError([&] { Validate(f, f.txtVITC1_LineNum2(slot), first, "Default2"); });
     if (mode == 2) {
-        RuleStep([&] { Validate(f, f.txtVITC2_LineNum1(slot), "VITC2 Line2Num", "Default1"); });
-        RuleStep([&] { Validate(f, f.txtVITC2_LineNum2(slot), "VITC2 Line2Num", "Default2"); });
+        SkipOnError([&] { Validate(f, f.txtVITC2_LineNum1(slot), "VITC2 Line2Num", "Default1"); });
+        SkipOnError([&] { Validate(f, f.txtVITC2_LineNum2(slot), "VITC2 Line2Num", "Default2"); });
     } else if (mode == 1) {
         f.txtVITC2_LineNum1(slot).SetText("0");
         f.txtVITC2_LineNum2(slot).SetText("0");
     }
     if (mode == 3) {
-        RuleStep([&] {
+        SkipOnError([&] {
             const int line1 = int(vb::Val(f.txtVITC1_LineNum1(slot).Text()));
             const int line2 = int(vb::Val(f.txtVITC1_LineNum2(slot).Text()));
             f.txtVITC2_LineNum1(slot).SetText(QString::number(line1 + 1));
@@ -258,19 +258,19 @@ void InstallVitcLineRules(frmConfigDetail& f) {
     f.txtVITC1_LineNum1.On(&TB::LostFocus, [&f](int slot) { FirstLineLostFocus(f, slot); });
     f.txtVITC1_LineNum2.On(&TB::LostFocus, [&f](int slot) {
         const int mode = CheckedMode(f);
-        RuleStep([&] { Validate(f, f.txtVITC1_LineNum2(slot), FirstRowGroup(mode), "Default2"); });
+        SkipOnError([&] { Validate(f, f.txtVITC1_LineNum2(slot), FirstRowGroup(mode), "Default2"); });
         if (mode != 3) return;
-        RuleStep([&] {
+        SkipOnError([&] {
             const int line2 = int(vb::Val(f.txtVITC1_LineNum2(slot).Text()));
             f.txtVITC2_LineNum2(slot).SetText(QString::number(line2 + 1));
             f.txtVITC3_LineNum2(slot).SetText(QString::number(line2 + 2));
         });
     });
     f.txtVITC2_LineNum1.On(&TB::LostFocus, [&f](int slot) {
-        RuleStep([&] { Validate(f, f.txtVITC2_LineNum1(slot), "VITC2 Line2Num", "Default1"); });
+        SkipOnError([&] { Validate(f, f.txtVITC2_LineNum1(slot), "VITC2 Line2Num", "Default1"); });
     });
     f.txtVITC2_LineNum2.On(&TB::LostFocus, [&f](int slot) {
-        RuleStep([&] { Validate(f, f.txtVITC2_LineNum2(slot), "VITC2 Line2Num", "Default2"); });
+        SkipOnError([&] { Validate(f, f.txtVITC2_LineNum2(slot), "VITC2 Line2Num", "Default2"); });
     });
     f.rules.SetVitcLineDefaults = [&f](int slot) { SetVitcLineDefaults(f, slot); };
 }

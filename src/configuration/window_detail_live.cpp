@@ -59,7 +59,7 @@ void frmWindowDetail::SendCurrentPosition() {
 void frmWindowDetail::VerticalChanged() {
     BusyMark mark(txtTop);
     if (mark.busy()) return;
-    SkipFailedStep([this] {
+    SkipOnError([this] {
         Normalise(txtTop);
         Correct(txtTop, ClampVertical(PositionNumber(txtTop.Text()), Limits()));
         if (!bLoading) SendCurrentPosition();
@@ -69,7 +69,7 @@ void frmWindowDetail::VerticalChanged() {
 void frmWindowDetail::HorizontalChanged() {
     BusyMark mark(txtLeft);
     if (mark.busy()) return;
-    SkipFailedStep([this] {
+    SkipOnError([this] {
         Normalise(txtLeft);
         const double number = PositionNumber(txtLeft.Text());
         if (kind_ == WindowKind::Debug) {
@@ -85,30 +85,30 @@ void frmWindowDetail::HorizontalChanged() {
 void frmWindowDetail::MoveWindow(WindowMove move) {
     const bool vertical = move == WindowMove::Up || move == WindowMove::Down;
     controls::TextBox& box = vertical ? txtTop : txtLeft;
-    SkipFailedStep([&] {
+    SkipOnError([&] {
         const auto target = MoveTarget(move, PositionNumber(txtTop.Text()), PositionNumber(txtLeft.Text()),
                                        Checked(chkDouble), iPositionScale, Limits());
         if (target) box.SetText(vb::NumberText(*target));
     });
-    SkipFailedStep([&box] {
+    SkipOnError([&box] {
         if (box.CanFocus()) box.SetFocus();
         SelectAllText(box);
     });
 }
 
 void frmWindowDetail::WindowSwitch() {
-    if (!bLoading) SkipFailedStep([this] { SendCurrentPosition(); });
+    if (!bLoading) SkipOnError([this] { SendCurrentPosition(); });
     FocusTop();
 }
 
 void frmWindowDetail::DoubleHeightSwitch() {
     if (!bLoading) {
-        SkipFailedStep([this] {
+        SkipOnError([this] {
             if (const auto target =
                     DoubleHeightTarget(Checked(chkDouble), PositionNumber(txtTop.Text()), iPositionScale, Limits()))
                 txtTop.SetText(vb::NumberText(*target));
         });
-        SkipFailedStep([this] { SendCurrentPosition(); });
+        SkipOnError([this] { SendCurrentPosition(); });
     }
     FocusTop();
 }
@@ -130,20 +130,20 @@ void frmWindowDetail::FieldSwitch() {
     if (number_ == 23) {
         gaFieldOn[iDevice] = Checked(chkField);
         if (bLoading) {
-            SkipFailedStep([] {
+            SkipOnError([] {
                 QString blank;
                 SetCharWindowText(23, blank, false);
             });
         } else {
-            SkipFailedStep([this] {
+            SkipOnError([this] {
                 sWindowText.clear();
-                SkipFailedStep([this] { sWindowText = ProductionText(gaFieldOn[iDevice]).value_or(QString()); });
+                SkipOnError([this] { sWindowText = ProductionText(gaFieldOn[iDevice]).value_or(QString()); });
                 if (sWindowText.isEmpty()) sWindowText = MiscTextPlaceholder(gaFieldOn[iDevice]);
                 SetCharWindowText(23, sWindowText, false);
             });
         }
     }
-    SkipFailedStep([this] { iTotalLength = TotalLength(); });
+    SkipOnError([this] { iTotalLength = TotalLength(); });
     HorizontalChanged();
     FocusTop();
 }
@@ -155,20 +155,20 @@ void frmWindowDetail::SendKeyInfoMode() {
 }
 
 void frmWindowDetail::SymbolSwitch() {
-    SkipFailedStep([this] { iTotalLength = TotalLength(); });
+    SkipOnError([this] { iTotalLength = TotalLength(); });
     switch (number_) {
     case 2:
         // While the opening fills the switches, the mode waits for the Field switch (sent once both are set).
         if (bLoading)
             keyInfoPending_ = Checked(chkSymbol);
         else
-            SkipFailedStep([this] { SendKeyInfoMode(); });
+            SkipOnError([this] { SendKeyInfoMode(); });
         break;
     case 14:
     case 23:
     case 34:
     case 35:
-        SkipFailedStep([this] {
+        SkipOnError([this] {
             if (bLoading) {
                 QString blank;
                 SetCharWindowText(number_, blank, false);
@@ -186,9 +186,9 @@ void frmWindowDetail::SymbolSwitch() {
 
 int16_t frmWindowDetail::TotalLength() {
     int length = 0;
-    SkipFailedStep([&] { length = RowInt("Length"); });
+    SkipOnError([&] { length = RowInt("Length"); });
     if (number_ == 2 || number_ == 4) {
-        SkipFailedStep([&] {
+        SkipOnError([&] {
             auto rs = gdbSystem.OpenRecordset("Character Windows", dao::dbOpenTable, dao::dbReadOnly);
             rs.SetIndex("Number");
             rs.Seek("=", {number_});
@@ -205,8 +205,8 @@ int16_t frmWindowDetail::TotalLength() {
         });
     }
     int fieldLength = 0, symbolLength = 0;
-    SkipFailedStep([&] { fieldLength = RowInt("Field Length"); });
-    SkipFailedStep([&] { symbolLength = RowInt("Symbol Length"); });
+    SkipOnError([&] { fieldLength = RowInt("Field Length"); });
+    SkipOnError([&] { symbolLength = RowInt("Symbol Length"); });
     return WindowTotalLength(length, Checked(chkField), fieldLength, Checked(chkSymbol), symbolLength,
                              Limits().maxHorizontal);
 }

@@ -84,7 +84,7 @@ frmEventDetail::frmEventDetail(frmEvents& log) : Form(kModule, controls::FormKin
     Activate = [this] { ActivateCodeLabels(); };
     Unload = [this](bool&) {
         LogInfo(kModule, QStringLiteral("Form_Unload"), QStringLiteral("Unloading"));
-        TryStep([&] { frmMDI().Timer1.SetEnabled(bTimerWasEnabled); });
+        SkipOnError([&] { frmMDI().Timer1.SetEnabled(bTimerWasEnabled); });
     };
     txtField.On(&controls::TextBox::GotFocus, [this](int index) { txtField_GotFocus(index); });
     txtField.On(&controls::TextBox::LostFocus, [this](int index) { txtField_LostFocus(index); });
@@ -126,9 +126,9 @@ void frmEventDetail::Form_Load() {
             lblKeyKode.SetEnabled(config.captureKeyKode);
             lblInk.SetEnabled(config.captureInk);
         } else {
-            TryStep([&] { lblAudio.SetEnabled(HasAudioTimeCode(log_.Events())); });
-            TryStep([&] { lblKeyKode.SetEnabled(HasKeyKode(log_.Events())); });
-            TryStep([&] { lblInk.SetEnabled(HasInkNumbers(log_.Events())); });
+            SkipOnError([&] { lblAudio.SetEnabled(HasAudioTimeCode(log_.Events())); });
+            SkipOnError([&] { lblKeyKode.SetEnabled(HasKeyKode(log_.Events())); });
+            SkipOnError([&] { lblInk.SetEnabled(HasInkNumbers(log_.Events())); });
         }
         LoadLists();
 
@@ -200,32 +200,32 @@ void frmEventDetail::LoadEvent() {
         "Production Date", "Scene Description", "Sound Roll", "Daily Roll", "Lab Roll", "Camera Roll", "Comments"};
     dao::Recordset& rs = log_.Events();
     for (int i = 0; i <= 13; ++i)
-        TryStep([&] { txtField(i).SetText(NzString(rs[kFields[i]])); });
+        SkipOnError([&] { txtField(i).SetText(NzString(rs[kFields[i]])); });
     auto cdl = CDLLabels();
     for (int i = 0; i < 10; ++i)
-        TryStep([&] { cdl[i]->SetCaption(NzString(rs[kCDLFields[i]])); });
-    TryStep([&] { SetAudioTracks(NzString(rs["Audio Tracks"])); });
-    TryStep([&] { cmbFilmRate.SetListIndex(FindListIndex(cmbFilmRate, NzString(rs["Film Rate"]), 0)); });
-    TryStep([&] { cmbFilmGauge.SetListIndex(FindListIndex(cmbFilmGauge, NzString(rs["Film Gauge"]))); });
-    TryStep([&] { cmbField(2).SetListIndex(FindListIndex(cmbField(2), NzString(rs["VT Roll"]))); });
-    TryStep([&] {
+        SkipOnError([&] { cdl[i]->SetCaption(NzString(rs[kCDLFields[i]])); });
+    SkipOnError([&] { SetAudioTracks(NzString(rs["Audio Tracks"])); });
+    SkipOnError([&] { cmbFilmRate.SetListIndex(FindListIndex(cmbFilmRate, NzString(rs["Film Rate"]), 0)); });
+    SkipOnError([&] { cmbFilmGauge.SetListIndex(FindListIndex(cmbFilmGauge, NzString(rs["Film Gauge"]))); });
+    SkipOnError([&] { cmbField(2).SetListIndex(FindListIndex(cmbField(2), NzString(rs["VT Roll"]))); });
+    SkipOnError([&] {
         if (!rs["Video TC Drop"].isNull()) bVideoDropFrame = CBool(rs["Video TC Drop"]);
     });
-    TryStep([&] {
+    SkipOnError([&] {
         if (!rs["Audio TC Drop"].isNull()) bAudioDropFrame = CBool(rs["Audio TC Drop"]);
     });
-    TryStep([&] {
+    SkipOnError([&] {
         if (!rs["ABS Frames In"].isNull()) lABSFramesIn = CLng(rs["ABS Frames In"]);
     });
-    TryStep([&] {
+    SkipOnError([&] {
         if (!rs["ABS Frames Out"].isNull()) lABSFramesOut = CLng(rs["ABS Frames Out"]);
     });
-    TryStep([&] { sFootage = NzString(rs["Footage"]); });
-    TryStep([&] { iKKPerfIn = CInt(Val(NzString(rs["Perf In"]))); });
-    TryStep([&] { iKKPerfOut = CInt(Val(NzString(rs["Perf Out"]))); });
-    TryStep([&] { iInkPerfIn = CInt(Val(NzString(rs["Ink Perf In"]))); });
-    TryStep([&] { iInkPerfOut = CInt(Val(NzString(rs["Ink Perf Out"]))); });
-    TryStep([&] { lblID.SetCaption(NzString(rs["Event ID"])); });
+    SkipOnError([&] { sFootage = NzString(rs["Footage"]); });
+    SkipOnError([&] { iKKPerfIn = CInt(Val(NzString(rs["Perf In"]))); });
+    SkipOnError([&] { iKKPerfOut = CInt(Val(NzString(rs["Perf Out"]))); });
+    SkipOnError([&] { iInkPerfIn = CInt(Val(NzString(rs["Ink Perf In"]))); });
+    SkipOnError([&] { iInkPerfOut = CInt(Val(NzString(rs["Ink Perf Out"]))); });
+    SkipOnError([&] { lblID.SetCaption(NzString(rs["Event ID"])); });
     const std::pair<controls::Label*, const char*> codes[] = {{&lblVideoIn, "Video TC In"},
                                                               {&lblVideoOut, "Video TC Out"},
                                                               {&lblKKInPrefix, "KeyKode In Prefix"},
@@ -239,25 +239,25 @@ void frmEventDetail::LoadEvent() {
                                                               {&lblAudioIn, "audio tc In"},
                                                               {&lblAudioOut, "audio tc out"}};
     for (const auto& [label, field] : codes)
-        TryStep([&] { label->SetCaption(NzString(rs[field])); });
-    TryStep([&] { lblTag.SetCaption(NzString(rs["Tag"])); });
+        SkipOnError([&] { label->SetCaption(NzString(rs[field])); });
+    SkipOnError([&] { lblTag.SetCaption(NzString(rs["Tag"])); });
 }
 
 void frmEventDetail::ClearEventFields() {
-    TryStep([&] { cmbField(2).SetListIndex(-1); });
+    SkipOnError([&] { cmbField(2).SetListIndex(-1); });
     for (int i = 1; i <= 13; ++i)
-        TryStep([&] {
+        SkipOnError([&] {
             txtField(i).SetText(QString());
             txtField(i).SetTag(QString());
         });
     for (controls::Label* l : CDLLabels())
-        TryStep([&] {
+        SkipOnError([&] {
             l->SetCaption(QString());
             l->SetTag(QString());
         });
-    TryStep([&] { cmbField(2).SetTag(QString()); });
+    SkipOnError([&] { cmbField(2).SetTag(QString()); });
     for (int i = 1; i <= 4; ++i)
-        TryStep([&] { chkATrack(i).SetValue(controls::vbUnchecked); });
+        SkipOnError([&] { chkATrack(i).SetValue(controls::vbUnchecked); });
 }
 
 void frmEventDetail::ActivateCodeLabels() {
@@ -352,8 +352,8 @@ void frmEventDetail::btnOK_Click() {
         const QString camera = txtField(12).Text().toUpper();
         const QString sound = txtField(9).Text().toUpper();
         QString storedCamera, storedSound;
-        TryStep([&] { storedCamera = NzString(log_.Events()["Camera Roll"]).toUpper(); });
-        TryStep([&] { storedSound = NzString(log_.Events()["Sound Roll"]).toUpper(); });
+        SkipOnError([&] { storedCamera = NzString(log_.Events()["Camera Roll"]).toUpper(); });
+        SkipOnError([&] { storedSound = NzString(log_.Events()["Sound Roll"]).toUpper(); });
         if (camera == QLatin1String("WILD")) {
             if (sound == QLatin1String("MOS")) {
                 MsgDialog(QStringLiteral("An event cannot be WILD and MOS. You must change either the Sound or Camera "

@@ -104,7 +104,7 @@ frmEvents::frmEvents() : Form(kModule, controls::FormKind::MdiChild) {
     tdgEvents.UnboundColumnFetch = [this](dao::Bookmark b, int col, QVariant& value) { ComposedCell(b, col, value); };
     Toolbar1.ButtonClick = [this](controls::ToolbarButton& button) {
         // The buttons are told apart by their tool tips.
-        TryStep([&] {
+        SkipOnError([&] {
             if (button.ToolTipText() == QLatin1String("Add"))
                 AddEvent();
             else if (button.ToolTipText() == QLatin1String("Delete"))
@@ -129,11 +129,11 @@ void frmEvents::Form_Load() {
     ShowHourglass();
     const auto normalPointer = qScopeGuard(RestoreNormalPointer);
     gaFormOpen[kFormEvents] = true;
-    TryStep([&] { SetEventColumnColors(); });
+    SkipOnError([&] { SetEventColumnColors(); });
     tdgEvents.Move(0, panIcons.Height(), tdgEvents.Width(), tdgEvents.Height());
     ResetVTRollCombo();
     CheckForTagEvents(*this);
-    TryStep([&] {
+    SkipOnError([&] {
         dbDummy.SetRecordset(gdbProject.OpenRecordset(QStringLiteral("SELECT * FROM [Dummy Events] ORDER BY [Tag]"),
                                                       dao::dbOpenDynaset));
     });
@@ -149,7 +149,7 @@ void frmEvents::Form_Load() {
     // Two-line cells need 475 twips; older desktops stored less, which is raised once.
     tdgEvents.SetRowHeight(kTwoLineRowHeight);
     // A stored height that is not a positive number keeps the two-line default.
-    TryStep([&] {
+    SkipOnError([&] {
         const double stored = Val(ReadIni(gsDESKTOP_SECTION, kRowHeightKey, "475", gsUserIniFile));
         if (stored > 0) tdgEvents.SetRowHeight(stored);
     });
@@ -159,12 +159,12 @@ void frmEvents::Form_Load() {
         WriteIni(gsDESKTOP_SECTION, kRowHeightKey, RowHeightText(), gsUserIniFile);
     }
 
-    TryStep([&] {
+    SkipOnError([&] {
         const controls::Form& main = frmMDI();
         Move(0, 0, std::max(main.Width() - 3240, 1500), std::max(main.Height() - 2295, 405));
     });
-    TryStep([&] { RestoreGridLayout(tdgEvents, gsUserIniFile, gsDESKTOP_SECTION, kGridKey); });
-    TryStep([&] { RestoreFormPosition(*this, gsUserIniFile, gsDESKTOP_SECTION, kPositionKey); });
+    SkipOnError([&] { RestoreGridLayout(tdgEvents, gsUserIniFile, gsDESKTOP_SECTION, kGridKey); });
+    SkipOnError([&] { RestoreFormPosition(*this, gsUserIniFile, gsDESKTOP_SECTION, kPositionKey); });
     // A saved width too narrow for the command strip would hide the sort order: the strip needs room
     // up to the sort text (a short one at least).
     SetWidth(std::max(Width(), lblSort.Left() + kLeastSortWidth));
@@ -189,7 +189,7 @@ void frmEvents::Form_Load() {
 }
 
 void frmEvents::Form_Unload() {
-    TryStep([&] {
+    SkipOnError([&] {
         auto general = gdbProject.OpenRecordset(QStringLiteral("General"), dao::dbOpenTable);
         general.MoveFirst();
         general.Edit();
@@ -201,7 +201,7 @@ void frmEvents::Form_Unload() {
 }
 
 void frmEvents::Form_Resize() {
-    TryStep([&] {
+    SkipOnError([&] {
         // The strip along the top, the pending-event panel along the bottom.
         panIcons.Move(0, 0, std::max(Width(), 0), panIcons.Height());
         panStartEvent.Move(0, std::max(Height() - panStartEvent.Height(), 0), std::max(Width(), 0),
@@ -219,7 +219,7 @@ void frmEvents::Form_KeyPress(int16_t& keyAscii) {
     const int button = keyAscii == '+' ? 1 : 2;
     keyAscii = 0;
     // The keys stand for the toolbar buttons and act only while those can be pressed.
-    TryStep([&] {
+    SkipOnError([&] {
         const controls::ToolbarButton& b = Toolbar1.Buttons(button);
         if (!Toolbar1.Visible() || !Toolbar1.Enabled() || !b.Visible() || !b.Enabled()) return;
         if (button == 1)
@@ -245,11 +245,11 @@ void frmEvents::RefreshEventList() {
     }
     const QString sortText = EventSortText(iEventOrderColumn, bEventOrderAscending);
     lblSort.SetCaption(sortText);
-    TryStep([&] {
+    SkipOnError([&] {
         rsEventList =
             gdbProject.OpenRecordset(sql + QStringLiteral(" ORDER BY ") + sortText, dao::dbOpenDynaset, 0, params);
     });
-    TryStep([&] {
+    SkipOnError([&] {
         if (!rsEventList.IsOpen()) return;
         // A clone stands on no row: the list starts at its first one.
         dao::Recordset list = rsEventList.Clone();
@@ -259,30 +259,30 @@ void frmEvents::RefreshEventList() {
 }
 
 void frmEvents::ResetVTRollCombo() {
-    TryStep([&] {
+    SkipOnError([&] {
         cmbVTRoll.Clear();
         cmbVTRoll.AddItem(QStringLiteral("   ALL"));
     });
-    TryStep([&] {
+    SkipOnError([&] {
         LoadCombo(gdbProject, cmbVTRoll, QStringLiteral("VT Rolls"), QStringLiteral("VT Roll"),
                   QStringLiteral("VT Roll"));
     });
     int16_t last = 0;
-    TryStep([&] {
+    SkipOnError([&] {
         auto general = gdbProject.OpenRecordset(QStringLiteral("General"), dao::dbOpenTable);
         if (!general.Eof()) last = NzInteger(general["Last VTRoll"]);
     });
-    TryStep([&] { cmbVTRoll.SetListIndex(last < cmbVTRoll.ListCount() ? last : 0); });
+    SkipOnError([&] { cmbVTRoll.SetListIndex(last < cmbVTRoll.ListCount() ? last : 0); });
 }
 
 void frmEvents::cmbVTRoll_Click() {
     RefreshEventList();
     const bool rollChosen = cmbVTRoll.ListIndex() != 0 && HasPermission(glPermission, giPERM_EDIT_EVENTS);
-    TryStep([&] {
+    SkipOnError([&] {
         frmMDI().mnuToolsClean.SetEnabled(rollChosen);
         frmMDI().mnuToolsRemoveComments.SetEnabled(rollChosen);
     });
-    TryStep([&] {
+    SkipOnError([&] {
         const MainWindowControls& main = frmMDI();
         const bool bothDevices = Val(main.btnDevices(0).Tag()) != 0 && Val(main.btnDevices(1).Tag()) != 0;
         if (bothDevices && !IsCaptureDevice(giCurrentDevice) &&
@@ -301,7 +301,7 @@ void frmEvents::SendRollToUnit() {
 }
 
 void frmEvents::Form_Activate() {
-    TryStep([&] {
+    SkipOnError([&] {
         if (IsCaptureDevice(giCurrentDevice)) SendRollToUnit();
     });
 }
@@ -333,12 +333,12 @@ void frmEvents::tdgEvents_MouseDown(int button, double x, double y) {
 void frmEvents::tdgEvents_Click() {
     const int row = tdgEvents.RowContaining(lLastY);
     if (iLastButton == 1 && !CaptureModeOn() && row >= 0)
-        TryStep([&] { btnEdit.SetEnabled(!Events()["Video TC In"].isNull()); });
+        SkipOnError([&] { btnEdit.SetEnabled(!Events()["Video TC In"].isNull()); });
     iLastButton = 0;
 }
 
 void frmEvents::tdgEvents_DblClick() {
-    TryStep([&] {
+    SkipOnError([&] {
         if (CaptureModeOn() || Events()["Video TC In"].isNull()) return;
         EditEvent();
         FocusGrid();

@@ -67,15 +67,15 @@ void frmVTRoll::Form_Load() {
     ShowHourglass();
     const auto normalPointer = qScopeGuard(RestoreNormalPointer);
     gaFormOpen[kFormVTRoll] = true;
-    TryStep([&] { tdgVTRoll.Move(0, panIcons.Height(), tdgVTRoll.Width(), tdgVTRoll.Height()); });
-    TryStep([&] {
+    SkipOnError([&] { tdgVTRoll.Move(0, panIcons.Height(), tdgVTRoll.Width(), tdgVTRoll.Height()); });
+    SkipOnError([&] {
         dbVTRoll.SetRecordset(gdbProject.OpenRecordset(QStringLiteral("SELECT * FROM [VT Rolls]"), dao::dbOpenDynaset));
     });
-    TryStep([&] {
+    SkipOnError([&] {
         const controls::Form& main = frmMDI();
         Move(std::max(main.Width() - 3200, 0), 3800, 3200, std::max(main.Height() - 3800, 405));
     });
-    TryStep([&] { RestoreListLayout(*this, tdgVTRoll, kGridKey, kPositionKey); });
+    SkipOnError([&] { RestoreListLayout(*this, tdgVTRoll, kGridKey, kPositionKey); });
     const bool writable =
         HasPermission(glPermission, giPERM_EDIT_EVENTS) &&
         ((HasPermission(glPermission, giPERM_PROJECT_OWNER) && gbProjectConfig) || gsUserID == gsProjectOwner);
@@ -121,7 +121,7 @@ void frmVTRoll::ReselectInEventLog(QString text, bool orAll) {
     if (!log) return;
     log->ResetVTRollCombo();
     const int index = FindListIndex(log->cmbVTRoll, text);
-    TryStep([&] { log->cmbVTRoll.SetListIndex(index >= 0 ? index : (orAll ? 0 : -1)); });
+    SkipOnError([&] { log->cmbVTRoll.SetListIndex(index >= 0 ? index : (orAll ? 0 : -1)); });
 }
 
 bool frmVTRoll::SaveVTRoll(bool bAdd) {
@@ -212,11 +212,11 @@ void frmVTRoll::EditVTRoll() {
     dao::Recordset& rs = Rolls();
     if (!HasCurrentRow(rs)) return;
     QString oldName;
-    TryStep([&] { oldName = NzString(rs["VT Roll"]); });
+    SkipOnError([&] { oldName = NzString(rs["VT Roll"]); });
     gbAddNew = false;
-    TryStep([&] { ShowDetail(); });
+    SkipOnError([&] { ShowDetail(); });
     ReleaseDetail();
-    TryStep([&] {
+    SkipOnError([&] {
         const QString newName = NzString(rs["VT Roll"]);
         frmEvents* log = EventLogWindow();
         if (newName == oldName || !log) return;

@@ -72,15 +72,15 @@ void frmVTRollDetail::Form_Load() {
 
 void frmVTRollDetail::LoadVTRollFields() {
     const dao::Recordset& rs = list_.Rolls();
-    TryStep([&] { txtVTRoll.SetText(NzString(rs["VT Roll"])); });
-    TryStep([&] { txtDescription.SetText(NzString(rs["Description"])); });
-    TryStep(
+    SkipOnError([&] { txtVTRoll.SetText(NzString(rs["VT Roll"])); });
+    SkipOnError([&] { txtDescription.SetText(NzString(rs["Description"])); });
+    SkipOnError(
         [&] { txtTransferDate.SetText(rs["Transfer Date"].isNull() ? QString() : DateToText(rs["Transfer Date"])); });
-    TryStep([&] { txtUserID.SetText(NzString(rs["User ID"])); });
+    SkipOnError([&] { txtUserID.SetText(NzString(rs["User ID"])); });
 }
 
 void frmVTRollDetail::ProposeVTRoll() {
-    TryStep([&] {
+    SkipOnError([&] {
         dao::Recordset clone = list_.Rolls().Clone();
         clone.MoveLast();
         txtVTRoll.SetText(IncrementName(NzString(clone["VT Roll"]), 8));
@@ -88,7 +88,7 @@ void frmVTRollDetail::ProposeVTRoll() {
     if (txtVTRoll.Text().isEmpty()) txtVTRoll.SetText(QStringLiteral("1"));
     txtDescription.SetText(QStringLiteral("VT Roll ") + txtVTRoll.Text().trimmed());
     txtUserID.SetText(gsUserID);
-    TryStep([&] { txtTransferDate.SetText(DateToText(QDate::currentDate())); });
+    SkipOnError([&] { txtTransferDate.SetText(DateToText(QDate::currentDate())); });
 }
 
 void frmVTRollDetail::btnOK_Click() {

@@ -17,36 +17,36 @@ namespace {} // namespace
 
 void frmEventDetail::LoadNewEventDefaults() {
     dao::Recordset& rs = log_.Events();
-    TryStep([&] { txtField(0).SetText(IncrementName(NzString(rs["Event Number"]), 10)); });
+    SkipOnError([&] { txtField(0).SetText(IncrementName(NzString(rs["Event Number"]), 10)); });
     static const char* kCarried1[4] = {"Print Date", "Load", "Loaded", "Scene"};
     for (int i = 0; i < 4; ++i)
-        TryStep([&] { txtField(i + 1).SetText(NzString(rs[kCarried1[i]])); });
-    TryStep([&] { txtField(5).SetText(IncrementName(NzString(rs["Take"]), 4)); });
+        SkipOnError([&] { txtField(i + 1).SetText(NzString(rs[kCarried1[i]])); });
+    SkipOnError([&] { txtField(5).SetText(IncrementName(NzString(rs["Take"]), 4)); });
     static const char* kCarried2[8] = {"Slate",      "Production Date", "Scene Description", "Sound Roll",
                                        "Daily Roll", "Lab Roll",        "Camera Roll",       "Comments"};
     for (int i = 0; i < 8; ++i)
-        TryStep([&] { txtField(i + 6).SetText(NzString(rs[kCarried2[i]])); });
+        SkipOnError([&] { txtField(i + 6).SetText(NzString(rs[kCarried2[i]])); });
     auto cdl = CDLLabels();
     for (int i = 0; i < 10; ++i)
-        TryStep([&] { cdl[i]->SetCaption(NzString(rs[kCDLFields[i]])); });
+        SkipOnError([&] { cdl[i]->SetCaption(NzString(rs[kCDLFields[i]])); });
 
     controls::ComboBox& roll = cmbField(2);
-    TryStep([&] { roll.SetListIndex(FindListIndex(roll, NzString(rs["VT Roll"]))); });
-    TryStep([&] {
+    SkipOnError([&] { roll.SetListIndex(FindListIndex(roll, NzString(rs["VT Roll"]))); });
+    SkipOnError([&] {
         if (roll.ListIndex() >= 0 || roll.ListCount() == 0) return;
         const QString filter = log_.cmbVTRoll.Text();
         roll.SetListIndex(filter.trimmed() == QLatin1String("ALL") ? 0 : FindListIndex(roll, filter));
     });
 
-    TryStep([&] { bVideoDropFrame = CBool(rs["Video TC Drop"]); });
-    TryStep([&] { bAudioDropFrame = CBool(rs["Audio TC Drop"]); });
-    TryStep([&] { lABSFramesIn = CLng(rs["ABS Frames In"]); });
-    TryStep([&] { lABSFramesOut = CLng(rs["ABS Frames Out"]); });
-    TryStep([&] { sFootage = FieldText(rs["Footage"]); });
-    TryStep([&] { iKKPerfIn = CInt(Val(NzString(rs["Perf In"]))); });
-    TryStep([&] { iKKPerfOut = CInt(Val(NzString(rs["Perf Out"]))); });
-    TryStep([&] { iInkPerfIn = CInt(Val(NzString(rs["Ink Perf In"]))); });
-    TryStep([&] { iInkPerfOut = CInt(Val(NzString(rs["Ink Perf Out"]))); });
+    SkipOnError([&] { bVideoDropFrame = CBool(rs["Video TC Drop"]); });
+    SkipOnError([&] { bAudioDropFrame = CBool(rs["Audio TC Drop"]); });
+    SkipOnError([&] { lABSFramesIn = CLng(rs["ABS Frames In"]); });
+    SkipOnError([&] { lABSFramesOut = CLng(rs["ABS Frames Out"]); });
+    SkipOnError([&] { sFootage = FieldText(rs["Footage"]); });
+    SkipOnError([&] { iKKPerfIn = CInt(Val(NzString(rs["Perf In"]))); });
+    SkipOnError([&] { iKKPerfOut = CInt(Val(NzString(rs["Perf Out"]))); });
+    SkipOnError([&] { iInkPerfIn = CInt(Val(NzString(rs["Ink Perf In"]))); });
+    SkipOnError([&] { iInkPerfOut = CInt(Val(NzString(rs["Ink Perf Out"]))); });
 
     // Both In and Out start at the previous event's Out; an empty source keeps the initial text.
     const std::pair<controls::Label*, const char*> codes[] = {{&lblVideoIn, "Video TC Out"},
@@ -62,25 +62,25 @@ void frmEventDetail::LoadNewEventDefaults() {
                                                               {&lblAudioIn, "audio tc out"},
                                                               {&lblAudioOut, "audio tc out"}};
     for (const auto& [label, field] : codes)
-        TryStep([&] {
+        SkipOnError([&] {
             const QString text = NzString(rs[field]);
             if (!text.trimmed().isEmpty()) label->SetCaption(text);
         });
 
     if (lblKeyKode.Enabled() || lblInk.Enabled()) {
         const EventConfiguration config = CurrentEventConfiguration(giCurrentDevice);
-        TryStep([&] {
+        SkipOnError([&] {
             const QString gauge = NzString(rs["Film Gauge"]);
             cmbFilmGauge.SetListIndex(
                 FindListIndex(cmbFilmGauge, gauge.trimmed().isEmpty() ? config.filmGauge : gauge));
         });
-        TryStep([&] {
+        SkipOnError([&] {
             const QString rate = NzString(rs["Film Rate"]);
             cmbFilmRate.SetListIndex(FindListIndex(cmbFilmRate, rate.trimmed().isEmpty() ? config.filmRate : rate));
         });
     }
 
-    TryStep([&] { SetAudioTracks(NzString(rs["Audio Tracks"])); });
+    SkipOnError([&] { SetAudioTracks(NzString(rs["Audio Tracks"])); });
 }
 
 } // namespace strovel

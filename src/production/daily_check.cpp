@@ -38,7 +38,7 @@ bool frmProduction::ValidateDailyInOut() {
 
     dao::Recordset clone;
     const auto closing = qScopeGuard([&] {
-        Step([&] { clone.Close(); });
+        SkipOnError([&] { clone.Close(); });
         FocusGrid();
     });
     // Refuses capture, naming the record the clone stands on.
@@ -99,7 +99,7 @@ bool frmProduction::ValidateDailyInOut() {
     } catch (const std::exception& e) {
         ReportError(QStringLiteral("Error checking the Daily Roll capture points."), QString(), QString(), QString(),
                     e);
-        Step([&] {
+        SkipOnError([&] {
             if (clone.IsOpen() && !clone.Eof() && !clone.Bof()) MoveToRecord(clone.GetBookmark());
         });
         return false;

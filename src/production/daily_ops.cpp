@@ -28,7 +28,7 @@ void frmProduction::ShowDetail(bool add) {
     gbDetailOK = false;
     detail_ = std::make_unique<frmProdDetail>(*this);
     const auto release = qScopeGuard([this] {
-        Step([this] { detail_->UnloadForm(); });
+        SkipOnError([this] { detail_->UnloadForm(); });
         detail_.reset();
     });
     detail_->Show(controls::vbModal, &frmMDI());
@@ -45,7 +45,7 @@ void frmProduction::AddDailyRecord() {
 }
 
 void frmProduction::EditDailyRecord() {
-    Step([this] {
+    SkipOnError([this] {
         if (!HasCurrentRow(Daily())) return;
         ShowDetail(false);
     });
@@ -85,7 +85,7 @@ void frmProduction::DeleteDailyRecords() {
         dbDaily.Sync();
     } catch (const std::exception& e) {
         ReportError(QStringLiteral("Error deleting Daily Roll record."), QString(), QString(), QString(), e);
-        Step([this] { dbDaily.Sync(); });
+        SkipOnError([this] { dbDaily.Sync(); });
     }
 }
 
@@ -118,8 +118,8 @@ void frmProduction::RenumberDailyRecords() {
         ReportError(QStringLiteral("Error renumbering events.  Renumbering cancelled."), QString(), QString(),
                     QString(), e);
     }
-    Step([&] { clone.Close(); });
-    Step([this] { dbDaily.Sync(); });
+    SkipOnError([&] { clone.Close(); });
+    SkipOnError([this] { dbDaily.Sync(); });
 }
 
 void frmProduction::btnRedo_Click() {
@@ -128,7 +128,7 @@ void frmProduction::btnRedo_Click() {
     dao::Recordset& rs = Daily();
     if (!rs.IsOpen() || (rs.Eof() && rs.Bof())) return;
     if (MsgDialog(QStringLiteral("Reset Daily Roll for retransfer?"), kAskOkCancel, kConfirmation) != vbOK) return;
-    Step([this] { TrySetFocus(tdgDaily); });
+    SkipOnError([this] { TrySetFocus(tdgDaily); });
     try {
         SkipNextReposition = true;
         dbDaily.MoveFirst();
@@ -143,14 +143,14 @@ void frmProduction::btnRedo_Click() {
         }
     } catch (const std::exception& e) {
         // The reset stops at the record that could not be written; the records before it are reset.
-        Step([&] {
+        SkipOnError([&] {
             if (rs.EditMode() != dao::dbEditNone) rs.CancelUpdate();
         });
         ReportError(QStringLiteral("Error resetting the Daily Roll for retransfer."), QString(), QString(), QString(),
                     e);
     }
     SkipNextReposition = false;
-    Step([this] {
+    SkipOnError([this] {
         tdgDaily.SelBookmarksClear();
         dbDaily.MoveFirst();
         dbDaily.Sync();

@@ -95,14 +95,14 @@ bool frmProduction::SaveDaily(bool& bAdd) {
     } catch (const std::exception& e) {
         ReportError(QStringLiteral("Unexpected error saving Daily Roll record."), QString(), QString(), QString(), e);
         // Drop the pending record and go back to the grid's current row.
-        Step([&] {
+        SkipOnError([&] {
             if (rs.EditMode() != dao::dbEditNone) rs.CancelUpdate();
         });
-        Step([&] {
+        SkipOnError([&] {
             const int row = tdgDaily.Row();
             if (row >= 0) rs.SetBookmark(tdgDaily.RowBookmark(row));
         });
-        Step([this] { dbDaily.Sync(); });
+        SkipOnError([this] { dbDaily.Sync(); });
         return false;
     }
 }

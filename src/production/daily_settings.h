@@ -45,9 +45,4 @@ QString LiveInkFeetFrames();
 // Whether the main window's Capture toolbar button is down.
 bool CaptureButtonDown();
 
-// Runs one step of a handler whose failures are skipped (the window's handlers go on step by step).
-template <class F> void Step(F&& step) {
-    SkipOnError(std::forward<F>(step));
-}
-
 } // namespace strovel

@@ -40,27 +40,27 @@ frmImportName::frmImportName(const QString& modeText)
                 "click on 'OK' to continue.  If you want to overwrite an existing template, select the saved "
                 "configuration from the 'Drop-Down' list provided and then select 'OK'."));
         }
-        Step([this] { CenterForm(*this); });
+        SkipOnError([this] { CenterForm(*this); });
     };
 }
 
 void frmImportName::SetSaveNameCombo() {
     cmbSaveName.Clear();
     cmbSaveName.SetText(QString());
-    Step([this] {
+    SkipOnError([this] {
         dao::Recordset rs = gdbUser.OpenRecordset(QStringLiteral("Daily Roll Import"), dao::dbOpenTable);
-        const auto close = qScopeGuard([&rs] { Step([&rs] { rs.Close(); }); });
+        const auto close = qScopeGuard([&rs] { SkipOnError([&rs] { rs.Close(); }); });
         rs.SetIndex(QStringLiteral("Name"));
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
             cmbSaveName.AddItem(NzString(rs[QStringLiteral("Name")]));
     });
-    Step([this] { cmbSaveName.SetListIndex(0); });
-    Step([this] { cmbSaveName.SetFocus(); });
+    SkipOnError([this] { cmbSaveName.SetListIndex(0); });
+    SkipOnError([this] { cmbSaveName.SetFocus(); });
 }
 
 QString AskImportTemplateName(const QString& modeText) {
     frmImportName dialog(modeText);
-    const auto release = qScopeGuard([&dialog] { Step([&dialog] { dialog.UnloadForm(); }); });
+    const auto release = qScopeGuard([&dialog] { SkipOnError([&dialog] { dialog.UnloadForm(); }); });
     dialog.Show(controls::vbModal, &frmMDI());
     return dialog.Tag();
 }

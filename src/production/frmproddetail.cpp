@@ -72,23 +72,23 @@ frmProdDetail::frmProdDetail(frmProduction& list)
         box->SetPromptChar(' ');
         box->SetMask(QStringLiteral("####+##"));
         box->GotFocus = [box] { box->UserSelect(0, int(box->Text().size())); };
-        box->LostFocus = [this, box] { Step([&] { NormaliseCapture(*box); }); };
+        box->LostFocus = [this, box] { SkipOnError([&] { NormaliseCapture(*box); }); };
     }
     btnGrabIn.SetCaption(QStringLiteral("Grab &In"));
     btnGrabOut.SetCaption(QStringLiteral("Grab &Out"));
-    btnGrabIn.Click = [this] { Step([this] { medCaptureIn.SetText(LiveInkFeetFrames()); }); };
-    btnGrabOut.Click = [this] { Step([this] { medCaptureOut.SetText(LiveInkFeetFrames()); }); };
+    btnGrabIn.Click = [this] { SkipOnError([this] { medCaptureIn.SetText(LiveInkFeetFrames()); }); };
+    btnGrabOut.Click = [this] { SkipOnError([this] { medCaptureOut.SetText(LiveInkFeetFrames()); }); };
     chkDone.SetCaption(QStringLiteral("Done"));
     btnOK.SetCaption(QStringLiteral("OK"));
     btnOK.SetDefault(true);
     btnCancel.SetCaption(QStringLiteral("Cancel"));
     btnCancel.SetCancel(true);
 
-    txtField.On(&controls::TextBox::GotFocus, [this](int i) { Step([&] { txtField_GotFocus(i); }); });
-    txtField.On(&controls::TextBox::LostFocus, [this](int i) { Step([&] { txtField_LostFocus(i); }); });
+    txtField.On(&controls::TextBox::GotFocus, [this](int i) { SkipOnError([&] { txtField_GotFocus(i); }); });
+    txtField.On(&controls::TextBox::LostFocus, [this](int i) { SkipOnError([&] { txtField_LostFocus(i); }); });
     txtField.On(&controls::TextBox::Change, [this](int i) {
         if (i == kScene)
-            Step([this] { txtField(kTake).SetText(txtField(kScene).Text().trimmed().isEmpty() ? "" : "1"); });
+            SkipOnError([this] { txtField(kTake).SetText(txtField(kScene).Text().trimmed().isEmpty() ? "" : "1"); });
     });
     btnOK.Click = [this] { btnOK_Click(); };
     btnCancel.Click = [this] {
@@ -182,19 +182,19 @@ void frmProdDetail::LoadDailyRecord() {
     dao::Recordset& rs = list_.Daily();
     auto field = [&rs](const char* name) { return rs[QLatin1String(name)]; };
     for (int i = 0; i < int(kBoxes.size()); ++i)
-        Step([&] {
+        SkipOnError([&] {
             const QVariant v = field(kBoxes[size_t(i)].field);
             txtField(i).SetText(i == kDate ? DateToText(v) : NzString(v));
         });
     for (auto [box, name] : {std::pair{&medCaptureIn, "Capture In Ink"}, {&medCaptureOut, "Capture Out Ink"}})
-        Step([&] {
+        SkipOnError([&] {
             const QVariant v = field(name);
             if (v.isNull() || v.toString().isEmpty()) return;
             box->SetText(ValidateInkFeetFrames(v.toString(), 0, DailyPerfsPerFoot(), DailyPerfsPerFrame()));
         });
-    Step([&] { SetTracks(NzString(field("Audio Tracks")), txtField(kSoundRoll).Text()); });
-    Step([&] { chkDone.SetValue(field("Done").toBool() ? 1 : 0); });
-    Step([&] {
+    SkipOnError([&] { SetTracks(NzString(field("Audio Tracks")), txtField(kSoundRoll).Text()); });
+    SkipOnError([&] { chkDone.SetValue(field("Done").toBool() ? 1 : 0); });
+    SkipOnError([&] {
         const QVariant action = field("Action");
         if (!action.isNull()) cmbAction.SetListIndex(action.toInt());
     });
@@ -211,21 +211,21 @@ void frmProdDetail::SetNewRecordDefaults() {
             return QVariant();
         }
     };
-    Step([&] { cmbAction.SetListIndex(0); });
-    Step([&] {
+    SkipOnError([&] { cmbAction.SetListIndex(0); });
+    SkipOnError([&] {
         const QString next = IncrementName(NzString(field("Event Number")), 10);
         txtField(0).SetText(next.isEmpty() ? QStringLiteral("1") : next);
     });
     for (int i : {1, 2, 3, 4, kScene})
-        Step([&] { txtField(i).SetText(NzString(field(kBoxes[size_t(i)].field))); });
-    Step([&] { txtField(kTake).SetText(IncrementName(NzString(field("Take")), 4)); });
+        SkipOnError([&] { txtField(i).SetText(NzString(field(kBoxes[size_t(i)].field))); });
+    SkipOnError([&] { txtField(kTake).SetText(IncrementName(NzString(field("Take")), 4)); });
     for (int i : {7, kDate, 9, 10, 11})
-        Step([&] {
+        SkipOnError([&] {
             const QVariant v = field(kBoxes[size_t(i)].field);
             txtField(i).SetText(i == kDate ? DateToText(v) : NzString(v));
         });
-    Step([&] { SetTracks(NzString(field("Audio Tracks")), txtField(kSoundRoll).Text()); });
-    Step([&] {
+    SkipOnError([&] { SetTracks(NzString(field("Audio Tracks")), txtField(kSoundRoll).Text()); });
+    SkipOnError([&] {
         const QString zero = QStringLiteral("0000+00");
         if (!DailyStartEventTicked()) {
             medCaptureIn.SetText(zero);
@@ -248,7 +248,7 @@ void frmProdDetail::ClearDailyFields() {
 }
 
 void frmProdDetail::Form_Activate() {
-    Step([this] {
+    SkipOnError([this] {
         if (!DailyStartEventTicked()) {
             txtField(kScene).SetFocus();
             return;
@@ -297,7 +297,7 @@ bool frmProdDetail::CheckEntry() {
                           QStringLiteral("\" is not a valid date.\nPlease enter dates as ") + ShortDatePattern() +
                           QStringLiteral("."),
                       vbExclamation, kTitle);
-            Step([&] { date.SetFocus(); });
+            SkipOnError([&] { date.SetFocus(); });
             return false;
         }
         if (!rewritten.isEmpty()) date.SetText(rewritten);
@@ -306,7 +306,7 @@ bool frmProdDetail::CheckEntry() {
         if (box->Text() != QLatin1String(kNoPoint)) NormaliseCapture(*box);
     if (DailyCaptureMode(giCurrentDevice).toUpper() == kInAndOut && medCaptureIn.Text() > medCaptureOut.Text()) {
         MsgDialog(QStringLiteral("Out point must be greater than or equal to In point."), vbExclamation, kTitle);
-        Step([this] { medCaptureOut.SetFocus(); });
+        SkipOnError([this] { medCaptureOut.SetFocus(); });
         return false;
     }
     const QString sound = txtField(kSoundRoll).Text().trimmed();
@@ -316,7 +316,7 @@ bool frmProdDetail::CheckEntry() {
         MsgDialog(QStringLiteral("You have entered a sound roll but have not enabled any audio tracks\r\n"
                                  "Do you wish to enable some audio tracks now?"),
                   vbYesNo + vbExclamation + vbDefaultButton2, kTitle) == vbYes) {
-        Step([this] { chkATrack(1).SetFocus(); });
+        SkipOnError([this] { chkATrack(1).SetFocus(); });
         return false;
     }
     if (sound.isEmpty() && anyTrack &&

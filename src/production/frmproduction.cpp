@@ -43,8 +43,8 @@ frmProduction::frmProduction() : Form(QStringLiteral("frmProduction"), controls:
     columns[2].second.clear();
     columns[3].second.clear();
     SetUpListWindow(*this, panIcons, Toolbar1, btnEdit, dbDaily, tdgDaily, columns,
-                    {[this] { Step([this] { AddDailyRecord(); }); }, [this] { Step([this] { DeleteDailyRecords(); }); },
-                     [this] { EditDailyRecord(); }});
+                    {[this] { SkipOnError([this] { AddDailyRecord(); }); },
+                     [this] { SkipOnError([this] { DeleteDailyRecords(); }); }, [this] { EditDailyRecord(); }});
     btnNumber.SetCaption(QStringLiteral("&Number"));
     btnRefresh.SetCaption(QStringLiteral("&Refresh"));
     btnReDo.SetCaption(QStringLiteral("&Do again"));
@@ -70,7 +70,7 @@ frmProduction::frmProduction() : Form(QStringLiteral("frmProduction"), controls:
     btnNumber.Click = [this] { RenumberDailyRecords(); };
     btnReDo.Click = [this] { btnRedo_Click(); };
     // Refresh reads the list again in the chosen sort order.
-    btnRefresh.Click = [this] { Step([this] { SortDailyList(); }); };
+    btnRefresh.Click = [this] { SkipOnError([this] { SortDailyList(); }); };
     dbDaily.Reposition = [this] { SendDailyFieldsToWindows(); };
     tdgDaily.MouseDown = [this](int button, int, double x, double y) { tdgDaily_MouseDown(button, x, y); };
     Load = [this] { Form_Load(); };
@@ -85,19 +85,19 @@ void frmProduction::Form_Load() {
     ShowHourglass();
     const auto normalPointer = qScopeGuard(RestoreNormalPointer);
     gaFormOpen[kFormProduction] = true;
-    Step([this] { SetCaption(QStringLiteral("Daily Roll - ") + FileNameOfPath(gsDailyFile, true)); });
-    Step([this] {
+    SkipOnError([this] { SetCaption(QStringLiteral("Daily Roll - ") + FileNameOfPath(gsDailyFile, true)); });
+    SkipOnError([this] {
         tdgDaily.Move(0, panIcons.Height(), Width(), std::max(Height() - panIcons.Height(), 0));
         tdgDaily.SetRecordSelectors(true);
     });
-    Step([this] {
+    SkipOnError([this] {
         dbDaily.SetEnabled(true);
         SkipNextReposition = true;
         dbDaily.SetRecordset(gdbDaily.OpenRecordset(kBaseQuery, dao::dbOpenDynaset));
     });
-    Step([this] { SortDailyList(); });
-    Step([] { frmMDI().mnuFileCloseDaily.SetEnabled(true); });
-    Step([this] {
+    SkipOnError([this] { SortDailyList(); });
+    SkipOnError([] { frmMDI().mnuFileCloseDaily.SetEnabled(true); });
+    SkipOnError([this] {
         Move(0, 0, 8370, 5850);
         RestoreGridLayout(tdgDaily, gsUserIniFile, gsDESKTOP_SECTION, QStringLiteral("DailyGrid"));
         RestoreFormPosition(*this, gsUserIniFile, gsDESKTOP_SECTION, QStringLiteral("DailyPosition"));
@@ -121,7 +121,7 @@ void frmProduction::SortDailyList() {
     lookup_ = sorted_.Clone();
     // A clone has no current record until it moves: the list starts on its first record.
     dao::Recordset list = sorted_.Clone();
-    Step([&list] { list.MoveFirst(); });
+    SkipOnError([&list] { list.MoveFirst(); });
     dbDaily.SetRecordset(list);
 }
 
@@ -160,14 +160,14 @@ void frmProduction::SendDailyFieldsToWindows() {
         }
     };
     for (auto& [window, text] : DailyWindowTexts(field, unit))
-        Step([&] { SetCharWindowText(window, text); });
+        SkipOnError([&] { SetCharWindowText(window, text); });
 }
 
 void frmProduction::tdgDaily_MouseDown(int button, double x, double y) {
     // A right press on a column header re-sorts (the grid raises no click for a right press).
     if (button != 2 || tdgDaily.RowContaining(y) >= 0) return;
     const int col = tdgDaily.ColContaining(x);
-    if (col >= 0) Step([this, col] { SortByHeader(col); });
+    if (col >= 0) SkipOnError([this, col] { SortByHeader(col); });
 }
 
 void frmProduction::SortByHeader(int col) {
@@ -184,10 +184,10 @@ void frmProduction::Form_KeyPress(int16_t& keyAscii) {
     auto usable = [this](int button) { return Toolbar1.Enabled() && Toolbar1.Buttons(button).Enabled(); };
     if (keyAscii == '+') {
         keyAscii = 0;
-        if (usable(1)) Step([this] { AddDailyRecord(); });
+        if (usable(1)) SkipOnError([this] { AddDailyRecord(); });
     } else if (keyAscii == '-') {
         keyAscii = 0;
-        if (usable(2)) Step([this] { DeleteDailyRecords(); });
+        if (usable(2)) SkipOnError([this] { DeleteDailyRecords(); });
     }
 }
 
@@ -205,21 +205,21 @@ void frmProduction::Form_QueryUnload(bool& cancel, int unloadMode) {
 }
 
 void frmProduction::Form_Unload() {
-    Step([] { gsDailyFile.clear(); });
-    Step([this] {
+    SkipOnError([] { gsDailyFile.clear(); });
+    SkipOnError([this] {
         lookup_.Close();
         sorted_.Close();
     });
-    Step([] {
+    SkipOnError([] {
         if (gdbDaily.IsOpen()) gdbDaily.Close();
         gdbDaily = dao::Database();
     });
     gaFormOpen[kFormProduction] = false;
-    Step([] { EnableDailyMenus(false); });
+    SkipOnError([] { EnableDailyMenus(false); });
 }
 
 void frmProduction::FocusGrid() {
-    Step([this] {
+    SkipOnError([this] {
         tdgDaily.Refresh();
         TrySetFocus(tdgDaily);
     });

@@ -1,6 +1,7 @@
 #include "config_fixture.h"
 
 #include "configuration/code_sources.h"
+#include "configuration/config_apply.h"
 #include "configuration/film_telecine.h"
 #include "configuration/offsets.h"
 #include "configuration/operating_mode.h"
@@ -191,7 +192,7 @@ TEST_F(CodeRules, ModesOfferVitcModesAndRebuildTheListsInOrder) {
                                                    "Time Code Generator", "Not Being Used"}));
     EXPECT_TRUE(Items(f.cmbInk(0)).contains("Ink Number Counter"));
     EXPECT_EQ(f.cmbVideoTime(0).Text(), "Video LTC Reader Time");
-    EXPECT_EQ(f.cmbKeyKode(0).Text(), "KeyKode Reader - Continuous Jam");
+    EXPECT_EQ(f.cmbKeyKode(0).Text(), "KeyKode Manual Preset");
 
     // "HD Video Downconvert" offers the low modes too; the selections come back.
     f.cmbAudioTime(0).SetListIndex(f.cmbAudioTime(0).FindItem("Time Code Generator"));
@@ -451,14 +452,16 @@ TEST_F(CodeRules, OffsetsAreCheckedOnLeavingAndBeforeSaving) {
     f.Hide();
 }
 
+// The defaults of each mode are lines the overlap check lets through with duplicate lines encoded.
 TEST_F(CodeRules, VitcDefaultsFollowTheModeOnThe525Limits) {
     frmConfigDetail& f = Open(4096);
+    f.chkShow2ndLineNumber(0).SetValue(controls::vbChecked);
     struct Case {
         int mode;
         const char* lines[6];
     };
-    for (const Case& c : {Case{1, {"14", "16", "0", "0", "0", "0"}}, Case{2, {"14", "16", "16", "18", "0", "0"}},
-                          Case{3, {"14", "16", "15", "17", "16", "18"}}}) {
+    for (const Case& c : {Case{1, {"14", "16", "0", "0", "0", "0"}}, Case{2, {"14", "16", "15", "17", "0", "0"}},
+                          Case{3, {"14", "17", "15", "18", "16", "19"}}}) {
         for (auto* box : {&f.txtVITC1_LineNum1, &f.txtVITC1_LineNum2, &f.txtVITC2_LineNum1, &f.txtVITC2_LineNum2})
             (*box)(0).SetText("x");
         f.optLines(c.mode).UserClick();
@@ -469,7 +472,9 @@ TEST_F(CodeRules, VitcDefaultsFollowTheModeOnThe525Limits) {
             EXPECT_EQ(got[i], c.lines[i]) << "mode " << c.mode << " box " << i;
         EXPECT_EQ(f.txtVITC2_LineNum1(0).Enabled(), c.mode == 2 && f.chkLIneNumberSync(0).Value() == 0);
         EXPECT_FALSE(f.txtVITC3_LineNum1(0).Enabled());
+        EXPECT_TRUE(CheckVITCLineNum(f, 0)) << "mode " << c.mode;
     }
+    EXPECT_TRUE(prompts.asked().empty());
 }
 
 TEST_F(CodeRules, TheTelecineSetupOverrideAndItsViewers) {

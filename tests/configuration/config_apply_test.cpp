@@ -204,6 +204,38 @@ TEST_F(ApplyTest, SharedPortPromptsOnceThenGivesUp) {
     EXPECT_FALSE(f.prgProgress.Visible());
 }
 
+// Every shipped configuration, chosen for a project on a fresh install (no head offset learned)
+// with an Encoder attached, passes the checks of Apply and OK as it stands, without a box, and the
+// Glimmercast's output pair survives the editor and its save.
+TEST_F(ApplyTest, ShippedConfigurationsPassTheChecks) {
+    QStringList names;
+    auto rs = gdbUser.OpenRecordset("SELECT [Name] FROM [Configurations] WHERE [Device] = 0 ORDER BY [Name]",
+                                    dao::dbOpenSnapshot);
+    for (; !rs.Eof(); rs.MoveNext())
+        names << rs[0].toString();
+    ASSERT_EQ(names.size(), 14);
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        gaHardwareID = {0x0400, 4096};
+        const QVariant outputType = Stored(gdbUser, "Configurations", name, 1, "Output Video Type");
+        const QVariant outputStd = Stored(gdbUser, "Configurations", name, 1, "Output Video Std");
+        OpenProject(name);
+        frmConfigDetail& f = OpenProjectEditor();
+        EXPECT_EQ(f.cmbOutputVideoType(1).Text(), outputType.toString());
+        EXPECT_EQ(f.cmbOutputVideoStd(1).Text(), outputStd.toString());
+        Unit(0, 77, "RA6120TR on COM 1"); // the head-offset check runs only with an Encoder
+        EXPECT_EQ(f.lblHeadOffset.Caption(), "0");
+        EXPECT_TRUE(ApplyChecksPass(f));
+        EXPECT_TRUE(prompts.asked().empty());
+        Unit(0, 0, QString());
+        ASSERT_TRUE(f.SaveBothSlots());
+        EXPECT_EQ(Stored(gdbProject, "Configuration", name, 1, "Output Video Type"), outputType);
+        EXPECT_EQ(Stored(gdbProject, "Configuration", name, 1, "Output Video Std"), outputStd);
+        ReleaseConfigDetail();
+        gdbProject.Close();
+    }
+}
+
 TEST(ApplyPorts, ToolTipsTellWhetherUnitsSharePort) {
     struct Case {
         const char* tip0;
