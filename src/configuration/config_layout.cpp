@@ -64,6 +64,11 @@ LayoutRow Row(std::initializer_list<Control*> controls) {
     return row;
 }
 
+// A caption, then a number box with its units right beside it.
+LayoutRow NumberRow(Control* caption, Control* box, Control* units) {
+    return {LayoutCell(*caption), LayoutCell({box, units})};
+}
+
 } // namespace
 
 controls::Label& frmConfigDetail::AddCaption(int index, Control& home, const QString& caption, Control* captioned) {
@@ -173,24 +178,25 @@ void frmConfigDetail::LayOutEditor() {
     fraKKSettings.SetCaption("KeyKode Settings:");
     SetLayoutRows(
         &fraKKSettings,
-        {Row({cap("Play Window:", txtPlayWindow), &txtPlayWindow, text("Film Frames", fraKKSettings)}),
-         Row({cap("Shuttle Window:", txtShuttleWindow), &txtShuttleWindow, text("Film Frames", fraKKSettings)}),
-         Row({cap("Dropout Delay:", txtDropoutDelay), &txtDropoutDelay, text("Film Feet", fraKKSettings)}),
+        {NumberRow(cap("Play Window:", txtPlayWindow), &txtPlayWindow, text("Film Frames", fraKKSettings)),
+         NumberRow(cap("Shuttle Window:", txtShuttleWindow), &txtShuttleWindow, text("Film Frames", fraKKSettings)),
+         NumberRow(cap("Dropout Delay:", txtDropoutDelay), &txtDropoutDelay, text("Film Feet", fraKKSettings)),
          Row({cap("Head Offset:", lblHeadOffset), &lblHeadOffset})});
-    SetLayoutRows(
-        &fraFilmTCSettings,
-        {Row({cap("Jam Mode:", cmbFilmTC), &cmbFilmTC}),
-         Row({cap("Play Window:", txtTCPlayWindow), &txtTCPlayWindow, text("Film Frames", fraFilmTCSettings)}),
-         Row({cap("Shuttle Window:", txtTCShuttleWindow), &txtTCShuttleWindow, text("Film Frames", fraFilmTCSettings)}),
-         Row({cap("Head Offset:", lblTCHeadOffset), &lblTCHeadOffset})});
+    SetLayoutRows(&fraFilmTCSettings, {Row({cap("Jam Mode:", cmbFilmTC), &cmbFilmTC}),
+                                       NumberRow(cap("Play Window:", txtTCPlayWindow), &txtTCPlayWindow,
+                                                 text("Film Frames", fraFilmTCSettings)),
+                                       NumberRow(cap("Shuttle Window:", txtTCShuttleWindow), &txtTCShuttleWindow,
+                                                 text("Film Frames", fraFilmTCSettings)),
+                                       Row({cap("Head Offset:", lblTCHeadOffset), &lblTCHeadOffset})});
     fraSystemSettings.SetCaption("System Settings");
     SetLayoutRows(
         &fraSystemSettings,
         {Row({cap("Telecine Type:", cmbTelecineType), &cmbTelecineType}), Row({&lblTelecineDescription}),
          Row({cap("Biphase Rate:", cmbBiPhaseRate), &cmbBiPhaseRate}),
          Row({cap("Frame Pulse Handling:", cmbFramePulse), &cmbFramePulse}),
-         Row({cap("Video Processing Delay:", txtVideoDelay), &txtVideoDelay, text("Video Fields", fraSystemSettings)}),
-         Row({cap("Pre-Store Delay:", txtFilmDelay), &txtFilmDelay, text("Film Frames", fraSystemSettings)})});
+         NumberRow(cap("Video Processing Delay:", txtVideoDelay), &txtVideoDelay,
+                   text("Video Fields", fraSystemSettings)),
+         NumberRow(cap("Pre-Store Delay:", txtFilmDelay), &txtFilmDelay, text("Film Frames", fraSystemSettings))});
     fraDownConverter.SetCaption("Aspect Ratio:");
     fraProcessing.SetCaption("Processing Mode:");
     fraFilter.SetCaption("Filters:");

@@ -29,8 +29,6 @@ using namespace vb;
 namespace {
 const QString kGridKey = QStringLiteral("ConfigGrid");
 const QString kPositionKey = QStringLiteral("ConfigListPosition");
-// Room beside the one column: the row markers and the vertical scroll bar.
-constexpr int kRecordSelectorAndScrollBar = 600;
 frmConfig* gOpenLibrary = nullptr;
 
 bool HasRow(dao::Recordset& rs) {
@@ -91,7 +89,6 @@ void frmConfig::FormLoad() {
     FitColumnToText(tdgConfig, 0, Width() - kRecordSelectorAndScrollBar);
     CenterForm(*this);
     RestoreListLayout(*this, tdgConfig, kGridKey, kPositionKey);
-    Resize();
     if (!mayEdit_) {
         Toolbar1.SetVisible(false);
         btnEdit.SetCaption("View");

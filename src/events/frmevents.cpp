@@ -74,6 +74,8 @@ frmEvents::frmEvents() : Form(kModule, controls::FormKind::MdiChild) {
     cmbVTRoll.Move(4140, kListButtonTop, 2000, kListButtonHeight);
     lblSortCaption.Move(6260, kListButtonTop + 60, 450, 240);
     lblSort.Move(6740, kListButtonTop + 60, 3000, 240);
+    // The command strip needs room up to the sort text (a short one at least).
+    SetMinWidth(lblSort.Left() + kLeastSortWidth);
     dbEvents.SetVisible(false);
     dbDummy.SetVisible(false);
     panStartEvent.SetHeight(456);
@@ -165,9 +167,8 @@ void frmEvents::Form_Load() {
     });
     SkipOnError([&] { RestoreGridLayout(tdgEvents, gsUserIniFile, gsDESKTOP_SECTION, kGridKey); });
     SkipOnError([&] { RestoreFormPosition(*this, gsUserIniFile, gsDESKTOP_SECTION, kPositionKey); });
-    // A saved width too narrow for the command strip would hide the sort order: the strip needs room
-    // up to the sort text (a short one at least).
-    SetWidth(std::max(Width(), lblSort.Left() + kLeastSortWidth));
+    // A saved width too narrow for the command strip would hide the sort order.
+    SetWidth(std::max(Width(), MinWidth()));
     // The strip and the grid take the window's size now; later sizes come through Resize.
     Form_Resize();
 

@@ -14,6 +14,7 @@
 #include "users/window_helpers.h"
 
 #include <QScopeGuard>
+#include <algorithm>
 
 namespace strovel {
 
@@ -36,6 +37,11 @@ frmClient::frmClient(dao::Workspace workspace, dao::Database userDb)
                      {QStringLiteral("Fax"), QStringLiteral("Fax")},
                      {QStringLiteral("Default Configuration"), QStringLiteral("Config Name")}},
                     {[this] { AddRecord(); }, [this] { DeleteRecord(); }, [this] { EditRecord(); }});
+    // Wide enough to show every column at its caption's width.
+    double columns = kRecordSelectorAndScrollBar;
+    for (int col = 0; col < tdgClients.ColumnCount(); ++col)
+        columns += tdgClients.Columns(col).Width();
+    SetWidth(std::max(Width(), int(columns)));
 
     Load = [this] { Form_Load(); };
     Unload = [this](bool&) { Form_Unload(); };

@@ -82,6 +82,8 @@ void FitColumnToText(controls::Grid& grid, int col, double leastTwips) {
 void RestoreListLayout(controls::Form& form, controls::Grid& grid, const QString& gridKey, const QString& positionKey) {
     RestoreGridLayout(grid, gsUserIniFile, gsDESKTOP_SECTION, gridKey);
     RestoreFormPosition(form, gsUserIniFile, gsDESKTOP_SECTION, positionKey);
+    // The tool panel and the grid take the window's size now; later sizes come through Resize.
+    if (form.Resize) form.Resize();
 }
 
 void SaveListLayout(controls::Form& form, controls::Grid& grid, const QString& gridKey, const QString& positionKey) {

@@ -21,6 +21,8 @@ inline constexpr int kListEditLeft = 1200;
 inline constexpr int kListButtonTop = 45;
 inline constexpr int kListButtonWidth = 1000;
 inline constexpr int kListButtonHeight = 360;
+// Room in a list window beside its grid's columns: the row markers and the vertical scroll bar.
+inline constexpr int kRecordSelectorAndScrollBar = 600;
 
 // Widens a column to its caption and the longest of its values in the screen font, and to at least
 // `leastTwips`.
@@ -47,7 +49,8 @@ void SetUpListWindow(controls::Form& form, controls::Frame& toolPanel, controls:
                      const std::vector<std::pair<QString, QString>>& columns, ListWindowActions actions);
 
 // A list window's layout kept in the user INI's desktop section: the grid's columns under `gridKey`
-// and the window's place under `positionKey`. Restored when the window loads, saved when it unloads.
+// and the window's place under `positionKey`. Restored when the window loads (its contents then take
+// the window's size), saved when it unloads.
 void RestoreListLayout(controls::Form& form, controls::Grid& grid, const QString& gridKey, const QString& positionKey);
 void SaveListLayout(controls::Form& form, controls::Grid& grid, const QString& gridKey, const QString& positionKey);
 

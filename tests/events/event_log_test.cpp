@@ -201,19 +201,24 @@ TEST_F(EventLogTest, StripAndCaptionsShowAtAnySavedWidth) {
         if (saved > log.lblSort.Left() + 2000) {
             EXPECT_EQ(log.Width(), saved);
         }
-        controls::FormView view(log);
-        QWidget* top = view.widget();
-        top->show();
-        for (const char* name :
-             {"Toolbar1", "btnEdit", "btnNumber", "lblVTRoll", "cmbVTRoll", "lblSortCaption", "lblSort"}) {
-            QWidget* w = view.find(QLatin1String(name));
-            ASSERT_NE(w, nullptr) << name;
-            EXPECT_TRUE(top->rect().contains(QRect(w->mapTo(top, QPoint(0, 0)), w->size())))
-                << name << " at a saved width of " << saved;
+        {
+            controls::FormView view(log);
+            QWidget* top = view.widget();
+            top->show();
+            // Nor can the window be sized narrower on the screen.
+            top->resize(100, top->height());
+            EXPECT_GE(top->width(), controls::TwipsToPixelsX(log.lblSort.Left() + 2000));
+            for (const char* name :
+                 {"Toolbar1", "btnEdit", "btnNumber", "lblVTRoll", "cmbVTRoll", "lblSortCaption", "lblSort"}) {
+                QWidget* w = view.find(QLatin1String(name));
+                ASSERT_NE(w, nullptr) << name;
+                EXPECT_TRUE(top->rect().contains(QRect(w->mapTo(top, QPoint(0, 0)), w->size())))
+                    << name << " at a saved width of " << saved;
+            }
+            auto* grid = view.find<QTableView>(QStringLiteral("tdgEvents"));
+            ASSERT_NE(grid, nullptr);
+            test::ExpectCaptionsUncut(*grid, "tdgEvents");
         }
-        auto* grid = view.find<QTableView>(QStringLiteral("tdgEvents"));
-        ASSERT_NE(grid, nullptr);
-        test::ExpectCaptionsUncut(*grid, "tdgEvents");
         UnloadEventLogWindow();
     }
 }

@@ -5,9 +5,12 @@
 #include "users/frmsecurity.h"
 #include "users/frmsecuritydetail.h"
 #include "users/frmsetpassword.h"
+#include "users/list_grid.h"
 
 #include "users_fixture.h"
 
+#include <QDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
 
@@ -65,8 +68,9 @@ TEST_F(ViewTest, UserListShowsItsGrid) {
     EXPECT_EQ(table->model()->headerData(1, Qt::Horizontal).toString(), "Name");
 }
 
-// The list windows' columns are as wide as their captions until the user saves other widths.
-TEST_F(ViewTest, ListColumnsFitTheirCaptionsAndASavedLayoutWins) {
+// The list windows' grids fill them, and their columns are as wide as their captions until the user
+// saves other widths.
+TEST_F(ViewTest, ListGridsFillTheWindowAndFitTheirCaptionsUntilALayoutIsSaved) {
     frmSecurity users(ws, db);
     frmClient clients(ws, db);
     const struct {
@@ -76,12 +80,16 @@ TEST_F(ViewTest, ListColumnsFitTheirCaptionsAndASavedLayoutWins) {
     } lists[] = {{users, users.tdgUsers, "tdgUsers"}, {clients, clients.tdgClients, "tdgClients"}};
     for (const auto& list : lists) {
         list.form.LoadForm();
+        // The grid fills the window below the tool panel from the start.
+        EXPECT_EQ(list.grid.Height(), list.form.Height() - kListPanelHeight) << list.name;
+        EXPECT_EQ(list.grid.Width(), list.form.Width()) << list.name;
         {
             controls::FormView view(list.form);
             view.widget()->show();
             auto* table = view.find<QTableView>(list.name);
             ASSERT_NE(table, nullptr);
             test::ExpectCaptionsUncut(*table, list.name);
+            EXPECT_LE(table->horizontalHeader()->length(), table->viewport()->width()) << list.name;
         }
         const int last = list.grid.ColumnCount() - 1;
         list.grid.Columns(last).SetWidth(500);
@@ -89,6 +97,24 @@ TEST_F(ViewTest, ListColumnsFitTheirCaptionsAndASavedLayoutWins) {
         list.form.LoadForm();
         EXPECT_EQ(list.grid.Columns(last).Width(), 500) << list.name;
         list.form.UnloadForm();
+    }
+}
+
+// A window manager's close button (Qt's close()) unloads a list window, which saves its layout.
+TEST_F(ViewTest, ClosingAListWindowFromOutsideUnloadsIt) {
+    frmSecurity users(ws, db);
+    frmClient clients(ws, db);
+    const struct {
+        controls::Form& form;
+        const char* positionKey;
+    } lists[] = {{users, "SecurityPosition"}, {clients, "ClientPosition"}};
+    for (const auto& list : lists) {
+        list.form.LoadForm();
+        controls::FormView view(list.form, true);
+        view.dialog()->show();
+        EXPECT_TRUE(view.dialog()->close()) << list.positionKey;
+        EXPECT_FALSE(list.form.Loaded()) << list.positionKey;
+        EXPECT_FALSE(ReadIni("Desktop", list.positionKey, QString(), gsUserIniFile).isEmpty()) << list.positionKey;
     }
 }
 

@@ -75,6 +75,9 @@ public:
     void SetWindowState(int value);
     bool KeyPreview() const { return keyPreview_; }
     void SetKeyPreview(bool value) { keyPreview_ = value; }
+    // The least width (twips) the user can size the window to; 0 for none.
+    int MinWidth() const { return minWidth_; }
+    void SetMinWidth(int twips) { Assign(minWidth_, twips); }
 
     bool Loaded() const { return loaded_; }
     bool ShownModal() const { return modal_; }
@@ -144,6 +147,7 @@ private:
     QString caption_;
     int windowState_ = vbNormal;
     bool keyPreview_ = false;
+    int minWidth_ = 0;
     bool loaded_ = false;
     bool modal_ = false;
     Form* owner_ = nullptr;

@@ -282,6 +282,7 @@ void FormView::BindForm() {
         top->setWindowTitle(form.Caption());
         top->setEnabled(form.Enabled());
         QWidget* outer = OuterWindow(top);
+        outer->setMinimumWidth(TwipsToPixelsX(form.MinWidth()));
         if (form.Width() > 0 && form.Height() > 0 && form.WindowState() == vbNormal)
             outer->setGeometry(TwipsToPixelsX(form.Left()), TwipsToPixelsY(form.Top()), TwipsToPixelsX(form.Width()),
                                TwipsToPixelsY(form.Height()));
