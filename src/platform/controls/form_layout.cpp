@@ -145,8 +145,9 @@ void LayOutPage(QWidget* page, const std::vector<PlacedRow>& rows) {
             } else {
                 auto* side = new QHBoxLayout;
                 side->setSpacing(4);
+                // Side by side on one middle line: a caption or units label beside a box.
                 for (QWidget* w : cell.widgets)
-                    side->addWidget(w);
+                    side->addWidget(w, 0, Qt::AlignVCenter);
                 if (!expands) side->addStretch(1);
                 grid->addLayout(side, r, col, 1, span);
             }
