@@ -22,6 +22,8 @@ void Place(Control& c, int x, int y, int w, int h) {
 constexpr int kMatrixLeft = 300, kMatrixHeaderTop = 40, kRowTop = 76, kRowPitch = 18;
 constexpr int kStimulusWidth = 124, kColumnWidth = 96;
 constexpr int kMatrixRight = kMatrixLeft + kStimulusWidth + 3 * kColumnWidth;
+// A box for a number of a few digits (pixels).
+constexpr int kNumberBoxWidth = 44;
 const int kEncoderRows[] = {1, 5, 6, 8, 13, 3, 9, 10, 12};
 const int kGlimmercastRows[] = {31, 35, 38, 43, 33, 41, 42, 44};
 
@@ -115,12 +117,12 @@ void frmConfigDetail::LayOutEditor() {
              {std::tuple{&lblInkDelay(slot), &txtInkDelay(slot), &lblInkDelayUnits(slot)},
               std::tuple{&lblInkAdvance(slot), &txtInkAdvance(slot), &lblInkAdvanceUnits(slot)}}) {
             Place(*caption, 8, y + 2, 158, 20);
-            Place(*box, 168, y, 44, 22);
+            Place(*box, 168, y, kNumberBoxWidth, 22);
             Place(*units, 214, y + 2, 84, 20);
             y += 28;
         }
         Place(*cap("Minimum Event Duration:", txtMinEventSize(slot)), 8, y + 2, 158, 20);
-        Place(txtMinEventSize(slot), 168, y, 44, 22);
+        Place(txtMinEventSize(slot), 168, y, kNumberBoxWidth, 22);
         Place(*text(slot == 0 ? "Film Frames" : "Frames", frame), 214, y + 2, 84, 20);
 
         const int headerHeight = kRowTop - kMatrixHeaderTop;
@@ -165,6 +167,9 @@ void frmConfigDetail::LayOutEditor() {
                                Row({&lblModeDesc})});
     SetLayoutRows(&fraVITCMode, {{LayoutCell({&optLines(1), &optLines(2), &optLines(3)})}});
 
+    for (controls::TextBox* box : {&txtPlayWindow, &txtShuttleWindow, &txtDropoutDelay, &txtTCPlayWindow,
+                                   &txtTCShuttleWindow, &txtVideoDelay, &txtFilmDelay})
+        box->SetWidth(kNumberBoxWidth * kPx);
     fraKKSettings.SetCaption("KeyKode Settings:");
     SetLayoutRows(
         &fraKKSettings,
@@ -234,9 +239,11 @@ void frmConfigDetail::LayOutEditor() {
         }
         SetLayoutRows(&pages, std::move(pageRows));
 
-        // The sign boxes take one character on the screen.
+        // The sign boxes take one character on the screen, the number boxes a few digits.
         txtVideoOffsetSign(slot).SetWidth(20 * kPx);
         txtAudioOffsetSign(slot).SetWidth(20 * kPx);
+        for (controls::TextBox* box : {&txtWhiteFlagLine1(slot), &txtAncLine(slot), &txtANCLineDel(slot)})
+            box->SetWidth(kNumberBoxWidth * kPx);
         fraVideoTC(slot).SetCaption("Video Time Code");
         fraAudioTC(slot).SetCaption("Audio Time Code");
         for (auto [frame, time, ub, timeDF, ubDF, rate, caption, sign, box, arrows] :

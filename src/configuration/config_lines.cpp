@@ -82,7 +82,6 @@ void InstallLineRules(frmConfigDetail& f) {
                           "VITC1 Line1Num Default1");
         for (const bool top : {true, false}) {
             controls::TextBox& box = top ? f.txtMatteTop(slot) : f.txtMatteBot(slot);
-            box.SetMaxLength(4);
             box.GotFocus = [&box] { SelectAllText(box); };
             box.LostFocus = [&f, &box, top] { MatteLineLeft(f, box, top); };
         }

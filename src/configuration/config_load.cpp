@@ -117,11 +117,25 @@ bool frmConfigDetail::FindSlotRow(int16_t device) {
     return false;
 }
 
+void frmConfigDetail::ReportMissingRow(const QString& text) {
+    if (holdMissingRows_)
+        ++heldMissingRows_;
+    else
+        MsgDialog(text);
+}
+
+void frmConfigDetail::ReleaseMissingRows(bool show) {
+    holdMissingRows_ = false;
+    const bool held = heldMissingRows_ > 0;
+    heldMissingRows_ = 0;
+    if (held && show) MsgDialog("No configuration was found for the current device!");
+}
+
 void frmConfigDetail::GetConfiguration(int16_t device) {
     ShowHourglass();
     LogInfo(kName, "GetConfiguration", QString::number(device));
     if (!FindSlotRow(device)) {
-        MsgDialog("No configuration was found for the current device!");
+        ReportMissingRow("No configuration was found for the current device!");
         RestoreNormalPointer();
         return;
     }

@@ -79,6 +79,7 @@ void frmConfigDetail::FormLoad() {
     miStartDevice = giCurrentDevice;
     SSTab1(1).SetTabEnabled(2, false);
     SetTag(QString());
+    holdMissingRows_ = gbNewProject;
 
     // A failed step is reported and ends the loading; in development mode loading goes on.
     auto step = [&](const std::function<void()>& work) {
@@ -115,7 +116,8 @@ void frmConfigDetail::FormLoad() {
         const bool samePort = DevicesShareAPort();
         for (int slot = 0; slot < 2; ++slot) {
             if (!FindSlotRow(int16_t(slot)))
-                MsgDialog(QString("No configuration was found for the ") + (slot == 0 ? "Encoder" : "Glimmercast"));
+                ReportMissingRow(QString("No configuration was found for the ") +
+                                 (slot == 0 ? "Encoder" : "Glimmercast"));
             if (!step([&] {
                     const int id = mdi.btnDevices(slot).Tag().toInt();
                     if (id == 0) {
@@ -143,7 +145,13 @@ void frmConfigDetail::FormLoad() {
             SSTab1(0).SetTab(6);
             SSTab1(1).SetTab(5);
             msLoadedConfigName = txtConfigName.Text();
-            if (gbNewProject) {
+            if (gbNewProject && gsNewProjectConfig.isEmpty()) {
+                // No stored configuration fits the unit, so none was chosen: the user is told once,
+                // and an editor that read no configuration has nothing to store.
+                ReleaseMissingRows(true);
+            } else if (gbNewProject) {
+                // The chosen configuration gives the project its rows.
+                ReleaseMissingRows(false);
                 btnLoad.SetValue(true);
                 SaveBothSlots();
                 msLoadedConfigName = txtConfigName.Text();
@@ -153,6 +161,7 @@ void frmConfigDetail::FormLoad() {
             }
         });
     }();
+    ReleaseMissingRows(true);
     gbNewProject = false;
     RestoreNormalPointer();
     if (!loaded) return;

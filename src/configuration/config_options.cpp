@@ -32,7 +32,8 @@ void frmConfigDetail::GetProjectOptions(int16_t device) {
     } catch (const std::exception&) {
     }
     if (!found)
-        MsgDialog("Project Does not contain a configuration for the current device [ " + QString::number(device) + "]");
+        ReportMissingRow("Project Does not contain a configuration for the current device [ " +
+                         QString::number(device) + "]");
     const auto flags = OptionFlags();
     for (int bit = 0; bit < 8; ++bit)
         (*flags[bit])[device] = (gaHWOptions[device] & (1 << bit)) != 0;

@@ -98,6 +98,8 @@ frmConfigDetail::frmConfigDetail() : Form(kName, controls::FormKind::Dialog) {
         }
         txtVideoOffsetSign(slot).SetMaxLength(1);
         txtAudioOffsetSign(slot).SetMaxLength(1);
+        txtMatteTop(slot).SetMaxLength(4);
+        txtMatteBot(slot).SetMaxLength(4);
         for (int lut = 0; lut <= 13; ++lut)
             cmbActiveLUT(slot).AddItem(QString::number(lut));
         for (const char* offset : {"A", "B", "C", "D"})

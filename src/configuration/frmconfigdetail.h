@@ -358,6 +358,11 @@ private:
     void SaveWindows(int16_t device);
     void EditWindow(int slot, const QString& offlineMessage);
     bool FindSlotRow(int16_t device);
+    // A slot without its row in mrsConfig. A new project's file holds no rows until loading stores
+    // the configuration chosen for it, so while it loads the reports are held and count as one.
+    void ReportMissingRow(const QString& text);
+    // Ends the holding: one report for all held ones when `show`, else they are dropped.
+    void ReleaseMissingRows(bool show);
     // The link step of loading for a slot with a unit: connects and senses it; false when the unit
     // could not be reached (its options then come from the record).
     bool LinkStep(int slot, bool samePort);
@@ -372,6 +377,8 @@ private:
     controls::Label& AddCaption(int index, controls::Control& home, const QString& caption,
                                 controls::Control* captioned);
     std::map<int, controls::Control*> captionHome_;
+    bool holdMissingRows_ = false;
+    int heldMissingRows_ = 0;
 };
 
 struct RecordField;

@@ -106,6 +106,7 @@ void frmEvents::SetUpGrid() {
     ApplyColumnSizingRule(tdgEvents);
     for (int col : kHeaderOrder)
         tdgEvents.Columns(col).SetCaption(QString::fromLatin1(kColumns[col].header));
+    FitColumnsToCaptions(tdgEvents);
 }
 
 void frmEvents::SetEventColumnColors() {

@@ -42,6 +42,7 @@ const QString kPositionKey = QStringLiteral("EventLogPosition");
 const QString kRowHeightKey = QStringLiteral("EventLogRowHeight");
 const QString kFixRowHeightKey = QStringLiteral("FixEventLogRowHeight");
 constexpr double kTwoLineRowHeight = 475;
+constexpr int kLeastSortWidth = 2000;
 
 std::unique_ptr<frmEvents> gEventLogInstance;
 
@@ -164,6 +165,9 @@ void frmEvents::Form_Load() {
     });
     SkipOnError([&] { RestoreGridLayout(tdgEvents, gsUserIniFile, gsDESKTOP_SECTION, kGridKey); });
     SkipOnError([&] { RestoreFormPosition(*this, gsUserIniFile, gsDESKTOP_SECTION, kPositionKey); });
+    // A saved width too narrow for the command strip would hide the sort order: the strip needs room
+    // up to the sort text (a short one at least).
+    SetWidth(std::max(Width(), lblSort.Left() + kLeastSortWidth));
     // The strip and the grid take the window's size now; later sizes come through Resize.
     Form_Resize();
 

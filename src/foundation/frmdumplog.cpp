@@ -9,8 +9,8 @@
 #include "foundation/logging.h"
 #include "foundation/msgdialog.h"
 #include "foundation/settings.h"
-#include "foundation/textutil.h"
 #include "foundation/texteditor.h"
+#include "foundation/textutil.h"
 #include "platform/error.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
@@ -24,8 +24,11 @@ namespace {
 const QString kModule = QStringLiteral("frmDumpLog");
 const QString kSection = QStringLiteral("Communications");
 const QString kDumpFailed = QStringLiteral("There was a problem opening the log file.");
+constexpr int kFrameWidth = 5600; // twips
 
-bool TickedInIni(const QString& key) { return ReadIni(kSection, key, QStringLiteral("False"), gsIniFile) != "False"; }
+bool TickedInIni(const QString& key) {
+    return ReadIni(kSection, key, QStringLiteral("False"), gsIniFile) != "False";
+}
 
 void SaveTick(const QString& key, const controls::CheckBox& box) {
     WriteIni(kSection, key, box.Value() == controls::vbChecked ? QStringLiteral("True") : QStringLiteral("False"),
@@ -39,36 +42,37 @@ frmDumpLog::frmDumpLog(bool verbose, std::function<QDateTime()> clock)
       clock_(clock ? std::move(clock) : [] { return QDateTime::currentDateTime(); }) {
     SetVisible(false);
     SetCaption(QStringLiteral("Dump Communications Log"));
-    Move(0, 0, 5265, 3330);
+    Move(0, 0, 5865, 3330);
     Frame1.SetCaption(QStringLiteral("Target File"));
-    Frame1.Move(120, 60, 5000, 700);
-    txtTarget.Move(120, 280, 3700, 315);
+    Frame1.Move(120, 60, kFrameWidth, 700);
+    txtTarget.Move(120, 280, 4300, 315);
     btnBrowse.SetCaption(QStringLiteral("Browse"));
-    btnBrowse.Move(3900, 260, 975, 345);
+    btnBrowse.Move(4500, 260, 975, 345);
     chkViewFile.SetCaption(QStringLiteral("View File on Completion"));
     chkViewFile.Move(120, 820, 3000, 255);
     Frame2.SetCaption(QStringLiteral("File Contents"));
-    Frame2.Move(120, 1120, 5000, 1400);
+    Frame2.Move(120, 1120, kFrameWidth, 1400);
     lblFileLength.SetCaption(QStringLiteral("Dump all events in the last x minutes and x seconds."));
     // Two lines: the longer span texts wrap instead of being cut.
-    lblFileLength.Move(120, 200, 4760, 390);
+    lblFileLength.Move(120, 200, kFrameWidth - 240, 390);
     lblFileLength.SetWordWrap(true);
-    sldFileLength.Move(120, 600, 4760, 400);
+    sldFileLength.Move(120, 600, kFrameWidth - 240, 400);
     chkHideDLO.SetCaption(QStringLiteral("Hide Data Log Packets"));
-    chkHideDLO.Move(120, 1020, 2400, 255);
+    // The check box's caption and the buffer status beside it, each with room to spare.
+    chkHideDLO.Move(120, 1020, 2700, 255);
     lblBufferStats.SetCaption(QStringLiteral("Buffer Status:"));
     lblBufferStats.SetAlignment(1);
-    lblBufferStats.Move(2520, 1020, 5000 - 120 - 2520, 255); // right edge 120 twips inside the frame
+    lblBufferStats.Move(2940, 1020, kFrameWidth - 120 - 2940, 255); // right edge 120 twips inside the frame
     chkFlush.SetCaption(QStringLiteral("Flush Buffer Contents"));
     chkFlush.Move(120, 2600, 2400, 255);
     btnFlush.SetCaption(QStringLiteral("Flush Now"));
     btnFlush.Move(120, 2900, 1100, 345);
     btnOK.SetCaption(QStringLiteral("OK"));
     btnOK.SetDefault(true);
-    btnOK.Move(2760, 2900, 1100, 345);
+    btnOK.Move(3360, 2900, 1100, 345);
     btnCancel.SetCaption(QStringLiteral("Cancel"));
     btnCancel.SetCancel(true);
-    btnCancel.Move(3980, 2900, 1100, 345);
+    btnCancel.Move(4580, 2900, 1100, 345);
 
     Load = [this] { Form_Load(); };
     sldFileLength.Change = [this] { RefreshSpanLabel(); };
@@ -109,8 +113,7 @@ void frmDumpLog::Form_Load() {
 }
 
 void frmDumpLog::RefreshSpanLabel() {
-    if (sldFileLength.Enabled())
-        lblFileLength.SetCaption(DumpSpanText(sldFileLength.Value()));
+    if (sldFileLength.Enabled()) lblFileLength.SetCaption(DumpSpanText(sldFileLength.Value()));
 }
 
 void frmDumpLog::btnOK_Click() {
@@ -121,8 +124,8 @@ void frmDumpLog::btnOK_Click() {
 
     CommDumpOptions options;
     options.now = clock_();
-    options.version = QStringLiteral("%1.%2.%3").arg(STROVEL_VERSION_MAJOR).arg(STROVEL_VERSION_MINOR).arg(
-        STROVEL_VERSION_PATCH);
+    options.version =
+        QStringLiteral("%1.%2.%3").arg(STROVEL_VERSION_MAJOR).arg(STROVEL_VERSION_MINOR).arg(STROVEL_VERSION_PATCH);
     options.verbose = verbose_;
     options.hideDataLog = chkHideDLO.Value() == controls::vbChecked;
     options.startTime = referenceTime_ - sldFileLength.Value();
@@ -134,14 +137,12 @@ void frmDumpLog::btnOK_Click() {
             const int answer = MsgDialog(QStringLiteral("File '") + FileNameOfPath(target) +
                                              QStringLiteral("' already exists.  Do you wish to overwrite it?"),
                                          vbYesNo | vbExclamation, QStringLiteral("Confirmation"));
-            if (answer != vbYes)
-                return;
+            if (answer != vbYes) return;
             if (!QFile::remove(target))
                 throw StrovelError(75, QStringLiteral("Path/File access error"), QStringLiteral("Strovel"));
         }
         WriteCommDump(target, options);
-        if (chkFlush.Value() == controls::vbChecked)
-            FlushDebugLog();
+        if (chkFlush.Value() == controls::vbChecked) FlushDebugLog();
         if (chkViewFile.Value() == controls::vbChecked && !OpenInTextEditor(target))
             throw StrovelError(53, QStringLiteral("File not found"), QStringLiteral("Strovel"));
     } catch (const std::exception& e) {
@@ -155,8 +156,7 @@ void frmDumpLog::btnOK_Click() {
 void frmDumpLog::btnFlush_Click() {
     const int answer = MsgDialog(QStringLiteral("Communications buffer will be emptied.  Are you sure?"),
                                  vbYesNo | vbQuestion | vbDefaultButton2, QStringLiteral("Confirmation"));
-    if (answer != vbYes)
-        return;
+    if (answer != vbYes) return;
     LogInfo(kModule, QStringLiteral("btnFlush"), QStringLiteral("flush Comm Buffer"));
     FlushDebugLog();
     UnloadForm();
@@ -171,8 +171,7 @@ void frmDumpLog::btnBrowse_Click() {
     request.fileName = FileNameOfPath(txtTarget.Text());
     request.flags = cdlOFNFileMustExist | cdlOFNPathMustExist;
     const QString chosen = Prompts().fileDialog(request);
-    if (!chosen.isEmpty())
-        txtTarget.SetText(chosen);
+    if (!chosen.isEmpty()) txtTarget.SetText(chosen);
 }
 
 } // namespace strovel

@@ -36,8 +36,6 @@ frmClient::frmClient(dao::Workspace workspace, dao::Database userDb)
                      {QStringLiteral("Fax"), QStringLiteral("Fax")},
                      {QStringLiteral("Default Configuration"), QStringLiteral("Config Name")}},
                     {[this] { AddRecord(); }, [this] { DeleteRecord(); }, [this] { EditRecord(); }});
-    // Wide enough for its two-word caption.
-    tdgClients.Columns(4).SetWidth(2160);
 
     Load = [this] { Form_Load(); };
     Unload = [this](bool&) { Form_Unload(); };

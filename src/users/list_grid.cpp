@@ -15,7 +15,20 @@ namespace strovel {
 
 namespace {
 constexpr double kMinColumnWidth = 60;
+
+// The widest line of a text in the screen font (pixels).
+int TextWidth(const QFontMetrics& metrics, const QString& text) {
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
 }
+
+// A column width (twips) that shows a text of that width with the cell's margins on both sides.
+double FittedWidth(const QFontMetrics& metrics, int textWidth) {
+    return controls::PixelsToTwipsX(textWidth + 2 * metrics.averageCharWidth());
+}
+} // namespace
 
 void ApplyColumnSizingRule(controls::Grid& grid) {
     // The grid raises ColResize before it takes the new width, so the rule runs on the change
@@ -37,10 +50,22 @@ void ApplyColumnSizingRule(controls::Grid& grid) {
     });
 }
 
+void FitColumnsToCaptions(controls::Grid& grid) {
+    // The header sizes its captions in bold (as it shows a highlighted one).
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    for (int col = 0; col < grid.ColumnCount(); ++col) {
+        controls::GridColumn& column = grid.Columns(col);
+        const double fitted = FittedWidth(metrics, TextWidth(metrics, column.Caption()));
+        if (column.Width() < fitted) column.SetWidth(fitted);
+    }
+}
+
 void FitColumnToText(controls::Grid& grid, int col, double leastTwips) {
     controls::GridColumn& column = grid.Columns(col);
     const QFontMetrics metrics(QApplication::font());
-    int widest = metrics.horizontalAdvance(column.Caption());
+    int widest = TextWidth(metrics, column.Caption());
     controls::Data* data = grid.DataSource();
     if (data && data->Recordset().IsOpen() && !column.DataField().isEmpty()) {
         try {
@@ -51,9 +76,7 @@ void FitColumnToText(controls::Grid& grid, int col, double leastTwips) {
             // An empty list has no row to move to: the caption decides.
         }
     }
-    // The cell's margins on both sides.
-    const double fitted = controls::PixelsToTwipsX(widest + 2 * metrics.averageCharWidth());
-    column.SetWidth(std::max(fitted, leastTwips));
+    column.SetWidth(std::max(FittedWidth(metrics, widest), leastTwips));
 }
 
 void RestoreListLayout(controls::Form& form, controls::Grid& grid, const QString& gridKey, const QString& positionKey) {
@@ -83,6 +106,7 @@ void SetUpListWindow(controls::Form& form, controls::Frame& toolPanel, controls:
     grid.SetDataSource(&data);
     for (const auto& [caption, field] : columns)
         grid.AddColumn(caption, field);
+    FitColumnsToCaptions(grid);
     grid.SetAllowUpdate(false);
     ApplyColumnSizingRule(grid);
 

@@ -26,6 +26,10 @@ inline constexpr int kListButtonHeight = 360;
 // `leastTwips`.
 void FitColumnToText(controls::Grid& grid, int col, double leastTwips);
 
+// The default widths of a grid's columns: each at least as wide as its caption (the widest line of a
+// two-line one). A layout the user saved is restored over them.
+void FitColumnsToCaptions(controls::Grid& grid);
+
 // What a list window does on its toolbar, its Edit button and a double click in its grid.
 struct ListWindowActions {
     std::function<void()> add;
@@ -35,8 +39,8 @@ struct ListWindowActions {
 
 // Sets up what the list windows share: the tool panel with the toolbar buttons "Add" and "Delete"
 // (told apart by their tool tips) and the default button "Edit", a grid over the data control with
-// the given columns (caption, field) filling the window below the tool panel, and the handlers that
-// run the actions (Edit gives the focus back to the grid). The grid is read-only: rows change only
+// the given columns (caption, field; as wide as their captions) filling the window below the tool panel, and the
+// handlers that run the actions (Edit gives the focus back to the grid). The grid is read-only: rows change only
 // through the detail editor, which checks what it stores.
 void SetUpListWindow(controls::Form& form, controls::Frame& toolPanel, controls::Toolbar& toolbar,
                      controls::CommandButton& edit, controls::Data& data, controls::Grid& grid,

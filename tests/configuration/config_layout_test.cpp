@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <functional>
 
 namespace strovel::test {
 
@@ -25,6 +26,21 @@ protected:
         gaHardwareID = {int16_t(encoderId), int16_t(glimmercastId)};
         OpenProject(kNtsc);
         return OpenProjectEditor();
+    }
+    // Shows each page of both devices in turn and checks it once its layout has settled.
+    static void ForEachPage(frmConfigDetail& f, const std::function<void(int slot, int page)>& check) {
+        for (int slot = 0; slot < 2; ++slot) {
+            f.tabDevices.SetTabEnabled(slot, true);
+            f.tabDevices.SetTab(slot);
+            for (int page = 0; page < f.SSTab1(slot).Tabs(); ++page) {
+                f.SSTab1(slot).SetTabEnabled(page, true);
+                f.SSTab1(slot).SetTab(page);
+                // Nested layouts settle over several posted requests, one level at a time.
+                for (int i = 0; i < 10; ++i)
+                    QCoreApplication::processEvents();
+                check(slot, page);
+            }
+        }
     }
 };
 
@@ -84,44 +100,61 @@ TEST_F(ConfigLayout, EveryPageFitsTheScreenWithCaptionsAndNoOverlaps) {
     EXPECT_LE(window->width(), 1400);
     EXPECT_LE(window->height(), 950);
 
-    for (int slot = 0; slot < 2; ++slot) {
-        f.tabDevices.SetTabEnabled(slot, true);
-        f.tabDevices.SetTab(slot);
-        for (int page = 0; page < f.SSTab1(slot).Tabs(); ++page) {
-            f.SSTab1(slot).SetTabEnabled(page, true);
-            f.SSTab1(slot).SetTab(page);
-            // Nested layouts settle over several posted requests, one level at a time.
-            for (int i = 0; i < 10; ++i)
-                QCoreApplication::processEvents();
-            const std::string where =
-                "slot " + std::to_string(slot) + " page " + f.SSTab1(slot).TabCaption(page).toStdString();
-            std::vector<Shown> shown;
-            for (controls::Control* c : f.Controls()) {
-                QWidget* w = view.find(c->objectName());
-                if (!w || !w->isVisible() || c->kind() == controls::Kind::Line) continue;
-                shown.push_back({w, QRect(w->mapTo(window, QPoint(0, 0)), w->size()), c->objectName()});
-                EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry()))
-                    << where << ": " << c->objectName().toStdString() << " is cut by its container";
-            }
-            int inputs = 0;
-            for (const Shown& box : shown) {
-                if (!IsInput(box.widget)) continue;
-                ++inputs;
-                EXPECT_TRUE(HasCaption(box, shown)) << where << ": " << box.name.toStdString() << " has no caption";
-            }
-            EXPECT_GT(inputs, 5) << where;
-            // Containers hold others; every other pair keeps apart.
-            for (size_t i = 0; i < shown.size(); ++i)
-                for (size_t k = i + 1; k < shown.size(); ++k) {
-                    const Shown& a = shown[i];
-                    const Shown& b = shown[k];
-                    if (a.widget->isAncestorOf(b.widget) || b.widget->isAncestorOf(a.widget)) continue;
-                    const QRect both = a.rect.intersected(b.rect);
-                    EXPECT_FALSE(both.width() > 1 && both.height() > 1)
-                        << where << ": " << a.name.toStdString() << " overlaps " << b.name.toStdString();
-                }
+    ForEachPage(f, [&](int slot, int page) {
+        const std::string where =
+            "slot " + std::to_string(slot) + " page " + f.SSTab1(slot).TabCaption(page).toStdString();
+        std::vector<Shown> shown;
+        for (controls::Control* c : f.Controls()) {
+            QWidget* w = view.find(c->objectName());
+            if (!w || !w->isVisible() || c->kind() == controls::Kind::Line) continue;
+            shown.push_back({w, QRect(w->mapTo(window, QPoint(0, 0)), w->size()), c->objectName()});
+            EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry()))
+                << where << ": " << c->objectName().toStdString() << " is cut by its container";
         }
-    }
+        int inputs = 0;
+        for (const Shown& box : shown) {
+            if (!IsInput(box.widget)) continue;
+            ++inputs;
+            EXPECT_TRUE(HasCaption(box, shown)) << where << ": " << box.name.toStdString() << " has no caption";
+        }
+        EXPECT_GT(inputs, 5) << where;
+        // Containers hold others; every other pair keeps apart.
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t k = i + 1; k < shown.size(); ++k) {
+                const Shown& a = shown[i];
+                const Shown& b = shown[k];
+                if (a.widget->isAncestorOf(b.widget) || b.widget->isAncestorOf(a.widget)) continue;
+                const QRect both = a.rect.intersected(b.rect);
+                EXPECT_FALSE(both.width() > 1 && both.height() > 1)
+                    << where << ": " << a.name.toStdString() << " overlaps " << b.name.toStdString();
+            }
+    });
+}
+
+// Boxes for numbers of a few digits keep to a few digits' width on every page, as the boxes whose
+// length is limited do.
+TEST_F(ConfigLayout, NumberBoxesStayShort) {
+    ModelGuard guard;
+    frmConfigDetail& f = Open(0x4500, 0x6800);
+    controls::FormView view(f, true);
+    QDialog* window = view.dialog();
+    window->adjustSize();
+    window->show();
+    const QStringList numbers = {"txtPlayWindow",      "txtShuttleWindow", "txtDropoutDelay",  "txtTCPlayWindow",
+                                 "txtTCShuttleWindow", "txtVideoDelay",    "txtFilmDelay",     "txtWhiteFlagLine1",
+                                 "txtAncLine",         "txtANCLineDel",    "txtMatteTop",      "txtMatteBot",
+                                 "txtInkDelay",        "txtMinEventSize",  "txtVITC1_LineNum1"};
+    int checked = 0;
+    ForEachPage(f, [&](int, int) {
+        for (controls::Control* c : f.Controls()) {
+            if (!numbers.contains(c->Name())) continue;
+            auto* box = qobject_cast<QLineEdit*>(view.find(c->objectName()));
+            if (!box || !box->isVisible()) continue;
+            ++checked;
+            EXPECT_LE(box->width(), box->fontMetrics().horizontalAdvance("00000000")) << c->objectName().toStdString();
+        }
+    });
+    EXPECT_GE(checked, int(numbers.size()));
 }
 
 TEST_F(ConfigLayout, CaptureMatrixClosesUnderItsLastShownRow) {

@@ -162,12 +162,9 @@ TEST_F(ConfigSave, ANewProjectStoresItsChosenConfigurationBeforeTheEditorShows) 
     gbNewProject = true;
     gsNewProjectConfig = kPal;
     gbShowWarnings = false;
-    // The master project file holds no configuration rows yet.
-    for (const char* unit : {"Encoder", "Glimmercast"})
-        prompts.answerMsgDialog("OK", QString("No configuration was found for the ") + unit)
-            .answerMsgDialog("OK", "Project Does not contain a configuration for the current device")
-            .answerMsgDialog("OK", "No configuration was found for the current device!");
+    // The master project file holds no configuration rows yet: that is no news to the user.
     frmConfigDetail& f = OpenProjectEditor();
+    EXPECT_TRUE(prompts.asked().empty());
     EXPECT_FALSE(gbNewProject);
     EXPECT_EQ(f.msLoadedConfigName, kPal);
     for (int device = 0; device < 2; ++device) {
@@ -176,6 +173,31 @@ TEST_F(ConfigSave, ANewProjectStoresItsChosenConfigurationBeforeTheEditorShows) 
                   WindowsOf(kPal, device));
     }
     EXPECT_EQ(Count(gdbProject, "SELECT COUNT(*) FROM [Configuration]"), 2);
+}
+
+TEST_F(ConfigSave, ANewProjectWithoutAFittingConfigurationSaysSoOnce) {
+    gsProjectFile = projectPath;
+    gsProjectOwner = "ADMIN";
+    gdbProject = gwsMain.OpenDatabase(projectPath);
+    gbNewProject = true;
+    gsNewProjectConfig.clear();
+    gbShowWarnings = false;
+    prompts.answerMsgDialog("OK", "No configuration was found for the current device!");
+    OpenProjectEditor();
+    EXPECT_EQ(prompts.asked().size(), 1u);
+    EXPECT_FALSE(gbNewProject);
+    // Nothing was read, so nothing is stored.
+    EXPECT_EQ(Count(gdbProject, "SELECT COUNT(*) FROM [Configuration]"), 0);
+    // Later loads of the project report its missing rows as before.
+    ReleaseConfigDetail();
+    prompts.answerMsgDialog("OK", "No configuration was found for the Encoder")
+        .answerMsgDialog("OK", "Project Does not contain a configuration for the current device [ 0]")
+        .answerMsgDialog("OK", "No configuration was found for the current device!")
+        .answerMsgDialog("OK", "No configuration was found for the Glimmercast")
+        .answerMsgDialog("OK", "Project Does not contain a configuration for the current device [ 1]")
+        .answerMsgDialog("OK", "No configuration was found for the current device!");
+    OpenProjectEditor();
+    EXPECT_EQ(prompts.asked().size(), 7u);
 }
 
 TEST_F(ConfigSave, AProjectWithoutAGlimmercastRowSavesOnlyTheEncoder) {

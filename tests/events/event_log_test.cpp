@@ -1,6 +1,8 @@
 #include "events/install.h"
+#include "platform/controls/view.h"
 #include "shell/main_window_hooks.h"
 #include "shell/window_hooks.h"
+#include "support/header_checks.h"
 #include "support/scoped_value.h"
 
 #include "events_fixture.h"
@@ -188,6 +190,32 @@ TEST_F(EventLogTest, ColumnColoursAndViewOnlyWindow) {
     ApplyEventPermissions();
     EXPECT_EQ(view.btnEdit.Caption(), "Edit");
     EXPECT_TRUE(view.btnNumber.Enabled());
+}
+
+// On the screen: the command strip keeps its sort order inside the window whatever width was saved,
+// a wide saved width stays, and the columns are as wide as their captions.
+TEST_F(EventLogTest, StripAndCaptionsShowAtAnySavedWidth) {
+    for (const int saved : {2000, 10000}) {
+        WriteIni("Desktop", "EventLogPosition", "0,0,4000," + QString::number(saved), gsUserIniFile);
+        frmEvents& log = OpenLog();
+        if (saved > log.lblSort.Left() + 2000) {
+            EXPECT_EQ(log.Width(), saved);
+        }
+        controls::FormView view(log);
+        QWidget* top = view.widget();
+        top->show();
+        for (const char* name :
+             {"Toolbar1", "btnEdit", "btnNumber", "lblVTRoll", "cmbVTRoll", "lblSortCaption", "lblSort"}) {
+            QWidget* w = view.find(QLatin1String(name));
+            ASSERT_NE(w, nullptr) << name;
+            EXPECT_TRUE(top->rect().contains(QRect(w->mapTo(top, QPoint(0, 0)), w->size())))
+                << name << " at a saved width of " << saved;
+        }
+        auto* grid = view.find<QTableView>(QStringLiteral("tdgEvents"));
+        ASSERT_NE(grid, nullptr);
+        test::ExpectCaptionsUncut(*grid, "tdgEvents");
+        UnloadEventLogWindow();
+    }
 }
 
 TEST_F(EventLogTest, DesktopValues) {

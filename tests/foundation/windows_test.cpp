@@ -1,5 +1,8 @@
 // The Debug Logging window and the dump window, driven through their control models.
+#include <QCheckBox>
+#include <QDialog>
 #include <QFile>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 #include "foundation/commtrace.h"
@@ -9,6 +12,7 @@
 #include "foundation/log_fixture.h"
 #include "foundation/settings.h"
 #include "foundation/texteditor.h"
+#include "platform/controls/view.h"
 #include "support/scripted_prompts.h"
 
 using namespace strovel;
@@ -45,7 +49,8 @@ class DumpLogTest : public WindowTest {
 protected:
     DumpLogTest() {
         CreateDebugLog(16);
-        for (const char* entry : {"[Frm Err] ", "> 45,290.00   01 05 A0", "< 45,296.17 Loop: 3\r\n"
+        for (const char* entry : {"[Frm Err] ", "> 45,290.00   01 05 A0",
+                                  "< 45,296.17 Loop: 3\r\n"
                                   "02320F00BB 0101 0000000000 00000000 000000000000000000 0000000000 00000000 "
                                   "00000000000000 000000 00000000 00000000 7C",
                                   "* 45,297.00 Change to Broadcast"})
@@ -117,6 +122,27 @@ TEST_F(DumpLogTest, LoadOffersTheSpanSinceTheOldestTimeReference) {
     EXPECT_EQ(form.lblFileLength.Caption(), "Dump all events in the last 60 seconds.");
     form.sldFileLength.UserSetValue(90);
     EXPECT_EQ(form.lblFileLength.Caption(), "Dump all events in the last 1 minutes and 30 seconds.");
+}
+
+// On the screen the check box's caption and the buffer status (of a full ring) keep apart, inside
+// their frame and the window.
+TEST_F(DumpLogTest, HideBoxAndBufferStatusKeepApart) {
+    frmDumpLog form(true, Now);
+    form.LoadForm();
+    form.lblBufferStats.SetCaption("Buffer Status: 16385/16385");
+    controls::FormView view(form, true);
+    QDialog* window = view.dialog();
+    window->show();
+    auto* box = view.find<QCheckBox>("chkHideDLO");
+    auto* status = view.find<QLabel>("lblBufferStats");
+    ASSERT_TRUE(box && status);
+    EXPECT_GE(box->width(), box->sizeHint().width());
+    const int statusText = status->fontMetrics().horizontalAdvance(status->text());
+    EXPECT_GE(status->x() + status->width() - statusText - (box->x() + box->sizeHint().width()), 4);
+    for (QWidget* w : {static_cast<QWidget*>(box), static_cast<QWidget*>(status)}) {
+        EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry())) << w->objectName().toStdString();
+        EXPECT_TRUE(window->rect().contains(QRect(w->mapTo(window, QPoint(0, 0)), w->size())));
+    }
 }
 
 TEST_F(DumpLogTest, JustAfterMidnightTheWholeRingIsDumped) {
@@ -194,10 +220,12 @@ TEST_F(DumpLogTest, FlushNowAsksFirst) {
     frmDumpLog form(true, Now);
     form.LoadForm();
     ScriptedPrompts script;
-    script.answerWindow("frmMsgDialog", [](ModalWindow& w) {
-              EXPECT_TRUE(static_cast<frmMsgDialog&>(w).PressEnter()); // "No" is the default
-              return 0;
-          })
+    script
+        .answerWindow("frmMsgDialog",
+                      [](ModalWindow& w) {
+                          EXPECT_TRUE(static_cast<frmMsgDialog&>(w).PressEnter()); // "No" is the default
+                          return 0;
+                      })
         .answerMsgDialog("Yes");
     ASSERT_TRUE(form.btnFlush.UserClick());
     EXPECT_TRUE(form.Loaded());

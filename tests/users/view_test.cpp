@@ -1,4 +1,6 @@
 #include "platform/controls/view.h"
+#include "support/header_checks.h"
+#include "users/frmclient.h"
 #include "users/frmlogin.h"
 #include "users/frmsecurity.h"
 #include "users/frmsecuritydetail.h"
@@ -61,6 +63,33 @@ TEST_F(ViewTest, UserListShowsItsGrid) {
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->model()->rowCount(), 2);
     EXPECT_EQ(table->model()->headerData(1, Qt::Horizontal).toString(), "Name");
+}
+
+// The list windows' columns are as wide as their captions until the user saves other widths.
+TEST_F(ViewTest, ListColumnsFitTheirCaptionsAndASavedLayoutWins) {
+    frmSecurity users(ws, db);
+    frmClient clients(ws, db);
+    const struct {
+        controls::Form& form;
+        controls::Grid& grid;
+        const char* name;
+    } lists[] = {{users, users.tdgUsers, "tdgUsers"}, {clients, clients.tdgClients, "tdgClients"}};
+    for (const auto& list : lists) {
+        list.form.LoadForm();
+        {
+            controls::FormView view(list.form);
+            view.widget()->show();
+            auto* table = view.find<QTableView>(list.name);
+            ASSERT_NE(table, nullptr);
+            test::ExpectCaptionsUncut(*table, list.name);
+        }
+        const int last = list.grid.ColumnCount() - 1;
+        list.grid.Columns(last).SetWidth(500);
+        list.form.UnloadForm();
+        list.form.LoadForm();
+        EXPECT_EQ(list.grid.Columns(last).Width(), 500) << list.name;
+        list.form.UnloadForm();
+    }
 }
 
 } // namespace
