@@ -90,6 +90,9 @@ TEST_F(FirstCaptureTest, ShippedConfigurationSentThenCaptureStoresEvents) {
     EXPECT_EQ(row["VT Roll"].toString(), "VT1");
     EXPECT_GT(row["Video Frames"].toInt(), 12);
     row.Close();
+    // The emulator's audio code runs locked to its video code, so audio and video durations agree.
+    EXPECT_FALSE(CaptureEventLog().lblWarningText.Caption().contains("Audio"))
+        << CaptureEventLog().lblWarningText.Caption().toStdString();
     unit.setStreaming(false);
 }
 
