@@ -21,8 +21,7 @@ frmMsgDialog::frmMsgDialog(const QString& message, int flags, const QString& cap
     : Form(QStringLiteral("frmMsgDialog"), controls::FormKind::Dialog) {
     SetVisible(false);
     SetTag(QStringLiteral("0"));
-    if (!labelHeightAt)
-        labelHeightAt = [message](int width) { return MeasureLabel(message, width); };
+    if (!labelHeightAt) labelHeightAt = [message](int width) { return MeasureLabel(message, width); };
     layout_ = LayoutMsgDialog(flags, labelHeightAt);
     const MsgDialogLayout& d = layout_;
 
@@ -32,17 +31,17 @@ frmMsgDialog::frmMsgDialog(const QString& message, int flags, const QString& cap
     lblMessage.SetRightToLeft(d.rightToLeft);
     lblMessage.Move(d.labelLeft, d.labelTop, d.labelWidth, d.labelHeight);
 
-    // The icon pictures: symbols of the four kinds, all at one place and hidden but the one asked for.
+    // The icon pictures of the four kinds, all at one place and hidden but the one asked for.
     struct Icon {
         controls::Label& label;
         int kind;
-        const char* symbol;
-    } icons[] = {{CriticalIcon, 16, "\u26D4"},
-                 {QuestionIcon, 32, "\u2753"},
-                 {ExclamationIcon, 48, "\u26A0"},
-                 {InformationIcon, 64, "\u2139"}};
+        const char* picture;
+    } icons[] = {{CriticalIcon, 16, "dialog-error"},
+                 {QuestionIcon, 32, "dialog-question"},
+                 {ExclamationIcon, 48, "dialog-warning"},
+                 {InformationIcon, 64, "dialog-information"}};
     for (Icon& icon : icons) {
-        icon.label.SetCaption(QString::fromUtf8(icon.symbol));
+        icon.label.SetPicture(QString::fromLatin1(icon.picture));
         icon.label.Move(240, 240, icon.kind == 16 || icon.kind == 64 ? 540 : 480,
                         icon.kind == 16 || icon.kind == 64 ? 555 : 480);
         icon.label.SetVisible(d.icon == icon.kind);

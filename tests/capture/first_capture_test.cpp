@@ -14,8 +14,9 @@ namespace strovel::test {
 namespace {
 
 // A fresh install's road to the first event: a project made with the shipped configuration that
-// fits the unit emulator (an Encoder reporting NTSC, as `scripts/run --emulator` starts it), a VT
-// roll, the configuration sent as it stands, then Capture and the emulator's trigger codes.
+// fits the unit emulator (a standard-definition Encoder sensing 525i/59.94, as `scripts/run
+// --emulator` starts it), a VT roll, the configuration sent as it stands, then Capture and the
+// emulator's trigger codes.
 class FirstCaptureTest : public DownloadTest {
 protected:
     FirstCaptureTest() {
@@ -44,7 +45,8 @@ protected:
 TEST_F(FirstCaptureTest, ShippedConfigurationSentThenCaptureStoresEvents) {
     const auto ids = SerialUnitsOnCom1({{"RA6120TR", 2}});
     unit.setHardwareIdHigh(0x04);
-    OpenProject("System Default NTSC Bi-Phase Test Config");
+    unit.setVideoStandard(2);
+    OpenProject("System Default SD60I BiPhase Test Config");
     gdbProject.Execute("DELETE FROM [VT Rolls]");
     gdbProject.Execute("INSERT INTO [VT Rolls] ([VT Roll], [Description]) VALUES ('VT1', 'VT1')");
     gdbProject.Execute("UPDATE [General] SET [Last VTRoll] = 1");
@@ -88,6 +90,9 @@ TEST_F(FirstCaptureTest, ShippedConfigurationSentThenCaptureStoresEvents) {
     EXPECT_EQ(row["VT Roll"].toString(), "VT1");
     EXPECT_GT(row["Video Frames"].toInt(), 12);
     row.Close();
+    // The emulator's audio code runs locked to its video code, so audio and video durations agree.
+    EXPECT_FALSE(CaptureEventLog().lblWarningText.Caption().contains("Audio"))
+        << CaptureEventLog().lblWarningText.Caption().toStdString();
     unit.setStreaming(false);
 }
 

@@ -243,3 +243,21 @@ TEST(MsgDialogOnScreen, WindowFitsItsMessage) {
             }
         }
 }
+
+TEST(MsgDialogOnScreen, EachKindShowsItsPicture) {
+    // The icon of each kind is a picture (a symbol drawn in the screen font showed as an empty box
+    // where the font lacks it); only the one asked for is visible.
+    const std::pair<int, const char*> kinds[] = {
+        {16, "CriticalIcon"}, {32, "QuestionIcon"}, {48, "ExclamationIcon"}, {64, "InformationIcon"}};
+    for (const auto& [flags, name] : kinds) {
+        frmMsgDialog dialog("Kind", flags, "Icons");
+        controls::FormView view(dialog, true);
+        for (const auto& [otherFlags, other] : kinds) {
+            auto* icon = view.find<QLabel>(other);
+            ASSERT_NE(icon, nullptr) << other;
+            EXPECT_EQ(icon->isVisibleTo(view.widget()), otherFlags == flags) << name << " " << other;
+            EXPECT_FALSE(icon->pixmap().isNull()) << other;
+            EXPECT_TRUE(icon->text().isEmpty()) << other;
+        }
+    }
+}

@@ -35,13 +35,17 @@ bool IsQuery(const UnitEmulator::Command& c) {
     return c.cmd == 0x06 && ((c.addr == 1 && c.id == 5) || (c.addr == 0 && c.id == 1));
 }
 
-// The packet bytes of running codes at a frame count from the start.
+// The packet bytes of running codes at a frame count from the start: the video time code, the audio
+// time code locked to it (as a synchronised sound transfer runs) and the frame counter.
 void StampRunningCodes(std::array<uint8_t, 53>& packet, int64_t frames, int framesPerSecond) {
     const int64_t rate = std::max(1, framesPerSecond);
     const int64_t parts[] = {frames % rate, frames / rate % 60, frames / (rate * 60) % 60,
                              1 + frames / (rate * 3600) % 23};
-    for (int i = 0; i < 4; ++i)
-        packet[size_t(7 + i)] = static_cast<uint8_t>(parts[i] / 10 * 16 + parts[i] % 10);
+    for (int i = 0; i < 4; ++i) {
+        const auto bcd = static_cast<uint8_t>(parts[i] / 10 * 16 + parts[i] % 10);
+        packet[size_t(7 + i)] = bcd;
+        packet[size_t(25 + i)] = bcd;
+    }
     const int64_t counter = rate == 30 ? frames * 4 / 5 : frames;
     for (int i = 0; i < 3; ++i)
         packet[size_t(41 + i)] = static_cast<uint8_t>(counter >> (8 * i));
@@ -319,7 +323,6 @@ void UnitEmulator::setRunningCodes(bool on) {
     runningCodes_ = on;
     runningFrame_ = 0;
 }
-
 
 QByteArray UnitEmulator::Frame(uint8_t addr, uint8_t id, uint8_t cmd, const QByteArray& data) {
     QByteArray frame;

@@ -94,8 +94,8 @@ public:
     void setPacketByte(int offset, uint8_t value);
     void setStreaming(bool on);
     // Running codes: every streamed packet carries the next frame of a video time code from
-    // 01:00:00:00 (offsets 7 to 10, BCD frames to hours, as many frames a second as packets) and a
-    // film frame counter (offsets 41 to 43, low byte first; 24 film frames to 30 video frames).
+    // 01:00:00:00 (offsets 7 to 10, BCD frames to hours, as many frames a second as packets), the
+    // audio time code locked to it (offsets 25 to 28) and a film frame counter (offsets 41 to 43, low byte first; 24 film frames to 30 video frames).
     void setRunningCodes(bool on);
     // The next streamed packets carry these trigger codes at offset 5, one packet each, then the
     // packet type set before comes back.

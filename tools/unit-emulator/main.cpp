@@ -32,6 +32,9 @@ int main(int argc, char** argv) {
         {"fps", "Broadcast packets per second, one video frame each.", "fps", "30"},
         {"hardware-id", "High byte of the reported hardware ID (decimal or 0x..).", "byte", "0x41"},
         {"options", "Hardware option mask (decimal or 0x..).", "byte", "0"},
+        {"video-standard",
+         "Video standard code the unit senses (1 NTSC, 2 525i/59.94, 4 PAL, 5 625i/50, ...; see [Video Standards]).",
+         "code", "1"},
         {"answer", "Answer to commands: ack, nak, local or silent.", "answer", "ack"},
         {"stream", "Start broadcasting at once."},
         {"discovery-port", "UDP port of discovery and ownership (with --udp).", "port", "49000"},
@@ -71,6 +74,7 @@ int main(int argc, char** argv) {
     unit.setFrameRate(static_cast<int>(number("fps")));
     unit.setHardwareIdHigh(static_cast<uint8_t>(number("hardware-id")));
     unit.setOptions(static_cast<uint8_t>(number("options")));
+    unit.setVideoStandard(static_cast<uint8_t>(number("video-standard")));
     const QString answer = parser.value("answer").toLower();
     using Answer = strovel::test::UnitEmulator::Answer;
     unit.setAnswer(answer == "nak"      ? Answer::Nak

@@ -111,7 +111,7 @@ QToolBar* ToolbarWidget(Toolbar& toolbar, QWidget* parent) {
             action->setVisible(b.Visible());
             action->setCheckable(b.Style() == tbrCheck || b.Style() == tbrButtonGroup);
             action->setChecked(b.Value() == tbrPressed);
-            if (!b.Image().isEmpty()) action->setIcon(QIcon::fromTheme(b.Image(), QIcon(b.Image())));
+            if (!b.Image().isEmpty()) action->setIcon(NamedIcon(b.Image()));
             if (QWidget* button = bar->widgetForAction(action); button && b.Width() > 0)
                 button->setFixedWidth(TwipsToPixelsX(b.Width()));
         }
@@ -290,8 +290,7 @@ void FormView::BindForm() {
                                        : form.WindowState() == vbMaximized ? Qt::WindowMaximized
                                                                            : Qt::WindowNoState;
         // Set only on a change: a child frame restores its remembered size on every state it is given.
-        if ((outer->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) != state)
-            outer->setWindowState(state);
+        if ((outer->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) != state) outer->setWindowState(state);
         // The focus follows the model's active control.
         if (Control* active = form.ActiveControl()) {
             auto it = widgets_.find(active);

@@ -130,6 +130,9 @@ public:
     void SetFontBold(bool value) { Assign(fontBold_, value); }
     bool FontUnderline() const { return fontUnderline_; }
     void SetFontUnderline(bool value) { Assign(fontUnderline_, value); }
+    // A picture shown in place of the caption: an icon name as toolbar buttons take them.
+    const QString& Picture() const { return picture_; }
+    void SetPicture(const QString& value) { Assign(picture_, value); }
 
     std::function<void()> Change;
     std::function<void()> Click;
@@ -139,6 +142,7 @@ public:
 
 private:
     QString caption_;
+    QString picture_;
     int alignment_ = 0;
     bool wordWrap_ = false;
     bool autoSize_ = false;

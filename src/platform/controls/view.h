@@ -13,6 +13,7 @@
 #include <memory>
 
 class QDialog;
+class QIcon;
 class QMainWindow;
 class QMdiArea;
 class QMenuBar;
@@ -22,7 +23,6 @@ namespace strovel::controls {
 // Builds and binds the widget of one control of any kind; nullptr for kinds without a widget of their own
 // (Timer, the data control; menus and toolbars are built by FormView).
 QWidget* CreateControlWidget(Control& control, QWidget* parent);
-
 
 class Grid;
 // The data-bound grid's view: a QTableView over the grid's rows.
@@ -41,6 +41,10 @@ void ApplyCommon(const Control& control, QWidget* widget);
 // rows the form names for the container (Form::SetLayoutRows), then of rows of their own.
 void LayOutChildren(const Form& form, const Control* container, const std::vector<Control*>& children,
                     const std::map<Control*, QWidget*>& widgetOf);
+// The icon of a name: the message-box pictures "dialog-error", "dialog-question", "dialog-warning" and
+// "dialog-information" from the style (always there), other names from the icon theme or as a file or
+// resource path.
+QIcon NamedIcon(const QString& name);
 // Twips to pixels and back.
 int TwipsToPixelsX(int twips);
 int TwipsToPixelsY(int twips);

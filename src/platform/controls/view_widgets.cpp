@@ -4,6 +4,7 @@
 #include "platform/controls/view.h"
 #include "platform/paths.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -21,16 +22,25 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <cmath>
 
 namespace strovel::controls {
 
-int TwipsToPixelsX(int twips) { return int(std::lround(twips / TwipsPerPixelX())); }
-int TwipsToPixelsY(int twips) { return int(std::lround(twips / TwipsPerPixelY())); }
-int PixelsToTwipsX(int pixels) { return int(std::lround(pixels * TwipsPerPixelX())); }
-int PixelsToTwipsY(int pixels) { return int(std::lround(pixels * TwipsPerPixelY())); }
+int TwipsToPixelsX(int twips) {
+    return int(std::lround(twips / TwipsPerPixelX()));
+}
+int TwipsToPixelsY(int twips) {
+    return int(std::lround(twips / TwipsPerPixelY()));
+}
+int PixelsToTwipsX(int pixels) {
+    return int(std::lround(pixels * TwipsPerPixelX()));
+}
+int PixelsToTwipsY(int pixels) {
+    return int(std::lround(pixels * TwipsPerPixelY()));
+}
 
 namespace {
 
@@ -65,8 +75,7 @@ public:
         Refresh();
     }
     ~Binding() override {
-        if (!life_.expired())
-            control_->Unobserve(id_);
+        if (!life_.expired()) control_->Unobserve(id_);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -74,8 +83,7 @@ public:
         if (event->type() == QEvent::KeyPress && !life_.expired()) {
             auto* key = static_cast<QKeyEvent*>(event);
             int16_t code = KeyCodeOf(key->key());
-            if (code != 0 && !control_->UserKeyDown(code, ShiftOf(key->modifiers())))
-                return true;
+            if (code != 0 && !control_->UserKeyDown(code, ShiftOf(key->modifiers()))) return true;
         }
         // Keys typed on controls without text of their own reach the form's and the control's KeyPress (text
         // boxes route their typing through their model).
@@ -88,8 +96,7 @@ public:
                                        text[0].unicode() >= 1 && text[0].unicode() <= 26;
             if (text.size() == 1 && (text[0].isPrint() || controlLetter)) {
                 int16_t ascii = int16_t(text[0].unicode());
-                if (!control_->UserKeyPress(ascii))
-                    return true;
+                if (!control_->UserKeyPress(ascii)) return true;
             }
         }
         if (event->type() == QEvent::FocusIn && !life_.expired() && control_->CanFocus() &&
@@ -105,8 +112,7 @@ public:
 
 private:
     void Refresh() {
-        if (refreshing_)
-            return;
+        if (refreshing_) return;
         refreshing_ = true;
         const QSignalBlocker block(parent());
         refresh_();
@@ -127,8 +133,7 @@ public:
         edit->installEventFilter(this);
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress || life_.expired())
-            return QObject::eventFilter(watched, event);
+        if (event->type() != QEvent::KeyPress || life_.expired()) return QObject::eventFilter(watched, event);
         auto* key = static_cast<QKeyEvent*>(event);
         int16_t ascii = 0;
         if (key->key() == Qt::Key_Backspace)
@@ -137,8 +142,7 @@ public:
             ascii = 13;
         else if (key->text().size() == 1 && key->text()[0].isPrint())
             ascii = int16_t(key->text()[0].unicode());
-        if (ascii == 0)
-            return QObject::eventFilter(watched, event);
+        if (ascii == 0) return QObject::eventFilter(watched, event);
         const int start = edit_->hasSelectedText() ? edit_->selectionStart() : edit_->cursorPosition();
         box_->UserSelect(start, int(edit_->selectedText().size()));
         box_->UserType(ascii);
@@ -156,8 +160,7 @@ private:
 QString PlainCaption(const QString& caption) {
     QString out;
     for (int i = 0; i < caption.size(); ++i) {
-        if (caption[i] == '&' && i + 1 < caption.size())
-            ++i;
+        if (caption[i] == '&' && i + 1 < caption.size()) ++i;
         out += caption[i];
     }
     return out;
@@ -170,19 +173,17 @@ Qt::Alignment ToAlignment(int alignment) {
 // A multi-line box shows lines with LF and keeps them with CR LF, as the original's text did.
 class KeyPressFilter : public QObject {
 public:
-    KeyPressFilter(TextBox& box, QPlainTextEdit* edit) : QObject(edit), box_(&box), life_(box.LifeToken()), edit_(edit) {
+    KeyPressFilter(TextBox& box, QPlainTextEdit* edit)
+        : QObject(edit), box_(&box), life_(box.LifeToken()), edit_(edit) {
         edit->installEventFilter(this);
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress || life_.expired())
-            return QObject::eventFilter(watched, event);
+        if (event->type() != QEvent::KeyPress || life_.expired()) return QObject::eventFilter(watched, event);
         const QString text = static_cast<QKeyEvent*>(event)->text();
-        if (text.size() != 1 || !text[0].isPrint())
-            return QObject::eventFilter(watched, event);
+        if (text.size() != 1 || !text[0].isPrint()) return QObject::eventFilter(watched, event);
         int16_t ascii = int16_t(text[0].unicode());
         const int16_t typed = ascii;
-        if (!box_->UserKeyPress(ascii))
-            return true;
+        if (!box_->UserKeyPress(ascii)) return true;
         if (ascii != typed) {
             edit_->textCursor().insertText(QString(QChar(char16_t(uint16_t(ascii)))));
             return true;
@@ -200,40 +201,34 @@ QWidget* MultiLineWidget(TextBox& box, QWidget* parent) {
     auto* edit = new QPlainTextEdit(parent);
     new KeyPressFilter(box, edit);
     QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [&box, edit, life = box.LifeToken()] {
-        if (!life.expired())
-            box.UserSetText(edit->toPlainText().replace("\n", "\r\n"));
+        if (!life.expired()) box.UserSetText(edit->toPlainText().replace("\n", "\r\n"));
     });
     BindRefresh(box, edit, [&box, edit] {
         ApplyCommon(box, edit);
         const QString shown = QString(box.Text()).replace("\r\n", "\n");
-        if (edit->toPlainText() != shown)
-            edit->setPlainText(shown);
+        if (edit->toPlainText() != shown) edit->setPlainText(shown);
         edit->setReadOnly(box.Locked());
     });
     return edit;
 }
 
 QWidget* TextWidget(TextBox& box, QWidget* parent) {
-    if (box.MultiLine())
-        return MultiLineWidget(box, parent);
+    if (box.MultiLine()) return MultiLineWidget(box, parent);
     auto* edit = new QLineEdit(parent);
     new TypingFilter(box, edit);
     QObject::connect(edit, &QLineEdit::textEdited, edit, [&box, life = box.LifeToken()](const QString& text) {
-        if (!life.expired())
-            box.UserSetText(text);
+        if (!life.expired()) box.UserSetText(text);
     });
     QObject::connect(edit, &QLineEdit::selectionChanged, edit, [&box, edit, life = box.LifeToken()] {
         if (!life.expired() && edit->hasSelectedText())
             box.UserSelect(edit->selectionStart(), int(edit->selectedText().size()));
     });
     QObject::connect(edit, &QLineEdit::cursorPositionChanged, edit, [&box, edit, life = box.LifeToken()](int, int pos) {
-        if (!life.expired() && !edit->hasSelectedText())
-            box.UserSelect(pos, 0);
+        if (!life.expired() && !edit->hasSelectedText()) box.UserSelect(pos, 0);
     });
     BindRefresh(box, edit, [&box, edit] {
         ApplyCommon(box, edit);
-        if (edit->text() != box.Text())
-            edit->setText(box.Text());
+        if (edit->text() != box.Text()) edit->setText(box.Text());
         edit->setReadOnly(box.Locked());
         edit->setEchoMode(box.PasswordChar().isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
         edit->setAlignment(ToAlignment(box.Alignment()) | Qt::AlignVCenter);
@@ -250,7 +245,14 @@ QWidget* LabelWidget(Label& label, QWidget* parent) {
     w->setTextFormat(Qt::PlainText);
     BindRefresh(label, w, [&label, w] {
         ApplyCommon(label, w);
-        w->setText(PlainCaption(label.Caption()));
+        if (label.Picture().isEmpty()) {
+            w->setText(PlainCaption(label.Caption()));
+        } else {
+            const QSize size = label.Width() > 0 && label.Height() > 0
+                                   ? QSize(TwipsToPixelsX(label.Width()), TwipsToPixelsY(label.Height()))
+                                   : QSize(32, 32);
+            w->setPixmap(NamedIcon(label.Picture()).pixmap(std::min(size.width(), size.height())));
+        }
         w->setWordWrap(label.WordWrap());
         w->setAlignment(ToAlignment(label.Alignment()) | Qt::AlignTop);
         w->setLayoutDirection(label.RightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
@@ -265,19 +267,16 @@ QWidget* LabelWidget(Label& label, QWidget* parent) {
 }
 
 bool SameItems(const QComboBox* box, const ListControl& list) {
-    if (box->count() != list.ListCount())
-        return false;
+    if (box->count() != list.ListCount()) return false;
     for (int i = 0; i < box->count(); ++i)
-        if (box->itemText(i) != list.List(i))
-            return false;
+        if (box->itemText(i) != list.List(i)) return false;
     return true;
 }
 
 QWidget* ComboWidget(ComboBox& combo, QWidget* parent) {
     auto* w = new QComboBox(parent);
     QObject::connect(w, &QComboBox::activated, w, [&combo, life = combo.LifeToken()](int index) {
-        if (!life.expired())
-            combo.UserSelect(index);
+        if (!life.expired()) combo.UserSelect(index);
     });
     BindRefresh(combo, w, [&combo, w] {
         ApplyCommon(combo, w);
@@ -287,8 +286,7 @@ QWidget* ComboWidget(ComboBox& combo, QWidget* parent) {
             if (editable)
                 QObject::connect(w->lineEdit(), &QLineEdit::textEdited, w,
                                  [&combo, life = combo.LifeToken()](const QString& text) {
-                                     if (!life.expired())
-                                         combo.UserSetText(text);
+                                     if (!life.expired()) combo.UserSetText(text);
                                  });
         }
         if (!SameItems(w, combo)) {
@@ -297,8 +295,7 @@ QWidget* ComboWidget(ComboBox& combo, QWidget* parent) {
                 w->addItem(combo.List(i));
         }
         w->setCurrentIndex(combo.ListIndex());
-        if (editable && w->currentText() != combo.Text())
-            w->setEditText(combo.Text());
+        if (editable && w->currentText() != combo.Text()) w->setEditText(combo.Text());
     });
     return w;
 }
@@ -306,8 +303,7 @@ QWidget* ComboWidget(ComboBox& combo, QWidget* parent) {
 QWidget* ListWidget(ListBox& list, QWidget* parent) {
     auto* w = new QListWidget(parent);
     QObject::connect(w, &QListWidget::currentRowChanged, w, [&list, life = list.LifeToken()](int row) {
-        if (!life.expired() && row >= 0)
-            list.UserSelect(row);
+        if (!life.expired() && row >= 0) list.UserSelect(row);
     });
     BindRefresh(list, w, [&list, w] {
         ApplyCommon(list, w);
@@ -374,8 +370,7 @@ QWidget* FrameWidget(Frame& frame, QWidget* parent) {
 QWidget* TabWidget(TabStrip& strip, QWidget* parent) {
     auto* w = new QTabWidget(parent);
     QObject::connect(w, &QTabWidget::currentChanged, w, [&strip, life = strip.LifeToken()](int page) {
-        if (!life.expired())
-            strip.UserSelectTab(page);
+        if (!life.expired()) strip.UserSelectTab(page);
     });
     BindRefresh(strip, w, [&strip, w] {
         ApplyCommon(strip, w);
@@ -416,8 +411,7 @@ QWidget* UpDownWidget(UpDown& updown, QWidget* parent) {
 QWidget* SliderWidget(Slider& slider, QWidget* parent) {
     auto* w = new QSlider(Qt::Horizontal, parent);
     QObject::connect(w, &QSlider::valueChanged, w, [&slider, life = slider.LifeToken()](int value) {
-        if (!life.expired())
-            slider.UserSetValue(value);
+        if (!life.expired()) slider.UserSetValue(value);
     });
     BindRefresh(slider, w, [&slider, w] {
         ApplyCommon(slider, w);
@@ -467,21 +461,18 @@ void BindRefresh(Control& control, QWidget* widget, std::function<void()> refres
 
 void UnbindWidgets(QWidget* top) {
     for (QObject* child : top->findChildren<QObject*>())
-        if (auto* binding = dynamic_cast<Binding*>(child))
-            delete binding;
+        if (auto* binding = dynamic_cast<Binding*>(child)) delete binding;
 }
 
 std::function<void()> WhileAlive(Control& control, std::function<void()> action) {
     return [life = control.LifeToken(), action = std::move(action)] {
-        if (!life.expired())
-            action();
+        if (!life.expired()) action();
     };
 }
 
 void ApplyCommon(const Control& control, QWidget* widget) {
     widget->setEnabled(control.Enabled());
-    if (!widget->isWindow())
-        widget->setVisible(control.Visible());
+    if (!widget->isWindow()) widget->setVisible(control.Visible());
     widget->setToolTip(control.ToolTipText());
     if (control.Width() > 0 && control.Height() > 0) {
         const QLayout* column = widget->parentWidget() ? widget->parentWidget()->layout() : nullptr;
@@ -561,9 +552,19 @@ QWidget* CreateControlWidget(Control& control, QWidget* parent) {
     default:
         break;
     }
-    if (w)
-        w->setObjectName(control.objectName());
+    if (w) w->setObjectName(control.objectName());
     return w;
+}
+
+QIcon NamedIcon(const QString& name) {
+    static const std::map<QString, QStyle::StandardPixmap> messageBoxPictures = {
+        {QStringLiteral("dialog-error"), QStyle::SP_MessageBoxCritical},
+        {QStringLiteral("dialog-question"), QStyle::SP_MessageBoxQuestion},
+        {QStringLiteral("dialog-warning"), QStyle::SP_MessageBoxWarning},
+        {QStringLiteral("dialog-information"), QStyle::SP_MessageBoxInformation}};
+    if (const auto it = messageBoxPictures.find(name); it != messageBoxPictures.end())
+        return QApplication::style()->standardIcon(it->second);
+    return QIcon::fromTheme(name, QIcon(name));
 }
 
 } // namespace strovel::controls
