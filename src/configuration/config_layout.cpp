@@ -248,7 +248,8 @@ void frmConfigDetail::LayOutEditor() {
         // The sign boxes take one character on the screen, the number boxes a few digits.
         txtVideoOffsetSign(slot).SetWidth(20 * kPx);
         txtAudioOffsetSign(slot).SetWidth(20 * kPx);
-        for (controls::TextBox* box : {&txtWhiteFlagLine1(slot), &txtAncLine(slot), &txtANCLineDel(slot)})
+        for (Control* box : std::initializer_list<Control*>{&txtWhiteFlagLine1(slot), &txtAncLine(slot),
+                                                            &txtANCLineDel(slot), &medSlateLength(slot)})
             box->SetWidth(kNumberBoxWidth * kPx);
         fraVideoTC(slot).SetCaption("Video Time Code");
         fraAudioTC(slot).SetCaption("Audio Time Code");

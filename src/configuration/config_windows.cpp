@@ -12,6 +12,7 @@
 #include "foundation/logging.h"
 #include "foundation/msgdialog.h"
 #include "platform/pump.h"
+#include "users/list_grid.h"
 
 #include <algorithm>
 
@@ -45,6 +46,8 @@ void frmConfigDetail::RefreshWindowList(int16_t device) {
             WindowListQuery(device, gaHardwareID[device], ticked(chkFilm(device)), ticked(chkProduction(device)),
                             ticked(chkFieldProd(device)), ticked(chkCDL(device)));
         data.SetRecordset(gdbSystem.OpenRecordset(query, dao::dbOpenDynaset, 0, {device}));
+        // The window names show whole.
+        FitColumnToText(tdgWindows(device), 0, 1440);
     } catch (const std::exception&) {
     }
     auto listed = [&data](const QString& name) {

@@ -4,10 +4,12 @@
 #include "config_fixture.h"
 #include "platform/controls/view.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -140,10 +142,10 @@ TEST_F(ConfigLayout, NumberBoxesStayShort) {
     QDialog* window = view.dialog();
     window->adjustSize();
     window->show();
-    const QStringList numbers = {"txtPlayWindow",      "txtShuttleWindow", "txtDropoutDelay",  "txtTCPlayWindow",
-                                 "txtTCShuttleWindow", "txtVideoDelay",    "txtFilmDelay",     "txtWhiteFlagLine1",
-                                 "txtAncLine",         "txtANCLineDel",    "txtMatteTop",      "txtMatteBot",
-                                 "txtInkDelay",        "txtMinEventSize",  "txtVITC1_LineNum1"};
+    const QStringList numbers = {"txtPlayWindow",      "txtShuttleWindow", "txtDropoutDelay",   "txtTCPlayWindow",
+                                 "txtTCShuttleWindow", "txtVideoDelay",    "txtFilmDelay",      "txtWhiteFlagLine1",
+                                 "txtAncLine",         "txtANCLineDel",    "txtMatteTop",       "txtMatteBot",
+                                 "txtInkDelay",        "txtMinEventSize",  "txtVITC1_LineNum1", "medSlateLength"};
     int checked = 0;
     ForEachPage(f, [&](int, int) {
         for (controls::Control* c : f.Controls()) {
@@ -155,6 +157,19 @@ TEST_F(ConfigLayout, NumberBoxesStayShort) {
         }
     });
     EXPECT_GE(checked, int(numbers.size()));
+}
+
+// The window list shows each window's name whole.
+TEST_F(ConfigLayout, WindowNamesShowWhole) {
+    frmConfigDetail& f = Open(0x4500, 0x6800);
+    f.UserActivate(); // the list is read when the window shows
+    controls::Grid& grid = f.tdgWindows(0);
+    ASSERT_GT(grid.RowCount(), 5);
+    const QFontMetrics metrics(QApplication::font());
+    for (int row = 0; row < grid.RowCount(); ++row)
+        EXPECT_LT(metrics.horizontalAdvance(grid.CellText(row, 0)),
+                  controls::TwipsToPixelsX(int(grid.Columns(0).Width())))
+            << grid.CellText(row, 0).toStdString();
 }
 
 TEST_F(ConfigLayout, CaptureMatrixClosesUnderItsLastShownRow) {
