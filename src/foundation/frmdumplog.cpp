@@ -42,7 +42,7 @@ frmDumpLog::frmDumpLog(bool verbose, std::function<QDateTime()> clock)
       clock_(clock ? std::move(clock) : [] { return QDateTime::currentDateTime(); }) {
     SetVisible(false);
     SetCaption(QStringLiteral("Dump Communications Log"));
-    Move(0, 0, 5865, 3330);
+    Move(0, 0, 5865, 3480);
     Frame1.SetCaption(QStringLiteral("Target File"));
     Frame1.Move(120, 60, kFrameWidth, 700);
     txtTarget.Move(120, 280, 4300, 315);
@@ -51,28 +51,28 @@ frmDumpLog::frmDumpLog(bool verbose, std::function<QDateTime()> clock)
     chkViewFile.SetCaption(QStringLiteral("View File on Completion"));
     chkViewFile.Move(120, 820, 3000, 255);
     Frame2.SetCaption(QStringLiteral("File Contents"));
-    Frame2.Move(120, 1120, kFrameWidth, 1400);
+    Frame2.Move(120, 1120, kFrameWidth, 1550);
     lblFileLength.SetCaption(QStringLiteral("Dump all events in the last x minutes and x seconds."));
-    // Two lines: the longer span texts wrap instead of being cut.
-    lblFileLength.Move(120, 200, kFrameWidth - 240, 390);
+    // Two lines below the frame's caption: the longer span texts wrap instead of being cut.
+    lblFileLength.Move(120, 330, kFrameWidth - 240, 390);
     lblFileLength.SetWordWrap(true);
-    sldFileLength.Move(120, 600, kFrameWidth - 240, 400);
+    sldFileLength.Move(120, 750, kFrameWidth - 240, 400);
     chkHideDLO.SetCaption(QStringLiteral("Hide Data Log Packets"));
     // The check box's caption and the buffer status beside it, each with room to spare.
-    chkHideDLO.Move(120, 1020, 2700, 255);
+    chkHideDLO.Move(120, 1170, 2700, 255);
     lblBufferStats.SetCaption(QStringLiteral("Buffer Status:"));
     lblBufferStats.SetAlignment(1);
-    lblBufferStats.Move(2940, 1020, kFrameWidth - 120 - 2940, 255); // right edge 120 twips inside the frame
+    lblBufferStats.Move(2940, 1170, kFrameWidth - 120 - 2940, 255); // right edge 120 twips inside the frame
     chkFlush.SetCaption(QStringLiteral("Flush Buffer Contents"));
-    chkFlush.Move(120, 2600, 2400, 255);
+    chkFlush.Move(120, 2750, 2400, 255);
     btnFlush.SetCaption(QStringLiteral("Flush Now"));
-    btnFlush.Move(120, 2900, 1100, 345);
+    btnFlush.Move(120, 3050, 1100, 345);
     btnOK.SetCaption(QStringLiteral("OK"));
     btnOK.SetDefault(true);
-    btnOK.Move(3360, 2900, 1100, 345);
+    btnOK.Move(3360, 3050, 1100, 345);
     btnCancel.SetCaption(QStringLiteral("Cancel"));
     btnCancel.SetCancel(true);
-    btnCancel.Move(4580, 2900, 1100, 345);
+    btnCancel.Move(4580, 3050, 1100, 345);
 
     Load = [this] { Form_Load(); };
     sldFileLength.Change = [this] { RefreshSpanLabel(); };

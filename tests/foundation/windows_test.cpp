@@ -143,6 +143,10 @@ TEST_F(DumpLogTest, HideBoxAndBufferStatusKeepApart) {
         EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry())) << w->objectName().toStdString();
         EXPECT_TRUE(window->rect().contains(QRect(w->mapTo(window, QPoint(0, 0)), w->size())));
     }
+    // The span text starts below the frame's caption and border.
+    auto* span = view.find<QLabel>("lblFileLength");
+    ASSERT_TRUE(span);
+    EXPECT_GE(span->y(), span->parentWidget()->contentsRect().top());
 }
 
 TEST_F(DumpLogTest, JustAfterMidnightTheWholeRingIsDumped) {
