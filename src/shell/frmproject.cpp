@@ -106,6 +106,9 @@ frmProject::frmProject() : Form(kModule, controls::FormKind::Dialog) {
     Frame1.SetCaption(QStringLiteral("Audio Tracks"));
     lblTracks.SetCaption(QStringLiteral("Check the tracks that will be used in your project."));
     chkATrack.ForEach([](controls::CheckBox& box) { box.SetCaption(QStringLiteral("Track %1").arg(box.Index())); });
+    // The sentence above the four tracks, which stand side by side.
+    SetLayoutRows(&Frame1, {{controls::LayoutCell(lblTracks)},
+                            {controls::LayoutCell({&chkATrack(1), &chkATrack(2), &chkATrack(3), &chkATrack(4)})}});
     btnOK.SetCaption(QStringLiteral("OK"));
     btnCancel.SetCaption(QStringLiteral("Cancel"));
     btnCancel.SetCancel(true);

@@ -3,6 +3,11 @@
 #include "users/frmlogin.h"
 #include "users/users_fixture.h"
 
+#include "platform/controls/view.h"
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+
 using namespace strovel;
 using namespace strovel::test;
 
@@ -162,4 +167,23 @@ TEST_F(ProjectInfoTest, AFailedSaveKeepsTheWindowOpenWithWhatWasTyped) {
         f.btnOK.SetValue(true);
     });
     EXPECT_EQ(Stored("Description"), "typed");
+}
+
+TEST(ProjectInfoOnScreen, TracksStandSideBySideBelowTheSentence) {
+    frmProject form;
+    controls::FormView view(form, true);
+    view.dialog()->show();
+    auto* sentence = view.find<QLabel>("lblTracks");
+    ASSERT_TRUE(sentence);
+    const QWidget* previous = nullptr;
+    for (int i = 1; i <= 4; ++i) {
+        auto* box = view.find<QCheckBox>(QStringLiteral("chkATrack_%1").arg(i));
+        ASSERT_TRUE(box) << i;
+        EXPECT_GT(box->y(), sentence->geometry().bottom()) << i;
+        if (previous) {
+            EXPECT_EQ(box->y(), previous->y()) << i;
+            EXPECT_GT(box->x(), previous->geometry().right()) << i;
+        }
+        previous = box;
+    }
 }
