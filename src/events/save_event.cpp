@@ -1,6 +1,6 @@
 // Stores the event editor's record into [Events]: a new event, the current one, or the fields
 // that hold data into every selected row.
-#include "capture/capture_engine.h"
+#include "capture/capture_store.h"
 #include "database/dbfiles.h"
 #include "devicelink/device_models.h"
 #include "devicelink/link_state.h"
@@ -69,11 +69,7 @@ bool frmEvents::SaveSingle(bool add) {
                 const EventConfiguration config = CurrentEventConfiguration(giCurrentDevice);
                 if (!(hardware == 0x4100 && config.prodMetaData)) {
                     dummy.Delete();
-                    dummy.AddNew();
-                    dummy.SetField(QStringLiteral("VT Roll"), cmbVTRoll.Text());
-                    dummy.SetField(QStringLiteral("Tag"), PlaceholderTag(dummy["Event ID"].toLongLong()));
-                    dummy.SetField(QStringLiteral("Comments"), QStringLiteral("Dummy Placeholder"));
-                    dummy.Update();
+                    AddPlaceholder(dummy, cmbVTRoll.Text());
                 }
             }
         } else {
@@ -148,8 +144,7 @@ bool frmEvents::SaveSingle(bool add) {
         if (transaction) {
             try {
                 gwsMain.Rollback();
-                dbDummy.SetRecordset(gdbProject.OpenRecordset(
-                    QStringLiteral("SELECT * FROM [Dummy Events] ORDER BY [Tag]"), dao::dbOpenDynaset));
+                ReopenPlaceholders(*this);
             } catch (const std::exception&) {
             }
         }
