@@ -11,6 +11,7 @@
 #include "devicelink/message_builders.h"
 #include "events/event_steps.h"
 #include "events/frmevents.h"
+#include "events/write_batch.h"
 #include "foundation/commtrace.h"
 #include "foundation/dblookup.h"
 #include "foundation/errors.h"
@@ -356,9 +357,7 @@ void StoreCapturedEvent(ClosedEvent& e) {
             events.SetField(QString::fromLatin1(name), QString());
         events.Update();
     } catch (const std::exception& error) {
-        SkipOnError([&] {
-            if (events.IsOpen() && events.EditMode() != dao::dbEditNone) events.CancelUpdate();
-        });
+        CancelEdit(events);
         notStored(error);
         return;
     }

@@ -7,6 +7,7 @@
 #include "events/event_hooks.h"
 #include "events/frmeventdetail.h"
 #include "events/frmevents.h"
+#include "events/write_batch.h"
 #include "foundation/dblookup.h"
 #include "foundation/errors.h"
 #include "foundation/msgdialog.h"
@@ -136,11 +137,8 @@ bool frmEvents::SaveSingle(bool add) {
         if (transaction) gwsMain.CommitTrans();
     } catch (const std::exception& e) {
         ReportError(kSaveError, QString(), QString(), QString(), e);
-        try {
-            if (rs.EditMode() != dao::dbEditNone) rs.CancelUpdate();
-            if (dummy.IsOpen() && dummy.EditMode() != dao::dbEditNone) dummy.CancelUpdate();
-        } catch (const std::exception&) {
-        }
+        CancelEdit(rs);
+        CancelEdit(dummy);
         if (transaction) {
             try {
                 gwsMain.Rollback();
@@ -195,10 +193,7 @@ bool frmEvents::SaveGroup() {
         } catch (const std::exception& e) {
             // The row stays as it was; the rows stored before stay changed.
             ReportError(kSaveError, QString(), QString(), QString(), e);
-            try {
-                if (rs.EditMode() != dao::dbEditNone) rs.CancelUpdate();
-            } catch (const std::exception&) {
-            }
+            CancelEdit(rs);
             allStored = false;
         }
     }
