@@ -194,6 +194,10 @@ void SendBytes(uint8_t addr, uint8_t id, uint8_t cmd, const QString& name, const
                      b[3], b[4], b[5], b[6], b[7]);
 }
 
+void SendBytes(const DeviceCommand& c, const QByteArray& data) {
+    SendBytes(c.bAddr, c.bID, c.bCmd, c.name(), data);
+}
+
 uint8_t DataByte(double value) {
     const double rounded = vb::RoundHalfEven(value);
     if (!std::isfinite(rounded) || rounded < 0 || rounded > 255) throw StrovelError(6, "Overflow");

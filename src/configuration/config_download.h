@@ -21,6 +21,7 @@ class Recordset;
 }
 
 class frmConfigDetail;
+struct DeviceCommand;
 
 // Windows of later subsystems that a download refreshes when they are open: the production
 // window's and the colour-decision window's activation (they send their fields to the unit) and
@@ -66,6 +67,8 @@ void DownloadConfiguration(frmConfigDetail& form, int16_t device);
 
 // Sends one acknowledged command of up to eight data bytes to the current device.
 void SendBytes(uint8_t addr, uint8_t id, uint8_t cmd, const QString& name, const QByteArray& data);
+// The same for a catalogued command, under its own name.
+void SendBytes(const DeviceCommand& command, const QByteArray& data = QByteArray());
 
 // A number as a data byte: rounded half to even, 0 to 255, else an overflow error.
 uint8_t DataByte(double value);
