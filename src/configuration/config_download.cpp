@@ -7,10 +7,12 @@
 #include "configuration/download_setup.h"
 #include "configuration/download_windows.h"
 #include "configuration/frmconfigdetail.h"
+#include "database/dbfiles.h"
 #include "devicelink/command_catalogue.h"
 #include "devicelink/link_state.h"
 #include "devicelink/link_states.h"
 #include "events/frmevents.h"
+#include "foundation/dblookup.h"
 #include "foundation/formsopen.h"
 #include "foundation/logging.h"
 #include "foundation/mousepointer.h"
@@ -196,6 +198,18 @@ void SendBytes(uint8_t addr, uint8_t id, uint8_t cmd, const QString& name, const
 
 void SendBytes(const DeviceCommand& c, const QByteArray& data) {
     SendBytes(c.bAddr, c.bID, c.bCmd, c.name(), data);
+}
+
+void AssignGenerator(const QString& output, uint8_t outputGen, uint8_t sourceGen) {
+    SendBytes(1, 5, 0xA0, "Select Generator Assignment - " + output, QByteArray() + char(outputGen) + char(sourceGen));
+}
+
+uint8_t GeneratorOfToken(const QString& token) {
+    return LookupByte(gdbSystem, "Code Sources", "Field Value", "Gen Number", token);
+}
+
+uint8_t GeneratorOfDescription(const QString& description) {
+    return LookupByte(gdbSystem, "Code Sources", "Description", "Gen Number", description);
 }
 
 uint8_t DataByte(double value) {

@@ -70,6 +70,12 @@ void SendBytes(uint8_t addr, uint8_t id, uint8_t cmd, const QString& name, const
 // The same for a catalogued command, under its own name.
 void SendBytes(const DeviceCommand& command, const QByteArray& data = QByteArray());
 
+// "Select Generator Assignment - <output>": the output's generator number, then its source's.
+void AssignGenerator(const QString& output, uint8_t outputGen, uint8_t sourceGen);
+// A generator number from [Code Sources]: by its field value token, or by a list's description.
+uint8_t GeneratorOfToken(const QString& token);
+uint8_t GeneratorOfDescription(const QString& description);
+
 // A number as a data byte: rounded half to even, 0 to 255, else an overflow error.
 uint8_t DataByte(double value);
 // The leading number of a box's text as a data byte (empty or non-numeric text gives 0).
