@@ -65,7 +65,7 @@ void DownloadConfiguration(frmConfigDetail& form, int16_t device);
 
 // --- shared rules of the phases ---
 
-// Sends one acknowledged command of up to eight data bytes to the current device.
+// Sends one acknowledged command with its data bytes to the current device.
 void SendBytes(uint8_t addr, uint8_t id, uint8_t cmd, const QString& name, const QByteArray& data);
 // The same for a catalogued command, under its own name.
 void SendBytes(const DeviceCommand& command, const QByteArray& data = QByteArray());
