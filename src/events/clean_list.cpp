@@ -88,6 +88,7 @@ void frmEvents::CleanList() {
             rs.MoveNext();
             next.MoveNext();
         }
+        batch.Finish();
     } catch (const std::exception& e) {
         // The events trimmed so far stay trimmed; the walk ends.
         ReportError(QStringLiteral("Error cleaning event list."), QString(), QString(), QString(), e);
@@ -128,6 +129,7 @@ void frmEvents::RemoveComments() {
             rs.Update();
             batch.AfterRow();
         }
+        batch.Finish();
     } catch (const std::exception& e) {
         // The rows emptied so far stay emptied.
         CancelEdit(rs);

@@ -133,6 +133,7 @@ void frmEvents::RenumberEvents() {
             batch.AfterRow();
             ++number;
         }
+        batch.Finish();
     } catch (const std::exception& e) {
         CancelEdit(clone);
         ReportError(QStringLiteral("Error renumbering events.  Renumbering cancelled."), QString(), QString(),

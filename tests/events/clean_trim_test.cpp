@@ -3,6 +3,8 @@
 
 #include "events_fixture.h"
 
+#include <sqlite3.h>
+
 namespace strovel {
 namespace {
 
@@ -209,6 +211,23 @@ TEST_F(CleanTrimTest, RemovingComments) {
     log.cmbVTRoll.SetListIndex(0);
     prompts.answerMsgDialog("OK", "You must choose a VT Roll before you can remove comments");
     log.RemoveComments();
+}
+
+// Another program reading the project: the comments' batch cannot be committed, so the walk reports
+// its error instead of the completion, and the comments stay.
+TEST_F(CleanTrimTest, ACommitThatFailsIsReportedAndKeepsTheRows) {
+    AddEventRow({{"VT Roll", "    VT01"}, {"Comments", "one"}});
+    AddEventRow({{"VT Roll", "    VT01"}, {"Comments", "two"}});
+    OpenLog();
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(projectPath.toUtf8().constData(), &reader, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+    prompts.answerMsgDialog("Yes", "Do you want to permanently remove all the comments?");
+    prompts.answerMsgDialog("OK", "Error removing comments.");
+    RemoveEventComments();
+    sqlite3_close(reader);
+    EXPECT_EQ(prompts.unanswered(), 0u);
+    EXPECT_EQ(Column("Comments"), "one|two");
 }
 
 } // namespace
