@@ -13,6 +13,7 @@
 #include "foundation/logging.h"
 #include "foundation/mousepointer.h"
 #include "foundation/settings.h"
+#include "foundation/skip_on_error.h"
 #include "platform/paths.h"
 #include "platform/vb.h"
 #include "remote/ol_controller.h"
@@ -42,14 +43,6 @@ void LoadStep(const std::function<void()>& step) {
         ReportError(QStringLiteral("Unexpected error during application load."), QStringLiteral("Error"), kModule,
                     QStringLiteral("MDIForm_Load"), e);
         LogError(kModule, QStringLiteral("MDIForm_Load"), QStringLiteral("Unexpected error during application load."));
-    }
-}
-
-// A shut-down step that may fail silently.
-void Quietly(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const std::exception&) {
     }
 }
 
@@ -167,7 +160,7 @@ void MDIForm_Resize() {
     // The width the window has on screen, as the status bar's own resizes use: the model's normal
     // width would narrow the bar while the window is maximised or larger than its model.
     const int shown = MainWindowWidthOnScreen();
-    Quietly([&] { LayoutStatusBar(w, shown > 0 ? shown : w.Width() > 0 ? w.Width() : 14175); });
+    SkipOnError([&] { LayoutStatusBar(w, shown > 0 ? shown : w.Width() > 0 ? w.Width() : 14175); });
 }
 
 void MDIForm_QueryUnload() {
@@ -184,7 +177,7 @@ void MDIForm_Unload() {
     CloseOpenProject();
     StopBroadcastQuietly();
     SaveRecentProjectList();
-    Quietly([] {
+    SkipOnError([] {
         const auto text = [](bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); };
         WriteIni(QStringLiteral("General"), QStringLiteral("ShowChangeDeviceWarnings"),
                  text(ShowChangeDeviceWarningsSwitch()), gsUserIniFile);
@@ -192,21 +185,21 @@ void MDIForm_Unload() {
                  text(gbShowAbortCaptureWarnings), gsUserIniFile);
     });
     LogInfo(kModule, proc, QStringLiteral("close comm ports"));
-    Quietly([&] {
+    SkipOnError([&] {
         if (w.Comm1.portOpen()) w.Comm1.setPortOpen(false);
         if (w.DLOComm.portOpen()) w.DLOComm.setPortOpen(false);
     });
     LogInfo(kModule, proc, QStringLiteral("release Strovel control and close network devices"));
-    Quietly([] { ReleaseNetworkDevices(); });
+    SkipOnError([] { ReleaseNetworkDevices(); });
     LogInfo(kModule, proc, QStringLiteral("close databases"));
-    Quietly([] {
+    SkipOnError([] {
         for (dao::Database* db : {&gdbUser, &gdbSystem, &gdbDaily})
             if (db->IsOpen()) db->Close();
     });
     LogInfo(kModule, proc, QStringLiteral("close workspace"));
-    Quietly([] { gwsMain = dao::Workspace(); });
+    SkipOnError([] { gwsMain = dao::Workspace(); });
     LogInfo(kModule, proc, QStringLiteral("OLController - unregister variables from the MDI form"));
-    Quietly([&] {
+    SkipOnError([&] {
         w.panText.SetText(QStringLiteral("Disconnecting..."));
         OlController& remote = RemoteLink().control();
         for (int id : MainWindowRemoteVariables())
@@ -214,12 +207,12 @@ void MDIForm_Unload() {
         remote.StopListen();
         remote.Disconnect();
     });
-    Quietly([] {
+    SkipOnError([] {
         OlController& remote = RemoteLink().control();
         WriteIni(QStringLiteral("Remote"), QStringLiteral("Trace mode"), vb::NumberText(remote.TraceMode()), gsIniFile);
         WriteIni(QStringLiteral("Remote"), QStringLiteral("Trace file"), remote.TraceFile(), gsIniFile);
     });
-    Quietly([&] {
+    SkipOnError([&] {
         if (w.udpCDL.localPort() != 0) {
             WriteIni(QStringLiteral("Communications"), QStringLiteral("LocalIP"), w.udpCDL.localAddress().toString(),
                      gsIniFile);
