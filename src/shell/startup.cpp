@@ -43,10 +43,6 @@ namespace strovel {
 
 namespace {
 
-QString ProgramVersion() {
-    return QStringLiteral("%1.%2.%3").arg(STROVEL_VERSION_MAJOR).arg(STROVEL_VERSION_MINOR).arg(STROVEL_VERSION_PATCH);
-}
-
 const QString kMain = QStringLiteral("Main");
 
 // The lock that keeps a second copy of the program from starting; held for the program's life.
@@ -135,7 +131,7 @@ void EndProgram(int code) {
 }
 
 QString ProgramEndLine() {
-    return QCoreApplication::applicationName() + QLatin1Char(' ') + ProgramVersion() +
+    return QCoreApplication::applicationName() + QLatin1Char(' ') + QStringLiteral(STROVEL_VERSION_TEXT) +
            (gbDevMode ? QStringLiteral(" Dev Mode End") : QStringLiteral(" Normal End"));
 }
 
@@ -176,7 +172,7 @@ void StartUp(frmSplash& splash) {
     const QString levelText = StartLogLevelText(iniExisted, gsCommandLine);
     RunStartStep([&] { SetLogLevel(static_cast<int16_t>(vb::Val(levelText))); });
     RunStartStep([&] {
-        const QString version = ProgramVersion();
+        const QString version = QStringLiteral(STROVEL_VERSION_TEXT);
         LogMessage(kMain, kMain,
                    QLocale().toString(QDate::currentDate(), vb::ShortDateQtPattern()) +
                        QStringLiteral(" Tessan Strovel ") + version + QStringLiteral(" logging started at level ") +
