@@ -6,6 +6,7 @@
 
 #include "database/checkwindows.h"
 #include "database/dbfiles.h"
+#include "devicelink/device_selection.h"
 #include "devicelink/link_state.h"
 #include "foundation/errors.h"
 #include "foundation/formposition.h"
@@ -21,6 +22,8 @@
 #include "shell/main_window_controls.h"
 #include "shell/main_window_link.h"
 #include "shell/main_window_view.h"
+#include "shell/projects.h"
+#include "shell/recent_projects.h"
 #include "shell/remote_link.h"
 #include "shell/startup.h"
 #include "shell/startup_steps.h"
@@ -166,7 +169,7 @@ void MDIForm_Resize() {
 void MDIForm_QueryUnload() {
     MainWindowControls& w = frmMDI();
     LogInfo(kModule, QStringLiteral("MDIForm_QueryUnload"), QString());
-    if (w.mnuFileCloseProject.Enabled()) CloseOpenProject();
+    if (w.mnuFileCloseProject.Enabled()) CloseProject();
 }
 
 void MDIForm_Unload() {
@@ -174,13 +177,13 @@ void MDIForm_Unload() {
     const QString proc = QStringLiteral("MDIForm_Unload");
     LogInfo(kModule, proc, QString());
     gaFormOpen[kFormMDI] = false;
-    CloseOpenProject();
+    CloseProject();
     StopBroadcastQuietly();
-    SaveRecentProjectList();
+    SaveRecentProjects();
     SkipOnError([] {
         const auto text = [](bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); };
         WriteIni(QStringLiteral("General"), QStringLiteral("ShowChangeDeviceWarnings"),
-                 text(ShowChangeDeviceWarningsSwitch()), gsUserIniFile);
+                 text(gbShowChangeDeviceWarnings), gsUserIniFile);
         WriteIni(QStringLiteral("General"), QStringLiteral("ShowAbortCaptureWarnings"),
                  text(gbShowAbortCaptureWarnings), gsUserIniFile);
     });

@@ -17,6 +17,7 @@
 #include "database/checkwindows.h"
 #include "database/dbfiles.h"
 #include "database/versions.h"
+#include "devicelink/device_selection.h"
 #include "devicelink/link_state.h"
 #include "foundation/checkdao.h"
 #include "foundation/errors.h"
@@ -32,6 +33,7 @@
 #include "platform/vb.h"
 #include "shell/main_window_hooks.h"
 #include "shell/main_window_link.h"
+#include "shell/project_state.h"
 #include "shell/settings_bootstrap.h"
 #include "shell/sound_events.h"
 #include "shell/startup_steps.h"
@@ -215,7 +217,7 @@ void StartUp(frmSplash& splash) {
     });
     RunStartStep([&] {
         const QString dirs = QStringLiteral("Directories");
-        ProjectFolderSetting() = NormaliseFolderSetting(
+        gsProjectDir = NormaliseFolderSetting(
             ReadIni(dirs, QStringLiteral("ProjectDir"), programFolder + QStringLiteral("/Projects/"), gsIniFile),
             programFolder);
         gsReportsDir = NormaliseFolderSetting(
@@ -241,7 +243,7 @@ void StartUp(frmSplash& splash) {
         WriteIni(comms, QStringLiteral("ACK Timeout"), vb::Str(giAckTimeout), gsIniFile);
         WriteIni(comms, QStringLiteral("Retry Max"), vb::Str(giRetryMax), gsIniFile);
         Info(QStringLiteral("Validating databases"));
-        WriteIni(QStringLiteral("Directories"), QStringLiteral("ProjectDir"), ProjectFolderSetting(), gsIniFile);
+        WriteIni(QStringLiteral("Directories"), QStringLiteral("ProjectDir"), gsProjectDir, gsIniFile);
         WriteIni(QStringLiteral("Directories"), QStringLiteral("ReportsDir"), gsReportsDir, gsIniFile);
     });
     bool loggedIn = false;
@@ -281,7 +283,7 @@ void StartUp(frmSplash& splash) {
         {"Desktop", "NoAudioWarnings", "False", &gbNoAudioWarnings},
         {"Desktop", "NoAFrameWarnings", "False", &gbNoAFrameWarnings},
         {"Desktop", "ShowWarnings", "True", &gbShowWarnings},
-        {"General", "ShowChangeDeviceWarnings", "True", &ShowChangeDeviceWarningsSwitch()},
+        {"General", "ShowChangeDeviceWarnings", "True", &gbShowChangeDeviceWarnings},
         {"General", "ShowAbortCaptureWarnings", "True", &gbShowAbortCaptureWarnings},
     };
     for (const auto& s : switches) {
