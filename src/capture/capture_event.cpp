@@ -219,8 +219,8 @@ void CaptureWarn(ClosedEvent& e, const QString& label, const QString& comment) {
 }
 
 void StartCaptureEvent() {
+    if (!CaptureModeOn()) return;
     MainWindowControls& w = mdi();
-    if (w.Toolbar1.Buttons(MainWindowControls::kCaptureButton).Value() != controls::tbrPressed) return;
     gbCapturePending = true;
     const int code = gaBroadcast.bytes[5];
     gsInVideoTC = joinCode(w.lblVideoTC);

@@ -44,10 +44,6 @@ controls::ToolbarButton& captureButton() {
     return frmMDI().Toolbar1.Buttons(MainWindowControls::kCaptureButton);
 }
 
-bool buttonDown() {
-    return captureButton().Value() == controls::tbrPressed;
-}
-
 void release() {
     captureButton().SetValue(controls::tbrUnpressed);
 }
@@ -165,7 +161,7 @@ void start() {
     if (!(id == 0x4100 && gbProdMetaData) && id != 4096) CheckForTagEvents();
     lastEventNumber(log);
     // Only now are triggers captured: every check that could refuse the start has passed.
-    if (buttonDown()) EnableForCapture(false);
+    if (CaptureModeOn()) EnableForCapture(false);
     if (dailyRollRequired()) PresetDailyFootFrames();
     if (gaFormOpen[kFormEvents]) TrySetFocus(log.tdgEvents);
     // The priority the operator chose for capturing (raising it needs privileges).
@@ -318,7 +314,7 @@ void EnableForCapture(bool b) {
 }
 
 void ToggleCaptureMode() {
-    const bool pressed = buttonDown();
+    const bool pressed = CaptureModeOn();
     // The unit switch and the configuration check belong to a start: a stop always leaves capture mode.
     if (pressed && !captureUnitCurrent()) {
         release();

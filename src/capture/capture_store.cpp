@@ -11,6 +11,7 @@
 #include "devicelink/message_builders.h"
 #include "events/event_steps.h"
 #include "events/frmevents.h"
+#include "events/write_batch.h"
 #include "foundation/commtrace.h"
 #include "foundation/dblookup.h"
 #include "foundation/errors.h"
@@ -37,14 +38,6 @@ namespace {
 const QString kPlaceholders = QStringLiteral("SELECT * FROM [Dummy Events] ORDER BY [Tag]");
 const QString kPlaceholderComment = QStringLiteral("Dummy Placeholder");
 const QString kStoreError = QStringLiteral("Error Capturing event Out Point.");
-
-void addPlaceholder(dao::Recordset& rs, const QString& vtRoll) {
-    rs.AddNew();
-    rs.SetField("VT Roll", vtRoll);
-    rs.SetField("Tag", PlaceholderTag(rs["Event ID"].toLongLong()));
-    rs.SetField("Comments", kPlaceholderComment);
-    rs.Update();
-}
 
 void renewPlaceholder(dao::Recordset& rs, const QString& vtRoll) {
     rs.Edit();
@@ -173,7 +166,7 @@ public:
         if (!open_) return;
         open_ = false;
         SkipOnError([] { gwsMain.Rollback(); });
-        SkipOnError([&] { log.dbDummy.SetRecordset(gdbProject.OpenRecordset(kPlaceholders, dao::dbOpenDynaset)); });
+        SkipOnError([&] { ReopenPlaceholders(log); });
         SkipOnError([&] {
             log.RefreshEventList();
             if (log.Events().RecordCount() > 0) log.dbEvents.MoveLast();
@@ -188,6 +181,18 @@ private:
 };
 
 } // namespace
+
+void AddPlaceholder(dao::Recordset& rs, const QString& vtRoll) {
+    rs.AddNew();
+    rs.SetField("VT Roll", vtRoll);
+    rs.SetField("Tag", PlaceholderTag(rs["Event ID"].toLongLong()));
+    rs.SetField("Comments", kPlaceholderComment);
+    rs.Update();
+}
+
+void ReopenPlaceholders(frmEvents& log) {
+    log.dbDummy.SetRecordset(gdbProject.OpenRecordset(kPlaceholders, dao::dbOpenDynaset));
+}
 
 QString PlaceholderTag(qint64 eventId) {
     const QString hex = QString::number(eventId, 16).toUpper();
@@ -224,11 +229,10 @@ bool CheckForTagEvents(frmEvents& log) {
                 ++missing;
         }
         for (int i = 0; i < missing; ++i)
-            addPlaceholder(rs, vtRoll);
+            AddPlaceholder(rs, vtRoll);
         rs.Close();
         // The window's view exists once it has loaded; at its load there is nothing to refresh yet.
-        if (log.dbDummy.Recordset().IsOpen())
-            log.dbDummy.SetRecordset(gdbProject.OpenRecordset(kPlaceholders, dao::dbOpenDynaset));
+        if (log.dbDummy.Recordset().IsOpen()) ReopenPlaceholders(log);
         return true;
     } catch (const std::exception& error) {
         if (rs.IsOpen()) rs.Close();
@@ -353,16 +357,14 @@ void StoreCapturedEvent(ClosedEvent& e) {
             events.SetField(QString::fromLatin1(name), QString());
         events.Update();
     } catch (const std::exception& error) {
-        SkipOnError([&] {
-            if (events.IsOpen() && events.EditMode() != dao::dbEditNone) events.CancelUpdate();
-        });
+        CancelEdit(events);
         notStored(error);
         return;
     }
     if (useTags) {
         try {
             if (!dummies.Eof() && !dummies.Bof()) dummies.Delete();
-            addPlaceholder(dummies, vtRoll);
+            AddPlaceholder(dummies, vtRoll);
         } catch (const std::exception& error) {
             ReportError(kStoreError, QString(), QString(), QString(), error);
         }

@@ -7,6 +7,10 @@
 
 namespace strovel {
 
+namespace dao {
+class Recordset;
+}
+
 struct ClosedEvent {
     bool bMOS = false;
     bool bWILD = false;
@@ -26,6 +30,10 @@ void ShowCaptureWarning(const QString& text);
 // Plays a capture sound and notes it on the event log view.
 void CapturePlaySound(const QString& event);
 class frmEvents;
+// Adds a placeholder row of the VT roll, tagged from its new [Event ID].
+void AddPlaceholder(dao::Recordset& placeholders, const QString& vtRoll);
+// Opens the placeholder rows again, in tag order, into the event log's view of them.
+void ReopenPlaceholders(frmEvents& log);
 // Keeps the two placeholders of the window's VT roll (the window calls it while it loads).
 bool CheckForTagEvents(frmEvents& log);
 // The [Tag] of the last placeholder row in tag order, or of the one before it; "" when there is none.

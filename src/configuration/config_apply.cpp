@@ -26,10 +26,6 @@ using namespace vb;
 
 namespace {
 
-const char* UnitName(int slot) {
-    return slot == 0 ? "Encoder" : "Glimmercast";
-}
-
 void Focus(controls::Control& c) {
     if (c.CanFocus()) c.SetFocus();
 }
@@ -159,7 +155,7 @@ void ConnectAndSend(frmConfigDetail& f, int slot, bool sharing, bool saved) {
         SkipOnError([&mdi] {
             if (mdi.Comm1.portOpen()) mdi.Comm1.setPortOpen(false);
         });
-        f.IncProgress(QString("Connecting to ") + UnitName(slot) + " ...");
+        f.IncProgress(QString("Connecting to ") + SlotUnitName(slot) + " ...");
         SkipOnError([id] { WriteIni("Communications", "Device", QString::number(id), gsIniFile); });
         bool open = false;
         SkipOnError([&] { open = InitializeComm(); });
@@ -188,7 +184,7 @@ void ConnectAndSend(frmConfigDetail& f, int slot, bool sharing, bool saved) {
         if (retried) MsgDialog("Expected device not found. Config will not be sent to that device.");
         break;
     }
-    MsgDialog(QString("Strovel could not connect to your ") + UnitName(slot) +
+    MsgDialog(QString("Strovel could not connect to your ") + SlotUnitName(slot) +
                   ". No configuration will be sent to that device.",
               16);
 }

@@ -7,10 +7,14 @@
 #include "configuration/download_setup.h"
 #include "configuration/download_windows.h"
 #include "configuration/frmconfigdetail.h"
+#include "database/dbfiles.h"
 #include "devicelink/command_catalogue.h"
+#include "devicelink/framing.h"
 #include "devicelink/link_state.h"
 #include "devicelink/link_states.h"
+#include "devicelink/send_engine.h"
 #include "events/frmevents.h"
+#include "foundation/dblookup.h"
 #include "foundation/formsopen.h"
 #include "foundation/logging.h"
 #include "foundation/mousepointer.h"
@@ -187,11 +191,23 @@ void DropRemotePeersPhase(DownloadRun&) {
 }
 
 void SendBytes(uint8_t addr, uint8_t id, uint8_t cmd, const QString& name, const QByteArray& data) {
-    uint8_t b[8] = {};
-    for (int i = 0; i < data.size() && i < 8; ++i)
-        b[i] = static_cast<uint8_t>(data[i]);
-    SendMessageBytes(addr, id, cmd, name, static_cast<uint8_t>(std::min<qsizetype>(data.size(), 8)), b[0], b[1], b[2],
-                     b[3], b[4], b[5], b[6], b[7]);
+    SendMessageWaitforACK(BuildMessage(addr, id, cmd, data), name);
+}
+
+void SendBytes(const DeviceCommand& c, const QByteArray& data) {
+    SendBytes(c.bAddr, c.bID, c.bCmd, c.name(), data);
+}
+
+void AssignGenerator(const QString& output, uint8_t outputGen, uint8_t sourceGen) {
+    SendBytes(1, 5, 0xA0, "Select Generator Assignment - " + output, QByteArray() + char(outputGen) + char(sourceGen));
+}
+
+uint8_t GeneratorOfToken(const QString& token) {
+    return LookupByte(gdbSystem, "Code Sources", "Field Value", "Gen Number", token);
+}
+
+uint8_t GeneratorOfDescription(const QString& description) {
+    return LookupByte(gdbSystem, "Code Sources", "Description", "Gen Number", description);
 }
 
 uint8_t DataByte(double value) {

@@ -21,6 +21,7 @@ class Recordset;
 }
 
 class frmConfigDetail;
+struct DeviceCommand;
 
 // Windows of later subsystems that a download refreshes when they are open: the production
 // window's and the colour-decision window's activation (they send their fields to the unit) and
@@ -64,8 +65,16 @@ void DownloadConfiguration(frmConfigDetail& form, int16_t device);
 
 // --- shared rules of the phases ---
 
-// Sends one acknowledged command of up to eight data bytes to the current device.
+// Sends one acknowledged command with its data bytes to the current device.
 void SendBytes(uint8_t addr, uint8_t id, uint8_t cmd, const QString& name, const QByteArray& data);
+// The same for a catalogued command, under its own name.
+void SendBytes(const DeviceCommand& command, const QByteArray& data = QByteArray());
+
+// "Select Generator Assignment - <output>": the output's generator number, then its source's.
+void AssignGenerator(const QString& output, uint8_t outputGen, uint8_t sourceGen);
+// A generator number from [Code Sources]: by its field value token, or by a list's description.
+uint8_t GeneratorOfToken(const QString& token);
+uint8_t GeneratorOfDescription(const QString& description);
 
 // A number as a data byte: rounded half to even, 0 to 255, else an overflow error.
 uint8_t DataByte(double value);

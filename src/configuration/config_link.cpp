@@ -2,6 +2,7 @@
 // handlers that talk to a unit first make it the link partner.
 
 #include "configuration/config_apply.h"
+#include "configuration/config_values.h"
 #include "configuration/frmconfigdetail.h"
 #include "devicelink/device_selection.h"
 #include "devicelink/link_init.h"
@@ -17,10 +18,6 @@
 namespace strovel {
 
 namespace {
-
-const char* UnitName(int slot) {
-    return slot == 0 ? "Encoder" : "Glimmercast";
-}
 
 // Opens the link to the unit with the id: the program INI names it, the serial port is closed
 // first, and the link is initialised.
@@ -85,7 +82,7 @@ bool frmConfigDetail::LinkStep(int slot, bool samePort) {
         retried = true;
     }
     if (gbShowWarnings)
-        MsgDialog(QString("Strovel could not connect to your ") + UnitName(slot) +
+        MsgDialog(QString("Strovel could not connect to your ") + SlotUnitName(slot) +
                       ". Device options will be taken from your project file.",
                   16);
     GetProjectOptions(int16_t(slot));

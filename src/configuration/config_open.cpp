@@ -116,8 +116,7 @@ void frmConfigDetail::FormLoad() {
         const bool samePort = DevicesShareAPort();
         for (int slot = 0; slot < 2; ++slot) {
             if (!FindSlotRow(int16_t(slot)))
-                ReportMissingRow(QString("No configuration was found for the ") +
-                                 (slot == 0 ? "Encoder" : "Glimmercast"));
+                ReportMissingRow(QString("No configuration was found for the ") + SlotUnitName(slot));
             if (!step([&] {
                     const int id = mdi.btnDevices(slot).Tag().toInt();
                     if (id == 0) {

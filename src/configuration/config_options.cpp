@@ -1,5 +1,6 @@
 // The units' hardware options kept in a configuration's rows.
 
+#include "configuration/config_values.h"
 #include "configuration/frmconfigdetail.h"
 #include "devicelink/link_state.h"
 #include "foundation/msgdialog.h"
@@ -55,8 +56,7 @@ void frmConfigDetail::CheckDeviceOptions(int16_t device) {
     } catch (const std::exception&) {
     }
     if (!differs) return;
-    MsgDialog(QString("This configuration was saved with different options for the ") +
-                  (device == 0 ? "Encoder" : "Glimmercast") +
+    MsgDialog(QString("This configuration was saved with different options for the ") + SlotUnitName(device) +
                   " than are\ncurrently enabled.  Please verify your settings before using this\nconfiguration.",
               48, "Warning");
 }

@@ -35,6 +35,17 @@ namespace {
 // Ends a save after its failure has been reported.
 struct SaveAborted {};
 
+// Runs one step of a slot's save: a failure is reported and, outside developer mode, ends the save.
+void SaveStep(int16_t device, const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const std::exception& e) {
+        ReportError("Error updating configuration for device " + QString::number(device), QString(),
+                    frmConfigDetail::kName, "PutConfiguration", e);
+        if (!gbDevMode) throw SaveAborted{};
+    }
+}
+
 QString ControlText(const controls::Control* c) {
     if (!c) throw StrovelError(340, "Control array element does not exist");
     switch (c->kind()) {
@@ -156,15 +167,7 @@ bool frmConfigDetail::PutConfiguration(int16_t device) {
     bool inTransaction = false;
     bool editing = false;
     bool adding = gbAddConfig;
-    auto step = [&](const std::function<void()>& work) {
-        try {
-            work();
-        } catch (const std::exception& e) {
-            ReportError("Error updating configuration for device " + QString::number(device), QString(), kName,
-                        procedure, e);
-            if (!gbDevMode) throw SaveAborted{};
-        }
-    };
+    auto step = [device](const std::function<void()>& work) { SaveStep(device, work); };
     try {
         step([&] {
             mrsConfig = gbProjectConfig ? gdbProject.OpenRecordset("Configuration", dao::dbOpenTable)
@@ -254,15 +257,7 @@ bool frmConfigDetail::PutConfiguration(int16_t device) {
 void frmConfigDetail::SaveWindows(int16_t device) {
     const QString n = txtConfigName.Text();
     const QString o = msLoadedConfigName;
-    auto run = [&](const std::function<void()>& work) {
-        try {
-            work();
-        } catch (const std::exception& e) {
-            ReportError("Error updating configuration for device " + QString::number(device), QString(), kName,
-                        "PutConfiguration", e);
-            if (!gbDevMode) throw SaveAborted{};
-        }
-    };
+    auto run = [device](const std::function<void()>& work) { SaveStep(device, work); };
     if (gbProjectConfig) {
         for (int16_t slot = 0; slot < 2; ++slot) {
             if (mbUnstaged[slot]) continue;
@@ -276,15 +271,11 @@ void frmConfigDetail::SaveWindows(int16_t device) {
         }
         return;
     }
-    if (gbAddConfig) {
+    if (gbAddConfig || n != o) {
         run([&] {
             gdbSystem.Execute("UPDATE [Character Windows Temp] SET [Config Name] = ?", {n}, dao::dbFailOnError);
         });
-    } else if (n != o) {
-        run([&] {
-            gdbSystem.Execute("UPDATE [Character Windows Temp] SET [Config Name] = ?", {n}, dao::dbFailOnError);
-        });
-        if (mbUnstaged[device])
+        if (!gbAddConfig && mbUnstaged[device])
             run([&] {
                 gdbUser.Execute(
                     "UPDATE [Character Windows] SET [Config Name] = ? WHERE [Config Name] = ? AND [Device] = ?",

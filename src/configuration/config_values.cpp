@@ -18,6 +18,10 @@ ShownOffset OffsetToShow(const QString& stored, int16_t rate) {
     return {QString(), stored};
 }
 
+QString SlotUnitName(int slot) {
+    return slot == 0 ? QStringLiteral("Encoder") : QStringLiteral("Glimmercast");
+}
+
 QStringList VideoModeFamily(int hardwareId, bool hdResolution) {
     const int h = hardwareId;
     if (h == 4096) return {"NTSC", "PAL"};

@@ -34,6 +34,9 @@ FamilyCondition VideoModeFamilyCondition(int hardwareId, bool hdResolution);
 // The library window's caption for the unit (without the read-only mark).
 QString FamilyCaption(int hardwareId, bool hdResolution);
 
+// The unit a slot of the editor speaks to: "Encoder" for slot 0, else "Glimmercast".
+QString SlotUnitName(int slot);
+
 // A system default configuration: its name, trimmed of blanks and in upper case, begins with
 // "SYSTEM DEFAULT".
 bool IsSystemDefaultName(const QString& name);

@@ -1,6 +1,7 @@
 // The editor's Windows page: staging a stored configuration's windows, the window list, the
 // raster limits and the Edit button.
 
+#include "configuration/config_values.h"
 #include "configuration/config_windows_sql.h"
 #include "configuration/frmconfigdetail.h"
 #include "database/dbfiles.h"
@@ -31,8 +32,7 @@ void frmConfigDetail::LoadWindows(int16_t device) {
 }
 
 void frmConfigDetail::RefreshWindowList(int16_t device) {
-    LogAll(kName, "RefreshWindowList",
-           QString("Refreshing ") + (device == 0 ? "Encoder" : "Glimmercast") + " window List");
+    LogAll(kName, "RefreshWindowList", QString("Refreshing ") + SlotUnitName(device) + " window List");
     controls::Data& data = dbWindows(device);
     QVariant selected;
     try {

@@ -25,14 +25,10 @@ uint8_t AudioAttributeByte(bool dropFrame, int audioRate) {
 namespace {
 
 uint8_t Gen(const QString& token) {
-    return LookupByte(gdbSystem, "Code Sources", "Field Value", "Gen Number", token);
+    return GeneratorOfToken(token);
 }
 uint8_t GenOf(const controls::ComboBox& list) {
-    return LookupByte(gdbSystem, "Code Sources", "Description", "Gen Number", list.Text());
-}
-
-void Assign(const QString& output, uint8_t outputGen, uint8_t sourceGen) {
-    SendBytes(1, 5, 0xA0, "Select Generator Assignment - " + output, QByteArray() + char(outputGen) + char(sourceGen));
+    return GeneratorOfDescription(list.Text());
 }
 void Attribute(const QString& output, uint8_t outputGen, uint8_t attribute) {
     SendBytes(1, 5, 0xA1, "Set Time Code Attributes - " + output, QByteArray() + char(outputGen) + char(attribute));
@@ -53,8 +49,8 @@ void SendEncoder4500Assignments(uint8_t jamCode) {
     if (jamCode == 5) keyKode = abs = "FCLK";
     if (jamCode == 6) keyKode = abs = "ANC";
     if (jamCode == 7) keyKode = "_OFF";
-    SkipOnError([&] { Assign("KeyKode", Gen("LOGKK"), Gen(keyKode)); });
-    SkipOnError([&] { Assign("ABS Frames", Gen("LOGABS"), Gen(abs)); });
+    SkipOnError([&] { AssignGenerator("KeyKode", Gen("LOGKK"), Gen(keyKode)); });
+    SkipOnError([&] { AssignGenerator("ABS Frames", Gen("LOGABS"), Gen(abs)); });
     if (jamCode < 5 || jamCode > 7)
         SkipOnError([&] { SendBytes(1, 5, 0x88, "Select KeyKode Jam Mode", QByteArray(1, char(jamCode))); });
 }
@@ -68,17 +64,17 @@ void CodesPhase(DownloadRun& run) {
     {
         RaisedAckWait wait(run.savedAck, 10);
         if (dev == 1 && f.cmbKeyKode(1).Text().contains("Film"))
-            SkipOnError([&] { Assign("Video TM", Gen("VTRT"), GenOf(f.cmbKeyKode(1))); });
-        SkipOnError([&] { Assign("Video TM", Gen("VTRT"), GenOf(f.cmbVideoTime(dev))); });
-        SkipOnError([&] { Assign("Video UB", Gen("VTRU"), GenOf(f.cmbVideoUB(dev))); });
+            SkipOnError([&] { AssignGenerator("Video TM", Gen("VTRT"), GenOf(f.cmbKeyKode(1))); });
+        SkipOnError([&] { AssignGenerator("Video TM", Gen("VTRT"), GenOf(f.cmbVideoTime(dev))); });
+        SkipOnError([&] { AssignGenerator("Video UB", Gen("VTRU"), GenOf(f.cmbVideoUB(dev))); });
         SkipOnError([&] { Attribute("Video TM", Gen("VTRT"), Ticked(f.chkVideo_TimeDF(dev)) ? 1 : 0); });
         SkipOnError([&] { Attribute("Video UB", Gen("VTRU"), Ticked(f.chkVideo_UserBitsDF(dev)) ? 1 : 0); });
         SkipOnError([&] {
             if (f.medVideoOffset(dev).Visible())
                 SendOffset(39, f.txtVideoOffsetSign(dev), f.medVideoOffset(dev), giVideoFrameRate);
         });
-        SkipOnError([&] { Assign("Audio TM", Gen("ATRT"), GenOf(f.cmbAudioTime(dev))); });
-        SkipOnError([&] { Assign("Audio UB", Gen("ATRU"), GenOf(f.cmbAudioUB(dev))); });
+        SkipOnError([&] { AssignGenerator("Audio TM", Gen("ATRT"), GenOf(f.cmbAudioTime(dev))); });
+        SkipOnError([&] { AssignGenerator("Audio UB", Gen("ATRU"), GenOf(f.cmbAudioUB(dev))); });
         SkipOnError([&] {
             Attribute("Audio TM", Gen("ATRT"), AudioAttributeByte(Ticked(f.chkAudio_TimeDF(dev)), giAudioTCRate));
         });
@@ -97,13 +93,13 @@ void CodesPhase(DownloadRun& run) {
             LookupByte(gdbSystem, "KeyKode Jam Modes", "Description", "Code", f.cmbKeyKode(0).Text());
         gbKKJamManual = jamCode == 0 || jamCode == 5 || jamCode == 7;
         if (hardwareId != 0x4500) {
-            SkipOnError([&] { Assign("KeyKode", Gen("LOGKK"), Gen("KEYKODE")); });
+            SkipOnError([&] { AssignGenerator("KeyKode", Gen("LOGKK"), Gen("KEYKODE")); });
             SkipOnError([&] { SendBytes(1, 5, 0x88, "Select KeyKode Jam Mode", QByteArray(1, char(jamCode))); });
         } else {
             SendEncoder4500Assignments(jamCode);
-            SkipOnError([&] { Assign("TAG", Gen("LOGTAG"), Gen("TAG")); });
+            SkipOnError([&] { AssignGenerator("TAG", Gen("LOGTAG"), Gen("TAG")); });
         }
-        SkipOnError([&] { Assign("Ink", Gen("LOGINK"), GenOf(f.cmbInk(0))); });
+        SkipOnError([&] { AssignGenerator("Ink", Gen("LOGINK"), GenOf(f.cmbInk(0))); });
         return;
     }
     SkipOnError([&] {
@@ -111,9 +107,10 @@ void CodesPhase(DownloadRun& run) {
                   QByteArray() + char(25) + char(15) + ParameterValueBytes(Ticked(f.chkANCFallback) ? 0 : -1));
     });
     if (hardwareId == 0x6800)
-        SkipOnError(
-            [&] { Assign("KeyKode", Gen("LOGKK"), f.fraFilm(1).Visible() ? GenOf(f.cmbKeyKode(1)) : Gen("_OFF")); });
-    SkipOnError([&] { Assign("TAG", Gen("LOGTAG"), GenOf(f.cmbTagSource(1))); });
+        SkipOnError([&] {
+            AssignGenerator("KeyKode", Gen("LOGKK"), f.fraFilm(1).Visible() ? GenOf(f.cmbKeyKode(1)) : Gen("_OFF"));
+        });
+    SkipOnError([&] { AssignGenerator("TAG", Gen("LOGTAG"), GenOf(f.cmbTagSource(1))); });
 }
 
 } // namespace strovel

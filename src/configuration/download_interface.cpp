@@ -76,10 +76,6 @@ bool Shows(int image, int value) {
     return Button20().Image() == MainWindowControls::ImageList1(image) && Button20().Value() == value;
 }
 
-void Send(const DeviceCommand& c, const QByteArray& data = QByteArray()) {
-    SendBytes(c.bAddr, c.bID, c.bCmd, c.name(), data);
-}
-
 // A reader's block: the mode byte in the button's Tag and to the unit, the head offset, block 128.
 void ReaderBlock(frmConfigDetail& f, const JamSwitch& s, bool arri, int pressedImage) {
     Apply(s);
@@ -87,9 +83,10 @@ void ReaderBlock(frmConfigDetail& f, const JamSwitch& s, bool arri, int pressedI
         const uint8_t jamCode = LookupByte(gdbSystem, "KeyKode Jam Modes", "Description", "Code", f.cmbFilmTC.Text());
         Button20().SetTag(QString::number(FilmTCModeByte(jamCode, arri)));
     });
-    SkipOnError([&] { Send(kPresetFilmTCMode, QByteArray(1, char(vb::CInt(vb::Val(Button20().Tag()))))); });
+    SkipOnError([&] { SendBytes(kPresetFilmTCMode, QByteArray(1, char(vb::CInt(vb::Val(Button20().Tag()))))); });
     SkipOnError([&] {
-        Send(kPresetFilmTCHeadOffset, QByteArray(1, char(FilmTCHeadOffsetByte(vb::Val(f.lblTCHeadOffset.Caption())))));
+        SendBytes(kPresetFilmTCHeadOffset,
+                  QByteArray(1, char(FilmTCHeadOffsetByte(vb::Val(f.lblTCHeadOffset.Caption())))));
     });
     SkipOnError([&] {
         if (Shows(pressedImage, controls::tbrUnpressed)) Button20().SetValue(controls::tbrPressed);
@@ -124,7 +121,7 @@ void EncoderInterface(frmConfigDetail& f) {
     // With more than one source each block runs; the last decides what button 20 shows.
     if (gbFreeRunning) {
         Apply(kFreeRunning);
-        SkipOnError([] { Send(kGeneratorTimeHold); });
+        SkipOnError([] { SendBytes(kGeneratorTimeHold); });
         SkipOnError([] {
             if (Shows(12, controls::tbrPressed)) Button20().SetValue(controls::tbrUnpressed);
         });

@@ -27,9 +27,8 @@ namespace {
 
 // "Select Generator Assignment": the output's generator number, then that of the chosen source.
 void Assign(const QString& name, const QString& outputToken, const controls::ComboBox& source) {
-    const uint8_t output = LookupByte(gdbSystem, "Code Sources", "Field Value", "Gen Number", outputToken);
-    const uint8_t from = LookupByte(gdbSystem, "Code Sources", "Description", "Gen Number", source.Text());
-    SendBytes(1, 5, 0xA0, "Select Generator Assignment - " + name, QByteArray() + char(output) + char(from));
+    const uint8_t output = GeneratorOfToken(outputToken);
+    AssignGenerator(name, output, GeneratorOfDescription(source.Text()));
 }
 
 bool On(const controls::CheckBox& box) {

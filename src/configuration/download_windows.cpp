@@ -43,10 +43,6 @@ QString WindowMessage(const QString& text, int length) {
 
 namespace {
 
-void Send(const DeviceCommand& c, const QByteArray& data) {
-    SendBytes(c.bAddr, c.bID, c.bCmd, c.name(), data);
-}
-
 uint8_t Code(const QString& table, const controls::ComboBox& list, bool wrap = false) {
     return LookupByte(gdbSystem, table, "Description", "Code", list.Text(), wrap);
 }
@@ -81,8 +77,8 @@ void SendWindowRule(frmConfigDetail& f, int16_t dev, const dao::Recordset& row) 
     const QString name = row["name"].toString();
     if (name == QLatin1String("KeyKode")) {
         if (!gbLegacyKeyKode)
-            Send(kSetKeyInfoMode,
-                 QByteArray(1, char(KeyInfoMode(vb::CBool(row["Symbol On"]), vb::CBool(row["Field On"])))));
+            SendBytes(kSetKeyInfoMode,
+                      QByteArray(1, char(KeyInfoMode(vb::CBool(row["Symbol On"]), vb::CBool(row["Field On"])))));
         return;
     }
     controls::TextBox* box = name == QLatin1String("Text")    ? &f.txtTextMessage(dev)
@@ -160,28 +156,31 @@ void WindowsPhase(DownloadRun& run) {
         // Style and size take long on the units that redraw their raster.
         RaisedAckWait wait(giAckTimeout, hardwareId != 4096 ? 20 : 1);
         SkipOnError([&] {
-            Send(kSelectCharGenStyle, QByteArray(1, char(Code("Character Styles", f.cmbCharacterStyle(dev)))));
+            SendBytes(kSelectCharGenStyle, QByteArray(1, char(Code("Character Styles", f.cmbCharacterStyle(dev)))));
         });
-        SkipOnError(
-            [&] { Send(kSelectCharGenSize, QByteArray(1, char(Code("Character Sizes", f.cmbCharacterSize(dev))))); });
+        SkipOnError([&] {
+            SendBytes(kSelectCharGenSize, QByteArray(1, char(Code("Character Sizes", f.cmbCharacterSize(dev)))));
+        });
     }
-    SkipOnError([&] { Send(kPresetSlateDuration, SlateDurationData(vb::Val(f.medSlateLength(dev).Text()))); });
-    SkipOnError(
-        [&] { Send(kSelectSlateMode, QByteArray(1, char(Code("Virtual Slate Modes", f.cmbVirtualSlateMode(dev))))); });
+    SkipOnError([&] { SendBytes(kPresetSlateDuration, SlateDurationData(vb::Val(f.medSlateLength(dev).Text()))); });
+    SkipOnError([&] {
+        SendBytes(kSelectSlateMode, QByteArray(1, char(Code("Virtual Slate Modes", f.cmbVirtualSlateMode(dev)))));
+    });
     if (TakesSDIProgramOutput(hardwareId))
         SkipOnError([&] {
-            Send(kSelectSDIProgOutMode, QByteArray(1, char(Code("SDI PRogram Output", f.cmbSDIProgOut(dev)))));
+            SendBytes(kSelectSDIProgOutMode, QByteArray(1, char(Code("SDI PRogram Output", f.cmbSDIProgOut(dev)))));
         });
     if (dev == 1) {
         SkipOnError([&] {
-            Send(kPresetDownconverterMode, QByteArray(1, char(Code("Down Converter Modes", f.cmbDownConverterMode))));
+            SendBytes(kPresetDownconverterMode,
+                      QByteArray(1, char(Code("Down Converter Modes", f.cmbDownConverterMode))));
         });
         if ((hardwareId & 0xFF00) == 0x2000 || hardwareId == 0x6800)
             SkipOnError([&] {
-                Send(kPresetHDZProcessModeAndFilters,
-                     QByteArray() + char(Code("Down Converter Process Modes", f.cmbProcessingMode)) +
-                         char(Code("Down Converter Filters", f.cmbHorizFilter, true)) +
-                         char(Code("Down Converter Filters", f.cmbVertFilter, true)));
+                SendBytes(kPresetHDZProcessModeAndFilters,
+                          QByteArray() + char(Code("Down Converter Process Modes", f.cmbProcessingMode)) +
+                              char(Code("Down Converter Filters", f.cmbHorizFilter, true)) +
+                              char(Code("Down Converter Filters", f.cmbVertFilter, true)));
             });
     }
     int16_t scale = 1;
@@ -204,7 +203,7 @@ void WindowsPhase(DownloadRun& run) {
     SkipOnError([&] { f.tdgWindows(dev).SetBookmark(mark); });
     SkipOnError([&] {
         if (!vb::CBool(ReadIni("General", "SendCharOn", "True", gsIniFile))) return;
-        Send(anyOn ? kCharGenWindowsOn : kCharGenWindowsOff, QByteArray(1, anyOn ? '\x01' : '\x00'));
+        SendBytes(anyOn ? kCharGenWindowsOn : kCharGenWindowsOff, QByteArray(1, anyOn ? '\x01' : '\x00'));
     });
 }
 

@@ -135,10 +135,7 @@ void frmEvents::Form_Load() {
     tdgEvents.Move(0, panIcons.Height(), tdgEvents.Width(), tdgEvents.Height());
     ResetVTRollCombo();
     CheckForTagEvents(*this);
-    SkipOnError([&] {
-        dbDummy.SetRecordset(gdbProject.OpenRecordset(QStringLiteral("SELECT * FROM [Dummy Events] ORDER BY [Tag]"),
-                                                      dao::dbOpenDynaset));
-    });
+    SkipOnError([&] { ReopenPlaceholders(*this); });
     lblVideoTC.SetForeColor(controls::OleColor(glColorVideoTC));
     lblAudioTC.SetForeColor(controls::OleColor(glColorAudioTC));
     lblKeyKode.SetForeColor(controls::OleColor(glColorKeyKode));

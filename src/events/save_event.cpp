@@ -1,12 +1,13 @@
 // Stores the event editor's record into [Events]: a new event, the current one, or the fields
 // that hold data into every selected row.
-#include "capture/capture_engine.h"
+#include "capture/capture_store.h"
 #include "database/dbfiles.h"
 #include "devicelink/device_models.h"
 #include "devicelink/link_state.h"
 #include "events/event_hooks.h"
 #include "events/frmeventdetail.h"
 #include "events/frmevents.h"
+#include "events/write_batch.h"
 #include "foundation/dblookup.h"
 #include "foundation/errors.h"
 #include "foundation/msgdialog.h"
@@ -69,11 +70,7 @@ bool frmEvents::SaveSingle(bool add) {
                 const EventConfiguration config = CurrentEventConfiguration(giCurrentDevice);
                 if (!(hardware == 0x4100 && config.prodMetaData)) {
                     dummy.Delete();
-                    dummy.AddNew();
-                    dummy.SetField(QStringLiteral("VT Roll"), cmbVTRoll.Text());
-                    dummy.SetField(QStringLiteral("Tag"), PlaceholderTag(dummy["Event ID"].toLongLong()));
-                    dummy.SetField(QStringLiteral("Comments"), QStringLiteral("Dummy Placeholder"));
-                    dummy.Update();
+                    AddPlaceholder(dummy, cmbVTRoll.Text());
                 }
             }
         } else {
@@ -140,16 +137,12 @@ bool frmEvents::SaveSingle(bool add) {
         if (transaction) gwsMain.CommitTrans();
     } catch (const std::exception& e) {
         ReportError(kSaveError, QString(), QString(), QString(), e);
-        try {
-            if (rs.EditMode() != dao::dbEditNone) rs.CancelUpdate();
-            if (dummy.IsOpen() && dummy.EditMode() != dao::dbEditNone) dummy.CancelUpdate();
-        } catch (const std::exception&) {
-        }
+        CancelEdit(rs);
+        CancelEdit(dummy);
         if (transaction) {
             try {
                 gwsMain.Rollback();
-                dbDummy.SetRecordset(gdbProject.OpenRecordset(
-                    QStringLiteral("SELECT * FROM [Dummy Events] ORDER BY [Tag]"), dao::dbOpenDynaset));
+                ReopenPlaceholders(*this);
             } catch (const std::exception&) {
             }
         }
@@ -200,10 +193,7 @@ bool frmEvents::SaveGroup() {
         } catch (const std::exception& e) {
             // The row stays as it was; the rows stored before stay changed.
             ReportError(kSaveError, QString(), QString(), QString(), e);
-            try {
-                if (rs.EditMode() != dao::dbEditNone) rs.CancelUpdate();
-            } catch (const std::exception&) {
-            }
+            CancelEdit(rs);
             allStored = false;
         }
     }

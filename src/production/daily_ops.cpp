@@ -1,3 +1,4 @@
+#include "events/write_batch.h"
 #include "foundation/errors.h"
 #include "foundation/mousepointer.h"
 #include "foundation/msgdialog.h"
@@ -143,9 +144,7 @@ void frmProduction::btnRedo_Click() {
         }
     } catch (const std::exception& e) {
         // The reset stops at the record that could not be written; the records before it are reset.
-        SkipOnError([&] {
-            if (rs.EditMode() != dao::dbEditNone) rs.CancelUpdate();
-        });
+        CancelEdit(rs);
         ReportError(QStringLiteral("Error resetting the Daily Roll for retransfer."), QString(), QString(), QString(),
                     e);
     }

@@ -1,3 +1,4 @@
+#include "events/write_batch.h"
 #include "foundation/errors.h"
 #include "foundation/msgdialog.h"
 #include "foundation/textutil.h"
@@ -95,9 +96,7 @@ bool frmProduction::SaveDaily(bool& bAdd) {
     } catch (const std::exception& e) {
         ReportError(QStringLiteral("Unexpected error saving Daily Roll record."), QString(), QString(), QString(), e);
         // Drop the pending record and go back to the grid's current row.
-        SkipOnError([&] {
-            if (rs.EditMode() != dao::dbEditNone) rs.CancelUpdate();
-        });
+        CancelEdit(rs);
         SkipOnError([&] {
             const int row = tdgDaily.Row();
             if (row >= 0) rs.SetBookmark(tdgDaily.RowBookmark(row));

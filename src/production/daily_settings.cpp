@@ -53,10 +53,4 @@ QString LiveInkFeetFrames() {
     return w.lblInk(1).Caption() + w.lblInk(3).Caption() + w.lblInk(2).Caption();
 }
 
-bool CaptureButtonDown() {
-    MainWindowControls& w = frmMDI();
-    return w.Toolbar1.ButtonCount() >= MainWindowControls::kCaptureButton &&
-           w.Toolbar1.Buttons(MainWindowControls::kCaptureButton).Value() == controls::tbrPressed;
-}
-
 } // namespace strovel

@@ -42,7 +42,5 @@ int16_t DailyPerfsPerFrame();
 
 // The main window's time bar: the live ink feet, "+" and frames, without the prefix.
 QString LiveInkFeetFrames();
-// Whether the main window's Capture toolbar button is down.
-bool CaptureButtonDown();
 
 } // namespace strovel

@@ -3,6 +3,7 @@
 #include "database/dbfiles.h"
 #include "devicelink/link_state.h"
 #include "devicelink/message_builders.h"
+#include "events/event_steps.h"
 #include "foundation/formposition.h"
 #include "foundation/formsopen.h"
 #include "foundation/gridlayout.h"
@@ -171,7 +172,7 @@ void frmProduction::tdgDaily_MouseDown(int button, double x, double y) {
 }
 
 void frmProduction::SortByHeader(int col) {
-    if (CaptureButtonDown() || col < 0 || col >= tdgDaily.ColumnCount()) return;
+    if (CaptureModeOn() || col < 0 || col >= tdgDaily.ColumnCount()) return;
     if (col == iDailyOrderColumn)
         bDailyOrderAscending = !bDailyOrderAscending;
     else
@@ -193,7 +194,7 @@ void frmProduction::Form_KeyPress(int16_t& keyAscii) {
 
 void frmProduction::Form_QueryUnload(bool& cancel, int unloadMode) {
     if (unloadMode != controls::vbFormControlMenu) return;
-    if (CaptureButtonDown()) {
+    if (CaptureModeOn()) {
         cancel = true;
         return;
     }
