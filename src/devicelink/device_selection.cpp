@@ -135,9 +135,7 @@ VideoStandardChoice ChooseVideoStandard(int sensed, bool highDefinition, const P
 }
 
 void SenseVideoStandard() {
-    const QByteArray reply = SendMessageWaitForReply(
-        BuildMessage(kSenseVideoStandard.bAddr, kSenseVideoStandard.bID, kSenseVideoStandard.bCmd, {}),
-        kSenseVideoStandard.name());
+    const QByteArray reply = SendMessageWaitForReply(BuildMessage(kSenseVideoStandard), kSenseVideoStandard.name());
     if (reply.isEmpty()) {
         Host().MsgDialog(QStringLiteral("Error Detecting Video Standard"), vbCritical, QStringLiteral("Comm Error"));
         return;
@@ -169,8 +167,7 @@ void SenseCharOnOff() {
     if (giCommState != giCOMM_SELECT) return;
     controls::ToolbarButton& button = frmMDI().Toolbar1.Buttons(MainWindowControls::kCharacterWindowsButton);
     try {
-        const QByteArray reply = SendMessageWaitForReply(
-            BuildMessage(kSenseCharOnOff.bAddr, kSenseCharOnOff.bID, kSenseCharOnOff.bCmd, {}), kSenseCharOnOff.name());
+        const QByteArray reply = SendMessageWaitForReply(BuildMessage(kSenseCharOnOff), kSenseCharOnOff.name());
         const int value = reply.isEmpty() ? -1 : static_cast<uint8_t>(reply[0]);
         if (value != 0 && value != 1) throw StrovelError(380, QStringLiteral("Invalid property value"), kMain);
         button.SetValue(value == 1 ? controls::tbrPressed : controls::tbrUnpressed);

@@ -70,7 +70,7 @@ controls::ToolbarButton& Button(int index) {
 }
 
 void SendWithAck(const DeviceCommand& c, const QByteArray& data = {}) {
-    SendMessageWaitforACK(BuildMessage(c.bAddr, c.bID, c.bCmd, data), c.name());
+    SendMessageWaitforACK(BuildMessage(c, data), c.name());
 }
 
 // The film time-code jam: bit 6 of button 20's tag follows the button, and the mode byte goes
@@ -86,8 +86,7 @@ void ToggleTCJam(int pictureOn, int pictureOff) {
     button.SetTag(QString::number(mode));
     button.SetImage(MainWindowControls::ImageList1(on ? pictureOn : pictureOff));
     w.mnuToolsJamOn.SetChecked(on);
-    const QByteArray message =
-        BuildMessage(kPresetFilmTCMode.bAddr, kPresetFilmTCMode.bID, kPresetFilmTCMode.bCmd, QByteArray(1, char(mode)));
+    const QByteArray message = BuildMessage(kPresetFilmTCMode, QByteArray(1, char(mode)));
     if (capturing) {
         SendMessageNoACK(message, kPresetFilmTCMode.name());
         return;
@@ -249,7 +248,7 @@ void ToggleCharGenWindows() {
     const DeviceCommand& c = on ? kCharGenWindowsOn : kCharGenWindowsOff;
     button.SetImage(MainWindowControls::ImageList1(on ? 14 : 15));
     frmMDI().mnuToolsCharOn.SetChecked(on);
-    SendMessageNoACK(BuildMessage(c.bAddr, c.bID, c.bCmd, QByteArray(1, on ? '\x01' : '\x00')), c.name());
+    SendMessageNoACK(BuildMessage(c, QByteArray(1, on ? '\x01' : '\x00')), c.name());
 }
 
 void mnuToolsCharOn_Click() {

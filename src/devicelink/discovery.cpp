@@ -392,7 +392,7 @@ bool SetStrovelOwnership(int16_t slot, bool release) {
         data.append(static_cast<char>(port >> 8));
         data.append(static_cast<char>(port & 0xFF));
         const DeviceCommand& command = release ? kReleaseOwnership : kSetOwnership;
-        const QByteArray message = BuildMessage(command.bAddr, command.bID, command.bCmd, data, slot);
+        const QByteArray message = BuildMessage(command, data, slot);
         return SendMessageWaitforACK(message, command.name() + address + QStringLiteral(")"), true, slot);
     } catch (const std::exception&) {
         return false;

@@ -1,6 +1,7 @@
 #include "devicelink/framing.h"
 
 #include "devicelink/broadcast_packet.h"
+#include "devicelink/command_catalogue.h"
 #include "devicelink/link_host.h"
 #include "devicelink/link_state.h"
 #include "platform/error.h"
@@ -49,6 +50,10 @@ QByteArray BuildMessage(uint8_t bAddr, uint8_t bID, uint8_t bCmd, const QByteArr
     if (type == kCommNetwork) return BuildMessageNET(bAddr, bID, bCmd, sData);
     ReportInvalidCommType(type, slot);
     return {};
+}
+
+QByteArray BuildMessage(const DeviceCommand& command, const QByteArray& sData, int iDevice) {
+    return BuildMessage(command.bAddr, command.bID, command.bCmd, sData, iDevice);
 }
 
 void ReportInvalidCommType(int type, int slot) {

@@ -7,6 +7,8 @@
 
 namespace strovel {
 
+struct DeviceCommand;
+
 // A serial frame carries at most this many data bytes (its length byte is data + 3).
 inline constexpr int kMaxSerialData = 252;
 
@@ -18,6 +20,8 @@ QByteArray BuildMessageNET(uint8_t bAddr, uint8_t bID, uint8_t bCmd, const QByte
 // The message for the link of the slot (default the current device); an unknown link kind is
 // reported and gives an empty message.
 QByteArray BuildMessage(uint8_t bAddr, uint8_t bID, uint8_t bCmd, const QByteArray& sData, int iDevice = -1);
+// The same for a catalogued command.
+QByteArray BuildMessage(const DeviceCommand& command, const QByteArray& sData = {}, int iDevice = -1);
 
 // Reports a link kind other than serial or network for the slot ("Invalid communications type").
 void ReportInvalidCommType(int type, int slot);

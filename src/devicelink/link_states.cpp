@@ -59,10 +59,6 @@ void LinkLost() {
     }
 }
 
-QByteArray StateMessage(const DeviceCommand& command, const QByteArray& data = {}) {
-    return BuildMessage(command.bAddr, command.bID, command.bCmd, data);
-}
-
 } // namespace
 
 QString CommStateText(int16_t state) {
@@ -124,7 +120,7 @@ void NewCommState(int16_t state) {
 bool SendSelect() {
     try {
         giPendingCommand = kSelect.bCmd;
-        if (SendMessageWaitforACK(StateMessage(kSelect), kSelect.name(), true)) {
+        if (SendMessageWaitforACK(BuildMessage(kSelect), kSelect.name(), true)) {
             ClearSerialInput();
             PumpEvents();
             Host().NewCommState(giCOMM_SELECT);
@@ -142,7 +138,7 @@ void SendBroadcasting() {
     try {
         ClearSerialInput();
         if (gaCommType[giCurrentDevice] != kCommNetwork) PumpEvents();
-        const bool acknowledged = SendMessageWaitforACK(StateMessage(kBroadcasting), kBroadcasting.name(), true);
+        const bool acknowledged = SendMessageWaitforACK(BuildMessage(kBroadcasting), kBroadcasting.name(), true);
         Host().NewCommState(acknowledged ? giCOMM_BROADCAST : giCOMM_NOCOMM);
     } catch (const std::exception&) {
     }
@@ -152,7 +148,7 @@ void SendProgramming() {
     try {
         giPendingCommand = kProgramming.bCmd;
         const QByteArray data(1, gaHardwareID[giCurrentDevice] == 4096 ? '8' : 'W');
-        if (SendMessageWaitforACK(StateMessage(kProgramming, data), kProgramming.name(), true)) {
+        if (SendMessageWaitforACK(BuildMessage(kProgramming, data), kProgramming.name(), true)) {
             PumpEvents();
             Host().NewCommState(giCOMM_PROGRAM);
             giPendingCommand = 0;

@@ -41,7 +41,7 @@ char Bcd(const QString& text) {
 }
 
 void Send(const DeviceCommand& command, const QByteArray& data, const QString& name) {
-    const QByteArray message = BuildMessage(command.bAddr, command.bID, command.bCmd, data);
+    const QByteArray message = BuildMessage(command, data);
     const bool withoutAck = command.way == SendWay::NoAck ||
                             (command.way == SendWay::NoAckWhileBroadcasting && giCommState == giCOMM_BROADCAST);
     if (withoutAck)

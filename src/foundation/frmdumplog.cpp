@@ -124,8 +124,7 @@ void frmDumpLog::btnOK_Click() {
 
     CommDumpOptions options;
     options.now = clock_();
-    options.version =
-        QStringLiteral("%1.%2.%3").arg(STROVEL_VERSION_MAJOR).arg(STROVEL_VERSION_MINOR).arg(STROVEL_VERSION_PATCH);
+    options.version = QStringLiteral(STROVEL_VERSION_TEXT);
     options.verbose = verbose_;
     options.hideDataLog = chkHideDLO.Value() == controls::vbChecked;
     options.startTime = referenceTime_ - sldFileLength.Value();

@@ -398,8 +398,7 @@ QString GetPromVersion(uint8_t board) {
     default:
         break;
     }
-    const QByteArray message =
-        BuildMessage(query.command->bAddr, query.command->bID, query.command->bCmd, QByteArray(1, char(query.data)));
+    const QByteArray message = BuildMessage(*query.command, QByteArray(1, char(query.data)));
     QByteArray reply;
     if (board == 9) {
         // The reader board answers slowly: ten times the wait, kept within the 16-bit setting.

@@ -84,7 +84,7 @@ TextBox* StatusPanel(int id) {
 }
 
 void SendAnc(const DeviceCommand& command, const QString& name, uint8_t kind, uint8_t item, const QString& text) {
-    SendMessageNoACK(BuildMessage(command.bAddr, command.bID, command.bCmd, AncData(kind, item, text)), name);
+    SendMessageNoACK(BuildMessage(command, AncData(kind, item, text)), name);
 }
 
 // A set while the Glimmercast is current: the Encoder must become current first.

@@ -13,6 +13,7 @@
 #include "platform/vb.h"
 #include "shell/main_window_controls.h"
 #include "shell/main_window_link.h"
+#include "shell/projects.h"
 #include "shell/sound_events.h"
 #include "shell/window_hooks.h"
 
@@ -97,7 +98,7 @@ void ShowResolution(MainWindowControls& w) {
     const bool projectOpen = !gsProjectFile.isEmpty();
     if (MsgDialog(ResolutionConflictText(conflict, projectOpen), 48, QStringLiteral("Video Resolution conflict")) != 1)
         return;
-    if (projectOpen) CloseOpenProject();
+    if (projectOpen) CloseProject();
     RunWindowHook(gOptionsWindow.show, QStringLiteral("frmOptions"), QStringLiteral("modComm"),
                   QStringLiteral("ProcessBroadcast"));
 }

@@ -9,7 +9,6 @@
 #include "foundation/mousepointer.h"
 #include "foundation/settings.h"
 #include "foundation/textutil.h"
-#include "platform/error.h"
 #include "platform/paths.h"
 #include "shell/file_conversion.h"
 #include "shell/file_dialog.h"
@@ -19,7 +18,6 @@
 #include "shell/window_hooks.h"
 
 #include <QDir>
-#include <QFile>
 #include <QScopeGuard>
 
 namespace strovel {
@@ -60,11 +58,7 @@ void NewDailyFile() {
         if (file.isEmpty() || file == folder) return;
         CloseDailyFile();
         // The dialog has asked before replacing an existing file.
-        if (QFile::exists(file) && !QFile::remove(file))
-            throw StrovelError(70, QStringLiteral("Permission denied: ") + file, procedure);
-        if (!QFile::copy(gsMasterDailyPath, file))
-            throw StrovelError(75, QStringLiteral("Path/File access error: ") + file, procedure);
-        QFile(file).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        CopyDatabaseFile(gsMasterDailyPath, file, procedure);
         gsDailyFile = file;
         RememberDailyFolder(file);
         ShowProductionWindow();

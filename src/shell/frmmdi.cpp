@@ -6,6 +6,7 @@
 
 #include "database/checkwindows.h"
 #include "database/dbfiles.h"
+#include "devicelink/device_selection.h"
 #include "devicelink/link_state.h"
 #include "foundation/errors.h"
 #include "foundation/formposition.h"
@@ -13,6 +14,7 @@
 #include "foundation/logging.h"
 #include "foundation/mousepointer.h"
 #include "foundation/settings.h"
+#include "foundation/skip_on_error.h"
 #include "platform/paths.h"
 #include "platform/vb.h"
 #include "remote/ol_controller.h"
@@ -20,6 +22,8 @@
 #include "shell/main_window_controls.h"
 #include "shell/main_window_link.h"
 #include "shell/main_window_view.h"
+#include "shell/projects.h"
+#include "shell/recent_projects.h"
 #include "shell/remote_link.h"
 #include "shell/startup.h"
 #include "shell/startup_steps.h"
@@ -42,14 +46,6 @@ void LoadStep(const std::function<void()>& step) {
         ReportError(QStringLiteral("Unexpected error during application load."), QStringLiteral("Error"), kModule,
                     QStringLiteral("MDIForm_Load"), e);
         LogError(kModule, QStringLiteral("MDIForm_Load"), QStringLiteral("Unexpected error during application load."));
-    }
-}
-
-// A shut-down step that may fail silently.
-void Quietly(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const std::exception&) {
     }
 }
 
@@ -167,13 +163,13 @@ void MDIForm_Resize() {
     // The width the window has on screen, as the status bar's own resizes use: the model's normal
     // width would narrow the bar while the window is maximised or larger than its model.
     const int shown = MainWindowWidthOnScreen();
-    Quietly([&] { LayoutStatusBar(w, shown > 0 ? shown : w.Width() > 0 ? w.Width() : 14175); });
+    SkipOnError([&] { LayoutStatusBar(w, shown > 0 ? shown : w.Width() > 0 ? w.Width() : 14175); });
 }
 
 void MDIForm_QueryUnload() {
     MainWindowControls& w = frmMDI();
     LogInfo(kModule, QStringLiteral("MDIForm_QueryUnload"), QString());
-    if (w.mnuFileCloseProject.Enabled()) CloseOpenProject();
+    if (w.mnuFileCloseProject.Enabled()) CloseProject();
 }
 
 void MDIForm_Unload() {
@@ -181,32 +177,32 @@ void MDIForm_Unload() {
     const QString proc = QStringLiteral("MDIForm_Unload");
     LogInfo(kModule, proc, QString());
     gaFormOpen[kFormMDI] = false;
-    CloseOpenProject();
+    CloseProject();
     StopBroadcastQuietly();
-    SaveRecentProjectList();
-    Quietly([] {
+    SaveRecentProjects();
+    SkipOnError([] {
         const auto text = [](bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); };
         WriteIni(QStringLiteral("General"), QStringLiteral("ShowChangeDeviceWarnings"),
-                 text(ShowChangeDeviceWarningsSwitch()), gsUserIniFile);
+                 text(gbShowChangeDeviceWarnings), gsUserIniFile);
         WriteIni(QStringLiteral("General"), QStringLiteral("ShowAbortCaptureWarnings"),
                  text(gbShowAbortCaptureWarnings), gsUserIniFile);
     });
     LogInfo(kModule, proc, QStringLiteral("close comm ports"));
-    Quietly([&] {
+    SkipOnError([&] {
         if (w.Comm1.portOpen()) w.Comm1.setPortOpen(false);
         if (w.DLOComm.portOpen()) w.DLOComm.setPortOpen(false);
     });
     LogInfo(kModule, proc, QStringLiteral("release Strovel control and close network devices"));
-    Quietly([] { ReleaseNetworkDevices(); });
+    SkipOnError([] { ReleaseNetworkDevices(); });
     LogInfo(kModule, proc, QStringLiteral("close databases"));
-    Quietly([] {
+    SkipOnError([] {
         for (dao::Database* db : {&gdbUser, &gdbSystem, &gdbDaily})
             if (db->IsOpen()) db->Close();
     });
     LogInfo(kModule, proc, QStringLiteral("close workspace"));
-    Quietly([] { gwsMain = dao::Workspace(); });
+    SkipOnError([] { gwsMain = dao::Workspace(); });
     LogInfo(kModule, proc, QStringLiteral("OLController - unregister variables from the MDI form"));
-    Quietly([&] {
+    SkipOnError([&] {
         w.panText.SetText(QStringLiteral("Disconnecting..."));
         OlController& remote = RemoteLink().control();
         for (int id : MainWindowRemoteVariables())
@@ -214,12 +210,12 @@ void MDIForm_Unload() {
         remote.StopListen();
         remote.Disconnect();
     });
-    Quietly([] {
+    SkipOnError([] {
         OlController& remote = RemoteLink().control();
         WriteIni(QStringLiteral("Remote"), QStringLiteral("Trace mode"), vb::NumberText(remote.TraceMode()), gsIniFile);
         WriteIni(QStringLiteral("Remote"), QStringLiteral("Trace file"), remote.TraceFile(), gsIniFile);
     });
-    Quietly([&] {
+    SkipOnError([&] {
         if (w.udpCDL.localPort() != 0) {
             WriteIni(QStringLiteral("Communications"), QStringLiteral("LocalIP"), w.udpCDL.localAddress().toString(),
                      gsIniFile);

@@ -162,13 +162,7 @@ void Toolbar1_ButtonClick(int index) {
              w.mnuViewKeyKodeStatus.SetChecked(true);
              ShowKeyKodeStatusWindow();
          }},
-        {"Capture",
-         [] {
-             if (gfnToggleCaptureMode)
-                 gfnToggleCaptureMode();
-             else
-                 ShowNotAvailable(QStringLiteral("Capture"));
-         }},
+        {"Capture", [] { RunOrSayNotAvailable(gfnToggleCaptureMode, QStringLiteral("Capture")); }},
         {"Run Hold", [] { RunDeviceCommand(DeviceAction::RunHold); }},
         {"ARRI Time Code Jam", [] { RunDeviceCommand(DeviceAction::ArriJam); }},
         {"Matrix Time Code Jam", [] { RunDeviceCommand(DeviceAction::MatrixJam); }},
@@ -320,10 +314,7 @@ void InstallMainWindowHandlers() {
     };
     w.mnuToolsCapture.Click = [&w] {
         w.Toolbar1.Buttons(MainWindowControls::kCaptureButton).SetValue(tbrPressed);
-        if (gfnToggleCaptureMode)
-            gfnToggleCaptureMode();
-        else
-            ShowNotAvailable(QStringLiteral("Capture"));
+        RunOrSayNotAvailable(gfnToggleCaptureMode, QStringLiteral("Capture"));
     };
     w.mnuToolsClean.Click = [] { RunOrSayNotAvailable(gCleanEventListWindow, QStringLiteral("Clean Event List")); };
     w.mnuToolsRemoveComments.Click = [] {

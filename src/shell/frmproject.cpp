@@ -1,5 +1,6 @@
 #include "shell/frmproject.h"
 
+#include "configuration/config_values.h"
 #include "database/dbfiles.h"
 #include "devicelink/link_state.h"
 #include "devicelink/message_builders.h"
@@ -29,27 +30,6 @@ const QString kModule = QStringLiteral("frmProject");
 constexpr int16_t kEpisodeWindow = 21;
 constexpr int kProjectPage = 0;
 constexpr int kClientPage = 1;
-
-// The video modes the default-configuration list offers for the current unit's hardware ID.
-QStringList ConfigurationVideoModes(int hardwareId, bool hdResolution) {
-    const QStringList sd{QStringLiteral("525i/60"), QStringLiteral("525i/59.94"), QStringLiteral("625i/50")};
-    const QStringList hd{QStringLiteral("1080p/24"),    QStringLiteral("1080p/23.98"), QStringLiteral("1080i/60"),
-                         QStringLiteral("1080i/59.94"), QStringLiteral("1080i/50"),    QStringLiteral("720p/59.94"),
-                         QStringLiteral("720p/60")};
-    switch (hardwareId) {
-    case 4096:
-        return {QStringLiteral("NTSC"), QStringLiteral("PAL")};
-    case 2048:
-    case 1024:
-        return sd;
-    case 0x6800:
-    case 0x4500:
-    case 1280:
-        return hdResolution ? hd : sd;
-    default:
-        return hd;
-    }
-}
 
 } // namespace
 
@@ -127,15 +107,9 @@ void frmProject::Form_Load() {
     const auto normalPointer = qScopeGuard(RestoreNormalPointer);
     try {
         LoadCombo(gdbUser, cmbClient, QStringLiteral("Clients"), QStringLiteral("Name"), QStringLiteral("Name"));
-        const QStringList modes = ConfigurationVideoModes(gaHardwareID[giCurrentDevice], gbHDResolution);
-        QStringList marks;
-        QVariantList params;
-        for (const QString& mode : modes) {
-            marks << QStringLiteral("?");
-            params << mode;
-        }
+        const FamilyCondition family = VideoModeFamilyCondition(gaHardwareID[giCurrentDevice], gbHDResolution);
         LoadCombo(gdbUser, cmbConfigName, QStringLiteral("Configurations"), QStringLiteral("Name"),
-                  QStringLiteral("Name"), QStringLiteral("[Video Mode] IN (") + marks.join(u',') + u')', params);
+                  QStringLiteral("Name"), family.condition, family.params);
         SelectListIndex(cmbConfigName, 0);
         SelectListIndex(cmbClient, 0);
         lblDefaultConfig.SetVisible(gbNewProject);

@@ -247,10 +247,6 @@ void StopBroadcastQuietly() {
     gbReportCommErrors = report;
 }
 
-bool& ShowChangeDeviceWarningsSwitch() {
-    return gbShowChangeDeviceWarnings;
-}
-
 void RunDeviceCommand(DeviceAction action) {
     MainWindowControls& w = frmMDI();
     switch (action) {

@@ -20,8 +20,6 @@ void OpenNetworkPorts();
 void ReleaseNetworkDevices();
 // Stops the unit's broadcast stream ("Select") without a communications box.
 void StopBroadcastQuietly();
-// The user's switch of device-change warnings.
-bool& ShowChangeDeviceWarningsSwitch();
 
 // Menu and toolbar actions that send device commands.
 enum class DeviceAction {

@@ -56,19 +56,6 @@ void ImportDailyRoll() {
 
 } // namespace
 
-QString& ProjectFolderSetting() {
-    return gsProjectDir;
-}
-void CloseOpenProject() {
-    CloseProject();
-}
-void LoadRecentProjectList() {
-    LoadRecentProjects();
-}
-void SaveRecentProjectList() {
-    SaveRecentProjects();
-}
-
 void RunProjectCommand(ProjectCommand command) {
     switch (command) {
     case ProjectCommand::New:

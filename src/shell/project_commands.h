@@ -6,15 +6,6 @@
 
 namespace strovel {
 
-// The project folder setting (program INI [Directories] ProjectDir).
-QString& ProjectFolderSetting();
-
-// Projects: close the open project (saving the desktop when asked), the recent list at start
-// and exit.
-void CloseOpenProject();
-void LoadRecentProjectList();
-void SaveRecentProjectList();
-
 // Menu and toolbar actions that belong to the projects and their windows.
 enum class ProjectCommand {
     New,

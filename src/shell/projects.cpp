@@ -16,6 +16,7 @@
 #include "shell/project_open.h"
 #include "shell/project_state.h"
 #include "shell/recent_projects.h"
+#include "shell/shell_steps.h"
 #include "shell/window_hooks.h"
 #include "users/users.h"
 
@@ -43,15 +44,6 @@ void BackUp(const QString& file, const QString& procedure) {
                            procedure);
 }
 
-// Copies a database file over `target` (replacing it) and makes the copy writable.
-void CopyFile(const QString& source, const QString& target, const QString& procedure) {
-    if (QFile::exists(target) && !QFile::remove(target))
-        throw StrovelError(70, QStringLiteral("Permission denied: ") + target, procedure);
-    if (!QFile::copy(source, target))
-        throw StrovelError(75, QStringLiteral("Path/File access error: ") + target, procedure);
-    QFile(target).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-}
-
 // The same file, also when the two paths reach it through a link or "..".
 bool SameFile(const QString& a, const QString& b) {
     if (a == b) return true;
@@ -75,7 +67,7 @@ void NewProject() {
                 }
                 CloseProject();
                 gsProjectFile = file;
-                CopyFile(gsMasterProjectPath, file, procedure);
+                CopyDatabaseFile(gsMasterProjectPath, file, procedure);
                 gbNewProject = true;
                 OpenProjectFile();
                 if (!gsProjectFile.isEmpty()) UpdateRecentProjectList(QString(), false);
@@ -151,7 +143,7 @@ void SaveProject() {
             source = gsProjectFile;
             CloseProject();
             LogDebug(kModule, procedure, QStringLiteral("Save ") + source + QStringLiteral(" to ") + file);
-            CopyFile(source, file, procedure);
+            CopyDatabaseFile(source, file, procedure);
 
             LogInfo(kModule, procedure, QStringLiteral("Set owner of ") + source + QStringLiteral(" to ") + gsUserID);
             dao::Database copy = gwsMain.OpenDatabase(file, true);

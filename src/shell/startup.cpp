@@ -17,6 +17,7 @@
 #include "database/checkwindows.h"
 #include "database/dbfiles.h"
 #include "database/versions.h"
+#include "devicelink/device_selection.h"
 #include "devicelink/link_state.h"
 #include "foundation/checkdao.h"
 #include "foundation/errors.h"
@@ -32,6 +33,7 @@
 #include "platform/vb.h"
 #include "shell/main_window_hooks.h"
 #include "shell/main_window_link.h"
+#include "shell/project_state.h"
 #include "shell/settings_bootstrap.h"
 #include "shell/sound_events.h"
 #include "shell/startup_steps.h"
@@ -42,10 +44,6 @@
 namespace strovel {
 
 namespace {
-
-QString ProgramVersion() {
-    return QStringLiteral("%1.%2.%3").arg(STROVEL_VERSION_MAJOR).arg(STROVEL_VERSION_MINOR).arg(STROVEL_VERSION_PATCH);
-}
 
 const QString kMain = QStringLiteral("Main");
 
@@ -135,7 +133,7 @@ void EndProgram(int code) {
 }
 
 QString ProgramEndLine() {
-    return QCoreApplication::applicationName() + QLatin1Char(' ') + ProgramVersion() +
+    return QCoreApplication::applicationName() + QLatin1Char(' ') + QStringLiteral(STROVEL_VERSION_TEXT) +
            (gbDevMode ? QStringLiteral(" Dev Mode End") : QStringLiteral(" Normal End"));
 }
 
@@ -176,7 +174,7 @@ void StartUp(frmSplash& splash) {
     const QString levelText = StartLogLevelText(iniExisted, gsCommandLine);
     RunStartStep([&] { SetLogLevel(static_cast<int16_t>(vb::Val(levelText))); });
     RunStartStep([&] {
-        const QString version = ProgramVersion();
+        const QString version = QStringLiteral(STROVEL_VERSION_TEXT);
         LogMessage(kMain, kMain,
                    QLocale().toString(QDate::currentDate(), vb::ShortDateQtPattern()) +
                        QStringLiteral(" Tessan Strovel ") + version + QStringLiteral(" logging started at level ") +
@@ -219,7 +217,7 @@ void StartUp(frmSplash& splash) {
     });
     RunStartStep([&] {
         const QString dirs = QStringLiteral("Directories");
-        ProjectFolderSetting() = NormaliseFolderSetting(
+        gsProjectDir = NormaliseFolderSetting(
             ReadIni(dirs, QStringLiteral("ProjectDir"), programFolder + QStringLiteral("/Projects/"), gsIniFile),
             programFolder);
         gsReportsDir = NormaliseFolderSetting(
@@ -245,7 +243,7 @@ void StartUp(frmSplash& splash) {
         WriteIni(comms, QStringLiteral("ACK Timeout"), vb::Str(giAckTimeout), gsIniFile);
         WriteIni(comms, QStringLiteral("Retry Max"), vb::Str(giRetryMax), gsIniFile);
         Info(QStringLiteral("Validating databases"));
-        WriteIni(QStringLiteral("Directories"), QStringLiteral("ProjectDir"), ProjectFolderSetting(), gsIniFile);
+        WriteIni(QStringLiteral("Directories"), QStringLiteral("ProjectDir"), gsProjectDir, gsIniFile);
         WriteIni(QStringLiteral("Directories"), QStringLiteral("ReportsDir"), gsReportsDir, gsIniFile);
     });
     bool loggedIn = false;
@@ -285,7 +283,7 @@ void StartUp(frmSplash& splash) {
         {"Desktop", "NoAudioWarnings", "False", &gbNoAudioWarnings},
         {"Desktop", "NoAFrameWarnings", "False", &gbNoAFrameWarnings},
         {"Desktop", "ShowWarnings", "True", &gbShowWarnings},
-        {"General", "ShowChangeDeviceWarnings", "True", &ShowChangeDeviceWarningsSwitch()},
+        {"General", "ShowChangeDeviceWarnings", "True", &gbShowChangeDeviceWarnings},
         {"General", "ShowAbortCaptureWarnings", "True", &gbShowAbortCaptureWarnings},
     };
     for (const auto& s : switches) {

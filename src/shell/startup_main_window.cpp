@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <sys/sysinfo.h>
 
+#include "capture/capture_engine.h"
 #include "database/dbfiles.h"
 #include "devicelink/framing.h"
 #include "devicelink/keykode_table.h"
@@ -16,7 +17,6 @@
 #include "foundation/mousepointer.h"
 #include "foundation/msgdialog.h"
 #include "foundation/settings.h"
-#include "capture/capture_engine.h"
 #include "livestatus/live_install.h"
 #include "platform/pump.h"
 #include "platform/vb.h"
@@ -25,6 +25,7 @@
 #include "shell/frmmdi.h"
 #include "shell/main_window_controls.h"
 #include "shell/main_window_link.h"
+#include "shell/recent_projects.h"
 #include "shell/remote_link.h"
 #include "shell/sound_events.h"
 #include "shell/startup.h"
@@ -90,7 +91,7 @@ void StartMainWindow(frmSplash& splash) {
     });
     RunStartStep([] {
         Info(QStringLiteral("Loading recent projects"));
-        LoadRecentProjectList();
+        LoadRecentProjects();
     });
     Info(QStringLiteral("Initialize debug array"));
     if (w.mnuToolsDbgComm.Enabled()) {

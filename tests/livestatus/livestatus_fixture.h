@@ -3,10 +3,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStringList>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <pty.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include "database/dbfiles.h"
@@ -14,6 +11,7 @@
 #include "foundation/settings.h"
 #include "platform/dao/dao.h"
 #include "platform/pump.h"
+#include "support/raw_pty.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_folders.h"
 
@@ -22,16 +20,7 @@ namespace strovel::test {
 // A pseudo-terminal pair: the program opens `device`, the test reads what it wrote.
 class Pty {
 public:
-    Pty() {
-        char name[128] = {};
-        if (::openpty(&master_, &slave_, name, nullptr, nullptr) != 0) return;
-        termios tio{};
-        ::tcgetattr(slave_, &tio);
-        ::cfmakeraw(&tio);
-        ::tcsetattr(slave_, TCSANOW, &tio);
-        ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
-        device = QString::fromLocal8Bit(name);
-    }
+    Pty() { OpenRawPty(master_, slave_, device); }
     ~Pty() {
         if (master_ >= 0) ::close(master_);
         if (slave_ >= 0) ::close(slave_);

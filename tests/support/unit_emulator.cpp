@@ -1,13 +1,11 @@
 #include "support/unit_emulator.h"
+#include "support/raw_pty.h"
 
 #include <arpa/inet.h>
 #include <chrono>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <pty.h>
 #include <sys/socket.h>
-#include <termios.h>
 #include <unistd.h>
 
 namespace strovel::test {
@@ -71,16 +69,7 @@ UnitEmulator::~UnitEmulator() {
 }
 
 bool UnitEmulator::openSerial() {
-    char name[128] = {};
-    if (::openpty(&master_, &slave_, name, nullptr, nullptr) != 0) return false;
-    // Raw bytes both ways: no echo, no line editing, no translation.
-    termios tio{};
-    ::tcgetattr(slave_, &tio);
-    ::cfmakeraw(&tio);
-    ::tcsetattr(slave_, TCSANOW, &tio);
-    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
-    slaveName_ = QString::fromLocal8Bit(name);
-    return true;
+    return OpenRawPty(master_, slave_, slaveName_);
 }
 
 namespace {
