@@ -79,7 +79,7 @@ void ProvideUserDatabase(controls::Form* owner) {
     Info(gsUserDBPath + QStringLiteral(" not found"));
     if (QFileInfo::exists(gsUserMasterDBPath)) {
         QFile::copy(gsUserMasterDBPath, gsUserDBPath);
-        QFile(gsUserDBPath).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        QFile(gsUserDBPath).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         WriteIni(QStringLiteral("General"), QStringLiteral("GettingStartedHelp"), QStringLiteral("YES"), gsIniFile);
         Info(QStringLiteral("Creating ") + gsUserDBPath);
         return;

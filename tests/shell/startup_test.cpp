@@ -154,6 +154,8 @@ TEST_F(StartupTest, StartEnds) {
     {
         PrepareQuietStart("[Communications]\nACK Timeout=-5\nRetry Max=abc\n");
         WriteIni("General", "DefaultUser", "true", ProgramIni()); // not exactly "True": the window opens
+        // The user database (password hashes) is made from its master, readable by its owner only.
+        QFile::remove(folders.programFile("TsanUser.mdb"));
         ScriptedPrompts prompts;
         prompts.answerWindow("frmLogin", [](ModalWindow& window) {
             static_cast<frmLogin*>(controls::FormOfModalWindow(window))->btnCancel.SetValue(true);
@@ -161,6 +163,8 @@ TEST_F(StartupTest, StartEnds) {
         });
         EXPECT_EQ(RunMain(), 0);
         EXPECT_TRUE(LogText().contains("Cancel User login, terminating program"));
+        EXPECT_EQ(QFile(folders.programFile("TsanUser.mdb")).permissions() & (QFile::ReadGroup | QFile::ReadOther),
+                  QFileDevice::Permissions());
         // The link settings were written back before the login, with the blank before the digits.
         EXPECT_TRUE(FileText(ProgramIni()).contains("ACK Timeout= 100\n"));
         EXPECT_TRUE(FileText(ProgramIni()).contains("Retry Max= 0\n"));
