@@ -121,5 +121,7 @@ CREATE TABLE "${TABLE}" (
     "CDL" BIT DEFAULT 0,
     "HWOptions" SHORT,
     "White Flag Line2" SHORT,
-    "TAG Source" TEXT(50) COLLATE NOCASE
+    "TAG Source" TEXT(50) COLLATE NOCASE,
+    "TC Dropout Delay" SHORT,
+    "Capture Prod Data In" BIT DEFAULT 0
 );

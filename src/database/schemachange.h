@@ -14,6 +14,8 @@ namespace strovel {
 
 // AddField's type code for an AutoNumber: a Long field with the auto-increment attribute.
 inline constexpr int kAutoNumberFieldType = 16;
+// AddField's type code for a Text field of a given size.
+inline constexpr int kTextFieldType = 10;
 
 // The name of the n-th backup of a file (0 to 999): the file name up to its first ".", three
 // digits, "_", the extension (the text after a "." within the path's last four characters) and

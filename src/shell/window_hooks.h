@@ -48,8 +48,7 @@ inline LaterWindow gParametersWindow;
 inline WindowHook gSaveDesktop;
 
 // The conversions of project and daily-roll files: bring the file at the path to the current layout,
-// asking the user first; true when the file may be used. Installed by the conversions; until then
-// ConvertProjectFile and ConvertDailyFile accept only files at the current version.
+// asking the user first; true when the file may be used. Installed by the conversions.
 using ConversionHook = std::function<bool(const QString& path)>;
 inline ConversionHook gUpdateProject;
 inline ConversionHook gUpdateDaily;

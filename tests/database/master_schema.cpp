@@ -185,7 +185,10 @@ std::vector<Column> ConfigurationColumns() {
             {"CDL", "Boolean"},
             {"HWOptions", "Integer"},
             {"White Flag Line2", ""},
-            {"TAG Source", "Text(50)"}};
+            {"TAG Source", "Text(50)"},
+            // Kept from earlier releases' files, which the conversions bring to this layout.
+            {"TC Dropout Delay", "Integer"},
+            {"Capture Prod Data In", "Boolean"}};
 }
 
 // One logged event ([Events]) or tag placeholder ([Dummy Events]). Every type and width is fixed: they

@@ -68,8 +68,10 @@ TEST_F(DailyFilesTest, CancelKeepsTheOpenFileAndARefusedFileLeavesNoneOpen) {
     EXPECT_TRUE(gdbDaily.IsOpen());
 
     windows.calls.clear();
-    prompts.answerFile(old).answerMsgDialog("OK", "needs to be converted");
+    gUpdateDaily = [](const QString&) { return false; }; // the conversion refuses the file
+    prompts.answerFile(old);
     OpenDailyFile();
+    gUpdateDaily = nullptr;
     EXPECT_EQ(gsDailyFile, "");
     EXPECT_FALSE(gdbDaily.IsOpen());
     EXPECT_EQ(DailyDir(), folders.programFile("b") + "/");

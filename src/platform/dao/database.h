@@ -61,6 +61,15 @@ public:
     void DeleteField(const QString& table, const QString& field);
     void RenameField(const QString& table, const QString& field, const QString& newName);
     void AppendIndex(const QString& table, const Index& index);
+    // Gives a table new field definitions (type, size, zero length, required, default), a new field order and
+    // its complete set of indexes in one rebuild: every field of `table` must name a stored column and every
+    // stored column must be named. Rows keep their rowids, values and stored order, and an AutoNumber its
+    // counter; values are converted by the engine's rules (an empty text becomes Null in a field that is not
+    // text, an unset Yes/No mark Null in a date), and one that cannot be raises with its table, field and row,
+    // changing nothing.
+    void RedefineTable(const TableDef& table);
+    // Changes one field's definition, keeping the others, their order and the indexes.
+    void AlterField(const QString& table, const Field& field);
     void DeleteIndex(const QString& table, const QString& index);
 
     std::shared_ptr<detail::DatabaseImpl> impl() const { return impl_; }

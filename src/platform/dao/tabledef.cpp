@@ -5,6 +5,11 @@
 #include "platform/dao/errors.h"
 #include "platform/dao/sqltranslate.h"
 
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <map>
+
 namespace strovel::dao {
 
 using detail::WorkspaceImpl;
@@ -114,8 +119,63 @@ template <typename Work> void SchemaStep(WorkspaceImpl& ws, Work work) {
     ws.NoteChange();
 }
 
+// A field whose stored values are converted as its table is made anew: its old and new definitions.
+struct Conversion {
+    ColumnInfo from;
+    ColumnInfo to;
+};
+using Conversions = std::map<QString, Conversion>; // by field name in lower case
+
+// The engine's view of a field definition, for converting values to it.
+ColumnInfo ColumnOf(const Field& field) {
+    ColumnInfo column;
+    column.name = field.Name;
+    column.type = static_cast<FieldType>(field.Type);
+    column.size = field.Type == dbText ? field.Size : 0;
+    column.allowZeroLength = field.AllowZeroLength;
+    column.required = field.Required;
+    column.autoIncrement = (field.Attributes & dbAutoIncrField) != 0;
+    return column;
+}
+
+bool SameRules(const ColumnInfo& a, const ColumnInfo& b) {
+    return a.type == b.type && (a.type != dbText || a.size == b.size) && a.allowZeroLength == b.allowZeroLength &&
+           a.required == b.required;
+}
+
+// One stored value under a new definition; a value it refuses raises with the table, field and row named.
+QVariant Converted(const Conversion& conversion, QVariant value, const QString& table, qint64 rowid) {
+    const ColumnInfo& to = conversion.to;
+    try {
+        // An empty text is no number or date, and an unset Yes/No mark no date: both become Null there.
+        if (to.type != dbText && to.type != dbMemo && value.typeId() == QMetaType::QString &&
+            value.toString().isEmpty())
+            value = QVariant();
+        if (to.type == dbDate && conversion.from.type == dbBoolean && !value.isNull()) {
+            if (value.toBool()) Raise(errConversion);
+            value = QVariant();
+        }
+        if (value.isNull() && to.required) Raise(errRequired, to.name);
+        return ToStored(to, value);
+    } catch (const StrovelError& e) {
+        throw StrovelError(e.number(),
+                           e.description() + QString(" (table [%1], field [%2], row %3)").arg(table, to.name).arg(rowid),
+                           e.source());
+    }
+}
+
+// The AutoNumber counter of a table (the highest number ever given), or -1 when it has none.
+qint64 CounterOf(WorkspaceImpl& ws, const QString& schema, const QString& table) {
+    if (!ws.HasTable(schema, "sqlite_sequence")) return -1;
+    detail::Statement read(ws.db(), "SELECT seq FROM " + schema + ".sqlite_sequence WHERE name = ?");
+    read.Bind({table});
+    return read.Step() ? sqlite3_column_int64(read.get(), 0) : -1;
+}
+
 // Makes the table anew with a changed definition (what ALTER TABLE cannot do), keeping its rows and their order.
-void Rebuild(WorkspaceImpl& ws, const QString& schema, const TableInfo& old, const TableDef& wanted) {
+// Fields listed in `conversions` have their values converted row by row; the others are copied as stored.
+void Rebuild(WorkspaceImpl& ws, const QString& schema, const TableInfo& old, const TableDef& wanted,
+             const Conversions& conversions = {}) {
     const QString temporary = old.name + "_strovel_rebuild";
     ws.Exec(CreateTableSql(schema, temporary, wanted));
     QStringList common;
@@ -127,10 +187,35 @@ void Rebuild(WorkspaceImpl& ws, const QString& schema, const TableInfo& old, con
     }
     const QString columns = QuotedList(common);
     const QString rowid = keyFromRows ? QString() : QString("rowid, ");
-    ws.Exec("INSERT INTO " + schema + "." + QuoteName(temporary) + " (" + rowid + columns + ") SELECT " + rowid +
-            columns + " FROM " + schema + "." + QuoteName(old.name));
+    const QString target = schema + "." + QuoteName(temporary);
+    if (conversions.empty()) {
+        ws.Exec("INSERT INTO " + target + " (" + rowid + columns + ") SELECT " + rowid + columns + " FROM " + schema +
+                "." + QuoteName(old.name));
+    } else {
+        detail::Statement read(ws.db(), "SELECT rowid, " + columns + " FROM " + schema + "." + QuoteName(old.name) +
+                                            " ORDER BY rowid");
+        QStringList marks(common.size() + (keyFromRows ? 0 : 1), QStringLiteral("?"));
+        detail::Statement write(ws.db(), "INSERT INTO " + target + " (" + rowid + columns + ") VALUES (" +
+                                             marks.join(", ") + ")");
+        while (read.Step()) {
+            const qint64 row = sqlite3_column_int64(read.get(), 0);
+            QVariantList values;
+            if (!keyFromRows) values << row;
+            for (int i = 0; i < common.size(); ++i) {
+                const auto conversion = conversions.find(common[i].toLower());
+                if (conversion == conversions.end())
+                    values << ReadValue(read.get(), i + 1, dbText, false);
+                else
+                    values << Converted(conversion->second,
+                                        ReadValue(read.get(), i + 1, conversion->second.from.type, true), old.name, row);
+            }
+            write.Bind(values);
+            write.Step();
+            write.Reset();
+        }
+    }
     ws.Exec("DROP TABLE " + schema + "." + QuoteName(old.name));
-    ws.Exec("ALTER TABLE " + schema + "." + QuoteName(temporary) + " RENAME TO " + QuoteName(old.name));
+    ws.Exec("ALTER TABLE " + target + " RENAME TO " + QuoteName(old.name));
     for (const Index& index : wanted.Indexes)
         if (!index.Primary) ws.Exec(CreateIndexSql(schema, old.name, index));
 }
@@ -289,6 +374,51 @@ void Database::DeleteIndex(const QString& table, const QString& name) {
     }
     const QString sqlName = index->sqlName;
     SchemaStep(*db.ws, [&] { db.ws->Exec("DROP INDEX " + db.schema + "." + QuoteName(sqlName)); });
+}
+
+} // namespace strovel::dao
+
+namespace strovel::dao {
+
+void Database::RedefineTable(const TableDef& table) {
+    detail::DatabaseImpl& db = Writable();
+    const TableInfo old = db.ws->Table(db.schema, table.Name);
+    if (table.Fields.size() != old.columns.size()) Raise(errItemNotFound);
+    TableDef wanted = table;
+    wanted.Name = old.name;
+    Conversions conversions;
+    QStringList named;
+    for (const Field& field : wanted.Fields) {
+        const int column = old.FindColumn(field.Name);
+        if (column < 0 || named.contains(field.Name, Qt::CaseInsensitive)) Raise(errItemNotFound);
+        named << field.Name;
+        const ColumnInfo& from = old.columns[column];
+        const ColumnInfo to = ColumnOf(field);
+        // Values are converted where the type or a rule changes (a shorter text, a field now required).
+        if (!SameRules(from, to)) conversions[field.Name.toLower()] = {from, to};
+    }
+    SchemaStep(*db.ws, [&] {
+        const qint64 counter = CounterOf(*db.ws, db.schema, old.name);
+        Rebuild(*db.ws, db.schema, old, wanted, conversions);
+        if (counter >= 0) {
+            detail::Statement keep(db.ws->db(), "UPDATE " + db.schema +
+                                                    ".sqlite_sequence SET seq = max(seq, ?) WHERE name = ?");
+            keep.Bind({counter, old.name});
+            keep.Step();
+        }
+    });
+}
+
+void Database::AlterField(const QString& table, const Field& field) {
+    TableDef wanted = TableDefs(table);
+    auto current = std::find_if(wanted.Fields.begin(), wanted.Fields.end(), [&](const Field& each) {
+        return each.Name.compare(field.Name, Qt::CaseInsensitive) == 0;
+    });
+    if (current == wanted.Fields.end()) Raise(errItemNotFound);
+    const int position = current->OrdinalPosition;
+    *current = field;
+    current->OrdinalPosition = position;
+    RedefineTable(wanted);
 }
 
 } // namespace strovel::dao

@@ -1,0 +1,113 @@
+// Converting a project of an earlier release: a 100,000-event file from 1.5.87 (tag placeholders among the
+// events, film rates as numbers and Null, the event layout before its widths were settled) against a reference
+// pass, one table recordset setting nine text fields in every row. The conversion walks [Events] with a few
+// editing and reading passes and rebuilds it at most twice, so it should cost a small number of reference passes.
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "bench_support.h"
+#include "database/convert/update.h"
+#include "database/dbfiles.h"
+#include "platform/paths.h"
+#include "support/old_layouts.h"
+
+namespace {
+
+using namespace strovel;
+
+constexpr int kEvents = 100000;
+
+// One old project with its events, made once; each run works on a fresh copy.
+struct OldFiles {
+    QTemporaryDir dir;
+    QString templatePath;
+
+    OldFiles() {
+        const QDir program(ProgramFolder());
+        templatePath = dir.filePath("Template.tsn");
+        QFile::copy(program.filePath("MastProj.mdb"), templatePath);
+        QFile(templatePath).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        test::MakeOldProject(templatePath, "0001.0005.0087");
+        test::ExecSql(templatePath, QString(R"sql(
+            INSERT INTO Project (Name) VALUES ('Bench');
+            INSERT INTO Configuration (Device, Name, "Video Mode") VALUES (0, 'Bench', '525i/60'), (1, 'Bench', 'NTSC');
+            WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)
+            INSERT INTO Events ("Event Number", "VT Roll", "Video TC In", "Video TC Out", Comments, "Film Rate",
+                "Perf In", Scene, Take)
+            SELECT i, 'R' || (i % 20), '01:00:00:00', '01:00:10:00',
+                CASE WHEN i % 1000 = 0 THEN 'Dummy Placeholder' ELSE 'take ' || i END,
+                CASE i % 4 WHEN 0 THEN '24' WHEN 1 THEN '25' WHEN 2 THEN '30' ELSE NULL END, 1, 'S' || (i % 50),
+                i % 10 FROM n;)sql")
+                                                .arg(kEvents));
+        for (const char* name : {"TsanSys.mdb", "TsanUsrM.mdb"}) {
+            QFile::copy(program.filePath(name), dir.filePath(name));
+            QFile(dir.filePath(name)).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
+        gsMasterProjectPath = program.filePath("MastProj.mdb");
+        gwsMain = dao::Workspace("MAINWS");
+        gdbSystem = gwsMain.OpenDatabase(dir.filePath("TsanSys.mdb"));
+        gdbUser = gwsMain.OpenDatabase(dir.filePath("TsanUsrM.mdb"));
+    }
+    QString freshCopy() {
+        const QString path = dir.filePath("Old.tsn");
+        QFile::remove(path);
+        for (const QString& backup : QDir(dir.path()).entryList({"Old*.bak"}))
+            QFile::remove(dir.filePath(backup));
+        QFile::copy(templatePath, path);
+        return path;
+    }
+};
+
+OldFiles& Files() {
+    static OldFiles files;
+    return files;
+}
+
+void BM_ReferencePass(benchmark::State& state) {
+    OldFiles& files = Files();
+    bench::Answers answers;
+    InstallPrompts(&answers);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString path = files.freshCopy();
+        state.ResumeTiming();
+        dao::Database db = gwsMain.OpenDatabase(path);
+        gwsMain.BeginTrans();
+        dao::Recordset events = db.OpenRecordset("Events", dao::dbOpenTable);
+        for (; !events.Eof(); events.MoveNext()) {
+            events.Edit();
+            for (const char* field : {"Red Slope", "Green Slope", "Blue Slope", "Red Offset", "Green Offset",
+                                      "Blue Offset", "Red Power", "Green Power", "Blue Power"})
+                events.SetField(field, QString(""));
+            events.Update();
+        }
+        events.Close();
+        gwsMain.CommitTrans();
+        db.Close();
+    }
+    InstallPrompts(nullptr);
+}
+
+void BM_ConvertProject(benchmark::State& state) {
+    OldFiles& files = Files();
+    bench::Answers answers;
+    InstallPrompts(&answers);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString path = files.freshCopy();
+        state.ResumeTiming();
+        if (!Update_PROJECT(path)) state.SkipWithError("the conversion failed");
+    }
+    InstallPrompts(nullptr);
+}
+
+} // namespace
+
+BENCHMARK(BM_ReferencePass)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ConvertProject)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv) {
+    return strovel::bench::RunBenchmarks(argc, argv);
+}

@@ -1,0 +1,251 @@
+// Project steps of release 3.0: the video settings, window groups, colour decisions and tag placeholders.
+
+#include "database/convert/project_steps.h"
+
+#include "capture/capture_engine.h"
+#include "database/convert/steps.h"
+#include "database/dbfiles.h"
+#include "foundation/dblookup.h"
+#include "platform/vb.h"
+
+namespace strovel {
+
+using convert::AddText;
+using convert::EditEveryRow;
+using convert::Is;
+using convert::Number;
+
+namespace {
+
+const QString kConfiguration = QStringLiteral("Configuration");
+const QString kEvents = QStringLiteral("Events");
+const QString kDummyEvents = QStringLiteral("Dummy Events");
+
+// What an old video mode becomes: the mode proper, its resolution and the video types and standards.
+struct VideoModeChange {
+    const char* old;
+    const char* mode;
+    int resolution;
+    const char* inputType;
+    const char* otherOutputType; // the Glimmercast's output; the Encoder's copies its input
+    const char* otherOutputStd;
+};
+
+constexpr VideoModeChange kVideoModes[] = {
+    {"1080i/60", "1080i/59.94", 1, "HDSDI 4:2:2", "SDI 4:2:2", "525i/59.94"},
+    {"1080i/50", "1080i/50", 1, "HDSDI 4:2:2", "SDI 4:2:2", "625i/50"},
+    {"1080p/24", "1080p/23.98", 1, "HDSDI 4:2:2", "SDI 4:2:2", "525i/59.94"},
+    {"720p/60", "720p/59.94", 1, "HDSDI 4:2:2", "SDI 4:2:2", "525i/59.94"},
+    {"525i/60", "525i/59.94", 0, "SDI 4:2:2", "SDI 4:2:2", "525i/59.94"},
+    {"625i/50", "625i/50", 0, "SDI 4:2:2", "SDI 4:2:2", "625i/50"},
+    {"NTSC", "NTSC", 0, "ANALOG", "ANALOG", "NTSC"},
+    {"PAL", "PAL", 0, "ANALOG", "ANALOG", "PAL"},
+};
+
+const VideoModeChange* FindVideoMode(const QVariant& old) {
+    for (const VideoModeChange& change : kVideoModes)
+        if (Is(old, change.old)) return &change;
+    return nullptr;
+}
+
+QString ReferenceDescription(int code) {
+    return LookupString(gdbSystem, QStringLiteral("Reference Sources"), QStringLiteral("Code"),
+                        QStringLiteral("Description"), QString::number(code));
+}
+
+} // namespace
+
+// Release 3 splits the video mode into mode, resolution, input and output types and an output standard.
+void Project3_0_1(dao::Database& db) {
+    if (ModifyFieldName(db, kConfiguration, QStringLiteral("Video Mode"), QStringLiteral("Old Video Mode"), false)) {
+        AddText(db, kConfiguration, QStringLiteral("Video Mode"), 15);
+        AddText(db, kConfiguration, QStringLiteral("Resolution"), 20);
+        AddText(db, kConfiguration, QStringLiteral("Input Video Type"), 20);
+        AddText(db, kConfiguration, QStringLiteral("Output Video Type"), 20);
+        AddText(db, kConfiguration, QStringLiteral("Output Video Std"), 15);
+        AddText(db, kConfiguration, QStringLiteral("720P Ref"), 30);
+        AddText(db, kConfiguration, QStringLiteral("24 Hz Ref"), 30);
+        AddText(db, kConfiguration, QStringLiteral("24 Hz Offset"), 2);
+        AddField(db, kConfiguration, QStringLiteral("Active LUT"), dao::dbByte, 0);
+        AddField(db, kConfiguration, QStringLiteral("PGM LUT Enable"), dao::dbBoolean, 0);
+        AddField(db, kConfiguration, QStringLiteral("MON LUT Enable"), dao::dbBoolean, 0);
+        AddField(db, kConfiguration, QStringLiteral("MON ANC Enable"), dao::dbBoolean, 0);
+        AddField(db, kConfiguration, QStringLiteral("ANC Delete Line"), dao::dbInteger, 0);
+        AddField(db, kConfiguration, QStringLiteral("PGM ANC Delete"), dao::dbBoolean, 0);
+        AddField(db, kConfiguration, QStringLiteral("MON ANC Delete"), dao::dbBoolean, 0);
+        AddText(db, kConfiguration, QStringLiteral("No Video In"), 25);
+    }
+    const QString encoderReference = ReferenceDescription(5);
+    const QString glimmercast24Hz = ReferenceDescription(3);
+    const QString glimmercast720p = ReferenceDescription(7);
+    EditEveryRow(db, kConfiguration, [&](dao::Recordset& row) {
+        const bool encoder = Number(row[QStringLiteral("device")]) == 0 && !row[QStringLiteral("device")].isNull();
+        const VideoModeChange* change = FindVideoMode(row[QStringLiteral("Old Video Mode")]);
+        if (change) {
+            row.SetField(QStringLiteral("Video Mode"), QString::fromLatin1(change->mode));
+            row.SetField(QStringLiteral("Resolution"), QString::number(change->resolution));
+            row.SetField(QStringLiteral("Input Video Type"), QString::fromLatin1(change->inputType));
+            row.SetField(QStringLiteral("Output Video Type"),
+                         QString::fromLatin1(encoder ? change->inputType : change->otherOutputType));
+            row.SetField(QStringLiteral("Output Video Std"),
+                         QString::fromLatin1(encoder ? change->mode : change->otherOutputStd));
+        }
+        row.SetField(QStringLiteral("24 Hz Ref"), encoder ? encoderReference : glimmercast24Hz);
+        row.SetField(QStringLiteral("24 Hz Offset"), QStringLiteral("0"));
+        row.SetField(QStringLiteral("720P ref"), encoder ? encoderReference : glimmercast720p);
+        row.SetField(QStringLiteral("Active LUT"), 0);
+        row.SetField(QStringLiteral("PGM LUT Enable"), false);
+        row.SetField(QStringLiteral("MON LUT Enable"), false);
+        row.SetField(QStringLiteral("MON ANC Enable"), encoder ? row[QStringLiteral("ANC On/Off")] : QVariant(false));
+        row.SetField(QStringLiteral("ANC Delete Line"), row[QStringLiteral("ANC Line")]);
+        row.SetField(QStringLiteral("PGM ANC Delete"), encoder);
+        row.SetField(QStringLiteral("MON ANC Delete"), encoder);
+        if (!encoder) row.SetField(QStringLiteral("White Flag"), false);
+    });
+    DeleteField(db, kConfiguration, QStringLiteral("Old Video Mode"));
+}
+
+// Window groups and two more text messages.
+void Project3_0_38(dao::Database& db) {
+    const QString windows = QStringLiteral("Character Windows");
+    AddField(db, windows, QStringLiteral("Order"), dao::dbInteger, 0);
+    for (const char* group : {"Core", "Production", "Film", "Field Production"})
+        AddField(db, windows, QString::fromLatin1(group), dao::dbBoolean, 0);
+    for (const char* group : {"Production", "Film", "Field Production"})
+        AddField(db, kConfiguration, QString::fromLatin1(group), dao::dbBoolean, 0);
+    AddText(db, kConfiguration, QStringLiteral("Text Message2"), 40);
+    AddText(db, kConfiguration, QStringLiteral("Text Message3"), 40);
+    EditEveryRow(db, kConfiguration, [](dao::Recordset& row) {
+        row.SetField(QStringLiteral("Production"), true);
+        row.SetField(QStringLiteral("Film"), true);
+        row.SetField(QStringLiteral("Field Production"), true);
+        row.SetField(QStringLiteral("Text Message2"), QString(""));
+        row.SetField(QStringLiteral("Text Message3"), QString(""));
+    });
+}
+
+// A stored hardware ID is dropped from system configurations and from the Glimmercast's KeyKode-reader rows.
+void Project3_0_42(dao::Database& db) {
+    EditEveryRow(db, kConfiguration, [](dao::Recordset& row) {
+        const QVariant options = row[QStringLiteral("HWOptions")];
+        if (options.isNull()) return;
+        const int value = options.toInt();
+        const QVariant name = row[QStringLiteral("Name")];
+        const bool system = !name.isNull() && name.toString().left(6) == QLatin1String("System");
+        const QVariant device = row[QStringLiteral("Device")];
+        const bool reader = !device.isNull() && device.toInt() == 1 && (value & 0xFF00) == 0x1000;
+        if (system || reader) row.SetField(QStringLiteral("HWOptions"), value & 255);
+    });
+}
+
+// The ANC fallback follows the retired system parameter 15/25; the colour-decision fields start empty.
+void Project3_0_49(dao::Database& db) {
+    if (AddField(db, kConfiguration, QStringLiteral("ANC Fallback"), dao::dbBoolean, 0)) {
+        AddText(db, kConfiguration, QStringLiteral("TAG Source"), 50);
+        dao::Recordset deleted = gdbUser.OpenRecordset(QStringLiteral("Deleted Parameters"), dao::dbOpenTable,
+                                                       dao::dbReadOnly);
+        deleted.SetIndex(QStringLiteral("PrimaryKey"));
+        deleted.Seek(QStringLiteral("="), {15, 25});
+        int16_t lookup = 0;
+        if (!deleted.NoMatch()) lookup = vb::CInt(deleted[QStringLiteral("Value")]);
+        deleted.Close();
+        EditEveryRow(db, kConfiguration, [&](dao::Recordset& row) {
+            row.SetField(QStringLiteral("ANC Fallback"), lookup >= 0);
+            row.SetField(QStringLiteral("TAG Source"), QStringLiteral("Auto"));
+        });
+    }
+    static const std::pair<const char*, int> kColourFields[] = {
+        {"Red Slope", 8},  {"Green Slope", 8},  {"Blue Slope", 8},  {"Red Offset", 9}, {"Green Offset", 9},
+        {"Blue Offset", 9}, {"Red Power", 8}, {"Green Power", 8}, {"Blue Power", 8}};
+    for (const QString table : {kEvents, QStringLiteral("Daily")}) {
+        for (const auto& [field, size] : kColourFields)
+            AddText(db, table, QString::fromLatin1(field), size);
+        EditEveryRow(db, table, [](dao::Recordset& row) {
+            for (const auto& [field, size] : kColourFields)
+                row.SetField(QString::fromLatin1(field), QString(""));
+        });
+    }
+}
+
+// The downconverter's parameter file path grows from 55 to 100 characters.
+void Project3_0_50(dao::Database& db) {
+    const QString field = QStringLiteral("HDZ Parameter File");
+    const QString old = QStringLiteral("Old HDZ Parameter File");
+    if (!ModifyFieldName(db, kConfiguration, field, old, false)) return;
+    AddText(db, kConfiguration, field, 100);
+    EditEveryRow(db, kConfiguration, [&](dao::Recordset& row) { row.SetField(field, row[old]); });
+    DeleteField(db, kConfiguration, old);
+}
+
+void Project3_0_57(dao::Database& db) {
+    for (const QString table : {kEvents, QStringLiteral("Daily")}) {
+        AddText(db, table, QStringLiteral("Saturation"), 8);
+        EditEveryRow(db, table, [](dao::Recordset& row) { row.SetField(QStringLiteral("Saturation"), QString("")); });
+    }
+}
+
+namespace {
+
+// [Dummy Events] made field by field as [Events] is, keyed on [Event ID].
+void MakeDummyEvents(dao::Database& db) {
+    AddTable(db, kDummyEvents);
+    for (const dao::Field& field : db.TableDefs(kEvents).Fields) {
+        const int type = (field.Attributes & dao::dbAutoIncrField) ? kAutoNumberFieldType
+                         : field.Type == dao::dbText                ? kTextFieldType
+                                                                    : field.Type;
+        AddField(db, kDummyEvents, field.Name, type, field.Size, field.AllowZeroLength, field.Attributes);
+    }
+    DeleteField(db, kDummyEvents, QStringLiteral("Dummy"));
+    try {
+        db.AppendIndex(kDummyEvents, dao::CreateIndex(QStringLiteral("PrimaryKey"), {QStringLiteral("Event ID")}, true));
+    } catch (const std::exception&) {
+        // A table that had a key already keeps it.
+    }
+}
+
+// Tag placeholders move to [Dummy Events] keeping their [Event ID]; columns go by name, so a [Dummy Events] that
+// existed before takes them into its own fields of those names.
+void MoveTagEvents(dao::Database& db) {
+    const dao::TableDef dummy = db.TableDefs(kDummyEvents);
+    QStringList columns;
+    for (const dao::Field& field : db.TableDefs(kEvents).Fields)
+        if (dummy.HasField(field.Name)) columns << QLatin1Char('[') + field.Name + QLatin1Char(']');
+    const QString list = columns.join(QStringLiteral(", "));
+    std::vector<QVariant> tags;
+    dao::Recordset events = db.OpenRecordset(kEvents, dao::dbOpenTable);
+    for (; !events.Eof(); events.MoveNext())
+        if (IsTagEvent(events)) tags.push_back(events[QStringLiteral("Event ID")]);
+    events.Close();
+    for (const QVariant& id : tags) {
+        db.Execute("INSERT INTO [Dummy Events] (" + list + ") SELECT " + list + " FROM [Events] WHERE [Event ID] = ?",
+                   {id}, dao::dbFailOnError);
+        db.Execute(QStringLiteral("DELETE FROM [Events] WHERE [Event ID] = ?"), {id}, dao::dbFailOnError);
+    }
+}
+
+} // namespace
+
+// New frame-pulse and virtual-slate values; tag placeholders leave the event list for a table of their own.
+void Project3_0_65(dao::Database& db) {
+    static const std::pair<const char*, const char*> kFramePulses[] = {
+        {"Latch negative transition", "Active Low Filtered"},
+        {"Active Low", "Active Low Filtered"},
+        {"Sample at Vertical Sync", "Active Low Filtered"},
+        {"Active High", "Active High Filtered"}};
+    EditEveryRow(db, kConfiguration, [](dao::Recordset& row) {
+        const QVariant pulse = row[QStringLiteral("Frame Pulse Handling")];
+        for (const auto& [old, now] : kFramePulses)
+            if (Is(pulse, old)) {
+                row.SetField(QStringLiteral("Frame Pulse Handling"), QString::fromLatin1(now));
+                break;
+            }
+        const QVariant device = row[QStringLiteral("Device")];
+        if (!device.isNull() && device.toInt() == 1 &&
+            Is(row[QStringLiteral("Virtual Slate Mode")], "On between Events and for Duration"))
+            row.SetField(QStringLiteral("Virtual Slate Mode"), QStringLiteral("On at Event Start for Duration"));
+    });
+    MakeDummyEvents(db);
+    MoveTagEvents(db);
+}
+
+} // namespace strovel

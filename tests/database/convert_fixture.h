@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
+#include "database/convert/update.h"
+#include "database/dbfiles.h"
+#include "database/master_build.h"
+#include "support/old_layouts.h"
+#include "database/stored_files.h"
+#include "support/scripted_prompts.h"
+
+namespace strovel::test {
+
+// Real system and user files open in gwsMain, and the master project and daily files beside them, from which the
+// tests make files of earlier releases.
+class ConvertTest : public StoredFilesTest {
+protected:
+    static void SetUpTestSuite() {
+        StoredFilesTest::SetUpTestSuite();
+        masters_ = new QTemporaryDir;
+        BuildMasterFile("MastProj", masters_->path(), kMasterProjectFile);
+        BuildMasterFile("MastDly", masters_->path(), kMasterDailyFile);
+    }
+    static void TearDownTestSuite() {
+        delete masters_;
+        masters_ = nullptr;
+        StoredFilesTest::TearDownTestSuite();
+    }
+    void SetUp() override {
+        StoredFilesTest::SetUp();
+        ASSERT_TRUE(QFile::copy(master(kMasterProjectFile), gsMasterProjectPath));
+        ASSERT_TRUE(QFile::copy(master(kMasterDailyFile), gsMasterDailyPath));
+    }
+
+    static QString master(const QString& name) { return QDir(masters_->path()).filePath(name); }
+    QString file(const QString& name) const { return QDir(folder()).filePath(name); }
+    // A project file of an earlier release beside the masters.
+    QString oldProject(const QString& version, const QString& name = "Old's Project.tsn") const {
+        const QString path = file(name);
+        QFile::remove(path);
+        EXPECT_TRUE(QFile::copy(master(kMasterProjectFile), path));
+        MakeOldProject(path, version);
+        return path;
+    }
+    QString oldDaily(const QString& version, const QString& name = "Old's Roll.dly") const {
+        const QString path = file(name);
+        QFile::remove(path);
+        EXPECT_TRUE(QFile::copy(master(kMasterDailyFile), path));
+        MakeOldDaily(path, version);
+        return path;
+    }
+    static QByteArray bytes(const QString& path) {
+        QFile in(path);
+        in.open(QIODevice::ReadOnly);
+        return in.readAll();
+    }
+    // Every table of a file, field by field and index by index, as text to compare with another file's.
+    static QStringList layout(const QString& path) {
+        dao::Database db = gwsMain.OpenDatabase(path, false, true);
+        QStringList lines;
+        QStringList tables = db.TableNames();
+        tables.sort(Qt::CaseInsensitive);
+        for (const QString& table : tables) {
+            const dao::TableDef def = db.TableDefs(table);
+            for (const dao::Field& f : def.Fields)
+                lines << QString("%1.%2 type %3 size %4 zero %5 required %6 attributes %7 default %8")
+                             .arg(table, f.Name)
+                             .arg(f.Type)
+                             .arg(f.Size)
+                             .arg(f.AllowZeroLength)
+                             .arg(f.Required)
+                             .arg(f.Attributes)
+                             .arg(f.DefaultValue);
+            QStringList indexes;
+            for (const dao::Index& index : def.Indexes)
+                indexes << QString("%1 index %2 (%3) primary %4 unique %5")
+                               .arg(table, index.Name, index.Fields.join(','))
+                               .arg(index.Primary)
+                               .arg(index.Unique);
+            indexes.sort();
+            lines << indexes;
+        }
+        db.Close();
+        return lines;
+    }
+
+private:
+    static inline QTemporaryDir* masters_ = nullptr;
+};
+
+} // namespace strovel::test
