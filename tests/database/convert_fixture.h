@@ -42,6 +42,9 @@ protected:
         QFile::remove(path);
         EXPECT_TRUE(QFile::copy(master(kMasterProjectFile), path));
         MakeOldProject(path, version);
+        // A project holds its Encoder's configuration, whose video mode decides the audio rates.
+        ExecSql(path, QString("INSERT INTO Configuration (Device, Name, \"Video Mode\") VALUES (0, 'Job', '%1');")
+                          .arg(version < "0003.0000.0001" ? "525i/60" : "525i/59.94"));
         return path;
     }
     QString oldDaily(const QString& version, const QString& name = "Old's Roll.dly") const {

@@ -15,6 +15,8 @@ protected:
     void ExpectConverted(const QString& path) {
         ScriptedPrompts prompts;
         prompts.answerMsgDialog("OK", "needs to be converted to the latest version");
+        // The window check after the commit tidies the windows the conversion gave the configuration.
+        prompts.answerMsgDialog("OK", "Character windows");
         EXPECT_TRUE(Update_PROJECT(path));
         EXPECT_EQ(prompts.unanswered(), 0u);
         EXPECT_EQ(layout(path), layout(gsMasterProjectPath));
@@ -103,9 +105,13 @@ TEST_F(ProjectConversion, TheDriverAsksOnlyForOldFilesAndRefusesWhatItCannotRead
         ScriptedPrompts prompts;
         if (*c.answer) prompts.answerMsgDialog(c.answer, "needs to be converted");
         if (*c.message) prompts.answerMsgDialog("OK", c.message);
+        if (c.result) prompts.answerMsgDialog("OK", "Character windows");
         EXPECT_EQ(Update_PROJECT(path), c.result);
         EXPECT_EQ(prompts.unanswered(), 0u);
-        EXPECT_EQ(bytes(path), before);
+        // A current file gets its window check; any other stays as it was.
+        if (!c.result) {
+            EXPECT_EQ(bytes(path), before);
+        }
         EXPECT_FALSE(QFile::exists(file("Old's Project000_tsn.bak")));
     }
 }
@@ -127,8 +133,7 @@ TEST_F(ProjectConversion, NoFreeBackupNameStopsTheConversionWithOneMessage) {
 // release's old commit points; with the row added, the next attempt converts.
 TEST_F(ProjectConversion, AFailureLeavesTheFileAsItWasAndTheNextAttemptConverts) {
     const QString path = oldProject("0001.0005.0087");
-    ExecSql(path, "DELETE FROM Project;"
-                  "INSERT INTO Configuration (Device, Name, \"Video Mode\") VALUES (0, 'Job', '1080i/60');");
+    ExecSql(path, "DELETE FROM Project; UPDATE Configuration SET \"Video Mode\" = '1080i/60';");
     const QStringList layoutBefore = layout(path);
     const QByteArray before = bytes(path);
     {
@@ -143,7 +148,7 @@ TEST_F(ProjectConversion, AFailureLeavesTheFileAsItWasAndTheNextAttemptConverts)
     ExecSql(path, "INSERT INTO Project (Name) VALUES ('Job');");
     {
         ScriptedPrompts prompts;
-        prompts.answerMsgDialog("OK", "needs to be converted");
+        prompts.answerMsgDialog("OK", "needs to be converted").answerMsgDialog("OK", "Character windows");
         EXPECT_TRUE(Update_PROJECT(path));
     }
     dao::Database db = gwsMain.OpenDatabase(path);

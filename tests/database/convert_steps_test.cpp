@@ -17,7 +17,7 @@ class ConversionSteps : public ConvertTest {
 protected:
     dao::Database open(const QString& version, const QString& sql = QString()) {
         const QString path = oldProject(version);
-        if (!sql.isEmpty()) ExecSql(path, sql);
+        ExecSql(path, "DELETE FROM Configuration;" + sql);
         gsDBVersion = version;
         db_ = gwsMain.OpenDatabase(path);
         return db_;
@@ -91,14 +91,18 @@ TEST_F(ConversionSteps, NumericFilmRatesBecomeDescriptionsAndEventsGetTheAudioRa
         INSERT INTO Events ("Event Number", "Film Rate") VALUES (1, '24'), (2, ' 30 '), (3, '25'), (4, '23.98'),
             (5, NULL), (6, '24 frames per second (24P)');
         INSERT INTO "Dummy Events" ("Event Number", "Film Rate") VALUES (7, '24');)sql");
-    ExecSql(gsSystemDBPath, "DELETE FROM \"Film Rate\" WHERE \"Film Rate ID\" = 'FR3060I';");
     FilmRateDescriptions rates;
     Project3_1_64(db, rates);
     EXPECT_EQ(rows(db, "SELECT [Film Rate], [Audio TC Rate] FROM [Events] ORDER BY [Event Number]"),
-              QStringList({"24 frames per second (24P)|30", "|30", "25 frames per second (50i)|30", "23.98|30", "~|30",
+              QStringList({"24 frames per second (24P)|30", "30 frames per second (60i)|30",
+                           "25 frames per second (50i)|30", "23.98|30", "~|30",
                            "24 frames per second (24P)|30"}));
     EXPECT_EQ(rows(db, "SELECT [Film Rate], [Audio TC Rate] FROM [Dummy Events]"), QStringList({"24|30"}));
     EXPECT_EQ(rows(db, "SELECT [Audio Time Rate] FROM [Configuration]"), QStringList({"30"}));
+    // A rate the system database does not describe becomes the empty text.
+    gdbSystem.Execute("DELETE FROM [Film Rate] WHERE [Film Rate ID] = 'FR3060I'");
+    FilmRateDescriptions fresh;
+    EXPECT_EQ(fresh.Describe(" 30 "), QVariant(QString("")));
 }
 
 TEST_F(ConversionSteps, TheAudioTimeRateFollowsTheSystemParameterElseTheStandard) {
@@ -127,7 +131,7 @@ TEST_F(ConversionSteps, TheAudioTimeRateFollowsTheSystemParameterElseTheStandard
 }
 
 TEST_F(ConversionSteps, TheOwnerIsTheOperatorsUserElseTheFirstRollsElseWhoConverts) {
-    gsUserID = "CONVERTER";
+    gsUserID = "WHOEVER";
     const QString user = rows(gdbUser, "SELECT [Name], [User ID] FROM [Users]").value(0);
     ASSERT_FALSE(user.isEmpty());
     struct Case {
@@ -137,13 +141,12 @@ TEST_F(ConversionSteps, TheOwnerIsTheOperatorsUserElseTheFirstRollsElseWhoConver
     };
     const Case cases[] = {{user.section('|', 0, 0), "('R1', 'ROLLER')", user.section('|', 1, 1)},
                           {"Nobody", "('R1', 'ROLLER'), ('R2', 'OTHER')", "ROLLER"},
-                          {"Nobody", "", "CONVERTER"}};
+                          {"Nobody", "", "WHOEVER"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.operatorName.toStdString());
-        QString sql = "INSERT INTO Project (Name, \"Telecine Operator\") VALUES ('Job', '" + c.operatorName + "');";
+        QString sql = "UPDATE Project SET \"Telecine Operator\" = '" + c.operatorName + "'; DELETE FROM \"VT Rolls\";";
         if (*c.rolls) sql += QString("INSERT INTO \"VT Rolls\" (\"VT Roll\", \"User ID\") VALUES %1;").arg(c.rolls);
         dao::Database db = open("0003.0001.0061", sql);
-        AddField(db, "Project", "USER ID", kTextFieldType, 8);
         Project3_1_62(db);
         EXPECT_EQ(rows(db, "SELECT [User ID] FROM [Project]"), QStringList({c.owner}));
         db_.Close();
@@ -155,8 +158,9 @@ TEST_F(ConversionSteps, DeviceRowsWithoutAPortGoAndKnownModelsGetTheirCodes) {
     gdbUser.Execute("DELETE FROM [Devices]");
     gdbUser.Execute("INSERT INTO [Devices] ([Device], [Name], [Type], [Com Port], [Active]) VALUES "
                     "(0, '7730TR', 0, 1, True), (0, 'RO6120TR', 0, 0, False), (0, 'ZU6210', 0, 0, False), "
-                    "(0, 'RO6120TR', 0, 2, False), (0, 'zu6210', 0, 3, False), (0, 'POGLE', 0, 4, True), "
-                    "(0, 'ZU6210', 0, NULL, False), (0, 'Other', 0, 5, True)");
+                    "(0, 'RO6120TR', 1, 2, False), (0, 'zu6210', 1, 3, False), (0, 'POGLE', 0, 4, True), "
+                    "(0, 'ZU6210', 2, NULL, False), (0, 'Other', 0, 5, True)",
+                    {}, dao::dbFailOnError);
     FixDevices();
     EXPECT_EQ(rows(gdbUser, "SELECT [Name], [Device], [Active] FROM [Devices] ORDER BY rowid"),
               QStringList({"7730TR|1|false", "RO6120TR|6|true", "zu6210|0|false", "POGLE|20|true",

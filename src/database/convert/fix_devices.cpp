@@ -11,14 +11,15 @@ void FixDevices() {
         int active; // -1: the flag is left as it is
     };
     static const Model kModels[] = {{"7730TR", 1, 0}, {"RO6120TR", 6, 1}, {"ZU6210", 7, 1}, {"POGLE", 20, -1}};
-    // Deleting a row restarts the scan; the values written do not change, so one pass that deletes and repairs
-    // gives the same table.
+    // Deleting a row restarts the scan from the first row left; rows seen before are repaired again to the same
+    // values.
     dao::Recordset devices = gdbUser.OpenRecordset(QStringLiteral("Devices"), dao::dbOpenDynaset);
     while (!devices.Eof()) {
         const QVariant port = devices[QStringLiteral("com port")];
         if (!port.isNull() && port.toInt() == 0) {
             devices.Delete();
-            devices.MoveNext();
+            devices.Close();
+            devices = gdbUser.OpenRecordset(QStringLiteral("Devices"), dao::dbOpenDynaset);
             continue;
         }
         devices.Edit();
