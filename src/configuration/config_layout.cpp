@@ -164,6 +164,7 @@ void frmConfigDetail::LayOutEditor() {
     // The progress bar and the status take the buttons' place during a download, so the window keeps
     // its size; the mode's description wraps rather than widen it.
     prgProgress.SetWidth(300 * kPx);
+    lblStatus.SetWidth(420 * kPx);
     lblModeDesc.SetWordWrap(true);
     SetLayoutRows(nullptr, {Row({&fraShared}),
                             Row({&tabDevices}),
