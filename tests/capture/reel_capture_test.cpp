@@ -60,7 +60,6 @@ TEST_P(ReelCaptureTest, EachTakeStoresWhatTheReelHadAtItsTriggerFrames) {
     o.ink.perf = 3;
     o.startCounter = 1000;
     unit.playReel(o);
-    unit.setFrameRate(120);
     // The program's KeyKode ID table, loaded at start-up from the shipped file.
     ScopedValue kkid(gaKKID, gaKKID);
     LoadShippedKeyKodeIds();
@@ -93,6 +92,8 @@ TEST_P(ReelCaptureTest, EachTakeStoresWhatTheReelHadAtItsTriggerFrames) {
 
     startCapture();
     ASSERT_TRUE(Capture().CaptureModeOn());
+    // The takes play four times as fast as a telecine runs: nothing waits for an acknowledge now.
+    unit.setFrameRate(120);
     ASSERT_TRUE(PumpUntil([&] { return unit.reelFrame() > 0 && !frmMDI().lblKeyKode(1).Caption().isEmpty(); }));
 
     // Three takes of chosen lengths, In and Out on A frames (a multiple of four film frames), after

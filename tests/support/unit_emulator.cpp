@@ -13,6 +13,7 @@ namespace strovel::test {
 namespace {
 
 constexpr uint8_t kAck = 4, kNak = 5, kLocal = 6;
+constexpr int64_t kStreamHoldMs = 100;
 
 
 uint8_t Checksum(const QByteArray& bytes, int from) {
@@ -505,6 +506,7 @@ void UnitEmulator::dispatch(const Command& c, bool udp) {
     }
     changed_.notify_all();
     if (answer == Answer::Silent) return;
+    if (!udp && streaming_) streamHoldUntilMs_ = NowMs() + kStreamHoldMs;
     auto single = [&](uint8_t code) {
         if (udp)
             sendDatagram(QByteArray() + '\0' + char(code));
@@ -577,7 +579,7 @@ void UnitEmulator::run() {
             fps = fps_;
         }
         const int64_t now = NowMs();
-        if (streaming_ && now >= nextFrame) {
+        if (streaming_ && now >= nextFrame && now >= streamHoldUntilMs_) {
             sendPacket();
             nextFrame = std::max(nextFrame + 1000 / fps, now);
         } else if (!streaming_) {

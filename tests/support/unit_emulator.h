@@ -211,8 +211,10 @@ private:
     std::vector<uint8_t> triggers_;
     std::array<uint8_t, 16> helpCodes_{};
     std::array<uint8_t, 53> packet_{};
-    // Commands are not answered before this time (after a burst of stream bytes).
-    int64_t quietUntilMs_ = 0;
+    // After answering a command on the serial line while it streams, the unit sends its next
+    // packet no sooner than this: the answer stays the last byte on the line for a while, where
+    // the program's acknowledge wait looks for it.
+    std::atomic<int64_t> streamHoldUntilMs_{0};
     std::optional<FilmReel> reel_;
     int64_t reelNext_ = 0;
     std::map<int64_t, uint8_t> scheduled_;
