@@ -8,12 +8,11 @@
 #include "foundation/dblookup.h"
 #include "foundation/textutil.h"
 #include "platform/vb.h"
+#include "users/list_rows.h"
 
 namespace strovel {
 
 using namespace vb;
-
-namespace {} // namespace
 
 void frmEventDetail::LoadNewEventDefaults() {
     dao::Recordset& rs = log_.Events();
@@ -61,21 +60,23 @@ void frmEventDetail::LoadNewEventDefaults() {
                                                               {&lblInkOut, "Ink out"},
                                                               {&lblAudioIn, "audio tc out"},
                                                               {&lblAudioOut, "audio tc out"}};
-    for (const auto& [label, field] : codes)
+    for (const auto& code : codes)
         SkipOnError([&] {
-            const QString text = NzString(rs[field]);
-            if (!text.trimmed().isEmpty()) label->SetCaption(text);
+            const QString text = NzString(rs[code.second]);
+            if (!text.trimmed().isEmpty()) code.first->SetCaption(text);
         });
 
     if (lblKeyKode.Enabled() || lblInk.Enabled()) {
+        // With no event to continue (an empty log) the gauge and rate come from the configuration.
         const EventConfiguration config = CurrentEventConfiguration(giCurrentDevice);
+        const auto rowText = [&rs](const char* field) { return HasCurrentRow(rs) ? NzString(rs[field]) : QString(); };
         SkipOnError([&] {
-            const QString gauge = NzString(rs["Film Gauge"]);
+            const QString gauge = rowText("Film Gauge");
             cmbFilmGauge.SetListIndex(
                 FindListIndex(cmbFilmGauge, gauge.trimmed().isEmpty() ? config.filmGauge : gauge));
         });
         SkipOnError([&] {
-            const QString rate = NzString(rs["Film Rate"]);
+            const QString rate = rowText("Film Rate");
             cmbFilmRate.SetListIndex(FindListIndex(cmbFilmRate, rate.trimmed().isEmpty() ? config.filmRate : rate));
         });
     }
