@@ -31,14 +31,18 @@ QWidget* OuterWindow(QWidget* top) {
 
 class FormFilter : public QObject {
 public:
-    FormFilter(Form& form, QWidget* top) : QObject(top), form_(&form), life_(form.LifeToken()) {
+    FormFilter(Form& form, QWidget* top) : QObject(top), form_(&form), life_(form.LifeToken()), top_(top) {
         top->installEventFilter(this);
     }
     bool applying = false;
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (life_.expired()) return false;
-        auto* top = static_cast<QWidget*>(watched);
+        if (watched != top_) {
+            // A child window's frame: the user moves and sizes the window by it.
+            if (event->type() == QEvent::Move || event->type() == QEvent::Resize) Placed();
+            return false;
+        }
         switch (event->type()) {
         case QEvent::Close:
             if (form_->Loaded() && !form_->UserClose()) {
@@ -62,15 +66,17 @@ public:
             return false;
         case QEvent::WindowStateChange:
             if (!applying)
-                form_->SetWindowState(top->isMinimized() ? vbMinimized : top->isMaximized() ? vbMaximized : vbNormal);
+                form_->SetWindowState(top_->isMinimized() ? vbMinimized
+                                      : top_->isMaximized() ? vbMaximized
+                                                            : vbNormal);
+            return false;
+        case QEvent::ParentChange:
+            // Put into a child window's frame: a move of the frame does not move the form's widget inside it.
+            if (auto* frame = qobject_cast<QMdiSubWindow*>(top_->parentWidget())) frame->installEventFilter(this);
             return false;
         case QEvent::Move:
         case QEvent::Resize:
-            if (!applying && top->isVisible() && form_->WindowState() == vbNormal) {
-                const QWidget* outer = OuterWindow(top);
-                form_->UserPlaced(PixelsToTwipsX(outer->x()), PixelsToTwipsY(outer->y()),
-                                  PixelsToTwipsX(outer->width()), PixelsToTwipsY(outer->height()));
-            }
+            Placed();
             return false;
         default:
             return false;
@@ -78,8 +84,17 @@ public:
     }
 
 private:
+    // The window's place as the user left it, moved or sized.
+    void Placed() {
+        if (applying || !top_->isVisible() || form_->WindowState() != vbNormal) return;
+        const QWidget* outer = OuterWindow(top_);
+        form_->UserPlaced(PixelsToTwipsX(outer->x()), PixelsToTwipsY(outer->y()), PixelsToTwipsX(outer->width()),
+                          PixelsToTwipsY(outer->height()));
+    }
+
     Form* form_;
     std::weak_ptr<int> life_;
+    QWidget* top_;
 };
 
 bool HasSize(const Control* c) {
