@@ -250,6 +250,29 @@ TEST(QtWindowHost, PutsMdiChildrenIntoTheParentsArea) {
     strovel::PumpEvents();
 }
 
+// A child window shown while the main window is still loading waits for its area and then opens inside it.
+TEST(QtWindowHost, AChildShownBeforeItsParentOpensInTheParentsArea) {
+    QtWindowHost host;
+    const strovel::test::ScopedInstall<WindowHost> installed(CurrentWindowHost, SetWindowHost, &host);
+    Form frmMDI("frmMDI", FormKind::MdiParent);
+    frmSmall child(FormKind::MdiChild);
+    child.Move(300, 150, 6000, 3000);
+    child.Show();
+    QWidget* window = host.ViewOf(child)->widget();
+    EXPECT_FALSE(window->isVisible()) << "not a window of its own outside the main window";
+    child.SetCaption("changed meanwhile");
+    EXPECT_FALSE(window->isVisible());
+    frmMDI.Show();
+    const QList<QMdiSubWindow*> frames = host.ViewOf(frmMDI)->mdiArea()->subWindowList();
+    ASSERT_EQ(frames.size(), 1);
+    EXPECT_EQ(window->parentWidget(), frames.front());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(frames.front()->geometry(),
+              QRect(TwipsToPixelsX(300), TwipsToPixelsY(150), TwipsToPixelsX(6000), TwipsToPixelsY(3000)));
+    EXPECT_TRUE(child.UnloadForm());
+    EXPECT_TRUE(frmMDI.UnloadForm());
+}
+
 TEST(FormView, SelfSizingLabelsFollowTheirCaption) {
     Form f("frmValues");
     Label lblCaption{f, "lblCaption"};
@@ -376,4 +399,41 @@ TEST(FormView, LaysOutRowsWithCaptionsBesideTheirBoxes) {
     EXPECT_GE(view.find("fraMap")->height(), 41);
     f.linRow.SetEnds(10 * 15, 40 * 15, 10 * 15, 60 * 15);
     EXPECT_EQ(view.find("linRow")->geometry(), QRect(10, 40, 1, 21));
+}
+
+TEST(QtWindowHost, MaximisedAndRestoredChildrenTellTheirFormTheirSize) {
+    QtWindowHost host;
+    const strovel::test::ScopedInstall<WindowHost> installed(CurrentWindowHost, SetWindowHost, &host);
+    {
+        Form frmMDI("frmMDI", FormKind::MdiParent);
+        frmMDI.Move(0, 0, 15000, 9000);
+        Form child("frmChild", FormKind::MdiChild);
+        Label lblPlaced{child, "lblPlaced"};
+        lblPlaced.Move(60, 60, 1200, 240);
+        int resized = 0;
+        child.Resize = [&] { ++resized; };
+        child.Move(300, 150, 6000, 3000);
+        frmMDI.Show();
+        child.Show();
+        strovel::PumpEvents();
+        QMdiSubWindow* sub = host.ViewOf(frmMDI)->mdiArea()->subWindowList().front();
+        // The user maximises the child: its Resize sees the area's size, and its normal place is kept.
+        resized = 0;
+        sub->showMaximized();
+        strovel::PumpEvents();
+        EXPECT_EQ(child.WindowState(), vbMaximized);
+        EXPECT_GT(resized, 0);
+        EXPECT_EQ(TwipsToPixelsX(child.Width()), sub->width());
+        EXPECT_EQ(TwipsToPixelsY(child.Height()), sub->height());
+        // Restored, it has its normal place again.
+        sub->showNormal();
+        strovel::PumpEvents();
+        EXPECT_EQ(child.WindowState(), vbNormal);
+        EXPECT_EQ(sub->geometry(),
+                  QRect(TwipsToPixelsX(300), TwipsToPixelsY(150), TwipsToPixelsX(6000), TwipsToPixelsY(3000)));
+        EXPECT_EQ(child.Width(), 6000);
+        EXPECT_TRUE(child.UnloadForm());
+        EXPECT_TRUE(frmMDI.UnloadForm());
+    }
+    strovel::PumpEvents();
 }

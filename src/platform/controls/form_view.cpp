@@ -35,12 +35,13 @@ public:
         top->installEventFilter(this);
     }
     bool applying = false;
+    bool following = false;
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (life_.expired()) return false;
         if (watched != top_) {
             // A child window's frame: the user moves and sizes the window by it.
-            if (event->type() == QEvent::Move || event->type() == QEvent::Resize) Placed();
+            if (event->type() == QEvent::Move || event->type() == QEvent::Resize) Placed(event->type());
             return false;
         }
         switch (event->type()) {
@@ -65,10 +66,18 @@ public:
             Fire(form_->Deactivate);
             return false;
         case QEvent::WindowStateChange:
-            if (!applying)
-                form_->SetWindowState(top_->isMinimized() ? vbMinimized
-                                      : top_->isMaximized() ? vbMaximized
-                                                            : vbNormal);
+            if (!applying) {
+                const int state = top_->isMinimized() ? vbMinimized : top_->isMaximized() ? vbMaximized : vbNormal;
+                // The normal place is kept while the window is maximised or minimised, and given back after.
+                // The window changes its own state and place: the form follows without placing it again.
+                following = true;
+                if (form_->WindowState() == vbNormal && state != vbNormal)
+                    normal_ = QRect(form_->Left(), form_->Top(), form_->Width(), form_->Height());
+                else if (form_->WindowState() != vbNormal && state == vbNormal && !normal_.isNull())
+                    form_->Move(normal_.x(), normal_.y(), normal_.width(), normal_.height());
+                form_->SetWindowState(state);
+                following = false;
+            }
             return false;
         case QEvent::ParentChange:
             // Put into a child window's frame: a move of the frame does not move the form's widget inside it.
@@ -76,7 +85,7 @@ public:
             return false;
         case QEvent::Move:
         case QEvent::Resize:
-            Placed();
+            Placed(event->type());
             return false;
         default:
             return false;
@@ -84,17 +93,24 @@ public:
     }
 
 private:
-    // The window's place as the user left it, moved or sized.
-    void Placed() {
-        if (applying || !top_->isVisible() || form_->WindowState() != vbNormal) return;
+    // The window's place as the user left it, moved or sized. A maximised window's contents follow its size
+    // as a normal window's do (a child window is hidden while its frame maximises); only a normal window's
+    // place is its own.
+    void Placed(QEvent::Type type) {
+        if (applying || !((top_->isVisible() && form_->WindowState() == vbNormal) ||
+                          (form_->WindowState() == vbMaximized && type == QEvent::Resize)))
+            return;
         const QWidget* outer = OuterWindow(top_);
+        following = form_->WindowState() != vbNormal;
         form_->UserPlaced(PixelsToTwipsX(outer->x()), PixelsToTwipsY(outer->y()), PixelsToTwipsX(outer->width()),
                           PixelsToTwipsY(outer->height()));
+        following = false;
     }
 
     Form* form_;
     std::weak_ptr<int> life_;
     QWidget* top_;
+    QRect normal_; // twips
 };
 
 bool HasSize(const Control* c) {
@@ -298,14 +314,18 @@ void FormView::BindForm() {
         top->setEnabled(form.Enabled());
         QWidget* outer = OuterWindow(top);
         outer->setMinimumWidth(TwipsToPixelsX(form.MinWidth()));
-        if (form.Width() > 0 && form.Height() > 0 && form.WindowState() == vbNormal)
-            outer->setGeometry(TwipsToPixelsX(form.Left()), TwipsToPixelsY(form.Top()), TwipsToPixelsX(form.Width()),
-                               TwipsToPixelsY(form.Height()));
-        const Qt::WindowStates state = form.WindowState() == vbMinimized   ? Qt::WindowMinimized
-                                       : form.WindowState() == vbMaximized ? Qt::WindowMaximized
-                                                                           : Qt::WindowNoState;
-        // Set only on a change: a child frame restores its remembered size on every state it is given.
-        if ((outer->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) != state) outer->setWindowState(state);
+        // What the window did itself (maximised, restored) is not done to it again.
+        if (!filter->following) {
+            if (form.Width() > 0 && form.Height() > 0 && form.WindowState() == vbNormal)
+                outer->setGeometry(TwipsToPixelsX(form.Left()), TwipsToPixelsY(form.Top()),
+                                   TwipsToPixelsX(form.Width()), TwipsToPixelsY(form.Height()));
+            const Qt::WindowStates state = form.WindowState() == vbMinimized   ? Qt::WindowMinimized
+                                           : form.WindowState() == vbMaximized ? Qt::WindowMaximized
+                                                                               : Qt::WindowNoState;
+            // Set only on a change: a child frame restores its remembered size on every state it is given.
+            if ((outer->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) != state)
+                outer->setWindowState(state);
+        }
         // The focus follows the model's active control.
         if (Control* active = form.ActiveControl()) {
             auto it = widgets_.find(active);
@@ -324,6 +344,25 @@ FormView* QtWindowHost::ViewOf(const Form& form) const {
     return it == views_.end() ? nullptr : it->second.get();
 }
 
+namespace {
+
+bool InChildFrame(const QWidget* top) {
+    return qobject_cast<const QMdiSubWindow*>(top->parentWidget()) != nullptr;
+}
+
+// Puts a child form's window into the main window's area, in a frame of the form's place and size (a form
+// placed by coordinates has no size of its own to offer).
+void PutIntoArea(QMdiArea* area, const Form& form, QWidget* top) {
+    QMdiSubWindow* sub = area->addSubWindow(top);
+    if (form.Width() > 0 && form.Height() > 0 && form.WindowState() == vbNormal)
+        sub->setGeometry(TwipsToPixelsX(form.Left()), TwipsToPixelsY(form.Top()), TwipsToPixelsX(form.Width()),
+                         TwipsToPixelsY(form.Height()));
+    top->setVisible(form.Visible());
+    sub->setVisible(form.Visible());
+}
+
+} // namespace
+
 void QtWindowHost::ShowModeless(Form& form) {
     FormView* view = ViewOf(form);
     if (!view) {
@@ -331,21 +370,25 @@ void QtWindowHost::ShowModeless(Form& form) {
         view = made.get();
         views_[&form] = std::move(made);
         QWidget* top = view->widget();
-        // Visibility follows the model from now on.
-        BindRefresh(form, top, [&form, top] { top->setVisible(form.Visible()); });
-        if (form.formKind() == FormKind::MdiChild)
+        // Visibility follows the model from now on; a child window waits for the main window's area.
+        BindRefresh(form, top, [&form, top] {
+            if (form.formKind() != FormKind::MdiChild || InChildFrame(top)) top->setVisible(form.Visible());
+        });
+        if (form.formKind() == FormKind::MdiChild) {
             for (auto& [other, otherView] : views_)
                 if (otherView->mdiArea()) {
-                    QMdiSubWindow* sub = otherView->mdiArea()->addSubWindow(top);
-                    // The frame takes the form's place and size; a form placed by coordinates
-                    // has no size of its own to offer.
-                    if (form.Width() > 0 && form.Height() > 0 && form.WindowState() == vbNormal)
-                        sub->setGeometry(TwipsToPixelsX(form.Left()), TwipsToPixelsY(form.Top()),
-                                         TwipsToPixelsX(form.Width()), TwipsToPixelsY(form.Height()));
-                    sub->show();
+                    PutIntoArea(otherView->mdiArea(), form, top);
                     break;
                 }
+        } else if (QMdiArea* area = view->mdiArea()) {
+            // Child windows shown while the main window loaded go into its area now.
+            for (auto& [other, otherView] : views_)
+                if (other->formKind() == FormKind::MdiChild && !InChildFrame(otherView->widget()))
+                    PutIntoArea(area, *other, otherView->widget());
+        }
     }
+    // A child window is not shown on its own, outside the main window.
+    if (form.formKind() == FormKind::MdiChild && !InChildFrame(view->widget())) return;
     view->widget()->show();
 }
 
