@@ -1,17 +1,18 @@
-#include <QApplication>
 #include <QIcon>
 #include <QStringList>
 
 #include "configuration/config_install.h"
 #include "database/convert/update.h"
 #include "events/install.h"
+#include "foundation/errors.h"
+#include "platform/application.h"
 #include "production/frmproduction.h"
 #include "shell/main_window_view.h"
 #include "shell/startup.h"
 #include "strovel_version.h"
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    strovel::Application app(argc, argv);
     QApplication::setApplicationName("Strovel");
     QApplication::setApplicationVersion(STROVEL_VERSION_TEXT);
     // Toolbar pictures come from the icon theme; without a desktop's theme, the one Debian ships.
@@ -20,6 +21,7 @@ int main(int argc, char* argv[]) {
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     strovel::gsCommandLine = arguments.join(QLatin1Char(' '));
+    strovel::InstallUnhandledErrorReporter();
     strovel::InstallScreenHost();
     strovel::InstallDailyRollHooks();
     strovel::InstallEventLogWindows();

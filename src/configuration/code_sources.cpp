@@ -342,17 +342,8 @@ void VideoTimeGotFocus(frmConfigDetail& f, int slot) {
 } // namespace
 
 void InstallCodeSourceRules(frmConfigDetail& f) {
-    for (int slot = 0; slot < 2; ++slot) {
-        for (controls::ComboBox* list :
-             {&f.cmbVideoTime(slot), &f.cmbVideoUB(slot), &f.cmbAudioTime(slot), &f.cmbAudioUB(slot),
-              &f.cmbKeyKode(slot), &f.cmbLTCTime(slot), &f.cmbLTCUserBits(slot), &f.cmbVITC1Time(slot),
-              &f.cmbVITC1UserBits(slot), &f.cmbVITC2Time(slot), &f.cmbVITC3Time(slot), &f.cmbVITC3UserBits(slot)})
-            list->SetStyle(controls::vbComboDropdownList);
+    for (int slot = 0; slot < 2; ++slot)
         f.cmbKeyKode(slot).SetTag(QStringLiteral("False"));
-    }
-    for (controls::ComboBox* list : {&f.cmbInk(0), &f.cmbLTC2Time(0), &f.cmbLTC2UserBits(0), &f.cmbTagSource(1),
-                                     &f.cmbEdgeNumEncoding, &f.cmbFilmTC})
-        list->SetStyle(controls::vbComboDropdownList);
     f.chkANCFallback.SetVisible(false);
     for (int slot = 0; slot < 2; ++slot) {
         for (controls::CheckBox* box : {&f.chkVideo_TimeDF(slot), &f.chkVideo_UserBitsDF(slot),

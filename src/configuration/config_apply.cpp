@@ -6,6 +6,7 @@
 
 #include "configuration/config_download.h"
 #include "configuration/config_values.h"
+#include "configuration/frmconfig.h"
 #include "configuration/frmconfigdetail.h"
 #include "database/dbfiles.h"
 #include "devicelink/device_selection.h"
@@ -266,6 +267,8 @@ void ApplyConfiguration(frmConfigDetail& f) {
     SkipOnError([&] {
         if (saved && f.mrsConfig.IsOpen()) f.mrsConfig.SetBookmark(f.mrsConfig.LastModified());
     });
+    // A stored configuration: the library lists it as its current row, also when the editor is cancelled next.
+    if (saved && !gbProjectConfig) SkipOnError([&] { frmConfig::ShowSaved(f.msLoadedConfigName); });
     if (saved) gbAddConfig = false;
 }
 

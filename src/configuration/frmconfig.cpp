@@ -45,6 +45,18 @@ QString frmConfig::CurrentLibraryName() {
     return QString();
 }
 
+void frmConfig::ShowSaved(const QString& name) {
+    if (!gOpenLibrary || !gOpenLibrary->Loaded()) return;
+    frmConfig& list = *gOpenLibrary;
+    list.ReadList();
+    // The saved configuration's Encoder row, when it fits this list.
+    dao::Recordset& rs = list.dbConfig.Recordset();
+    rs.FindFirst("[Name] = ?", {name});
+    list.dbConfig.Sync();
+    list.tdgConfig.SelBookmarksClear();
+    if (!rs.NoMatch() && HasRow(rs)) list.tdgConfig.SelBookmarksAdd(rs.GetBookmark());
+}
+
 frmConfig::frmConfig() : Form(kName, controls::FormKind::Dialog) {
     SetWidth(4500);
     SetHeight(4410);
@@ -116,13 +128,7 @@ void frmConfig::AddRecord() {
         gbProjectConfig = false;
         SendSelect();
         ShowEditor();
-        if (ConfigDetail().Tag() == QLatin1String("1")) {
-            ReadList();
-            // The new configuration's Encoder row, when it fits this list.
-            const QString added = ConfigDetail().msLoadedConfigName;
-            dbConfig.Recordset().FindFirst("[Name] = ?", {added});
-            dbConfig.Sync();
-        }
+        if (ConfigDetail().Tag() == QLatin1String("1")) ShowSaved(ConfigDetail().msLoadedConfigName);
     } catch (const std::exception& e) {
         ReportError("Error adding Configuration.", QString(), QString(), QString(), e);
     }

@@ -28,6 +28,9 @@ public:
     // The [Name] of the open library's current row ("" when none): the configuration the editor
     // adds from or edits.
     static QString CurrentLibraryName();
+    // The open library reads its list again and makes the configuration saved under `name` its current,
+    // highlighted row (nothing when no library is open).
+    static void ShowSaved(const QString& name);
 
 private:
     void FormLoad();

@@ -136,6 +136,11 @@ frmConfigDetail::frmConfigDetail() : Form(kName, controls::FormKind::Dialog) {
     btnCancel.SetCaption("Cancel");
     btnCancel.SetCancel(true);
 
+    // Every list of the editor offers its values to pick; none takes typed text.
+    for (controls::Control* c : Controls())
+        if (c->kind() == controls::Kind::ComboBox)
+            static_cast<controls::ComboBox*>(c)->SetStyle(controls::vbComboDropdownList);
+
     // Handlers of this window's own rules; the editor's other rules set theirs on the arrays.
     for (auto* group : {&chkFilm, &chkProduction, &chkFieldProd, &chkCDL})
         group->On(&controls::CheckBox::Click, [this](int slot) { RefreshWindowList(int16_t(slot)); });

@@ -237,7 +237,6 @@ void InstallOperatingModeRules(frmConfigDetail& f) {
     f.lblAudioLTC(0).SetCaption(QStringLiteral("Audio"));
     f.fraVITCMode.SetEnabled(false);
     f.lblModeDesc.SetCaption(QStringLiteral("Select a Mode Name (above)."));
-    f.cmbModeName.SetStyle(controls::vbComboDropdownList);
     f.cmbModeName.Click = [&f] { SelectOperatingMode(f); };
     f.optLines.On(&controls::OptionButton::Click, [&f](int mode) {
         for (int slot = 0; slot < 2; ++slot) {

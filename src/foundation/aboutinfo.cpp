@@ -11,6 +11,10 @@
 
 namespace strovel {
 
+QString ExecutableName() {
+    return QStringLiteral("Strovel");
+}
+
 namespace {
 
 // A registry value as text: a text as it is, a number as upper-case hexadecimal; "" when the key or the

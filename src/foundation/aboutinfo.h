@@ -12,6 +12,10 @@ namespace strovel {
 // The product title shown in captions.
 inline const QString gsPRODUCT_TITLE = QStringLiteral("Tessan Strovel");
 
+// The program's name: the caption of a message without a title, the program INI's name ("Strovel.ini")
+// and the first word of the log's command-line and end lines.
+QString ExecutableName();
+
 // "major.minor.revision" with the revision as three digits (3.2.005).
 QString ProgramVersionText(int major, int minor, int revision);
 // The running program's version in that form.

@@ -4,6 +4,7 @@
 
 #include "foundation/logging.h"
 #include "foundation/msgdialog.h"
+#include "platform/application.h"
 #include "platform/error.h"
 #include "platform/prompts.h"
 #include "platform/vb.h"
@@ -34,6 +35,12 @@ void ReportError(const QString& message, const QString& title, const QString& mo
     const QString shown = vb::Trim(message).isEmpty() ? text : message + QStringLiteral("\n\n") + text;
     MsgDialog(shown, vbOKOnly | vbExclamation, caption);
     LogError(module, procedure, text);
+}
+
+void InstallUnhandledErrorReporter() {
+    SetUnhandledErrorReporter([](const std::exception& error, const QString& window, const QString& object) {
+        ReportError(QStringLiteral("Unexpected error."), QString(), window, object, error);
+    });
 }
 
 } // namespace strovel

@@ -17,4 +17,8 @@ QString ErrorText(const std::exception& error);
 void ReportError(const QString& message, const QString& title, const QString& module, const QString& procedure,
                  const std::exception& error);
 
+// Makes the error reporter the one for errors that escape an event handler (platform/application.h):
+// "Unexpected error." with the error text, logged under the window's and the control's names.
+void InstallUnhandledErrorReporter();
+
 } // namespace strovel

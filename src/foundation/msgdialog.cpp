@@ -1,8 +1,8 @@
 #include "foundation/msgdialog.h"
 
 #include <QApplication>
-#include <QFileInfo>
 
+#include "foundation/aboutinfo.h"
 #include "foundation/errors.h"
 #include "foundation/frmmsgdialog.h"
 #include "foundation/logging.h"
@@ -28,11 +28,6 @@ QString PromptText(const QVariant& prompt) {
     default:
         return prompt.toString();
     }
-}
-
-QString ExecutableName() {
-    const QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-    return name.isEmpty() ? QCoreApplication::applicationName() : name;
 }
 
 } // namespace

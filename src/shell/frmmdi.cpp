@@ -27,6 +27,7 @@
 #include "shell/remote_link.h"
 #include "shell/startup.h"
 #include "shell/startup_steps.h"
+#include "shell/window_hooks.h"
 #include "strovel_version.h"
 #include "users/users.h"
 
@@ -169,7 +170,12 @@ void MDIForm_Resize() {
 void MDIForm_QueryUnload() {
     MainWindowControls& w = frmMDI();
     LogInfo(kModule, QStringLiteral("MDIForm_QueryUnload"), QString());
-    if (w.mnuFileCloseProject.Enabled()) CloseProject();
+    // The desktop is saved here, while every window is still open: the unload that follows closes the
+    // child windows before the main window's own unload runs.
+    if (w.mnuFileCloseProject.Enabled())
+        CloseProject();
+    else if (w.mnuToolsSaveDesktopOnExit.Checked())
+        RunWindowHook(gSaveDesktop, QStringLiteral("SaveDesktop"), kModule, QStringLiteral("MDIForm_QueryUnload"));
 }
 
 void MDIForm_Unload() {
@@ -177,7 +183,8 @@ void MDIForm_Unload() {
     const QString proc = QStringLiteral("MDIForm_Unload");
     LogInfo(kModule, proc, QString());
     gaFormOpen[kFormMDI] = false;
-    CloseProject();
+    // The child windows are unloaded by now: a desktop saved here would find the status windows closed.
+    CloseProject(false);
     StopBroadcastQuietly();
     SaveRecentProjects();
     SkipOnError([] {

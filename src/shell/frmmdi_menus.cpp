@@ -181,12 +181,13 @@ void Toolbar1_ButtonClick(int index) {
 }
 
 void InstallMainWindowHandlers() {
+    // The desktop save is a hook that can be replaced in between: every start puts it back.
+    gSaveDesktop = SaveDesktop;
     static bool installed = false;
     if (installed) return;
     installed = true;
     MainWindowControls& w = frmMDI();
     w.Load = MDIForm_Load;
-    gSaveDesktop = SaveDesktop;
     w.Activate = [&w] {
         LogFormPosition(w);
         MDIForm_Resize();
@@ -201,8 +202,10 @@ void InstallMainWindowHandlers() {
     const std::pair<ControlArray<Label>*, CodeLabel> codeLabels[] = {
         {&w.lblVideoTC, CodeLabel::VideoTC}, {&w.lblU1, CodeLabel::U1}, {&w.lblKeyKode, CodeLabel::KeyKode},
         {&w.lblAudioTC, CodeLabel::AudioTC}, {&w.lblU3, CodeLabel::U3}, {&w.lblInk, CodeLabel::Ink}};
-    for (const auto& [labels, code] : codeLabels)
-        labels->On(&Label::Click, [code](int index) { CodeLabelClick(code, index); });
+    for (const auto& entry : codeLabels) {
+        const CodeLabel code = entry.second;
+        entry.first->On(&Label::Click, [code](int index) { CodeLabelClick(code, index); });
+    }
 
     // File
     w.mnuFileNewProject.Click = [] {

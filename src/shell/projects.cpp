@@ -166,7 +166,7 @@ void SaveProject() {
     LogInfo(kModule, procedure, source);
 }
 
-void CloseProject() {
+void CloseProject(bool saveDesktop) {
     const QString procedure = QStringLiteral("CloseProject");
     MainWindowControls& w = frmMDI();
     ShowHourglass();
@@ -178,7 +178,7 @@ void CloseProject() {
         }
     };
     step([&] {
-        if (w.mnuToolsSaveDesktopOnExit.Checked())
+        if (saveDesktop && w.mnuToolsSaveDesktopOnExit.Checked())
             RunWindowHook(gSaveDesktop, QStringLiteral("SaveDesktop"), kModule, procedure);
     });
     step([] { CloseAllChildren(); });

@@ -16,9 +16,10 @@ void OpenProject(const QString& path);
 // Save Project As: copies the open project under a new name, makes the current user its owner and
 // opens the copy.
 void SaveProject();
-// Closes the open project (saving the desktop first when Tools > Save Desktop on Exit is ticked):
-// unloads its windows, closes its database and resets the main window. Every step runs.
-void CloseProject();
+// Closes the open project (saving the desktop first when Tools > Save Desktop on Exit is ticked and
+// `saveDesktop` allows it): unloads its windows, closes its database and resets the main window. Every
+// step runs.
+void CloseProject(bool saveDesktop = true);
 // Unloads the project's windows (configuration editor, VT rolls, event log, production, single
 // take, colour decisions); the status windows stay.
 void CloseAllChildren();

@@ -19,6 +19,7 @@
 #include "database/versions.h"
 #include "devicelink/device_selection.h"
 #include "devicelink/link_state.h"
+#include "foundation/aboutinfo.h"
 #include "foundation/checkdao.h"
 #include "foundation/errors.h"
 #include "foundation/frmsplash.h"
@@ -49,10 +50,6 @@ const QString kMain = QStringLiteral("Main");
 
 // The lock that keeps a second copy of the program from starting; held for the program's life.
 std::unique_ptr<QLockFile> gInstanceLock;
-
-QString ExecutableName() {
-    return QCoreApplication::applicationName();
-}
 
 void Info(const QString& text) {
     LogInfo(kMain, kMain, text);
@@ -133,7 +130,7 @@ void EndProgram(int code) {
 }
 
 QString ProgramEndLine() {
-    return QCoreApplication::applicationName() + QLatin1Char(' ') + QStringLiteral(STROVEL_VERSION_TEXT) +
+    return ExecutableName() + QLatin1Char(' ') + QStringLiteral(STROVEL_VERSION_TEXT) +
            (gbDevMode ? QStringLiteral(" Dev Mode End") : QStringLiteral(" Normal End"));
 }
 
@@ -169,6 +166,14 @@ void StartUp(frmSplash& splash) {
     SetDatabasePaths(programFolder);
     gsIniFile = programFolder + QLatin1Char('/') + ExecutableName() + QStringLiteral(".ini");
     gsUserIniFile = programFolder + QStringLiteral("/User.INI");
+    // One copy of the program per application-data folder. Checked before the log is moved aside: the log
+    // belongs to the running copy, so a refused start leaves it as it is and writes nothing to it.
+    gInstanceLock = std::make_unique<QLockFile>(gsAppDataPath + QStringLiteral("/Strovel.lock"));
+    gInstanceLock->setStaleLockTime(0);
+    if (!gInstanceLock->tryLock(0)) {
+        MsgDialog(QStringLiteral("Tessan Strovel is already running."), 64);
+        EndProgram(0);
+    }
     RunStartStep([] { InitLogFile(gsAppDataPath + QStringLiteral("/Strovel.log")); });
     const bool iniExisted = QFileInfo::exists(gsIniFile);
     const QString levelText = StartLogLevelText(iniExisted, gsCommandLine);
@@ -188,15 +193,6 @@ void StartUp(frmSplash& splash) {
         LogMessage(kMain, kMain, QStringLiteral("Screen Pixels: H:%1 W:%2").arg(screen.height()).arg(screen.width()));
         LogMessage(kMain, QString(), QString(67, QLatin1Char('-')));
     });
-    // One copy of the program per application-data folder.
-    gInstanceLock = std::make_unique<QLockFile>(gsAppDataPath + QStringLiteral("/Strovel.lock"));
-    gInstanceLock->setStaleLockTime(0);
-    if (!gInstanceLock->tryLock(0)) {
-        const QString text = QStringLiteral("Tessan Strovel is already running.");
-        MsgDialog(text, 64);
-        Info(text);
-        EndProgram(0);
-    }
     gbDevMode = gsCommandLine.contains(QLatin1String("DevMode"), Qt::CaseInsensitive);
     if (gbDevMode) Info(QStringLiteral("Strovel is running in Development mode."));
     RunStartStep([&] { CreateProgramIni(gsIniFile, static_cast<int>(vb::Val(levelText))); });

@@ -15,15 +15,21 @@ constexpr int kFrameTop = 30;
 constexpr int kFrameHeight = 492;
 constexpr int kDigitTop = 180;
 constexpr int kDigitHeight = 285;
+constexpr double kDigitPoints = 13.5;
 
+// A readout frame with its title centred above the digits.
 void Readout(Frame& frame, int left, int width, const char* title) {
     frame.SetCaption(QLatin1String(title));
+    frame.SetAlignment(2);
     frame.Move(left, kFrameTop, width, kFrameHeight);
 }
 
+// Digits in the readouts' large font, centred on their place and sized to their text.
 void Digits(Label& label, int left, int width, const QString& text) {
     label.SetCaption(text);
-    label.SetAlignment(2); // centred
+    label.SetAlignment(2);
+    label.SetFontSize(kDigitPoints);
+    label.SetAutoSize(true);
     label.Move(left, kDigitTop, width, kDigitHeight);
 }
 

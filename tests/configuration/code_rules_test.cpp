@@ -6,6 +6,7 @@
 #include "configuration/offsets.h"
 #include "configuration/operating_mode.h"
 #include "configuration/vitc_lines.h"
+#include "foundation/frmmsgdialog.h"
 #include "platform/controls/view.h"
 #include "shell/window_hooks.h"
 
@@ -450,6 +451,113 @@ TEST_F(CodeRules, OffsetsAreCheckedOnLeavingAndBeforeSaving) {
                                        dao::dbOpenSnapshot, 0, {0});
     EXPECT_EQ(rs[0].toString(), "23:59:59:28");
     f.Hide();
+}
+
+// Leaving a sign box passes the focus to its offset box once, whatever the focus left for; an invalid offset
+// is reported once, also when the focus comes back to where the user tabbed while the box shows.
+TEST_F(CodeRules, LeavingAnOffsetSignBoxMovesTheFocusToItsOffsetOnce) {
+    frmConfigDetail& f = Open();
+    const auto reachable = [](controls::Control& c) {
+        for (controls::Control* at = &c; at; at = at->Container()) {
+            at->SetVisible(true);
+            at->SetEnabled(true);
+        }
+    };
+    struct Code {
+        controls::TextBox& sign;
+        controls::MaskEdBox& box;
+    };
+    const Code codes[] = {{f.txtVideoOffsetSign(0), f.medVideoOffset(0)},
+                          {f.txtAudioOffsetSign(0), f.medAudioOffset(0)},
+                          {f.txtVideoOffsetSign(1), f.medVideoOffset(1)},
+                          {f.txtAudioOffsetSign(1), f.medAudioOffset(1)}};
+    for (const Code& c : codes) {
+        reachable(c.sign);
+        reachable(c.box);
+    }
+    reachable(f.btnApply);
+    int gotFocus = 0;
+    for (const Code& c : codes) {
+        // Clicked out into every other box and button, and tabbed on to its own offset box.
+        std::vector<controls::Control*> targets{&c.box, &f.btnApply};
+        for (const Code& other : codes)
+            if (&other.sign != &c.sign) targets.insert(targets.end(), {&other.sign, &other.box});
+        for (controls::Control* target : targets) {
+            f.btnApply.SetFocus();
+            c.sign.SetFocus();
+            const auto counting = c.box.GotFocus;
+            c.box.GotFocus = [&] {
+                ++gotFocus;
+                counting();
+            };
+            gotFocus = 0;
+            target->SetFocus();
+            c.box.GotFocus = counting;
+            EXPECT_EQ(f.ActiveControl(), &c.box) << c.sign.objectName().toStdString() << " left for "
+                                                 << target->objectName().toStdString();
+            EXPECT_EQ(gotFocus, 1) << c.sign.objectName().toStdString();
+        }
+    }
+
+    // An invalid offset, then Tab to the next code's sign box: the message once, the typed text kept, and the
+    // focus where the user tabbed when the box closes; leaving that sign box then reaches its offset box.
+    for (size_t i = 0; i < std::size(codes); ++i) {
+        const Code& c = codes[i];
+        const Code& next = codes[(i + 1) % std::size(codes)];
+        c.box.SetFocus();
+        c.box.SetText("00:00:00:99");
+        prompts.answerWindow("frmMsgDialog", [&](ModalWindow& window) {
+            auto& dialog = dynamic_cast<frmMsgDialog&>(window);
+            EXPECT_TRUE(dialog.lblMessage.Caption().contains("Frames cannot exceed"));
+            dialog.btn.ForEach([](controls::CommandButton& b) {
+                if (b.Visible() && b.Caption() == "OK") b.UserClick();
+            });
+            // Closing the box gives the focus back to the control the user tabbed to.
+            next.sign.SetFocus();
+            return dialog.result();
+        });
+        next.sign.SetFocus();
+        EXPECT_EQ(prompts.unanswered(), 0u);
+        EXPECT_EQ(c.box.Text(), "00:00:00:99");
+        EXPECT_EQ(f.ActiveControl(), &next.sign) << c.box.objectName().toStdString();
+        c.box.SetText("00:00:00:00");
+        f.btnApply.SetFocus();
+        EXPECT_EQ(f.ActiveControl(), &next.box) << next.sign.objectName().toStdString();
+    }
+}
+
+// Every list of the editor is picked from: typing into one, in the model or on screen, changes neither its
+// choice nor what Apply stores.
+TEST_F(CodeRules, TypingIntoAnyListOfTheEditorChangesNothing) {
+    frmConfigDetail& f = Open();
+    const QString name = f.txtConfigName.Text();
+    const QVariant modes[] = {Stored(gdbProject, "Configuration", name, 0, "Video Mode"),
+                              Stored(gdbProject, "Configuration", name, 1, "Video Mode")};
+    controls::FormView view(f);
+    int lists = 0;
+    for (controls::Control* c : f.Controls()) {
+        if (c->kind() != controls::Kind::ComboBox) continue;
+        auto& list = static_cast<controls::ComboBox&>(*c);
+        const std::string shown = list.objectName().toStdString();
+        ++lists;
+        for (controls::Control* at = &list; at; at = at->Container()) {
+            at->SetVisible(true);
+            at->SetEnabled(true);
+        }
+        list.SetLocked(false);
+        const QString text = list.Text();
+        const int index = list.ListIndex();
+        EXPECT_FALSE(list.UserSetText("XYZ")) << shown;
+        EXPECT_EQ(list.Text(), text) << shown;
+        EXPECT_EQ(list.ListIndex(), index) << shown;
+        auto* box = view.find<QComboBox>(list.objectName());
+        ASSERT_NE(box, nullptr) << shown;
+        EXPECT_FALSE(box->isEditable()) << shown;
+    }
+    EXPECT_GT(lists, 40);
+    f.btnApply.UserClick();
+    EXPECT_EQ(Stored(gdbProject, "Configuration", name, 0, "Video Mode"), modes[0]);
+    EXPECT_EQ(Stored(gdbProject, "Configuration", name, 1, "Video Mode"), modes[1]);
 }
 
 // The defaults of each mode are lines the overlap check lets through with duplicate lines encoded.

@@ -1,5 +1,6 @@
 #include "config_fixture.h"
 
+#include "configuration/config_apply.h"
 #include "configuration/frmloadconfig.h"
 #include "platform/controls/view.h"
 
@@ -128,6 +129,51 @@ TEST_F(ConfigLibrary, EditOfASystemDefaultOffersACopy) {
     EXPECT_EQ(Rows("My PAL"), 2);
     EXPECT_EQ(list.dbConfig.Recordset()["Name"].toString(), "My PAL");
     EXPECT_FALSE(ConfigDetailExists());
+}
+
+// A configuration saved from the library is its current and highlighted row: after OK, and after Apply
+// also when the editor is then cancelled.
+TEST_F(ConfigLibrary, TheSavedConfigurationIsTheCurrentHighlightedRow) {
+    gaHardwareID = {4096, 4096};
+    frmConfigDetail::ApplyConfiguration = ApplyConfiguration;
+    frmConfig list;
+    list.LoadForm();
+    const auto pickRow = [&](const QString& name) {
+        const int row = int(ListedNames(list).indexOf(name));
+        ASSERT_GE(row, 0) << name.toStdString();
+        list.tdgConfig.UserSelectCell(row, 0);
+        list.tdgConfig.UserSetSelection({row});
+    };
+    const auto expectCurrent = [&](const QString& name) {
+        dao::Recordset& rs = list.dbConfig.Recordset();
+        EXPECT_EQ(rs["Name"].toString(), name);
+        const int row = int(ListedNames(list).indexOf(name));
+        EXPECT_EQ(list.tdgConfig.Row(), row) << name.toStdString();
+        EXPECT_EQ(list.tdgConfig.SelectedRanges(), (std::vector<std::pair<int, int>>{{row, row}}))
+            << name.toStdString();
+    };
+    struct Case {
+        const char* name;
+        const char* closeWith; // the editor's buttons after the name: Apply, then this one
+    };
+    for (const Case& c : {Case{"Copied with OK", "OK"}, Case{"Applied then cancelled", "Cancel"}}) {
+        pickRow(kPal);
+        prompts.answerWindow(frmConfigDetail::kName, [&](ModalWindow& w) {
+            auto* editor = static_cast<frmConfigDetail*>(controls::FormOfModalWindow(w));
+            editor->txtConfigName.SetText(c.name);
+            if (QLatin1String(c.closeWith) == "OK") {
+                editor->btnOK.SetValue(true);
+            } else {
+                editor->btnApply.SetValue(true);
+                EXPECT_TRUE(ListedNames(list).contains(c.name)) << "the list shows it at once";
+                editor->btnCancel.SetValue(true);
+            }
+            return 0;
+        });
+        list.AddRecord();
+        EXPECT_EQ(Rows(c.name), 2);
+        expectCurrent(c.name);
+    }
 }
 
 TEST_F(ConfigLibrary, ChooserOffersTheFamilyAndReturnsTheChoice) {

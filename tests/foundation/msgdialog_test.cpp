@@ -5,6 +5,7 @@
 #include "foundation/frmmsgdialog.h"
 #include "foundation/log_fixture.h"
 #include "foundation/msgdialog.h"
+#include "platform/controls/controls.h"
 #include "platform/controls/view.h"
 #include "platform/error.h"
 #include "support/scoped_value.h"
@@ -128,7 +129,7 @@ TEST_F(MsgDialogTest, ScriptedAnswersGiveTheButtonCodes) {
     ASSERT_EQ(script.asked().size(), 6u);
     EXPECT_EQ(script.asked()[0].title, "Title");
     EXPECT_EQ(script.asked()[0].text, "Short");
-    EXPECT_EQ(script.asked()[1].title, "test_foundation"); // the executable's name
+    EXPECT_EQ(script.asked()[1].title, "Strovel"); // the program's name, as its INI file is named
     EXPECT_EQ(script.asked()[5].text, "42");
     EXPECT_FALSE(gbMsgDialogActive);
 }
@@ -190,6 +191,35 @@ TEST_F(MsgDialogTest, ErrorReportedDuringADialogOnlyReachesTheLog) {
     EXPECT_EQ(lines, QStringList({"M Message not shown (another message open): Error: Inner  admin (5) Invalid "
                                   "procedure call or argument",
                                   "E admin (5) Invalid procedure call or argument"}));
+}
+
+// An error that a control's event handler lets escape is reported once, in a box and as an E line naming the
+// window and the control, and the program goes on with its next event.
+TEST_F(MsgDialogTest, AnErrorEscapingAnEventHandlerIsReportedAndTheProgramGoesOn) {
+    controls::Form form("frmThrows");
+    controls::CommandButton btnGo{form, "btnGo"};
+    int clicks = 0;
+    btnGo.Click = [&] {
+        if (++clicks == 1) controls::RaiseControlError(controls::errInvalidIndex, "Toolbar1");
+    };
+    controls::FormView view(form);
+    auto* button = view.find<QAbstractButton>("btnGo");
+    ASSERT_NE(button, nullptr);
+    ScriptedPrompts script;
+    script.answerWindow("frmMsgDialog", Press(1));
+    // A click as the event loop delivers it.
+    const auto click = [button] {
+        QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
+        QCoreApplication::processEvents();
+    };
+    click();
+    ASSERT_EQ(script.asked().size(), 1u);
+    EXPECT_EQ(script.asked()[0].title, "Error");
+    EXPECT_EQ(script.asked()[0].text, "Unexpected error.\n\nToolbar1 (381) Invalid property array index");
+    EXPECT_EQ(logBodies(), QStringList({"E Toolbar1 (381) Invalid property array index"}));
+    click();
+    EXPECT_EQ(clicks, 2) << "the program went on";
+    EXPECT_EQ(script.asked().size(), 1u);
 }
 
 TEST(ErrorTextTest, OtherExceptionsReadAsInternalErrors) {

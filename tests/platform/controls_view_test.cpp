@@ -101,6 +101,34 @@ TEST(FormView, MirrorsModelChanges) {
     EXPECT_EQ(combo->count(), 0);
 }
 
+// A control with colours of its own shows them while enabled; disabled, its text is drawn greyed as any
+// disabled control's, on its own background.
+TEST(FormView, DisabledControlsDrawGreyedWhateverTheirOwnColours) {
+    frmSmall f;
+    f.txtName.SetForeColor(vbGreen);
+    f.txtName.SetBackColor(vbBlack);
+    f.lblState.SetForeColor(vbRed);
+    f.btnOK.SetForeColor(vbBlue);
+    FormView view(f);
+    const QPalette::ColorRole text[] = {QPalette::Text, QPalette::WindowText, QPalette::ButtonText};
+    const std::pair<Control*, QColor> own[] = {
+        {&f.txtName, Qt::green}, {&f.lblState, Qt::red}, {&f.btnOK, Qt::blue}};
+    for (size_t i = 0; i < std::size(own); ++i) {
+        auto [control, colour] = own[i];
+        QWidget* w = view.find(control->objectName());
+        for (bool enabled : {true, false, true}) {
+            control->SetEnabled(enabled);
+            const QPalette::ColorGroup group = enabled ? QPalette::Active : QPalette::Disabled;
+            if (enabled)
+                EXPECT_EQ(w->palette().color(group, text[i]), colour) << control->Name().toStdString();
+            else
+                EXPECT_NE(w->palette().color(group, text[i]), colour) << control->Name().toStdString();
+        }
+    }
+    f.txtName.SetEnabled(false);
+    EXPECT_EQ(view.find("txtName")->palette().color(QPalette::Disabled, QPalette::Base), QColor(Qt::black));
+}
+
 TEST(FormView, UserActionsReachTheModel) {
     frmSmall f;
     FormView view(f);
@@ -200,7 +228,13 @@ TEST(QtWindowHost, PutsMdiChildrenIntoTheParentsArea) {
         const QRect frame = parentView->mdiArea()->subWindowList().front()->geometry();
         EXPECT_EQ(frame, QRect(TwipsToPixelsX(300), TwipsToPixelsY(150), TwipsToPixelsX(6000), TwipsToPixelsY(3000)));
         child.Move(600, 150, 7500, 3000);
-        EXPECT_EQ(parentView->mdiArea()->subWindowList().front()->width(), TwipsToPixelsX(7500));
+        QMdiSubWindow* sub = parentView->mdiArea()->subWindowList().front();
+        EXPECT_EQ(sub->width(), TwipsToPixelsX(7500));
+        // The user moves the child's frame without sizing it: the form keeps the new place.
+        sub->move(40, 30);
+        EXPECT_EQ(child.Left(), PixelsToTwipsX(40));
+        EXPECT_EQ(child.Top(), PixelsToTwipsY(30));
+        EXPECT_EQ(child.Width(), PixelsToTwipsX(sub->width()));
         EXPECT_NE(parentView->find<QToolBar>("Toolbar1"), nullptr);
         EXPECT_NE(parentView->find("panStatus"), nullptr);
         child.Hide();
@@ -214,6 +248,29 @@ TEST(QtWindowHost, PutsMdiChildrenIntoTheParentsArea) {
         EXPECT_TRUE(frmMDI.UnloadForm());
     }
     strovel::PumpEvents();
+}
+
+// A child window shown while the main window is still loading waits for its area and then opens inside it.
+TEST(QtWindowHost, AChildShownBeforeItsParentOpensInTheParentsArea) {
+    QtWindowHost host;
+    const strovel::test::ScopedInstall<WindowHost> installed(CurrentWindowHost, SetWindowHost, &host);
+    Form frmMDI("frmMDI", FormKind::MdiParent);
+    frmSmall child(FormKind::MdiChild);
+    child.Move(300, 150, 6000, 3000);
+    child.Show();
+    QWidget* window = host.ViewOf(child)->widget();
+    EXPECT_FALSE(window->isVisible()) << "not a window of its own outside the main window";
+    child.SetCaption("changed meanwhile");
+    EXPECT_FALSE(window->isVisible());
+    frmMDI.Show();
+    const QList<QMdiSubWindow*> frames = host.ViewOf(frmMDI)->mdiArea()->subWindowList();
+    ASSERT_EQ(frames.size(), 1);
+    EXPECT_EQ(window->parentWidget(), frames.front());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(frames.front()->geometry(),
+              QRect(TwipsToPixelsX(300), TwipsToPixelsY(150), TwipsToPixelsX(6000), TwipsToPixelsY(3000)));
+    EXPECT_TRUE(child.UnloadForm());
+    EXPECT_TRUE(frmMDI.UnloadForm());
 }
 
 TEST(FormView, SelfSizingLabelsFollowTheirCaption) {

@@ -9,6 +9,7 @@
 
 #include "devicelink/link_state.h"
 #include "platform/pump.h"
+#include "shell/frmmdi.h"
 #include "shell/settings_bootstrap.h"
 #include "shell/window_hooks.h"
 #include "startup_fixture.h"
@@ -127,8 +128,15 @@ TEST_F(StartupTest, QuietStartReachesBroadcastAndExitStopsTheUnit) {
     EXPECT_EQ(RemoteLink().control().AllowedPeers(), "127.0.0.1");
     EXPECT_EQ(w.panRes.Text(), "SD");
 
+    // The status window open at the exit is saved as open: the desktop is saved before the windows close.
+    w.mnuViewEncoderStatus.SetChecked(true);
+    ShowEncoderStatusWindow();
+    ASSERT_TRUE(gaFormOpen[kFormStatus]);
+    WriteIni("Desktop", "AutoOpenEncoderStatusWindow", "NO", folders.programFile("ADMIN.INI"));
+
     unit.clearCommands();
     EXPECT_EQ(Exit(), 0);
+    EXPECT_EQ(ReadIni("Desktop", "AutoOpenEncoderStatusWindow", "", folders.programFile("ADMIN.INI")), "YES");
     EXPECT_GE(unit.commandCount(0x21), 1) << "the unit's stream is stopped";
     EXPECT_FALSE(w.Comm1.portOpen());
     EXPECT_FALSE(gaFormOpen[kFormMDI]);
@@ -145,10 +153,18 @@ TEST_F(StartupTest, StartEnds) {
         QLockFile other(AppDataFolder() + "/Strovel.lock");
         ASSERT_TRUE(other.tryLock(0));
         registry::WriteValue(kSoundSchemeKey, QString(), "x");
+        // The running copy's log stays where it is, as it is.
+        QFile log(AppDataFolder() + "/Strovel.log");
+        ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+        log.write("the running copy's line\n");
+        log.close();
         ScriptedPrompts prompts;
         prompts.answerMsgDialog("OK", "Tessan Strovel is already running.");
         EXPECT_EQ(RunMain(), 0);
         EXPECT_FALSE(QFile::exists(ProgramIni()));
+        EXPECT_EQ(LogText(), "the running copy's line\n");
+        EXPECT_FALSE(QFile::exists(AppDataFolder() + "/Strovel_bak.log"));
+        QFile::remove(log.fileName());
     }
     // The login window cancelled.
     {

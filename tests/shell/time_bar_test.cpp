@@ -1,7 +1,11 @@
 #include <QFile>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 #include "foundation/settings.h"
+#include "platform/controls/view.h"
 #include "shell/main_window_controls.h"
 #include "shell/time_bar.h"
 #include "support/temp_folders.h"
@@ -85,4 +89,30 @@ TEST_F(TimeBarTest, ColoursFollowTheirReadouts) {
     EXPECT_EQ(w.linKKPerf(2).BackColor(), 0xFF0000u);
     EXPECT_EQ(w.linInkPerf(3).BackColor(), 0x8000u);
     EXPECT_EQ(w.lblInk(0).ForeColor(), 0x8000u);
+}
+
+// On screen the digits are in the bar's 13.5-point font, each whole within its frame, and the titles are
+// centred over them.
+TEST_F(TimeBarTest, DigitsInTheirLargeFontUnderCentredTitles) {
+    MainWindowControls& w = frmMDI();
+    controls::FormView view(w);
+    for (controls::Frame* frame : {&w.panVideo, &w.panU1, &w.panKeyKode, &w.panAudio, &w.panU3, &w.panInk}) {
+        auto* box = view.find<QGroupBox>(frame->objectName());
+        ASSERT_NE(box, nullptr) << frame->Name().toStdString();
+        EXPECT_EQ(box->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter) << frame->Name().toStdString();
+    }
+    for (controls::ControlArray<controls::Label>* labels :
+         {&w.lblVideoTC, &w.lblU1, &w.lblKeyKode, &w.lblAudioTC, &w.lblU3, &w.lblInk})
+        labels->ForEach([&](controls::Label& label) {
+            auto* shown = view.find<QLabel>(label.objectName());
+            ASSERT_NE(shown, nullptr) << label.objectName().toStdString();
+            EXPECT_DOUBLE_EQ(shown->font().pointSizeF(), 13.5) << label.objectName().toStdString();
+            const QFontMetrics metrics(shown->font());
+            EXPECT_GE(shown->width(), metrics.horizontalAdvance(label.Caption())) << label.objectName().toStdString();
+            EXPECT_GE(shown->height(), metrics.height()) << label.objectName().toStdString();
+            const QRect frame = shown->parentWidget()->rect();
+            EXPECT_TRUE(frame.contains(shown->geometry()))
+                << label.objectName().toStdString() << " at " << shown->geometry().x() << "," << shown->geometry().y()
+                << " " << shown->width() << "x" << shown->height() << " in " << frame.width() << "x" << frame.height();
+        });
 }

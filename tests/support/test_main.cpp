@@ -1,12 +1,14 @@
 // Entry point of every test program: an offscreen Qt application in the C locale, on a screen of the
 // size the program is made for (1280 x 800 at 96 dpi).
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <clocale>
 #include <gtest/gtest.h>
+
+#include "foundation/errors.h"
+#include "platform/application.h"
 
 int main(int argc, char** argv) {
     QTemporaryDir screenDir;
@@ -21,8 +23,11 @@ int main(int argc, char** argv) {
     qputenv("LC_ALL", "C");
     std::setlocale(LC_ALL, "C");
     QLocale::setDefault(QLocale::c());
-    QApplication app(argc, argv);
+    // The program's application: an error that escapes an event handler is reported through the error
+    // reporter (a test meets it as an unexpected message dialog) instead of ending the test program.
+    strovel::Application app(argc, argv);
     QApplication::setApplicationName("Strovel");
+    strovel::InstallUnhandledErrorReporter();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -101,6 +101,13 @@ class Frame : public CaptionControl {
 public:
     Frame(Form& form, const QString& name, Control* container = nullptr) : Frame(form, name, -1, container) {}
     Frame(Form& form, const QString& name, int index, Control* container = nullptr);
+
+    // Where the caption sits along the top edge: 0 left, 1 right, 2 centred.
+    int Alignment() const { return alignment_; }
+    void SetAlignment(int value) { Assign(alignment_, value); }
+
+private:
+    int alignment_ = 0;
 };
 
 // A tab control: pages with captions; controls inside it name their page with SetTabPage.

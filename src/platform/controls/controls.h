@@ -48,7 +48,9 @@
 // - Enabled, Visible, Tag, ToolTipText, colours, places and captions raise nothing.
 // - Focus: SetFocus (error 5 when the control is disabled, hidden or in a disabled or hidden container)
 //   raises Validate on the old control (when the new one causes validation; Cancel keeps the focus),
-//   then LostFocus on the old and GotFocus on the new one. A handler may move the focus again.
+//   then LostFocus on the old and GotFocus on the new one. LostFocus runs once per loss, after the focus has
+//   left (no control is active while it runs); a SetFocus inside it is a new move that stands, and the new
+//   control of the first move then gets no GotFocus.
 // - Form: Show loads (Load once), shows and raises Activate; Show(vbModal) returns when the form is hidden
 //   or unloaded. UnloadForm raises QueryUnload(cancel, mode) and Unload(cancel); either may cancel.
 // - User actions (UserClick, UserType, UserSelect, ...) are what the views call and what tests use to act as

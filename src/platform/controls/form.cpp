@@ -238,12 +238,24 @@ void Form::MoveFocus(Control& target) {
                 Changed(); // the view puts the focus back
                 return;
             }
+            // Validate moved the focus itself: that move stands.
+            if (active_ != previous)
+                return;
         }
-        Fire(previous->LostFocus);
+        // The focus has left before LostFocus runs, so it runs once for this loss; a SetFocus inside it
+        // is a move of its own (no control loses the focus there) and then stands.
+        active_ = nullptr;
+        try {
+            Fire(previous->LostFocus);
+        } catch (...) {
+            if (!active_)
+                active_ = &target;
+            Changed();
+            throw;
+        }
+        if (active_)
+            return;
     }
-    // A LostFocus handler may have moved the focus itself; then that move stands.
-    if (active_ != previous)
-        return;
     active_ = &target;
     Changed();
     Fire(target.GotFocus);

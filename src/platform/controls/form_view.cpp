@@ -31,7 +31,7 @@ QWidget* OuterWindow(QWidget* top) {
 
 class FormFilter : public QObject {
 public:
-    FormFilter(Form& form, QWidget* top) : QObject(top), form_(&form), life_(form.LifeToken()) {
+    FormFilter(Form& form, QWidget* top) : QObject(top), form_(&form), life_(form.LifeToken()), top_(top) {
         top->installEventFilter(this);
     }
     bool applying = false;
@@ -39,7 +39,11 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (life_.expired()) return false;
-        auto* top = static_cast<QWidget*>(watched);
+        if (watched != top_) {
+            // A child window's frame: the user moves and sizes the window by it.
+            if (event->type() == QEvent::Move || event->type() == QEvent::Resize) Placed(event->type());
+            return false;
+        }
         switch (event->type()) {
         case QEvent::Close:
             if (form_->Loaded() && !form_->UserClose()) {
@@ -63,7 +67,7 @@ public:
             return false;
         case QEvent::WindowStateChange:
             if (!applying) {
-                const int state = top->isMinimized() ? vbMinimized : top->isMaximized() ? vbMaximized : vbNormal;
+                const int state = top_->isMinimized() ? vbMinimized : top_->isMaximized() ? vbMaximized : vbNormal;
                 // The normal place is kept while the window is maximised or minimised, and given back after.
                 // The window changes its own state and place: the form follows without placing it again.
                 following = true;
@@ -75,18 +79,13 @@ public:
                 following = false;
             }
             return false;
+        case QEvent::ParentChange:
+            // Put into a child window's frame: a move of the frame does not move the form's widget inside it.
+            if (auto* frame = qobject_cast<QMdiSubWindow*>(top_->parentWidget())) frame->installEventFilter(this);
+            return false;
         case QEvent::Move:
         case QEvent::Resize:
-            // A maximised window's contents follow its size as a normal window's do (a child window is
-            // hidden while its frame maximises); only a normal window's place is its own.
-            if (!applying && ((top->isVisible() && form_->WindowState() == vbNormal) ||
-                              (form_->WindowState() == vbMaximized && event->type() == QEvent::Resize))) {
-                const QWidget* outer = OuterWindow(top);
-                following = form_->WindowState() != vbNormal;
-                form_->UserPlaced(PixelsToTwipsX(outer->x()), PixelsToTwipsY(outer->y()),
-                                  PixelsToTwipsX(outer->width()), PixelsToTwipsY(outer->height()));
-                following = false;
-            }
+            Placed(event->type());
             return false;
         default:
             return false;
@@ -94,8 +93,23 @@ public:
     }
 
 private:
+    // The window's place as the user left it, moved or sized. A maximised window's contents follow its size
+    // as a normal window's do (a child window is hidden while its frame maximises); only a normal window's
+    // place is its own.
+    void Placed(QEvent::Type type) {
+        if (applying || !((top_->isVisible() && form_->WindowState() == vbNormal) ||
+                          (form_->WindowState() == vbMaximized && type == QEvent::Resize)))
+            return;
+        const QWidget* outer = OuterWindow(top_);
+        following = form_->WindowState() != vbNormal;
+        form_->UserPlaced(PixelsToTwipsX(outer->x()), PixelsToTwipsY(outer->y()), PixelsToTwipsX(outer->width()),
+                          PixelsToTwipsY(outer->height()));
+        following = false;
+    }
+
     Form* form_;
     std::weak_ptr<int> life_;
+    QWidget* top_;
     QRect normal_; // twips
 };
 
@@ -330,6 +344,25 @@ FormView* QtWindowHost::ViewOf(const Form& form) const {
     return it == views_.end() ? nullptr : it->second.get();
 }
 
+namespace {
+
+bool InChildFrame(const QWidget* top) {
+    return qobject_cast<const QMdiSubWindow*>(top->parentWidget()) != nullptr;
+}
+
+// Puts a child form's window into the main window's area, in a frame of the form's place and size (a form
+// placed by coordinates has no size of its own to offer).
+void PutIntoArea(QMdiArea* area, const Form& form, QWidget* top) {
+    QMdiSubWindow* sub = area->addSubWindow(top);
+    if (form.Width() > 0 && form.Height() > 0 && form.WindowState() == vbNormal)
+        sub->setGeometry(TwipsToPixelsX(form.Left()), TwipsToPixelsY(form.Top()), TwipsToPixelsX(form.Width()),
+                         TwipsToPixelsY(form.Height()));
+    top->setVisible(form.Visible());
+    sub->setVisible(form.Visible());
+}
+
+} // namespace
+
 void QtWindowHost::ShowModeless(Form& form) {
     FormView* view = ViewOf(form);
     if (!view) {
@@ -337,21 +370,25 @@ void QtWindowHost::ShowModeless(Form& form) {
         view = made.get();
         views_[&form] = std::move(made);
         QWidget* top = view->widget();
-        // Visibility follows the model from now on.
-        BindRefresh(form, top, [&form, top] { top->setVisible(form.Visible()); });
-        if (form.formKind() == FormKind::MdiChild)
+        // Visibility follows the model from now on; a child window waits for the main window's area.
+        BindRefresh(form, top, [&form, top] {
+            if (form.formKind() != FormKind::MdiChild || InChildFrame(top)) top->setVisible(form.Visible());
+        });
+        if (form.formKind() == FormKind::MdiChild) {
             for (auto& [other, otherView] : views_)
                 if (otherView->mdiArea()) {
-                    QMdiSubWindow* sub = otherView->mdiArea()->addSubWindow(top);
-                    // The frame takes the form's place and size; a form placed by coordinates
-                    // has no size of its own to offer.
-                    if (form.Width() > 0 && form.Height() > 0 && form.WindowState() == vbNormal)
-                        sub->setGeometry(TwipsToPixelsX(form.Left()), TwipsToPixelsY(form.Top()),
-                                         TwipsToPixelsX(form.Width()), TwipsToPixelsY(form.Height()));
-                    sub->show();
+                    PutIntoArea(otherView->mdiArea(), form, top);
                     break;
                 }
+        } else if (QMdiArea* area = view->mdiArea()) {
+            // Child windows shown while the main window loaded go into its area now.
+            for (auto& [other, otherView] : views_)
+                if (other->formKind() == FormKind::MdiChild && !InChildFrame(otherView->widget()))
+                    PutIntoArea(area, *other, otherView->widget());
+        }
     }
+    // A child window is not shown on its own, outside the main window.
+    if (form.formKind() == FormKind::MdiChild && !InChildFrame(view->widget())) return;
     view->widget()->show();
 }
 

@@ -130,6 +130,9 @@ public:
     void SetFontBold(bool value) { Assign(fontBold_, value); }
     bool FontUnderline() const { return fontUnderline_; }
     void SetFontUnderline(bool value) { Assign(fontUnderline_, value); }
+    // The caption's font size in points; 0 for the window's.
+    double FontSize() const { return fontSize_; }
+    void SetFontSize(double points) { Assign(fontSize_, points); }
     // A picture shown in place of the caption: an icon name as toolbar buttons take them.
     const QString& Picture() const { return picture_; }
     void SetPicture(const QString& value) { Assign(picture_, value); }
@@ -149,6 +152,7 @@ private:
     bool rightToLeft_ = false;
     bool fontBold_ = false;
     bool fontUnderline_ = false;
+    double fontSize_ = 0;
 };
 
 } // namespace strovel::controls

@@ -1,4 +1,5 @@
 // The widget of each control kind and its two-way binding.
+#include "platform/application.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/grid.h"
 #include "platform/controls/view.h"
@@ -103,8 +104,9 @@ public:
             control_->form().ActiveControl() != control_) {
             try {
                 control_->SetFocus();
-            } catch (const std::exception&) {
-                // A handler failed while the focus moved; the user's focus stays where Qt put it.
+            } catch (const std::exception& error) {
+                // A handler failed while the focus moved: reported, and the user's focus stays where Qt put it.
+                ReportUnhandledError(error, watched);
             }
         }
         return QObject::eventFilter(watched, event);
@@ -249,9 +251,28 @@ QWidget* LabelWidget(Label& label, QWidget* parent) {
         QFont font = w->font();
         font.setBold(label.FontBold());
         font.setUnderline(label.FontUnderline());
+        if (label.FontSize() > 0) font.setPointSizeF(label.FontSize());
         w->setFont(font);
-        // A label that sizes itself and has no size of its own grows and shrinks with its caption.
-        if (label.AutoSize() && !(label.Width() > 0 && label.Height() > 0)) w->adjustSize();
+        // A label that sizes itself and has no size of its own grows and shrinks with its caption; one with a
+        // size grows where its caption needs more room, about its centre when the caption is centred.
+        if (label.AutoSize() && !(label.Width() > 0 && label.Height() > 0)) {
+            w->adjustSize();
+        } else if (label.AutoSize() && label.Picture().isEmpty()) {
+            const QSize need = w->sizeHint();
+            const QRect at = w->geometry();
+            const int width = std::max(at.width(), need.width());
+            const int height = std::max(at.height(), need.height());
+            int left = label.Alignment() == 2   ? at.left() - (width - at.width()) / 2
+                       : label.Alignment() == 1 ? at.right() + 1 - width
+                                                : at.left();
+            int top = at.top() - (height - at.height()) / 2;
+            // Kept inside its container where it fits there.
+            if (const QWidget* parent = w->parentWidget()) {
+                left = std::max(0, std::min(left, parent->width() - width));
+                top = std::max(0, std::min(top, parent->height() - height));
+            }
+            w->setGeometry(left, top, width, height);
+        }
     });
     return w;
 }
@@ -353,6 +374,7 @@ QWidget* FrameWidget(Frame& frame, QWidget* parent) {
     BindRefresh(frame, w, [&frame, w] {
         ApplyCommon(frame, w);
         w->setTitle(frame.Caption());
+        w->setAlignment(ToAlignment(frame.Alignment()));
     });
     return w;
 }
@@ -488,11 +510,12 @@ void ApplyCommon(const Control& control, QWidget* widget) {
     const bool ownBack = !(control.BackColor() & 0x80000000u);
     if (ownFore || ownBack || widget->testAttribute(Qt::WA_SetPalette)) {
         QPalette palette = widget->parentWidget() ? widget->parentWidget()->palette() : QPalette();
-        if (ownFore) {
-            palette.setColor(QPalette::WindowText, ToQColor(control.ForeColor()));
-            palette.setColor(QPalette::Text, ToQColor(control.ForeColor()));
-            palette.setColor(QPalette::ButtonText, ToQColor(control.ForeColor()));
-        }
+        // The own fore colour is for the active and inactive states only: a disabled control draws its text
+        // greyed whatever its colour, as the style greys it.
+        if (ownFore)
+            for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+                for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                    palette.setColor(group, role, ToQColor(control.ForeColor()));
         if (ownBack) {
             palette.setColor(QPalette::Window, ToQColor(control.BackColor()));
             palette.setColor(QPalette::Base, ToQColor(control.BackColor()));
