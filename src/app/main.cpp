@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "configuration/config_install.h"
+#include "devices/frmoptions.h"
 #include "events/install.h"
 #include "production/frmproduction.h"
 #include "shell/main_window_view.h"
@@ -23,6 +24,7 @@ int main(int argc, char* argv[]) {
     strovel::InstallDailyRollHooks();
     strovel::InstallEventLogWindows();
     strovel::InstallConfigurationWindows();
+    strovel::InstallOptionsWindow();
     strovel::Main();
     return QApplication::exec();
 }
