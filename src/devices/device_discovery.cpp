@@ -18,6 +18,7 @@
 
 #include <QHostAddress>
 #include <QTime>
+#include <algorithm>
 
 namespace strovel {
 
@@ -25,9 +26,11 @@ namespace {
 
 const QString kModule = QStringLiteral("frmDeviceDetail");
 
-int CommunicationsNumber(const char* key, const char* defaultValue) {
-    return static_cast<int>(vb::Val(ReadIni(QStringLiteral("Communications"), QString::fromLatin1(key),
-                                            QString::fromLatin1(defaultValue), gsIniFile)));
+// A wait of the program INI in milliseconds, held to what the timer takes.
+int WaitSetting(const char* key, const char* defaultValue) {
+    const double value = vb::Val(ReadIni(QStringLiteral("Communications"), QString::fromLatin1(key),
+                                         QString::fromLatin1(defaultValue), gsIniFile));
+    return static_cast<int>(std::clamp(value, 1.0, 65535.0));
 }
 
 // The discovery request: always these 18 bytes.
@@ -68,7 +71,7 @@ void frmDeviceDetail::btnDetect_Click() {
     btnDetect.SetEnabled(false);
     PumpEvents();
     LogDebug(kModule, proc, QStringLiteral("Start listening - tmrAnnounce.Enabled = True "));
-    tmrAnnounce.SetInterval(CommunicationsNumber("Net Announce Timeout", "2000"));
+    tmrAnnounce.SetInterval(WaitSetting("Net Announce Timeout", "2000"));
     tmrAnnounce.SetEnabled(true);
     QString address = gsDiscoveryBroadcastAddress;
     try {
@@ -107,7 +110,7 @@ void frmDeviceDetail::tmrAnnounce_Timer() {
         // The receive handler holds the list: look again later, never wait on it.
         if (retries_ != lockRetryMax_) {
             ++retries_;
-            tmrAnnounce.SetInterval(CommunicationsNumber("Net Device Retry Time", "500"));
+            tmrAnnounce.SetInterval(WaitSetting("Net Device Retry Time", "500"));
         }
         return;
     }

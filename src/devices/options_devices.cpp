@@ -140,7 +140,11 @@ void frmOptions::RefreshDeviceList() {
     step([&] {
         mrsDevices = gdbUser.OpenRecordset(QStringLiteral("SELECT * FROM Devices"), dao::dbOpenDynaset);
     });
-    step([&] { dbDevices.SetRecordset(mrsDevices.Clone()); });
+    step([&] {
+        // A clone has no current row of its own: the grid starts on the first.
+        dbDevices.SetRecordset(mrsDevices.Clone());
+        if (dbDevices.RowCount() > 0) dbDevices.MoveFirst();
+    });
     cmbResolution.SetTag(kNoRefresh);
     const QString remembered = cmbResolution.Text();
     step([&] { cmbResolution.Clear(); });

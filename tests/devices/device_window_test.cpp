@@ -80,7 +80,7 @@ TEST_F(DeviceWindowTest, SerialPortIsStoredAndShownByItsWholeNumber) {
     EXPECT_EQ(DeviceField(id, "Com Port").toInt(), 12);
     EXPECT_EQ(DeviceField(id, "Name").toString(), "RO6120TR");
     EXPECT_EQ(DeviceField(id, "Device").toInt(), 6);
-    EXPECT_EQ(o.tdgDevices.CellValue(0, 3).toString(), "COM12");
+    EXPECT_EQ(o.tdgDevices.CellText(0, 3), "COM12");
 
     // A new unit on COM12 keeps 12 as well.
     prompts.answerWindow("frmDeviceDetail", [](ModalWindow& window) {
@@ -123,7 +123,7 @@ TEST_F(DeviceWindowTest, EditRefusesAnotherRowsModelAndKeepsItsOwn) {
     EXPECT_TRUE(o.btnEdit.UserClick());
     EXPECT_EQ(DeviceField(id, "Name").toString(), "ZU6210");
     EXPECT_EQ(DeviceField(id, "Com Port").toInt(), 0);
-    EXPECT_EQ(o.tdgDevices.CellValue(1, 3).toString(), "None");
+    EXPECT_EQ(o.tdgDevices.CellText(1, 3), "None");
 }
 
 TEST_F(DeviceWindowTest, SwitchingTheLinkKindClearsTheOtherKindsFields) {
@@ -167,7 +167,7 @@ TEST_F(DeviceWindowTest, SwitchingTheLinkKindClearsTheOtherKindsFields) {
     EXPECT_EQ(DeviceField(id, "Com Port").toInt(), 0);
     EXPECT_EQ(DeviceField(id, "IP Address").toString(), "127.0.0.2");
     EXPECT_EQ(DeviceField(id, "Ident").toString(), "1");
-    EXPECT_EQ(o.tdgDevices.CellValue(0, 3).toString(), "Net ID - 1");
+    EXPECT_EQ(o.tdgDevices.CellText(0, 3), "Net ID - 1");
 }
 
 TEST_F(DeviceWindowTest, DiscoveryListsEachUnitOnceInOrderAndAddsTheChosenOne) {

@@ -12,6 +12,7 @@
 #include "shell/startup.h"
 #include "shell/time_bar.h"
 #include "support/network_unit.h"
+#include "support/qt_printers.h"
 
 #include <QHostAddress>
 #include <QUdpSocket>
@@ -141,7 +142,7 @@ protected:
         ASSERT_TRUE(bound);
         giDiscoveryPort = port;
         gsDiscoveryBroadcastAddress = "127.0.0.2";
-        ini::WriteValue(gsIniFile, "Communications", "Net Announce Timeout", "600000");
+        ini::WriteValue(gsIniFile, "Communications", "Net Announce Timeout", "60000");
         receiving = QObject::connect(&host->announce, &UdpSocket::received, [] { udpAnnounce_Receive(); });
         glimmercast.start();
     }

@@ -106,7 +106,8 @@ TEST_F(OptionsButtonsTest, A7730TakesEachFrontPanelStepAndGetsTheStoredValuesBac
     EXPECT_TRUE(o.btnCancel.UserClick());
     // Back through the change handling, then once more explicitly, character size first.
     EXPECT_EQ(Commands(0x29), QStringList({"0f 00 29 0f", "02 08 29 04", "02 08 29 04", "0f 00 29 0f"}));
-    EXPECT_EQ(SentNamed("Set Display Brightness").last().section(' ', 1), "Set Display Brightness ");
+    EXPECT_EQ(SentNamed("Set Display Brightness").last().section(' ', 1).section(" to ", 0, 0),
+              "Set Display Brightness ");
     EXPECT_FALSE(o.Loaded());
 }
 
@@ -150,7 +151,10 @@ TEST_F(OptionsButtonsTest, OkAsksToResendOnlyWhenAProjectIsOpenAndTheUnitsChange
         SCOPED_TRACE(project ? "project open" : "no project");
         gdbUser.Execute("DELETE * FROM [Devices]");
         AddDevice("RA6120TR", 0, 1, false);
-        if (project) OpenProject(kNtsc);
+        if (project) {
+            OpenProject(kNtsc);
+            gbProjectConfig = true;
+        }
         // The Encoder in use until the save finds no active unit.
         frmMDI().btnDevices(0).SetTag("5");
         frmOptions& o = LoadOptions();

@@ -74,7 +74,7 @@ TEST_F(OptionsDevicesTest, ChangingResolutionDeactivatesUnsupportedUnitsAndResto
         frmOptions& o = LoadOptions();
         ASSERT_EQ(o.cmbResolution.Text(), "Standard Definition");
         o.btnApply.SetEnabled(false);
-        Choose(o.cmbResolution, "High Definition");
+        EXPECT_TRUE(Choose(o.cmbResolution, "High Definition"));
         EXPECT_EQ(ActiveNames(), c.activeAfter);
         EXPECT_TRUE(o.btnApply.Enabled());
         options.reset();
@@ -118,7 +118,7 @@ TEST_F(OptionsDevicesTest, ColumnsShowTypeResolutionPortAndActive) {
     for (int row = 0; row < o.tdgDevices.RowCount(); ++row) {
         QStringList cells;
         for (int col = 0; col < 5; ++col)
-            cells << o.tdgDevices.CellValue(row, col).toString();
+            cells << o.tdgDevices.CellText(row, col);
         rows << cells.join('|');
     }
     EXPECT_EQ(rows, QStringList({"ZI6140|Encoder|HD|COM12|Yes", "ZU6210|Glimmercast|HD|None|No",

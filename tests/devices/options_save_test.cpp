@@ -19,6 +19,8 @@ protected:
                             {r[0], r[1], r[2]});
         gdbUser.Execute("UPDATE [General] SET [Resolution] = 0, [AutoVideoStd] = 1");
         gbShowWarnings = false;
+        // The scan reaches the Glimmercast's COM12.
+        ini::WriteValue(gsIniFile, "Communications", "Ports", "12");
     }
 
     // The parameter messages sent, each as its acknowledge wait and its name.
@@ -26,7 +28,8 @@ protected:
         QStringList sends;
         for (const QString& line : Sent()) {
             const int at = line.indexOf("Preset System Parameter ");
-            if (at < 0) continue;
+            // The video standard's own parameter goes out under the download's name ("0- 0").
+            if (at < 0 || line.mid(at + 24).startsWith("0- ")) continue;
             sends << line.section(' ', 0, 0) + ' ' + line.mid(at + 24).section(" to ", 0, 0).trimmed();
         }
         return sends;

@@ -7,7 +7,10 @@ namespace strovel::test {
 
 namespace {
 
-class RoutingTest : public DevicesTest {};
+class RoutingTest : public DevicesTest {
+protected:
+    RoutingTest() { giCommState = giCOMM_SELECT; }
+};
 
 TEST_F(RoutingTest, EachUnitGetsTheMessageOverItsLinkAndTheSerialPortGoesBack) {
     constexpr int kSerial = 0, kNetwork = 1;
