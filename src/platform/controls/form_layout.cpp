@@ -50,6 +50,25 @@ bool Expands(const Control& c) {
     }
 }
 
+// Controls that take the height they are given: lists, grids and the frames and tabs that hold one.
+bool GrowsTall(const Form& form, const Control& c) {
+    if (c.Height() > 0) return false;
+    switch (c.kind()) {
+    case Kind::Grid:
+    case Kind::ListBox:
+        return true;
+    case Kind::TextBox:
+        return static_cast<const TextBox&>(c).MultiLine();
+    case Kind::Frame:
+    case Kind::TabStrip:
+        for (const Control* child : form.ChildrenOf(&c))
+            if (GrowsTall(form, *child)) return true;
+        return false;
+    default:
+        return false;
+    }
+}
+
 // Controls that stand in a row of their own when the form names no rows.
 bool IsBlock(const Control& c) {
     return c.kind() == Kind::Frame || c.kind() == Kind::Grid || c.kind() == Kind::TabStrip ||
@@ -111,7 +130,7 @@ std::vector<PlacedRow> RowsOf(const Form& form, const Control* container, const 
     return rows;
 }
 
-void LayOutPage(QWidget* page, const std::vector<PlacedRow>& rows) {
+void LayOutPage(const Form& form, QWidget* page, const std::vector<PlacedRow>& rows) {
     int columns = 1;
     for (const PlacedRow& row : rows) {
         int used = 0;
@@ -124,9 +143,22 @@ void LayOutPage(QWidget* page, const std::vector<PlacedRow>& rows) {
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(4);
-    column->addLayout(grid);
-    column->addStretch(1);
+    column->addLayout(grid, 1);
     std::vector<bool> stretch(size_t(columns), false);
+    // Rows with a list or grid take the page's spare height; without one the rows keep to the top.
+    bool anyTall = false;
+    for (int r = 0; r < int(rows.size()); ++r) {
+        bool tall = false;
+        for (const PlacedCell& cell : rows[r])
+            for (const Control* c : cell.controls)
+                tall = tall || GrowsTall(form, *c);
+        grid->setRowStretch(r, tall ? 1 : 0);
+        anyTall = anyTall || tall;
+    }
+    if (!anyTall) {
+        column->setStretchFactor(grid, 0);
+        column->addStretch(1);
+    }
     for (int r = 0; r < int(rows.size()); ++r) {
         int col = 0;
         for (size_t i = 0; i < rows[r].size() && col < columns; ++i) {
@@ -177,7 +209,7 @@ void LayOutChildren(const Form& form, const Control* container, const std::vecto
         std::map<Control*, QWidget*> here;
         for (Control* c : onPage[page])
             here[c] = widgetOf.at(c);
-        LayOutPage(page, RowsOf(form, container, onPage[page], here));
+        LayOutPage(form, page, RowsOf(form, container, onPage[page], here));
     }
 }
 
