@@ -55,6 +55,8 @@ void PressDeviceButton(int slot) {
 
 frmOptions::frmOptions() : Form(kModule, controls::FormKind::Dialog) {
     SetCaption(QStringLiteral("Options"));
+    // Wide enough for the device grid's columns and the warnings' explanations on two lines.
+    SetMinWidth(9600);
     SSTab1.SetTabs(4);
     SSTab1.SetTabCaption(kDevicesTab, QStringLiteral("Devices"));
     SSTab1.SetTabCaption(kGeneralTab, QStringLiteral("General"));
@@ -90,18 +92,17 @@ void frmOptions::BuildOtherTabs() {
     txtFacilityName.SetMaxLength(40);
     fraShowWarnings.SetCaption(QStringLiteral("General Warnings"));
     chkShowWarnings.SetCaption(QStringLiteral("Enable"));
-    lblShowWarnings.SetCaption(QStringLiteral("When general warnings are enabled the user will be warned of "
+    // The explanations stand on two lines each.
+    lblShowWarnings.SetCaption(QStringLiteral("When general warnings are enabled the user will be warned of\n"
                                               "communications errors or when configurations need to be sent."));
     fraAFrameWarnings.SetCaption(QStringLiteral("A Frame Warnings"));
     chkNoAFrameWarnings.SetCaption(QStringLiteral("Disable"));
-    lblAFrameWarnings.SetCaption(QStringLiteral("A Frame warnings are generated for 24P video events when the "
+    lblAFrameWarnings.SetCaption(QStringLiteral("A Frame warnings are generated for 24P video events when the\n"
                                                 "video in and out points are not divisble by 4."));
     fraAudioWarnings.SetCaption(QStringLiteral("Audio Duration Warnings"));
     chkNoAudioWarnings.SetCaption(QStringLiteral("Disable"));
-    lblAudioWarnings.SetCaption(QStringLiteral("When audio duration warnings are disabled the audio out point will "
+    lblAudioWarnings.SetCaption(QStringLiteral("When audio duration warnings are disabled the audio out point will\n"
                                                "be fixed so that the audio duration matches the video duration."));
-    for (controls::Label* text : {&lblShowWarnings, &lblAFrameWarnings, &lblAudioWarnings})
-        text->SetWordWrap(true);
     for (controls::Control* c : std::initializer_list<controls::Control*>{
              &lblFacilityName, &txtFacilityName, &fraShowWarnings, &fraAFrameWarnings, &fraAudioWarnings})
         c->SetTabPage(kGeneralTab);

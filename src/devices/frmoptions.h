@@ -38,7 +38,7 @@ public:
     controls::Grid tdgDevices{*this, "tdgDevices", &SSTab1};
     controls::Frame fraResolution{*this, "fraResolution", &SSTab1};
     controls::ComboBox cmbResolution{*this, "cmbResolution", &fraResolution};
-    controls::CheckBox chkAutoVideoStd{*this, "chkAutoVideoStd", &fraResolution};
+    controls::CheckBox chkAutoVideoStd{*this, "chkAutoVideoStd", &SSTab1};
 
     // "General"
     controls::Label lblFacilityName{*this, "lblFacilityName", &SSTab1};

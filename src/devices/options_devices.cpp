@@ -93,9 +93,11 @@ void frmOptions::BuildDevicesTab() {
     cmbResolution.AddItem(kHigh);
     chkAutoVideoStd.SetCaption(QStringLiteral("Auto Video Standard"));
     for (controls::Control* c :
-         std::initializer_list<controls::Control*>{&pnlTools, &dbDevices, &tdgDevices, &fraResolution})
+         std::initializer_list<controls::Control*>{&pnlTools, &dbDevices, &tdgDevices, &fraResolution, &chkAutoVideoStd})
         c->SetTabPage(kDevicesTab);
-    SetLayoutRows(&fraResolution, {{controls::LayoutCell(cmbResolution), controls::LayoutCell(chkAutoVideoStd)}});
+    SetLayoutRows(&SSTab1, {{controls::LayoutCell(pnlTools, 2)},
+                            {controls::LayoutCell(tdgDevices, 2)},
+                            {controls::LayoutCell(fraResolution), controls::LayoutCell(chkAutoVideoStd)}});
 
     Toolbar1.ButtonClick = [this](controls::ToolbarButton& button) {
         SkipOnError([&] {
