@@ -210,14 +210,13 @@ bool frmOptions::ClearOtherDevices(int& kind) {
         SkipOnError([&] { rs.SetBookmark(remembered); });
         dbDevices.Sync();
     });
-    const char* questions[] = {
-        "", "You may only have one Encoder device active at a time. Would you like to deactivate your previous device?",
-        "You may only have one Glimmercast device active at a time. Would you like to deactivate your previous "
-        "device?",
-        "You may only have one Auxiliary active at a time. Would you like to deactivate your previous device?"};
+    const QString unit = kind == 1 ? QStringLiteral("Encoder device") : kind == 2 ? QStringLiteral("Glimmercast device")
+                                                                                  : QStringLiteral("Auxiliary");
+    const QString question = QStringLiteral("You may only have one ") + unit +
+                             QStringLiteral(" active at a time. Would you like to deactivate your previous device?");
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         if (!IsActive(rs) || rs.GetBookmark() == remembered || DeviceKindOfModel(ModelOf(rs)) != kind) continue;
-        if (MsgDialog(QString::fromLatin1(questions[kind]), vbYesNo) != vbYes) return false;
+        if (MsgDialog(question, vbYesNo) != vbYes) return false;
         const dao::Bookmark here = rs.GetBookmark();
         ToggleActive();
         rs.SetBookmark(here);
