@@ -30,6 +30,7 @@ public:
     QString fileDialog(const FileDialogRequest&) override { return QString(); }
     QString folderDialog(const QString&, const QString&) override { return QString(); }
     int showModal(ModalWindow&) override { return vbOK; }
+    uint32_t colorDialog(uint32_t startColor, const QString&) override { return startColor; }
 };
 
 // A copy of the shipped MastProj.mdb in a folder of its own, opened as the project in the main workspace with

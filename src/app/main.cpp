@@ -3,6 +3,7 @@
 
 #include "configuration/config_install.h"
 #include "database/convert/update.h"
+#include "devices/frmoptions.h"
 #include "events/install.h"
 #include "foundation/errors.h"
 #include "platform/application.h"
@@ -27,6 +28,7 @@ int main(int argc, char* argv[]) {
     strovel::InstallEventLogWindows();
     strovel::InstallConfigurationWindows();
     strovel::InstallFileConversions();
+    strovel::InstallOptionsWindow();
     strovel::Main();
     return QApplication::exec();
 }

@@ -1,6 +1,7 @@
 #include "platform/prompts.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -171,6 +172,13 @@ QString QtPrompts::folderDialog(const QString& title, const QString& initialDir)
 
 int QtPrompts::showModal(ModalWindow& window) {
     return window.execOnScreen();
+}
+
+uint32_t QtPrompts::colorDialog(uint32_t startColor, const QString& title) {
+    const QColor start(int(startColor & 0xFF), int((startColor >> 8) & 0xFF), int((startColor >> 16) & 0xFF));
+    const QColor chosen = QColorDialog::getColor(start, QApplication::activeWindow(), title);
+    if (!chosen.isValid()) return startColor;
+    return uint32_t(chosen.red()) | uint32_t(chosen.green()) << 8 | uint32_t(chosen.blue()) << 16;
 }
 
 } // namespace strovel

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <cstdint>
 
 namespace strovel {
 
@@ -79,6 +80,9 @@ public:
     virtual QString folderDialog(const QString& title, const QString& initialDir) = 0;
     // One of the program's own modal windows; returns its result.
     virtual int showModal(ModalWindow& window) = 0;
+    // The colour picker, starting from a colour (0x00BBGGRR); returns the chosen colour, or the
+    // starting colour on Cancel.
+    virtual uint32_t colorDialog(uint32_t startColor, const QString& title) = 0;
 };
 
 // The service in use: the on-screen one unless another is installed.
@@ -94,6 +98,7 @@ public:
     QString fileDialog(const FileDialogRequest& request) override;
     QString folderDialog(const QString& title, const QString& initialDir) override;
     int showModal(ModalWindow& window) override;
+    uint32_t colorDialog(uint32_t startColor, const QString& title) override;
 };
 
 // The original dialog's filter text as a Qt name filter list ("Text Files (*.txt);;…").

@@ -6,6 +6,8 @@
 
 #include "configuration/frmloadconfig.h"
 #include "configuration/frmwindowdetail.h"
+#include "devices/frmdevicedetail.h"
+#include "devices/frmoptions.h"
 #include "events/frmcleanlist.h"
 #include "events/frmeventdetail.h"
 #include "events/frmevents.h"
@@ -121,6 +123,41 @@ void ConfigurationEditor(W& w) {
     }
 }
 
+// The options window on each tab, its "Hardware" tab for a 7730 as well, and its progress display
+// in place of the buttons.
+void Options(W& w) {
+    const auto hardware = gaHardwareID;
+    gaHardwareID[0] = 0x4500;
+    frmOptions f;
+    EachTab(w, f, f.SSTab1);
+    gaHardwareID[0] = 4096;
+    f.UserActivate();
+    f.SSTab1.SetTab(frmOptions::kHardwareTab);
+    w.Check(f, "7730");
+    f.InitProgress(10, 0, "Sending Parameters ...");
+    w.Check(f, "saving");
+    gaHardwareID = hardware;
+}
+
+// The device window for a serial unit and, with the other pair of controls in the same places,
+// for a network unit.
+void DeviceDetail(W& w) {
+    frmOptions options;
+    options.LoadForm();
+    frmDeviceDetail f(options.dbDevices);
+    f.LoadForm();
+    w.Check(f, "serial");
+    for (controls::Control* c : std::initializer_list<controls::Control*>{&f.cmbDevices, &f.cmbPorts, &f.lblPorts})
+        c->SetVisible(false);
+    for (controls::Control* c :
+         std::initializer_list<controls::Control*>{&f.cmbUdpDevices, &f.lblIPLabel, &f.lblIPAddress, &f.btnDetect})
+        c->SetVisible(true);
+    f.cmbUdpDevices.AddItem("VIRI6140DU - 10");
+    f.cmbUdpDevices.SetListIndex(0);
+    f.lblIPAddress.SetCaption("255.255.255.255");
+    w.Check(f, "network");
+}
+
 const LayoutCase kCases[] = {
     {"frmEvents", EventLog},
     {"frmEventDetail", EventEditor},
@@ -141,6 +178,8 @@ const LayoutCase kCases[] = {
     {"frmProgress", Loaded<frmProgress>()},
     {"frmImportName", Loaded<frmImportName>(QStringLiteral("Save"))},
     {"frmProject", Loaded<frmProject>()},
+    {"frmOptions", Options},
+    {"frmDeviceDetail", DeviceDetail},
     {"frmLogin", [](W& w) { frmLogin f(gdbUser); f.LoadForm(); w.Check(f); }},
     {"frmSetPassword", [](W& w) { frmSetPassword f(gdbUser); f.LoadForm(); w.Check(f); }},
     {"frmSecurity", [](W& w) { frmSecurity f(gwsMain, gdbUser); f.LoadForm(); w.Check(f); }},

@@ -16,6 +16,8 @@ QString PromptKindName(PromptKind kind) {
         return QStringLiteral("file dialog");
     case PromptKind::Folder:
         return QStringLiteral("folder browser");
+    case PromptKind::Color:
+        return QStringLiteral("colour picker");
     default:
         return QStringLiteral("window");
     }
@@ -42,6 +44,11 @@ ScriptedPrompts& ScriptedPrompts::answerInput(const QString& text) {
 
 ScriptedPrompts& ScriptedPrompts::answerFile(const QString& path) {
     script_.push_back({PromptKind::File, 0, path, QString(), {}});
+    return *this;
+}
+
+ScriptedPrompts& ScriptedPrompts::answerColor(int64_t color) {
+    script_.push_back({PromptKind::Color, static_cast<int>(color), QString(), QString(), {}});
     return *this;
 }
 
@@ -131,6 +138,13 @@ QString ScriptedPrompts::folderDialog(const QString& title, const QString& initi
     asked_.push_back({PromptKind::Folder, title, initialDir, 0, QString()});
     Step step;
     return next(PromptKind::Folder, QString(), step) ? step.text : QString();
+}
+
+uint32_t ScriptedPrompts::colorDialog(uint32_t startColor, const QString& title) {
+    asked_.push_back({PromptKind::Color, title, QString::number(startColor), 0, QString()});
+    Step step;
+    if (!next(PromptKind::Color, QString(), step) || step.result < 0) return startColor;
+    return static_cast<uint32_t>(step.result);
 }
 
 int ScriptedPrompts::showModal(ModalWindow& window) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <vector>
@@ -9,7 +10,7 @@
 
 namespace strovel::test {
 
-enum class PromptKind { Message, Input, File, Folder, Window };
+enum class PromptKind { Message, Input, File, Folder, Window, Color };
 
 // What the program asked: the kind, the title (caption), the text and, for message boxes,
 // the flags; for windows the text field holds the window's own text and `name` its class.
@@ -43,6 +44,8 @@ public:
     ScriptedPrompts& answerFile(const QString& path);
     // The next prompt is a folder browser answered with `path` (empty: Cancel).
     ScriptedPrompts& answerFolder(const QString& path);
+    // The next prompt is the colour picker answered with a colour (0x00BBGGRR); -1: Cancel.
+    ScriptedPrompts& answerColor(int64_t color);
     // The next prompt is the program's window `name`; `act` works its controls and returns
     // the window's result.
     ScriptedPrompts& answerWindow(const QString& name, std::function<int(ModalWindow&)> act);
@@ -62,6 +65,7 @@ public:
     QString fileDialog(const FileDialogRequest& request) override;
     QString folderDialog(const QString& title, const QString& initialDir) override;
     int showModal(ModalWindow& window) override;
+    uint32_t colorDialog(uint32_t startColor, const QString& title) override;
 
 private:
     struct Step {
