@@ -5,6 +5,7 @@
 #include "configuration/config_install.h"
 #include "events/install.h"
 #include "production/frmproduction.h"
+#include "production/metadata_install.h"
 #include "shell/main_window_view.h"
 #include "shell/startup.h"
 #include "strovel_version.h"
@@ -21,6 +22,7 @@ int main(int argc, char* argv[]) {
     strovel::gsCommandLine = arguments.join(QLatin1Char(' '));
     strovel::InstallScreenHost();
     strovel::InstallDailyRollHooks();
+    strovel::InstallProductionMetadata();
     strovel::InstallEventLogWindows();
     strovel::InstallConfigurationWindows();
     strovel::Main();

@@ -22,19 +22,8 @@ QByteArray Hex(const char* text) {
     return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
 }
 
-// A command in the wire format: code, total length (4 bytes), then id (2), value length (4), value.
 QByteArray Command(int code, const std::vector<std::pair<int, QByteArray>>& parameters) {
-    QByteArray body;
-    for (const auto& [id, value] : parameters) {
-        body.append(char(id & 0xFF)).append(char(id >> 8));
-        const int n = int(value.size());
-        body.append(char(n & 0xFF)).append(char((n >> 8) & 0xFF)).append(char(0)).append(char(0));
-        body += value;
-    }
-    const int total = int(body.size()) + 5;
-    QByteArray out(1, char(code));
-    out.append(char(total & 0xFF)).append(char((total >> 8) & 0xFF)).append(char(0)).append(char(0));
-    return out + body;
+    return test::RemoteFrame(code, parameters);
 }
 
 TEST(RemoteValues, PanelStatusCode) {
