@@ -3,6 +3,7 @@
 #include "foundation/errors.h"
 #include "foundation/logging.h"
 #include "foundation/msgdialog.h"
+#include "platform/prompts.h"
 #include "platform/vb.h"
 
 #include <cmath>

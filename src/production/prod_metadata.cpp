@@ -145,7 +145,7 @@ void ProductionMetaData::ProcessProductionField(int index) {
 
 void ProductionMetaData::SendField(int index) {
     const int slot = giCurrentDevice;
-    auto send = [](int window, const QString& text) { SkipOnError([&] { SetCharWindowText(window, text); }); };
+    auto send = [](int window, QString text) { SkipOnError([&] { SetCharWindowText(int16_t(window), text); }); };
     switch (index) {
     case kScene:
         send(kWindowOf[kScene], txtField(kScene).Text());
@@ -235,19 +235,12 @@ void ProductionMetaData::FieldKeyPress(int index, int16_t& keyAscii) {
 
 void ProductionMetaData::Form_Activate() {
     if (!IsCaptureDevice(giCurrentDevice)) return;
-    auto send = [this](int window, int index) {
-        SkipOnError([&] { SetCharWindowText(window, txtField(index).Text()); });
-    };
-    send(9, kScene);
-    send(kTakeWindow, kTake);
-    send(6, kCameraRoll);
-    send(7, kSoundRoll);
-    send(8, kLabRoll);
-    send(11, kSlate);
-    send(13, kDate);
-    send(17, kDailyRoll);
+    auto send = [](int window, QString text) { SkipOnError([&] { SetCharWindowText(int16_t(window), text); }); };
+    for (const auto& [window, index] : {std::pair{9, kScene}, {kTakeWindow, kTake}, {6, kCameraRoll}, {7, kSoundRoll},
+                                        {8, kLabRoll}, {11, kSlate}, {13, kDate}, {17, kDailyRoll}})
+        send(window, txtField(index).Text());
     const int text = DailyFieldOn(giCurrentDevice) ? kComment : kDescription;
-    SkipOnError([&] { SetCharWindowText(kTextWindow, txtField(text).Text().left(40).toUpper()); });
+    send(kTextWindow, txtField(text).Text().left(40).toUpper());
 }
 
 void ProductionMetaData::ClearFields() {

@@ -6,6 +6,7 @@
 #include "support/pump_until.h"
 
 #include <QHostAddress>
+#include <QNetworkDatagram>
 #include <QRandomGenerator>
 #include <QUdpSocket>
 
