@@ -248,9 +248,9 @@ void udpCDL_DataArrival() {
 
 void ShowCDLWindow() {
     CurrentCDL& window = frmCDL();
+    // Showing activates the window (its fields go to the unit again).
     window.Show();
     if (window.WindowState() == controls::vbMinimized) window.SetWindowState(controls::vbNormal);
-    window.UserActivate();
 }
 
 } // namespace

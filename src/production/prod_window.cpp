@@ -126,9 +126,9 @@ namespace {
 
 void ShowProdSingle() {
     ProductionMetaData& window = frmProdSingle();
+    // Showing activates the window (its fields go to the unit again).
     window.Show();
     if (window.WindowState() == controls::vbMinimized) window.SetWindowState(controls::vbNormal);
-    window.UserActivate();
 }
 
 } // namespace

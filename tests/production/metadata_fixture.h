@@ -44,9 +44,10 @@ protected:
         frmMDI().btnDevices(0).SetTag(encoder);
         frmMDI().btnDevices(1).SetTag(glimmercast);
     }
-    // Types the text into the box as the user does: focus first (which selects all), then keys.
+    // Types the text into the box as the user does: into it, its text selected, then key by key.
     static void Type(controls::TextBox& box, const QString& text) {
         box.SetFocus();
+        box.UserSelect(0, int(box.Text().size()));
         for (QChar c : text) {
             int16_t key = int16_t(c.unicode());
             box.UserType(key);

@@ -92,8 +92,9 @@ TEST_F(ProductionWindowTest, TakeCarriesTheCameraLetterExceptOnActivation) {
     EXPECT_EQ(std::tuple(last.addr, last.id, last.cmd), std::tuple(2, 8, 0x28));
     EXPECT_EQ(last.data, QByteArray::fromHex("0A313241"));
     Windows();
+    // Leaving the camera sends the take again; the new scene resets it to 1.
     Type(w.txtField(P::kScene), "5");
-    EXPECT_EQ(Windows(), QStringList({"10:1A", "9:5", "10:1A"}));
+    EXPECT_EQ(Windows(), QStringList({"10:12A", "10:1A", "9:5", "10:1A"}));
     w.Form_Activate();
     EXPECT_TRUE(Windows().contains("10:1"));
 }
@@ -188,6 +189,8 @@ TEST_F(ProductionWindowTest, ValuesFromTheUnitAreNotSentBack) {
 TEST_F(ProductionWindowTest, NoToTheDeviceSwitchSendsNothing) {
     SetDevices("1", "2");
     giCurrentDevice = 1;
+    // Opening writes yesterday's date into the empty Date box: the first change that asks.
+    prompts.answerMsgDialog("No", "Production Character windows can be updated");
     P& w = Open();
     EXPECT_TRUE(Windows().isEmpty());
     frmMDI().Toolbar1.Buttons(MainWindowControls::kCaptureButton).SetValue(controls::tbrPressed);
