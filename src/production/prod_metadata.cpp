@@ -84,7 +84,12 @@ ProductionMetaData::ProductionMetaData() : Form(QStringLiteral("frmProdSingle"),
 
     txtField.On(&controls::TextBox::Change, [this](int index) { FieldChange(index); });
     txtField.On(&controls::TextBox::GotFocus, [this](int index) { FieldGotFocus(index); });
-    txtField.On(&controls::TextBox::LostFocus, [this](int index) { ProcessProductionField(index); });
+    txtField.On(&controls::TextBox::LostFocus, [this](int index) {
+        // The focus has left the box: its date is checked whatever its length.
+        leaving_ = true;
+        ProcessProductionField(index);
+        leaving_ = false;
+    });
     txtField.On(&controls::TextBox::KeyPress, [this](int index, int16_t& key) { FieldKeyPress(index, key); });
     Load = [this] { Form_Load(); };
     Activate = [this] { Form_Activate(); };
@@ -195,7 +200,7 @@ void ProductionMetaData::ApplyMosRule() {
 void ProductionMetaData::ApplyDateRule() {
     controls::TextBox& box = txtField(kDate);
     const QString typed = box.Text().trimmed();
-    const bool typing = ActiveControl() == &box;
+    const bool typing = ActiveControl() == &box && !leaving_;
     if (typing && typed.size() != 8 && typed.size() != 10 && !(typed.size() == 6 && !typed.contains(u'/'))) return;
     QString text = box.Text();
     if (typed.isEmpty()) {

@@ -76,6 +76,8 @@ private:
     std::array<QString, 5> trackState_{};
     // Set while the boxes are emptied without their processing.
     bool clearing_ = false;
+    // Set while a box's focus-loss processing runs (the focus is leaving it).
+    bool leaving_ = false;
     // Set once the fields were saved during a close by the user.
     bool saved_ = false;
     dao::Recordset dbProduction;

@@ -148,16 +148,18 @@ TEST_F(RemoteTest, SetsRefusedOrAppliedToTheProductionRecord) {
     EXPECT_EQ(frmProdSingle().txtField(2).Text(), "A12");
     RemoteApplySet(0x2102, QStringLiteral(" ab "));
     EXPECT_EQ(frmProdSingle().sSyncMark, " ab ");
-    ASSERT_TRUE(unit.waitForCommands(1, 3000));
+    // The camera roll went to its character window first, then the sync mark as ANC data.
+    ASSERT_TRUE(unit.waitForCommands(2, 3000));
     EXPECT_EQ(Received(1, 5, 0xAE).at(0), Hex("21 02 20 61 62 20"));
     gbProdMetaData = true;
     RemoteApplySet(0x3101, QStringLiteral("x"));
     EXPECT_EQ(sRemoteMetaData[0], "");
     gbProdMetaData = false;
     RemoteApplySet(0x3106, QString());
-    ASSERT_TRUE(unit.waitForCommands(2, 3000));
+    ASSERT_TRUE(unit.waitForCommands(3, 3000));
     EXPECT_EQ(Received(1, 5, 0xAE).at(1), Hex("31 06"));
     gaFormOpen[kFormProdSingle] = false;
+    frmProdSingle().ClearFields();
 }
 
 TEST_F(RemoteTest, GlimmercastCurrentAsksOncePerParameter) {

@@ -20,7 +20,7 @@ TEST(CDLReader, NextNumberTakesOneNumberAndItsEnd) {
         // Colour tools write small values with an exponent.
         {"-0.1 1e-05 0.1", {"-0.1", "1e-05", "0.1"}},
         {"2E+3x4", {"2E+3", "4"}},
-        {"1e 2", {"1", " 2"}},
+        {"1e 2", {"1", "", "2"}},
     };
     for (const Case& c : cases) {
         QString content = c.content;

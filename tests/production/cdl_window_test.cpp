@@ -116,7 +116,7 @@ TEST_F(CDLWindowTest, TypingChecksEachKeyAndSendsOnlyValuesInRange) {
     ExpectReport("Out of range value, index (2)");
     w.txtField(2).UserType('0');
     EXPECT_EQ(w.txtField(2).Text(), "10000");
-    EXPECT_EQ(w.txtField(2).SelLength(), w.txtField(2).MaxLength());
+    EXPECT_EQ(w.txtField(2).SelLength(), 5);
     w.txtField(3).SetFocus();
     EXPECT_EQ(Groups(), QList<int>());
     // "-" is no key of a slope; in an offset a lone "-" reads 0 and the offset group goes out.

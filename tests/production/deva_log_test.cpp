@@ -2,6 +2,7 @@
 
 #include "foundation/texteditor.h"
 #include "production/deva_log.h"
+#include "shell/frmmdi.h"
 #include "support/temp_folders.h"
 
 #include <QBuffer>
@@ -114,6 +115,8 @@ class DevaFileTest : public MetadataTest {
 protected:
     void SetUp() override {
         MetadataTest::SetUp();
+        InstallMainWindowHandlers();
+        frmMDI().mnuFileNewDeva.SetEnabled(true);
         editor = SetTextEditorOpener([this](const QString& path) {
             opened << path;
             return true;
