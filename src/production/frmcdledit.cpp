@@ -43,10 +43,10 @@ frmCDLEdit::frmCDLEdit(frmEventDetail& editor)
     static const int labelLeft[] = {384, 1680, 2976}, fieldLeft[] = {636, 1932, 3228};
     for (int i = 1; i <= 9; ++i) {
         lblColour(i).SetCaption(QLatin1String(i % 3 == 1 ? "R:" : i % 3 == 2 ? "G:" : "B:"));
-        lblColour(i).Move(labelLeft[(i - 1) % 3], 255, 240, 255);
-        txtField(i).Move(fieldLeft[(i - 1) % 3], 210, 900, 315);
+        lblColour(i).Move(labelLeft[(i - 1) % 3], 300, 240, 255);
+        txtField(i).Move(fieldLeft[(i - 1) % 3], 270, 900, 300);
     }
-    txtField(10).Move(630, 210, 900, 315);
+    txtField(10).Move(630, 270, 900, 300);
     for (int i = 1; i <= 10; ++i) {
         txtField(i).SetTag(QLatin1String(tags[i]));
         txtField(i).SetMaxLength(CDLNegatives(i) ? 7 : 6);

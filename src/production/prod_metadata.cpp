@@ -73,14 +73,14 @@ ProductionMetaData::ProductionMetaData() : Form(QStringLiteral("frmProdSingle"),
         Place(txtField(c.index), c.x + c.labelWidth, y, c.boxWidth, 21);
     }
     fraAudio.SetCaption(QStringLiteral("Audio"));
-    Place(fraAudio, 492, 30, 134, 84);
+    Place(fraAudio, 492, 30, 150, 84);
     for (int i = 1; i <= 4; ++i) {
         chkATrack(i).SetCaption(QStringLiteral("Track %1").arg(i));
-        Place(chkATrack(i), i % 2 ? 4 : 68, i <= 2 ? 22 : 52, 62, 22);
+        Place(chkATrack(i), i % 2 ? 4 : 76, i <= 2 ? 22 : 52, 70, 22);
     }
     lblComment.SetCaption(QStringLiteral("Comment:"));
-    Place(lblComment, 4, 123, 62, 17);
-    Place(txtField(kComment), 66, 120, 556, 21);
+    Place(lblComment, 4, 123, 68, 17);
+    Place(txtField(kComment), 72, 120, 566, 21);
 
     txtField.On(&controls::TextBox::Change, [this](int index) { FieldChange(index); });
     txtField.On(&controls::TextBox::GotFocus, [this](int index) { FieldGotFocus(index); });

@@ -41,7 +41,7 @@ void ProductionMetaData::Form_Load() {
     SkipOnError([this] {
         // At the bottom left of the main window's working area, then where the user left it.
         const int clientHeight = frmMDI().Height() - 2295;
-        Move(0, std::max(clientHeight - 2610, 0), 9585, 2610);
+        Move(0, std::max(clientHeight - 2610, 0), 9900, 2610);
         RestoreFormPosition(*this, gsUserIniFile, gsDESKTOP_SECTION, QStringLiteral("ProductionPosition"));
     });
     for (int id = giREMOTE_SYNC_MARK; id <= giREMOTE_SLATE; ++id)
