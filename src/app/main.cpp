@@ -8,6 +8,7 @@
 #include "foundation/errors.h"
 #include "platform/application.h"
 #include "production/frmproduction.h"
+#include "production/metadata_install.h"
 #include "shell/main_window_view.h"
 #include "shell/startup.h"
 #include "strovel_version.h"
@@ -25,6 +26,7 @@ int main(int argc, char* argv[]) {
     strovel::InstallUnhandledErrorReporter();
     strovel::InstallScreenHost();
     strovel::InstallDailyRollHooks();
+    strovel::InstallProductionMetadata();
     strovel::InstallEventLogWindows();
     strovel::InstallConfigurationWindows();
     strovel::InstallFileConversions();

@@ -25,7 +25,9 @@
 #include "livestatus/live_state.h"
 #include "platform/dao/dao.h"
 #include "platform/vb.h"
+#include "production/frmcdl.h"
 #include "production/prod_metadata.h"
+#include "shell/cdl_request.h"
 #include "shell/config_constants.h"
 #include "shell/main_window_controls.h"
 #include "shell/sound_events.h"
@@ -288,6 +290,8 @@ void StartCaptureEvent() {
         ShowCaptureWarning(QStringLiteral("Video Time code not 6 Hz aligned in event ") + nextEventNumber());
         CapturePlaySound(QStringLiteral("CaptureWarning"));
     }
+    // The colour decision of the take is asked for while the window can ask.
+    if (gaFormOpen[kFormCDL] && frmCDL().btnGet.Enabled()) sendCDLGet();
 }
 
 void ClearCaptureEvent() {

@@ -23,6 +23,8 @@
 #include "livestatus/live_state.h"
 #include "platform/dao/dao.h"
 #include "platform/error.h"
+#include "production/cdl_reader.h"
+#include "production/frmcdl.h"
 #include "production/frmproduction.h"
 #include "production/prod_metadata.h"
 #include "shell/main_window_controls.h"
@@ -351,10 +353,14 @@ void StoreCapturedEvent(ClosedEvent& e) {
             productionFromDaily(events, *daily, e, slot);
         else
             productionNotFound(events, e, slot);
-        // The colour decisions come from their window while it is open; it is not part of this program yet.
-        for (const char* name : {"Red Slope", "Green Slope", "Blue Slope", "Red Offset", "Green Offset", "Blue Offset",
-                                 "Red Power", "Green Power", "Blue Power", "Saturation"})
-            events.SetField(QString::fromLatin1(name), QString());
+        // The colour decision of the window while it is open (an empty field stored as its neutral value).
+        const std::array<QString, 10> cdl = gaFormOpen[kFormCDL] ? frmCDL().Texts() : std::array<QString, 10>{};
+        for (int i = 1; i <= 10; ++i) {
+            QString text = cdl[size_t(i - 1)];
+            if (gaFormOpen[kFormCDL] && text.isEmpty())
+                text = CDLNegatives(i) ? QStringLiteral("0.0") : QStringLiteral("1.0");
+            events.SetField(QLatin1String(kCDLFieldNames[size_t(i)]), text);
+        }
         events.Update();
     } catch (const std::exception& error) {
         CancelEdit(events);

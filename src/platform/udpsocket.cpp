@@ -32,6 +32,7 @@ bool UdpSocket::read(QByteArray& datagram, QHostAddress* sender) {
     if (!isBound() || !socket_.hasPendingDatagrams()) return false;
     QNetworkDatagram d = socket_.receiveDatagram();
     if (!d.isValid()) return false;
+    if (acceptNone_) return false;
     if (!peer_.isNull() && !d.senderAddress().isEqual(peer_, QHostAddress::TolerantConversion)) return false;
     datagram = d.data();
     if (sender) *sender = d.senderAddress();

@@ -23,7 +23,15 @@ public:
     quint16 localPort() const { return socket_.localPort(); }
 
     // The only address datagrams are taken from; a null address takes every sender.
-    void setPeer(const QHostAddress& peer) { peer_ = peer; }
+    void setPeer(const QHostAddress& peer) {
+        peer_ = peer;
+        acceptNone_ = false;
+    }
+    // Takes no datagram from anyone until a peer is set again.
+    void acceptNone() {
+        peer_ = QHostAddress();
+        acceptNone_ = true;
+    }
     QHostAddress peer() const { return peer_; }
 
     // Reads the next waiting datagram; false at once when none waits (or it came from elsewhere).
@@ -51,6 +59,7 @@ private:
     void Trace(const char* mark, const QByteArray& datagram, const QHostAddress& address, quint16 port);
 
     QHostAddress peer_;
+    bool acceptNone_ = false;
     QString traceFile_;
     int errorNumber_ = 0;
     QString errorText_;

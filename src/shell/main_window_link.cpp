@@ -30,6 +30,7 @@
 #include "livestatus/relays.h"
 #include "platform/paths.h"
 #include "platform/vb.h"
+#include "shell/cdl_request.h"
 #include "shell/config_constants.h"
 #include "shell/daily_files.h"
 #include "shell/main_window_controls.h"
@@ -106,6 +107,7 @@ void OpenColourDecisionPort(MainWindowControls& w, const QString& proc) {
         w.udpCDL.setTraceFile(SocketTraceFile("CDLTrace", "CDLTrace.txt"));
         w.bCDLPortOpen = port > 0 && port < 65536 && w.udpCDL.bind(QHostAddress(gsLocalIP), quint16(port));
         if (w.bCDLPortOpen) {
+            SetCDLPeerFromSettings();
             LogInfo(kModule, proc, QStringLiteral("CDL Port opened"));
             return;
         }

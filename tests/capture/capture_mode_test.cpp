@@ -35,7 +35,7 @@ TEST_F(CaptureModeTest, StartRefusalsLeaveCaptureOff) {
         {"sound roll MOS without tracks", [](ScriptedPrompts&) { frmProdSingle().txtField(3).SetText("MOS"); }, true},
         {"sound roll without tracks, Yes",
          [](ScriptedPrompts& p) {
-             frmProdSingle().txtField(3).SetText("mos");
+             frmProdSingle().txtField(3).SetText("s2");
              p.answerMsgDialog("Yes", "You have entered a sound roll but have not enabled any audio tracks");
          },
          false},

@@ -24,7 +24,10 @@
 #include "livestatus/frmkkstatus.h"
 #include "livestatus/frmstatus.h"
 #include "livestatus/frmstswinctrl.h"
+#include "production/frmcdl.h"
+#include "production/frmcdledit.h"
 #include "production/frmimportname.h"
+#include "production/prod_metadata.h"
 #include "shell/frmproject.h"
 #include "users/frmclient.h"
 #include "users/frmclientdetail.h"
@@ -158,6 +161,26 @@ void DeviceDetail(W& w) {
     w.Check(f, "network");
 }
 
+// The production window with its fields full.
+void ProductionWindow(W& w) {
+    ProductionMetaData& f = frmProdSingle();
+    f.LoadForm();
+    for (int i = 1; i <= 11; ++i)
+        if (i != ProductionMetaData::kDate) f.txtField(i).SetText(QString(f.txtField(i).MaxLength(), u'W'));
+    w.Check(f);
+    f.UnloadForm();
+}
+
+// The colour-decision window with the widest values.
+void CDLWindow(W& w) {
+    CurrentCDL& f = frmCDL();
+    f.LoadForm();
+    for (int i = 1; i <= 10; ++i)
+        f.txtField(i).SetText(i >= 4 && i <= 6 ? "-1234.5" : "1234.56");
+    w.Check(f);
+    f.UnloadForm();
+}
+
 const LayoutCase kCases[] = {
     {"frmEvents", EventLog},
     {"frmEventDetail", EventEditor},
@@ -187,6 +210,9 @@ const LayoutCase kCases[] = {
     {"frmStatus", [](W& w) { frmStatus& f = EncoderStatusView(); f.LoadForm(); w.Check(f); }},
     {"frmStsWinCtrl", [](W& w) { frmStsWinCtrl& f = StatusVcgControlWindow(); f.LoadForm(); w.Check(f); }},
     {"frmKKStatus", [](W& w) { EachTab(w, KeyKodeReaderWindow(), KeyKodeReaderWindow().SSTab1); }},
+    {"frmProdSingle", [](W& w) { ProductionWindow(w); }},
+    {"frmCDL", [](W& w) { CDLWindow(w); }},
+    {"frmCDLEdit", [](W& w) { frmEventDetail e(OpenEventLogWindow()); frmCDLEdit f(e); f.LoadForm(); w.Check(f); }},
 };
 
 class LayoutTest : public LayoutWorld, public ::testing::WithParamInterface<LayoutCase> {};

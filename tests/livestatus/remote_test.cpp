@@ -22,19 +22,8 @@ QByteArray Hex(const char* text) {
     return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
 }
 
-// A command in the wire format: code, total length (4 bytes), then id (2), value length (4), value.
 QByteArray Command(int code, const std::vector<std::pair<int, QByteArray>>& parameters) {
-    QByteArray body;
-    for (const auto& [id, value] : parameters) {
-        body.append(char(id & 0xFF)).append(char(id >> 8));
-        const int n = int(value.size());
-        body.append(char(n & 0xFF)).append(char((n >> 8) & 0xFF)).append(char(0)).append(char(0));
-        body += value;
-    }
-    const int total = int(body.size()) + 5;
-    QByteArray out(1, char(code));
-    out.append(char(total & 0xFF)).append(char((total >> 8) & 0xFF)).append(char(0)).append(char(0));
-    return out + body;
+    return test::RemoteFrame(code, parameters);
 }
 
 TEST(RemoteValues, PanelStatusCode) {
@@ -159,16 +148,18 @@ TEST_F(RemoteTest, SetsRefusedOrAppliedToTheProductionRecord) {
     EXPECT_EQ(frmProdSingle().txtField(2).Text(), "A12");
     RemoteApplySet(0x2102, QStringLiteral(" ab "));
     EXPECT_EQ(frmProdSingle().sSyncMark, " ab ");
-    ASSERT_TRUE(unit.waitForCommands(1, 3000));
+    // The camera roll went to its character window first, then the sync mark as ANC data.
+    ASSERT_TRUE(unit.waitForCommands(2, 3000));
     EXPECT_EQ(Received(1, 5, 0xAE).at(0), Hex("21 02 20 61 62 20"));
     gbProdMetaData = true;
     RemoteApplySet(0x3101, QStringLiteral("x"));
     EXPECT_EQ(sRemoteMetaData[0], "");
     gbProdMetaData = false;
     RemoteApplySet(0x3106, QString());
-    ASSERT_TRUE(unit.waitForCommands(2, 3000));
+    ASSERT_TRUE(unit.waitForCommands(3, 3000));
     EXPECT_EQ(Received(1, 5, 0xAE).at(1), Hex("31 06"));
     gaFormOpen[kFormProdSingle] = false;
+    frmProdSingle().ClearFields();
 }
 
 TEST_F(RemoteTest, GlimmercastCurrentAsksOncePerParameter) {

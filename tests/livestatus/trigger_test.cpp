@@ -1,3 +1,4 @@
+#include <QDate>
 #include <gtest/gtest.h>
 
 #include "configuration/frmconfigdetail.h"
@@ -8,6 +9,7 @@
 #include "livestatus/live_state.h"
 #include "livestatus/trigger_step.h"
 #include "livestatus_fixture.h"
+#include "platform/vb.h"
 #include "production/prod_metadata.h"
 #include "shell/main_window_controls.h"
 
@@ -157,7 +159,8 @@ TEST_F(TriggerTest, MetadataFillsTheProductionRecord) {
     RunTriggerStep(test::Packet({{5, 226}, {7, 0xDE}, {8, 0xAD}, {9, 0xBE}, {10, 0xEF}, {11, 0x80}, {31, 'S'}}));
     EXPECT_EQ(production.LastEventTag, "DEADBEEF");
     EXPECT_EQ(production.txtField(2).Text(), "");           // first byte 0: empty
-    EXPECT_EQ(production.txtField(8).Text(), "01/01/2000"); // no date in the packet
+    // No date in the packet: the box keeps its date, in the short date form the box writes.
+    EXPECT_EQ(production.txtField(8).Text(), vb::Format(QDate(2000, 1, 1), QStringLiteral("Short Date")));
     EXPECT_EQ(production.txtField(5).Text(), "S");
     EXPECT_EQ(production.txtField(6).Text(), ""); // the packet's empty Take follows the Scene's
     gaFormOpen[kFormProdSingle] = false;

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QRandomGenerator>
+#include <QByteArray>
 #include <exception>
+#include <utility>
+#include <vector>
 
 #include "remote/ol_controller.h"
 #include "remote/remote_types.h"
@@ -23,6 +26,22 @@ inline bool ListenOnLoopback(OlController& control) {
         }
     }
     return false;
+}
+
+// A command in the remote link's wire format: code, total length (4 bytes), then for each
+// parameter its id (2), value length (4) and value.
+inline QByteArray RemoteFrame(int code, const std::vector<std::pair<int, QByteArray>>& parameters) {
+    QByteArray body;
+    for (const auto& [id, value] : parameters) {
+        body.append(char(id & 0xFF)).append(char(id >> 8));
+        const int n = int(value.size());
+        body.append(char(n & 0xFF)).append(char((n >> 8) & 0xFF)).append(char(0)).append(char(0));
+        body += value;
+    }
+    const int total = int(body.size()) + 5;
+    QByteArray out(1, char(code));
+    out.append(char(total & 0xFF)).append(char((total >> 8) & 0xFF)).append(char(0)).append(char(0));
+    return out + body;
 }
 
 } // namespace strovel::test

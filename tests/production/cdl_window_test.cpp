@@ -1,0 +1,217 @@
+#include "metadata_fixture.h"
+
+#include "foundation/formsopen.h"
+#include "platform/vb.h"
+#include "production/cdl_reader.h"
+#include "shell/project_commands.h"
+#include "support/cdl_server.h"
+#include "support/temp_folders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace strovel::test {
+namespace {
+
+class CDLWindowTest : public MetadataTest {
+protected:
+    // The window opened as the user does (Ctrl+A, or the "Colour Decisions" button).
+    CurrentCDL& Open() {
+        RunProjectCommand(ProjectCommand::ColourDecisions);
+        EXPECT_TRUE(gaFormOpen[kFormCDL]);
+        return frmCDL();
+    }
+    // The groups of "Preset CDL ANC Data" the unit received since the last call.
+    QList<int> Groups() {
+        QList<int> groups;
+        for (const UnitEmulator::Command& c : unit.commands())
+            if (c.addr == 1 && c.id == 5 && c.cmd == 0xAE && c.data.size() > 1 && uint8_t(c.data[0]) == 0x60)
+                groups << int(c.data[1]);
+        unit.clearCommands();
+        return groups;
+    }
+    QString Texts() {
+        QStringList texts;
+        for (const QString& t : frmCDL().Texts())
+            texts << t;
+        return texts.join(' ');
+    }
+    QString Stored() {
+        dao::Recordset rs = gdbProject.OpenRecordset("SELECT * FROM [Daily]", dao::dbOpenSnapshot);
+        QStringList texts;
+        for (int i = 1; i <= 10; ++i)
+            texts << rs[QLatin1String(kCDLFieldNames[size_t(i)])].toString();
+        return texts.join(' ');
+    }
+    void ExpectReport(const QString& textContains) { prompts.answerMsgDialog("OK", textContains); }
+};
+
+constexpr const char* kInitial = "1.0000 1.0000 1.0000 -0.0000 0.0000 0.0000 1.0000 1.0000 1.0000 1.0000";
+
+TEST_F(CDLWindowTest, AsksOnLoadAndOnGetAndTakesRepliesOnlyFromTheServer) {
+    CDLServer server;
+    ASSERT_TRUE(server.open());
+    CurrentCDL& w = Open();
+    EXPECT_EQ(server.requests(), QStringList{"GET"});
+    Groups();
+    // Another host cannot set the colour decision.
+    server.reply("<Saturation>0.5</Saturation>", "127.0.0.3");
+    server.reply("<Saturation>0.25</Saturation>");
+    ASSERT_TRUE(PumpUntil([&] { return w.txtField(10).Text() == "0.25"; }));
+    EXPECT_EQ(Groups(), QList<int>{0});
+    EXPECT_TRUE(w.btnGet.UserClick());
+    EXPECT_EQ(server.requests(), QStringList{"GET"});
+    // Enter and Esc press the button while it is enabled.
+    EXPECT_TRUE(w.PressEnter());
+    EXPECT_EQ(server.requests(), QStringList{"GET"});
+}
+
+TEST_F(CDLWindowTest, RepliesChangeTheirFieldsAndSendAllTen) {
+    CurrentCDL& w = Open();
+    EXPECT_FALSE(w.btnGet.Enabled()); // no server named
+    Groups();
+    struct Case {
+        const char* reply;
+        const char* texts;
+        QList<int> groups;
+        QStringList reports;
+    } cases[] = {
+        {"<Slope>1.1 1.2 1.3</Slope><Offset>-0.1 0 0.1</Offset><Power>1 1 1</Power><Saturation>0.9</Saturation>",
+         "1.1 1.2 1.3 -0.1 0 0.1 1 1 1 0.9", {0}, {}},
+        {"<Power>2 2 2</Power>", "1.1 1.2 1.3 -0.1 0 0.1 2 2 2 0.9", {0}, {}},
+        {"<Slope>1 10000 1</Slope>", "1.1 1.2 1.3 -0.1 0 0.1 2 2 2 0.9", {}, {"CDL Data Validation Error:"}},
+        {"<slope>3 3 3</slope>", "1.1 1.2 1.3 -0.1 0 0.1 2 2 2 0.9", {0}, {}},
+        {"<A><B></B>", "1.1 1.2 1.3 -0.1 0 0.1 2 2 2 0.9", {}, {"Mismatched XML tags", "invalid"}},
+        {"<Offset>-0.00001 1e-05 0.1234567</Offset>", "1.1 1.2 1.3 -0.00001 0.00001 0.1234567 2 2 2 0.9", {0}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        for (const QString& r : c.reports)
+            ExpectReport(r);
+        w.ApplyReply(c.reply);
+        EXPECT_EQ(Texts(), c.texts);
+        EXPECT_EQ(Groups(), c.groups);
+        EXPECT_EQ(prompts.unanswered(), 0u);
+    }
+    // A reply too long to read is refused with its message.
+    ExpectReport("too long");
+    w.ApplyReply(QByteArray(kCDLReplyLimit, ' '));
+    EXPECT_TRUE(Groups().isEmpty());
+}
+
+TEST_F(CDLWindowTest, TypingChecksEachKeyAndSendsOnlyValuesInRange) {
+    CurrentCDL& w = Open();
+    EXPECT_EQ(Texts(), kInitial);
+    Groups();
+    MetadataTest::Type(w.txtField(1), "12");
+    EXPECT_EQ(w.txtField(1).Text(), "12");
+    EXPECT_EQ(Groups(), QList<int>({1, 1}));
+    // "10000": the fifth key is out of range, reported; the text stays selected and is not sent.
+    w.txtField(2).SetFocus();
+    for (const char* keys : {"1", "0", "0", "0"})
+        w.txtField(2).UserType(int16_t(keys[0]));
+    Groups();
+    ExpectReport("Out of range value, index (2)");
+    w.txtField(2).UserType('0');
+    EXPECT_EQ(w.txtField(2).Text(), "10000");
+    EXPECT_EQ(w.txtField(2).SelLength(), 5);
+    w.txtField(3).SetFocus();
+    EXPECT_EQ(Groups(), QList<int>());
+    // "-" is no key of a slope; in an offset a lone "-" reads 0 and the offset group goes out.
+    Type(w.txtField(3), "-");
+    EXPECT_EQ(w.txtField(3).Text(), "1.0000");
+    // Leaving the slope sends nothing while one of its fields is out of range.
+    Type(w.txtField(5), "-");
+    EXPECT_EQ(w.txtField(5).Text(), "-");
+    EXPECT_EQ(Groups(), QList<int>{2});
+    // "-." is no number: reported, kept and stored as typed.
+    ExpectReport("Value not a number");
+    w.txtField(5).UserType('.');
+    EXPECT_TRUE(w.UserClose());
+    EXPECT_EQ(Stored(), "12 10000 1.0000 -0.0000 -. 0.0000 1.0000 1.0000 1.0000 1.0000");
+    // Reopened, the stored texts come back (and are reported again).
+    ExpectReport("Out of range value, index (2)");
+    ExpectReport("Value not a number");
+    Open();
+    EXPECT_EQ(Texts(), "12 10000 1.0000 -0.0000 -. 0.0000 1.0000 1.0000 1.0000 1.0000");
+}
+
+TEST_F(CDLWindowTest, NoToTheDeviceSwitchSendsNothingAndActivationWaitsForTheCaptureDevice) {
+    CurrentCDL& w = Open();
+    Groups();
+    SetDevices("1", "2");
+    giCurrentDevice = 1;
+    w.Form_Activate();
+    EXPECT_TRUE(Groups().isEmpty());
+    frmMDI().Toolbar1.Buttons(MainWindowControls::kCaptureButton).SetValue(controls::tbrPressed);
+    prompts.answerMsgDialog("No", "CDL Character windows can be updated");
+    w.txtField(7).SetText("2");
+    EXPECT_TRUE(Groups().isEmpty());
+    EXPECT_EQ(frmMDI().Toolbar1.Buttons(MainWindowControls::kCaptureButton).Value(), controls::tbrUnpressed);
+    giCurrentDevice = 0;
+    w.Form_Activate();
+    EXPECT_EQ(Groups(), QList<int>{0});
+    // Without a server the button is off, and Enter in a field sends its group.
+    w.txtField(10).SetFocus();
+    Groups();
+    int16_t enter = 13;
+    w.txtField(10).UserKeyPress(enter);
+    EXPECT_EQ(Groups(), QList<int>{4});
+}
+
+// Documents written by a colour-management library, sent by the server: the window holds the
+// values the library reads back, also after the window stored them and loaded them again.
+TEST_F(CDLWindowTest, DocumentsOfAColourManagementLibrary) {
+    QString python;
+    for (const QString& candidate : {QString("/usr/bin/python3"), QStandardPaths::findExecutable("python3")}) {
+        if (candidate.isEmpty()) continue;
+        QProcess probe;
+        probe.start(candidate, {"-c", "import PyOpenColorIO"});
+        if (probe.waitForFinished(30000) && probe.exitCode() == 0) {
+            python = candidate;
+            break;
+        }
+    }
+    if (python.isEmpty()) GTEST_SKIP() << "PyOpenColorIO (python3-pyopencolorio) is not installed; scripts/setup installs it";
+    TempFolders docs;
+    QProcess p;
+    p.start(python, {TestDataPath("production/cdl_documents.py"), docs.programFolder()});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3);
+    CDLServer server;
+    ASSERT_TRUE(server.open());
+    CurrentCDL& w = Open();
+    server.requests();
+    for (const QString& line : lines) {
+        const QStringList parts = line.split(' ');
+        SCOPED_TRACE(parts[0].toStdString());
+        QFile doc(parts[0]);
+        ASSERT_TRUE(doc.open(QIODevice::ReadOnly));
+        const QByteArray text = doc.readAll();
+        auto expectLibraryValues = [&] {
+            for (int i = 1; i <= 10; ++i)
+                EXPECT_EQ(float(vb::Val(w.txtField(i).Text())), parts[i].toFloat()) << i;
+        };
+        w.ApplyReply("<Saturation>0.5</Saturation>");
+        server.reply(text);
+        ASSERT_TRUE(PumpUntil([&] { return w.txtField(10).Text() == "0.75"; }));
+        expectLibraryValues();
+        EXPECT_TRUE(w.UserClose());
+        Open();
+        expectLibraryValues();
+        // A document cut short is refused and changes nothing.
+        const QString before = Texts();
+        ExpectReport("Mismatched XML tags");
+        ExpectReport("CDL Data Validation Error:");
+        server.reply(text.left(text.indexOf("</SOPNode>")));
+        ASSERT_TRUE(PumpUntil([&] { return prompts.unanswered() == 0; }));
+        EXPECT_EQ(Texts(), before);
+    }
+}
+
+} // namespace
+} // namespace strovel::test

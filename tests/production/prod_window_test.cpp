@@ -1,0 +1,268 @@
+#include "metadata_fixture.h"
+
+#include "foundation/formsopen.h"
+#include "platform/vb.h"
+#include "shell/project_commands.h"
+
+#include "livestatus/live_install.h"
+#include "remote/ol_controller.h"
+#include "shell/remote_link.h"
+#include "support/pump_until.h"
+#include "support/remote_listen.h"
+
+#include <QDate>
+#include <QScopeGuard>
+#include <QTcpSocket>
+
+namespace strovel::test {
+namespace {
+
+using P = ProductionMetaData;
+
+class ProductionWindowTest : public MetadataTest {
+protected:
+    // The window shown from Ctrl+P, as the user opens it.
+    P& Open() {
+        RunProjectCommand(ProjectCommand::Production);
+        EXPECT_TRUE(gaFormOpen[kFormProdSingle]);
+        return frmProdSingle();
+    }
+    QVariant Stored(const QString& field) {
+        dao::Recordset rs = gdbProject.OpenRecordset("SELECT [" + field + "] FROM [Daily]", dao::dbOpenSnapshot);
+        return rs[0];
+    }
+    void Store(const QString& field, const QVariant& value) {
+        gdbProject.Execute("UPDATE [Daily] SET [" + field + "] = ?", {value}, dao::dbFailOnError);
+    }
+    static QString ShortDate(const QDate& date) { return vb::Format(date, QStringLiteral("Short Date")); }
+    static QString Yesterday() { return ShortDate(QDate::currentDate().addDays(-1)); }
+};
+
+TEST_F(ProductionWindowTest, LoadsTheRowSendsItAndSavesItBack) {
+    Store("Scene", "12A");
+    Store("Take", "3");
+    Store("Lab Roll", "lab7");
+    Store("Production Date", QDateTime(QDate(2024, 12, 31), QTime(0, 0)));
+    P& w = Open();
+    EXPECT_EQ(w.txtField(P::kScene).Text(), "12A");
+    EXPECT_EQ(w.txtField(P::kLabRoll).Text(), "LAB7");
+    EXPECT_EQ(w.txtField(P::kDate).Text(), "12/31/2024");
+    // Loading sends each field; the showing's activation then sends them all in its order.
+    const QStringList sent = Windows();
+    EXPECT_TRUE(sent.contains("8:LAB7")) << sent.join(' ').toStdString();
+    const QStringList activation{"9:12A", "10:3", "6:", "7:", "8:LAB7", "11:", "13:12/31/24", "17:", "23:"};
+    EXPECT_EQ(sent.mid(sent.size() - activation.size()), activation);
+    Type(w.txtField(P::kSlate), "s9");
+    EXPECT_EQ(Windows().last(), "11:S9");
+    EXPECT_TRUE(w.UserClose());
+    EXPECT_FALSE(gaFormOpen[kFormProdSingle]);
+    EXPECT_EQ(Stored("Slate").toString(), "S9");
+    EXPECT_EQ(Stored("Lab Roll").toString(), "LAB7");
+    EXPECT_EQ(Stored("Production Date").toDate(), QDate(2024, 12, 31));
+}
+
+TEST_F(ProductionWindowTest, SceneAndTakeKeepInStep) {
+    struct Case {
+        const char* take;
+        const char* scene;
+        const char* expectedTake;
+    } cases[] = {{"7", "4b", "1"}, {"", "4b", ""}, {"7", "", ""}};
+    P& w = Open();
+    for (const Case& c : cases) {
+        w.txtField(P::kScene).SetText("X");
+        w.txtField(P::kTake).SetText(c.take);
+        if (QString(c.scene).isEmpty())
+            w.txtField(P::kScene).SetText(QString());
+        else
+            Type(w.txtField(P::kScene), c.scene);
+        EXPECT_EQ(w.txtField(P::kTake).Text(), c.expectedTake) << c.take << " / " << c.scene;
+    }
+    EXPECT_EQ(w.txtField(P::kScene).Text(), "");
+}
+
+TEST_F(ProductionWindowTest, TakeCarriesTheCameraLetterExceptOnActivation) {
+    gDailyRollSettings.captureCamera = [](int) { return true; };
+    P& w = Open();
+    Windows();
+    Type(w.txtField(P::kTake), "12");
+    Type(w.txtField(P::kCamera), "a");
+    EXPECT_EQ(w.txtField(P::kCamera).Text(), "A");
+    ASSERT_FALSE(unit.commands().empty());
+    const UnitEmulator::Command last = unit.commands().back();
+    EXPECT_EQ(std::tuple(last.addr, last.id, last.cmd), std::tuple(2, 8, 0x28));
+    EXPECT_EQ(last.data, QByteArray::fromHex("0A313241"));
+    Windows();
+    // Leaving the camera sends the take again; the new scene resets it to 1.
+    Type(w.txtField(P::kScene), "5");
+    EXPECT_EQ(Windows(), QStringList({"10:12A", "10:1A", "9:5", "10:1A"}));
+    w.Form_Activate();
+    EXPECT_TRUE(Windows().contains("10:1"));
+}
+
+TEST_F(ProductionWindowTest, DatesAreCheckedAtTheirLengthsAndStoredAsDates) {
+    struct Case {
+        const char* typed;
+        bool leaveBox;     // the check runs when the focus leaves
+        bool captureDown;  // no message while capturing
+        bool message;
+        QString expected;
+    } cases[] = {
+        {"123124", false, false, false, "12/31/2024"},
+        {"12/31/24", false, false, false, "12/31/2024"},
+        {"1/2/24", true, false, false, "1/2/2024"},
+        {"13/45/24", false, false, true, Yesterday()},
+        {"13/45/24", false, true, false, Yesterday()},
+    };
+    P& w = Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        frmMDI().Toolbar1.Buttons(MainWindowControls::kCaptureButton)
+            .SetValue(c.captureDown ? controls::tbrPressed : controls::tbrUnpressed);
+        if (c.message)
+            prompts.answerMsgDialog("OK", QStringLiteral("\"%1\" is not a valid date.\nPlease enter dates as mm/dd/yyyy.")
+                                              .arg(c.typed));
+        Type(w.txtField(P::kDate), c.typed);
+        if (c.leaveBox) {
+            EXPECT_EQ(w.txtField(P::kDate).Text(), c.typed);
+            w.txtField(P::kSlate).SetFocus();
+        }
+        EXPECT_EQ(w.txtField(P::kDate).Text(), c.expected);
+        EXPECT_EQ(prompts.unanswered(), 0u);
+    }
+    frmMDI().Toolbar1.Buttons(MainWindowControls::kCaptureButton).SetValue(controls::tbrUnpressed);
+    Type(w.txtField(P::kDate), "123124");
+    w.UnloadForm();
+    EXPECT_EQ(Stored("Production Date").toDate(), QDate(2024, 12, 31));
+    // A Null date opens as yesterday.
+    Store("Production Date", QVariant());
+    EXPECT_EQ(Open().txtField(P::kDate).Text(), Yesterday());
+}
+
+TEST_F(ProductionWindowTest, MosDisablesTheTracksAndKeepsThem) {
+    Store("Audio Tracks", "13");
+    P& w = Open();
+    EXPECT_EQ(w.chkATrack(1).Value(), 1);
+    EXPECT_EQ(w.chkATrack(2).Value(), 0);
+    Type(w.txtField(P::kSoundRoll), "mos");
+    EXPECT_EQ(w.txtField(P::kSoundRoll).Text(), "MOS");
+    for (int t = 1; t <= 4; ++t) {
+        EXPECT_FALSE(w.chkATrack(t).Enabled());
+        EXPECT_EQ(w.chkATrack(t).Value(), 0);
+    }
+    w.UnloadForm();
+    EXPECT_EQ(Stored("Audio Tracks").toString(), "13");
+    EXPECT_EQ(Stored("Sound Roll").toString(), "MOS");
+    // Reopened on MOS the tracks stay off; another sound roll gives them back.
+    Open();
+    EXPECT_FALSE(w.chkATrack(1).Enabled());
+    Type(w.txtField(P::kSoundRoll), "S2");
+    EXPECT_EQ(w.chkATrack(1).Value(), 1);
+    EXPECT_EQ(w.chkATrack(3).Value(), 1);
+    EXPECT_EQ(w.chkATrack(2).Value(), 0);
+    EXPECT_TRUE(w.chkATrack(2).Enabled());
+}
+
+TEST_F(ProductionWindowTest, CommentIsNotKeptAndLongValuesAreCut) {
+    P& w = Open();
+    Type(w.txtField(P::kComment), "Lens flare");
+    // A value from a peer or the unit longer than its box and column is cut, so the save holds.
+    w.txtField(P::kCameraRoll).SetText("a123456789");
+    EXPECT_EQ(w.txtField(P::kCameraRoll).Text(), "A1234567");
+    w.UnloadForm();
+    EXPECT_EQ(Stored("Camera Roll").toString(), "A1234567");
+    EXPECT_EQ(Open().txtField(P::kComment).Text(), "");
+}
+
+TEST_F(ProductionWindowTest, ValuesFromTheUnitAreNotSentBack) {
+    P& w = Open();
+    Windows();
+    w.FromUnit[P::kScene] = true;
+    w.txtField(P::kScene).SetText("sc1");
+    EXPECT_EQ(w.txtField(P::kScene).Text(), "SC1");
+    // Only the Take that the new scene reset goes out; the scene itself came from the unit.
+    EXPECT_FALSE(Windows().contains("9:SC1"));
+    EXPECT_FALSE(w.FromUnit[P::kScene]);
+    Type(w.txtField(P::kScene), "sc2");
+    EXPECT_TRUE(Windows().contains("9:SC2"));
+}
+
+TEST_F(ProductionWindowTest, NoToTheDeviceSwitchSendsNothing) {
+    SetDevices("1", "2");
+    giCurrentDevice = 1;
+    // Opening writes yesterday's date into the empty Date box: the first change that asks.
+    prompts.answerMsgDialog("No", "Production Character windows can be updated");
+    P& w = Open();
+    EXPECT_TRUE(Windows().isEmpty());
+    frmMDI().Toolbar1.Buttons(MainWindowControls::kCaptureButton).SetValue(controls::tbrPressed);
+    prompts.answerMsgDialog("No", "Production Character windows can be updated");
+    w.txtField(P::kSlate).SetText("x");
+    EXPECT_EQ(w.txtField(P::kSlate).Text(), "X");
+    EXPECT_TRUE(Windows().isEmpty());
+    EXPECT_EQ(frmMDI().Toolbar1.Buttons(MainWindowControls::kCaptureButton).Value(), controls::tbrUnpressed);
+}
+
+TEST_F(ProductionWindowTest, UnwritableProjectIsReportedAndNothingLost) {
+    gdbProject.Close();
+    gdbProject = gwsMain.OpenDatabase(projectPath, false, true);
+    P& w = Open();
+    Type(w.txtField(P::kScene), "77");
+    // The user's close keeps the window and its text.
+    prompts.answerMsgDialog("OK", "Error saving production information");
+    EXPECT_FALSE(w.UserClose());
+    EXPECT_TRUE(gaFormOpen[kFormProdSingle]);
+    EXPECT_EQ(w.txtField(P::kScene).Text(), "77");
+    // Closing the project unloads it all the same, after one more report.
+    prompts.answerMsgDialog("OK", "Error saving production information");
+    EXPECT_TRUE(w.UnloadForm());
+    EXPECT_FALSE(gaFormOpen[kFormProdSingle]);
+}
+
+// A peer on the remote link reads and sets the window's fields while it is open, and only then.
+TEST_F(ProductionWindowTest, LoopbackPeerReadsAndSetsTheFields) {
+    InstallRemoteHost();
+    OlController& control = RemoteLink().control();
+    ASSERT_TRUE(ListenOnLoopback(control));
+    const auto stop = qScopeGuard([&control] {
+        control.Disconnect();
+        control.StopListen();
+        RemoteLinkHost& host = RemoteLink();
+        host.OnStart = nullptr;
+        host.OnParameter = nullptr;
+        host.OnFinish = nullptr;
+        host.OnConnected = nullptr;
+        host.OnDisconnected = nullptr;
+        gActivateRemoteLink = nullptr;
+    });
+    Store("Production Date", QDateTime(QDate(2024, 12, 31), QTime(0, 0)));
+    P& w = Open();
+    QTcpSocket peer;
+    peer.connectToHost("127.0.0.1", quint16(control.LocalPort()));
+    ASSERT_TRUE(PumpUntil([&] { return peer.state() == QAbstractSocket::ConnectedState; }));
+    peer.write(RemoteFrame(2, {{0x2104, " c1 "}, {0x2105, "s2"}, {0x2106, "12b"}, {0x2107, "4"}, {0x2108, "sl9"}}));
+    ASSERT_TRUE(PumpUntil([&] { return w.txtField(P::kSlate).Text() == "SL9"; }));
+    EXPECT_EQ(w.txtField(P::kCameraRoll).Text(), "C1");
+    EXPECT_EQ(w.txtField(P::kScene).Text(), "12B");
+    EXPECT_EQ(w.txtField(P::kTake).Text(), "4");
+    EXPECT_TRUE(Windows().contains("9:12B"));
+    peer.write(RemoteFrame(1, {{0x2103, {}}, {0x2104, {}}, {0x2105, {}}, {0x2106, {}}, {0x2107, {}}, {0x2108, {}}}));
+    const QByteArray expected = RemoteFrame(
+        2, {{0x2103, "12/31/2024"}, {0x2104, "C1"}, {0x2105, "S2"}, {0x2106, "12B"}, {0x2107, "4"}, {0x2108, "SL9"}});
+    QByteArray reply;
+    PumpUntil([&] {
+        reply += peer.readAll();
+        return reply.size() >= expected.size();
+    });
+    EXPECT_EQ(reply, expected);
+    // Closed, the window's variables are no longer taken.
+    w.UnloadForm();
+    peer.write(RemoteFrame(2, {{0x2108, "late"}}) + RemoteFrame(1, {{1, {}}}));
+    reply.clear();
+    EXPECT_TRUE(PumpUntil([&] {
+        reply += peer.readAll();
+        return !reply.isEmpty();
+    }));
+    EXPECT_EQ(w.txtField(P::kSlate).Text(), "");
+}
+
+} // namespace
+} // namespace strovel::test
