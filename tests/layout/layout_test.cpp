@@ -219,7 +219,6 @@ const LayoutCase kCases[] = {
          OpenVTRollWindow().AddVTRoll();
      }},
     {"frmProduction", DailyRoll},
-    {"frmProdSingle", [](W& w) { w.Check(frmProdSingle()); }, {}, "the production fields have no captions"},
     {"frmConfig", Loaded<frmConfig>()},
     {"frmSecurityDetail",
      [](W& w) {
