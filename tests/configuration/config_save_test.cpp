@@ -65,6 +65,8 @@ TEST_F(ConfigSave, EachRowGetsItsUnitsFields) {
         for (const auto& field : gdbUser.TableDefs("Configurations").Fields)
             if (rs[field.Name].isNull()) unwritten << field.Name;
         QStringList expected = device == 0 ? glimmercastOnly : encoderOnly;
+        // Kept from earlier releases' files for their conversion; no window writes them.
+        expected << "TC Dropout Delay" << "Capture Prod Data In";
         unwritten.sort(Qt::CaseInsensitive);
         expected.sort(Qt::CaseInsensitive);
         EXPECT_EQ(unwritten, expected) << "device " << device;

@@ -34,7 +34,7 @@ protected:
 TEST_F(OldFilesOpenTest, AnOldProjectIsAskedAboutConvertedAndOpenedAndCancelOpensNothing) {
     const QString path = OldFile(gsMasterProjectPath, "Old.tsn");
     MakeOldProject(path, "0001.0005.0087");
-    ExecSql(path, "INSERT INTO Project (Name, \"User ID\") VALUES ('Old', 'ADMIN');"
+    ExecSql(path, "UPDATE Project SET Name = 'Old'; DELETE FROM \"VT Rolls\";"
                   "INSERT INTO Configuration (Device, Name, \"Video Mode\") VALUES (0, 'Main', '525i/60');"
                   "INSERT INTO Events (\"Event Number\", \"VT Roll\", \"Video TC In\", \"Video TC Out\", \"Film Rate\")"
                   " VALUES (1, 'R1', '01:00:00:00', '01:00:05:00', '24');");
@@ -48,7 +48,8 @@ TEST_F(OldFilesOpenTest, AnOldProjectIsAskedAboutConvertedAndOpenedAndCancelOpen
     EXPECT_EQ(gsProjectFile, "");
     EXPECT_FALSE(gdbProject.IsOpen());
 
-    prompts.answerMsgDialog("OK", "Project file (" + path + ") needs to be converted");
+    prompts.answerMsgDialog("OK", "Project file (" + path + ") needs to be converted")
+        .answerMsgDialog("OK", "Character windows");
     OpenProject(path);
     ASSERT_EQ(gsProjectFile, path);
     EXPECT_EQ(Value(path, "SELECT [Film Rate] FROM [Events]"), "24 frames per second (24P)");
