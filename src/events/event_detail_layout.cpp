@@ -73,8 +73,9 @@ void frmEventDetail::LayOutEditor() {
                             {LayoutCell(fraTimeCodes)},
                             {LayoutCell({&btnOK, &btnCancel, &btnTimeAdjust})}});
     SetLayoutRows(&fraProduction,
-                  {{pair("Scene:", txtField(4)), pair("Take:", txtField(5)), pair("Slate:", txtField(6))},
-                   {pair("Date:", txtField(7)), pair("Scene Desc:", txtField(8))}});
+                  {{pair("Scene:", txtField(4)), pair("Take:", txtField(5)), pair("Slate:", txtField(6)),
+                    pair("Date:", txtField(7))},
+                   {pair("Scene Desc:", txtField(8))}});
     SetLayoutRows(&fraRolls, {Row({cap("VT Roll:", &fraRolls), &cmbField(2)}),
                               Row({cap("Lab Roll:", &fraRolls), &txtField(11)}),
                               Row({cap("Camera Roll:", &fraRolls), &txtField(12)}),

@@ -2,13 +2,16 @@
 // lines follow its rows. Fitting, captions and overlaps are the layout table's (tests/layout).
 
 #include "config_fixture.h"
+#include "configuration/config_download.h"
 #include "platform/controls/view.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QTableView>
 #include <functional>
 
 namespace strovel::test {
@@ -87,6 +90,64 @@ TEST_F(ConfigLayout, CaptureMatrixClosesUnderItsLastShownRow) {
         EXPECT_EQ(f.Line2(3).Y2(), f.Line1(16).Y1()) << "the Glimmercast's columns end under its last row";
         EXPECT_TRUE(f.Line1(16).Visible());
     }
+}
+
+} // namespace strovel::test
+
+namespace strovel::test {
+
+// The editor keeps the size it opened with: a download's progress display takes the buttons' place, and
+// choosing other code sources or another mode (with its description) does not widen it.
+TEST_F(ConfigLayout, KeepsItsSizeThroughAProgressDisplayAndSourceChanges) {
+    ModelGuard guard;
+    for (auto [encoder, glimmercast, hd] : {std::tuple{0x4500, 0x6800, true}, std::tuple{0x100, 0x200, false}}) {
+        gbHDResolution = hd;
+        ReleaseConfigDetail();
+        if (gdbProject.IsOpen()) gdbProject.Close();
+        frmConfigDetail& f = Open(encoder, glimmercast);
+        controls::FormView view(f, true);
+        QDialog* window = view.dialog();
+        window->show();
+        const auto settle = [] {
+            for (int i = 0; i < 10; ++i)
+                QCoreApplication::processEvents();
+        };
+        settle();
+        const QSize opened = window->size();
+        InitProgress(f, 100, 0, "Sending Telecine Info ...");
+        settle();
+        EXPECT_EQ(window->size(), opened) << "progress shown";
+        StopProgress(f);
+        settle();
+        EXPECT_EQ(window->size(), opened) << "progress hidden";
+        for (int slot = 0; slot < 2; ++slot)
+            for (controls::ComboBox* list :
+                 {&f.cmbVideoTime(slot), &f.cmbVideoUB(slot), &f.cmbAudioTime(slot), &f.cmbAudioUB(slot)})
+                for (int i = 0; i < list->ListCount(); ++i) {
+                    list->SetListIndex(i);
+                    settle();
+                    EXPECT_EQ(window->size(), opened) << list->objectName().toStdString() << " " << i;
+                }
+        for (int i = 0; i < f.cmbModeName.ListCount(); ++i) {
+            f.cmbModeName.SetListIndex(i);
+            settle();
+            EXPECT_EQ(window->size(), opened) << "mode " << f.cmbModeName.Text().toStdString();
+        }
+    }
+}
+
+// The window list on the Windows page shows several windows at once.
+TEST_F(ConfigLayout, WindowListTakesTheRoomOfItsPage) {
+    frmConfigDetail& f = Open(0x100, 0x200);
+    f.UserActivate();
+    controls::FormView view(f, true);
+    view.dialog()->show();
+    ForEachEditorPage(f, [&](int slot, int page) {
+        if (f.SSTab1(slot).TabCaption(page) != "Windows") return;
+        auto* grid = view.find<QTableView>(f.tdgWindows(slot).objectName());
+        ASSERT_NE(grid, nullptr);
+        EXPECT_GE(grid->viewport()->height(), 6 * grid->verticalHeader()->defaultSectionSize()) << slot;
+    });
 }
 
 } // namespace strovel::test

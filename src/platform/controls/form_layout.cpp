@@ -6,6 +6,8 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <map>
@@ -40,6 +42,9 @@ bool Expands(const Control& c) {
     case Kind::ProgressBar:
     case Kind::Slider:
         return true;
+    case Kind::Label:
+        // A wrapping label takes its cell's width, so that its height is measured for that width.
+        return static_cast<const Label&>(c).WordWrap();
     case Kind::TextBox:
     case Kind::MaskEdBox: {
         const int chars = Characters(c);
@@ -87,7 +92,11 @@ void FitWidth(const Control& c, QWidget* w) {
         return;
     }
     if (c.kind() == Kind::Grid) {
-        w->setMinimumHeight(8 * QFontMetrics(w->font()).height());
+        // The headings and six rows at the least.
+        auto* table = qobject_cast<QTableView*>(w);
+        const int rowHeight = table ? table->verticalHeader()->defaultSectionSize() : QFontMetrics(w->font()).height();
+        const int header = table ? table->horizontalHeader()->sizeHint().height() : 0;
+        w->setMinimumHeight(std::max(8 * QFontMetrics(w->font()).height(), header + 6 * rowHeight + 4));
         return;
     }
     if ((c.kind() != Kind::TextBox && c.kind() != Kind::MaskEdBox) || Expands(c)) return;
