@@ -2,6 +2,7 @@
 #include <QIcon>
 #include <QStringList>
 
+#include "codeedit/install.h"
 #include "configuration/config_install.h"
 #include "events/install.h"
 #include "production/frmproduction.h"
@@ -23,6 +24,7 @@ int main(int argc, char* argv[]) {
     strovel::InstallDailyRollHooks();
     strovel::InstallEventLogWindows();
     strovel::InstallConfigurationWindows();
+    strovel::InstallCodeEditWindows();
     strovel::Main();
     return QApplication::exec();
 }

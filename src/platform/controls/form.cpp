@@ -227,6 +227,9 @@ void Form::Unregister(Control* control) {
 }
 
 void Form::MoveFocus(Control& target) {
+    // Every request counts, also one for the control that has the focus: its LostFocus handler
+    // taking the focus back keeps it there.
+    const unsigned request = ++focusRequests_;
     if (active_ == &target)
         return;
     Control* previous = active_;
@@ -241,9 +244,11 @@ void Form::MoveFocus(Control& target) {
         }
         Fire(previous->LostFocus);
     }
-    // A LostFocus handler may have moved the focus itself; then that move stands.
-    if (active_ != previous)
+    // A LostFocus handler may have moved the focus itself (or kept it); then that move stands.
+    if (active_ != previous || focusRequests_ != request) {
+        Changed(); // the view follows the model's focus
         return;
+    }
     active_ = &target;
     Changed();
     Fire(target.GotFocus);
