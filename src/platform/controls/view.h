@@ -55,6 +55,8 @@ struct MouseArgs {
     double y = 0;
 };
 MouseArgs MouseArgsOf(const QMouseEvent& event, QPoint at);
+// A caption as shown: "&" marks the access letter and "&&" stands for "&".
+QString PlainCaption(const QString& caption);
 // Twips to pixels and back.
 int TwipsToPixelsX(int twips);
 int TwipsToPixelsY(int twips);
