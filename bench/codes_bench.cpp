@@ -1,6 +1,7 @@
 // Conversions on the main road: every broadcast, captured event and export goes through them.
 #include <benchmark/benchmark.h>
 
+#include "codeedit/event_codes.h"
 #include "foundation/footage.h"
 #include "foundation/timecode.h"
 
@@ -67,8 +68,41 @@ template <int16_t PerfsPerFrame> void FeetFramesToFrames(benchmark::State& state
         benchmark::DoNotOptimize(FeetFramesToFilmFrames(u"KJ123456", u"0789", u"05", true, 64, PerfsPerFrame, 64, 2));
 }
 
+// One slide of the event-code editor with every code enabled: the goal is well under 1 ms, so that the
+// held button's 50 ms repeat never lags.
+template <int16_t PerfsPerFrame> void SlideAllPoints(benchmark::State& state) {
+    EventCodes m;
+    m.video.rate = m.audio.rate = 30;
+    m.video.drop = true;
+    m.gauge = {64, PerfsPerFrame, 64};
+    m.steps = ComputeSyncSteps(30, 24, QString(), QStringLiteral("FG354P"), 30);
+    m.audioOn = m.kkOn = m.inkOn = true;
+    m.video.in = QStringLiteral("01;00;00;00");
+    m.video.out = QStringLiteral("01;00;10;00");
+    m.audio.in = QStringLiteral("02:00:00:00");
+    m.audio.out = QStringLiteral("02:00:10:00");
+    RecalcTimeRow(m.video);
+    RecalcTimeRow(m.audio);
+    for (FilmRow* row : {&m.kk, &m.ink}) {
+        row->in.prefix = row->out.prefix = row->keyKode ? QStringLiteral("KJ123456") : QStringLiteral("AB12");
+        row->in.box = QStringLiteral("0789+05");
+        row->out.box = QStringLiteral("0800+05");
+        row->in.count = FilmCount(m, *row, row->in);
+        row->out.count = FilmCount(m, *row, row->out);
+        SetPerfZeroFrom(m, *row, false);
+    }
+    int index = 1;
+    for (auto _ : state) {
+        SlidePoints(m, index);
+        index ^= 1; // later, then earlier again
+        benchmark::DoNotOptimize(m.kk.frames);
+    }
+}
+
 } // namespace
 
+BENCHMARK(SlideAllPoints<4>)->Name("SlideAllPoints/4perf")->Unit(benchmark::kMicrosecond);
+BENCHMARK(SlideAllPoints<3>)->Name("SlideAllPoints/3perf")->Unit(benchmark::kMicrosecond);
 BENCHMARK(TimeCodeRoundTrip<30, true>)->Name("TimeCodeRoundTrip/30df");
 BENCHMARK(TimeCodeRoundTrip<25, false>)->Name("TimeCodeRoundTrip/25");
 BENCHMARK(TimeCodeToBuffer<30, true>)->Name("FramesToTimeCodeBuffer/30df");

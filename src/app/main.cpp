@@ -1,6 +1,7 @@
 #include <QIcon>
 #include <QStringList>
 
+#include "codeedit/install.h"
 #include "configuration/config_install.h"
 #include "database/convert/update.h"
 #include "devices/frmoptions.h"
@@ -31,6 +32,7 @@ int main(int argc, char* argv[]) {
     strovel::InstallConfigurationWindows();
     strovel::InstallFileConversions();
     strovel::InstallOptionsWindow();
+    strovel::InstallCodeEditWindows();
     strovel::Main();
     return QApplication::exec();
 }

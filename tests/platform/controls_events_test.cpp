@@ -244,6 +244,50 @@ TEST(Focus, ValidateCanKeepTheFocusAndGotFocusCanRedirect) {
     EXPECT_EQ(p.ActiveControl(), &p.chk);
 }
 
+// A box whose LostFocus refuses what it holds takes the focus back; the move that left it ends there.
+TEST(Focus, LostFocusCanTakeTheFocusBack) {
+    Probe p;
+    std::vector<QString> log;
+    p.txt.LostFocus = [&] {
+        log.push_back("txt.LostFocus");
+        p.txt.SetFocus();
+    };
+    p.chk.GotFocus = [&] { log.push_back("chk.GotFocus"); };
+    p.txt.SetFocus();
+    p.chk.SetFocus();
+    EXPECT_EQ(p.ActiveControl(), &p.txt);
+    EXPECT_EQ(log, (std::vector<QString>{"txt.LostFocus"}));
+}
+
+// Mouse events of a command button reach its handlers with the button, shift and place; a disabled
+// button takes none, and a press moves the focus to the button first.
+TEST(CommandButtonMouse, PressMoveAndRelease) {
+    struct Window : Form {
+        TextBox txt{*this, "txt"};
+        CommandButton btn{*this, "btn"};
+        Window() : Form("frmMouse") {}
+    } w;
+    std::vector<QString> log;
+    w.txt.LostFocus = [&] { log.push_back("txt.LostFocus"); };
+    auto record = [&](const char* what) {
+        return [&log, what](int button, int shift, double x, double y) {
+            log.push_back(QStringLiteral("%1 %2 %3 %4 %5").arg(what).arg(button).arg(shift).arg(x).arg(y));
+        };
+    };
+    w.btn.MouseDown = record("down");
+    w.btn.MouseMove = record("move");
+    w.btn.MouseUp = record("up");
+    w.txt.SetFocus();
+    EXPECT_TRUE(w.btn.UserMouseDown(1, 2, 30, 45));
+    EXPECT_TRUE(w.btn.UserMouseMove(1, 0, -15, 45));
+    EXPECT_TRUE(w.btn.UserMouseUp(1, 0, -15, 45));
+    EXPECT_EQ(log, (std::vector<QString>{"txt.LostFocus", "down 1 2 30 45", "move 1 0 -15 45", "up 1 0 -15 45"}));
+    EXPECT_EQ(w.ActiveControl(), &w.btn);
+    w.btn.SetEnabled(false);
+    EXPECT_FALSE(w.btn.UserMouseDown(1, 0, 30, 45));
+    EXPECT_EQ(log.size(), 4u);
+}
+
 TEST(ControlArray, IndexesElementsAndPassesTheIndexToHandlers) {
     Form form("frmArray");
     ControlArray<ComboBox> cmbSource{form, "cmbSource", {0, 1}};

@@ -95,6 +95,29 @@ bool CommandButton::UserClick() {
     return true;
 }
 
+bool CommandButton::UserMouseDown(int button, int shift, double x, double y) {
+    if (!CanFocus())
+        return false;
+    if (form().ActiveControl() != this)
+        SetFocus();
+    Fire(MouseDown, button, shift, x, y);
+    return true;
+}
+
+bool CommandButton::UserMouseUp(int button, int shift, double x, double y) {
+    if (!CanFocus())
+        return false;
+    Fire(MouseUp, button, shift, x, y);
+    return true;
+}
+
+bool CommandButton::UserMouseMove(int button, int shift, double x, double y) {
+    if (!CanFocus())
+        return false;
+    Fire(MouseMove, button, shift, x, y);
+    return true;
+}
+
 // --- Frame ---
 
 Frame::Frame(Form& form, const QString& name, int index, Control* container)

@@ -87,6 +87,15 @@ public:
     // The user presses the button: Click runs. Refused when disabled or hidden.
     bool UserClick();
 
+    MouseEvent MouseDown;
+    MouseEvent MouseUp;
+    MouseEvent MouseMove;
+    // A mouse button goes down on the button (which takes the focus first), comes up, or the pointer
+    // moves; the place is relative to the button. Refused when disabled or hidden.
+    bool UserMouseDown(int button, int shift, double x, double y);
+    bool UserMouseUp(int button, int shift, double x, double y);
+    bool UserMouseMove(int button, int shift, double x, double y);
+
 protected:
     bool Focusable() const override { return true; }
 

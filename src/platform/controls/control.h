@@ -192,6 +192,10 @@ private:
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
+// Mouse events of a control or window: the button (1 left, 2 right, 4 middle), the shift state
+// (1 Shift, 2 Ctrl, 4 Alt) and the place in twips from the control's (the window's) top-left corner.
+using MouseEvent = std::function<void(int button, int shift, double x, double y)>;
+
 // Calls an event handler when one is set.
 template <class F, class... A> void Fire(const F& handler, A&&... args) {
     if (handler)

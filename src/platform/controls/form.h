@@ -98,6 +98,10 @@ public:
     // What the user does to the window itself.
     bool UserClose() { return UnloadForm(vbFormControlMenu); }
     void UserActivate();
+    // A mouse button goes down or comes up, or the pointer moves, on the window outside its controls.
+    void UserMouseDown(int button, int shift, double x, double y) { Fire(MouseDown, button, shift, x, y); }
+    void UserMouseUp(int button, int shift, double x, double y) { Fire(MouseUp, button, shift, x, y); }
+    void UserMouseMove(int button, int shift, double x, double y) { Fire(MouseMove, button, shift, x, y); }
     // Enter and Escape: press the default or the cancel button when it can be pressed.
     bool PressEnter();
     bool PressEscape();
@@ -125,6 +129,10 @@ public:
     std::function<void()> Resize;
     std::function<void(bool& cancel, int unloadMode)> QueryUnload;
     std::function<void(bool& cancel)> Unload;
+    // The mouse on the window itself (not on a control), the place relative to the window.
+    MouseEvent MouseDown;
+    MouseEvent MouseUp;
+    MouseEvent MouseMove;
 
     // Runtime plumbing used by the controls.
     void Register(Control* control);
@@ -152,6 +160,7 @@ private:
     bool modal_ = false;
     Form* owner_ = nullptr;
     Control* active_ = nullptr;
+    unsigned focusRequests_ = 0;
     CommandButton* default_ = nullptr;
     CommandButton* cancel_ = nullptr;
     std::vector<Control*> controls_;

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -62,6 +63,16 @@ public:
         case QEvent::WindowActivate:
             form_->UserActivate();
             return false;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            const MouseArgs m = MouseArgsOf(*mouse, mouse->position().toPoint());
+            if (event->type() == QEvent::MouseButtonPress)
+                form_->UserMouseDown(m.button, m.shift, m.x, m.y);
+            else
+                form_->UserMouseUp(m.button, m.shift, m.x, m.y);
+            return false;
+        }
         case QEvent::WindowDeactivate:
             Fire(form_->Deactivate);
             return false;

@@ -294,15 +294,9 @@ public:
         if (event->type() != QEvent::MouseButtonPress || life_.expired()) return false;
         const auto* press = static_cast<QMouseEvent*>(event);
         const QPoint at = static_cast<QWidget*>(watched)->mapTo(view_, press->position().toPoint());
-        const int button = press->button() == Qt::LeftButton     ? 1
-                           : press->button() == Qt::RightButton  ? 2
-                           : press->button() == Qt::MiddleButton ? 4
-                                                                 : 0;
-        const Qt::KeyboardModifiers keys = press->modifiers();
-        const int shift = (keys & Qt::ShiftModifier ? 1 : 0) | (keys & Qt::ControlModifier ? 2 : 0) |
-                          (keys & Qt::AltModifier ? 4 : 0);
         TellShown(grid_, view_);
-        grid_.UserMouseDown(button, shift, PixelsToTwipsX(at.x()), PixelsToTwipsY(at.y()));
+        const MouseArgs m = MouseArgsOf(*press, at);
+        grid_.UserMouseDown(m.button, m.shift, m.x, m.y);
         return false;
     }
 

@@ -13,6 +13,7 @@
 #include <memory>
 
 class QDialog;
+class QMouseEvent;
 class QIcon;
 class QMainWindow;
 class QMdiArea;
@@ -45,6 +46,15 @@ void LayOutChildren(const Form& form, const Control* container, const std::vecto
 // "dialog-information" from the style (always there), other names from the icon theme or as a file or
 // resource path.
 QIcon NamedIcon(const QString& name);
+// A mouse event as the models take it: the button code (1 left, 2 right, 4 middle, 0 none), the shift state
+// (1 Shift, 2 Ctrl, 4 Alt) and the place, in twips, of `at` (pixels in the receiving control).
+struct MouseArgs {
+    int button = 0;
+    int shift = 0;
+    double x = 0;
+    double y = 0;
+};
+MouseArgs MouseArgsOf(const QMouseEvent& event, QPoint at);
 // A caption as shown: "&" marks the access letter and "&&" stands for "&".
 QString PlainCaption(const QString& caption);
 // Twips to pixels and back.

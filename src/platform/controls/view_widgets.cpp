@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -41,6 +42,19 @@ int PixelsToTwipsX(int pixels) {
 }
 int PixelsToTwipsY(int pixels) {
     return int(std::lround(pixels * TwipsPerPixelY()));
+}
+
+MouseArgs MouseArgsOf(const QMouseEvent& event, QPoint at) {
+    MouseArgs m;
+    m.button = event.button() == Qt::LeftButton     ? 1
+               : event.button() == Qt::RightButton  ? 2
+               : event.button() == Qt::MiddleButton ? 4
+                                                    : 0;
+    const Qt::KeyboardModifiers keys = event.modifiers();
+    m.shift = (keys & Qt::ShiftModifier ? 1 : 0) | (keys & Qt::ControlModifier ? 2 : 0) | (keys & Qt::AltModifier ? 4 : 0);
+    m.x = PixelsToTwipsX(at.x());
+    m.y = PixelsToTwipsY(at.y());
+    return m;
 }
 
 namespace {
@@ -357,9 +371,43 @@ QWidget* OptionWidget(OptionButton& option, QWidget* parent) {
     return w;
 }
 
+// Presses, releases and moves of the mouse on a command button reach its model's mouse events.
+class ButtonMouse : public QObject {
+public:
+    ButtonMouse(CommandButton& button, QWidget* w) : QObject(w), button_(button), life_(button.LifeToken()) {
+        w->setMouseTracking(true);
+        w->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (life_.expired() ||
+            (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseMove))
+            return false;
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const MouseArgs m = MouseArgsOf(*mouse, mouse->position().toPoint());
+        if (type == QEvent::MouseButtonPress)
+            button_.UserMouseDown(m.button, m.shift, m.x, m.y);
+        else if (type == QEvent::MouseButtonRelease)
+            button_.UserMouseUp(m.button, m.shift, m.x, m.y);
+        else
+            button_.UserMouseMove(ButtonsHeld(*mouse), m.shift, m.x, m.y);
+        return false;
+    }
+
+private:
+    // The buttons held during a move, as the button code's bits.
+    static int ButtonsHeld(const QMouseEvent& e) {
+        return (e.buttons() & Qt::LeftButton ? 1 : 0) | (e.buttons() & Qt::RightButton ? 2 : 0) |
+               (e.buttons() & Qt::MiddleButton ? 4 : 0);
+    }
+    CommandButton& button_;
+    std::weak_ptr<int> life_;
+};
+
 QWidget* ButtonWidget(CommandButton& button, QWidget* parent) {
     auto* w = new QPushButton(parent);
     w->setAutoDefault(false);
+    new ButtonMouse(button, w);
     QObject::connect(w, &QPushButton::clicked, w, WhileAlive(button, [&button] { button.UserClick(); }));
     BindRefresh(button, w, [&button, w] {
         ApplyCommon(button, w);

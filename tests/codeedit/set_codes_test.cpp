@@ -1,0 +1,186 @@
+#include "codeedit/frmtimecode.h"
+#include "codeedit/set_codes.h"
+#include "configuration/frmconfigdetail.h"
+#include "database/dbfiles.h"
+#include "devicelink/link_fixture.h"
+#include "foundation/footage.h"
+#include "shell/config_constants.h"
+
+namespace strovel {
+namespace {
+
+TEST(SetCodesRules, PerfFramesPrefixesAndVideoFromAudio) {
+    const std::tuple<const char*, int16_t, const char*> frames[] = {
+        {"05", 0, "05"}, {"05", 1, "05"}, {"05", 2, "26"}, {"05", 3, "47"}, {"05", 7, "47"}, {"00", 2, "21"}};
+    for (const auto& [text, perf, want] : frames)
+        EXPECT_EQ(PerfFramesText(text, perf), want) << text << " perf " << perf;
+    const std::tuple<const char*, const char*> prefixes[] = {
+        {"7", "??000456"}, {"6", "??000056"}, {"5", "??000006"}, {"4", "??000000"}, {"", "??000000"}};
+    for (const auto& [digit, want] : prefixes)
+        EXPECT_EQ(LegacyPresetPrefix("KU123456", digit), want) << digit;
+    const std::tuple<const char*, const char*> videos[] = {{"01:00:00:00", "01:00:00:00"},
+                                                           {"01:00:00:05", "01:00:00:04"},
+                                                           {"01:00:00:25", "01:00:00:20"},
+                                                           {"01:00:00:07", ""}};
+    for (const auto& [audio, want] : videos)
+        EXPECT_EQ(VideoTimeCodeFromAudio(audio, false).video, want) << audio;
+    EXPECT_TRUE(VideoTimeCodeFromAudio("01:00:00:07", false).error.contains("divisible by 5"));
+    EXPECT_TRUE(VideoTimeCodeFromAudio("01;00;00;05", true).error.contains("Drop Frame"));
+}
+
+// The dialog over a unit emulator on a pseudo-terminal; the time bar shows fixed codes.
+class SetCodesTest : public test::LinkTest {
+protected:
+    void SetUp() override {
+        LinkTest::SetUp();
+        StartSerialUnit();
+        gaHardwareID[0] = 0x4100;
+        giVideoFrameRate = 30;
+        giAudioTCRate = 30;
+        w.Timer1.SetEnabled(true);
+        SetTimeCode(w.lblVideoTC, "01", "00", "00", "00");
+        SetTimeCode(w.lblAudioTC, "01", "00", "00", "00");
+        for (int i = 0; i < 4; ++i) {
+            w.lblU1(i).SetCaption("00");
+            w.lblU3(i).SetCaption("00");
+        }
+        SetFootage(w.lblKeyKode, "KU120000", "0010", "05");
+        SetFootage(w.lblInk, "AB12", "0100", "00");
+        for (int i = 1; i <= 3; ++i) {
+            w.linKKPerf(i).SetVisible(false);
+            w.linInkPerf(i).SetVisible(false);
+        }
+    }
+    void TearDown() override {
+        giVideoFrameRate = 0;
+        giAudioTCRate = 30;
+        giPerfsPerFrame = 4;
+        gsProjectFile.clear();
+        gbLegacyKeyKode = false;
+        ReleaseConfigDetail();
+        LinkTest::TearDown();
+    }
+    static void SetTimeCode(controls::ControlArray<controls::Label>& l, const char* h, const char* m, const char* s,
+                            const char* f) {
+        const char* parts[] = {h, m, s, f, ":", ":", ":"};
+        for (int i = 0; i < 7; ++i)
+            l(i).SetCaption(parts[i]);
+    }
+    static void SetFootage(controls::ControlArray<controls::Label>& l, const char* prefix, const char* feet,
+                           const char* frames) {
+        l(0).SetCaption(prefix);
+        l(1).SetCaption(feet);
+        l(2).SetCaption(frames);
+        l(3).SetCaption("+");
+    }
+
+    // Opens the dialog as the main window does; `act` works it.
+    void Run(std::function<void(frmTimeCode&)> act) {
+        prompts.answerWindow("frmTimeCode", [act](ModalWindow& window) {
+            act(static_cast<frmTimeCode&>(*controls::FormOfModalWindow(window)));
+            return 0;
+        });
+        ShowSetCodes();
+        EXPECT_EQ(prompts.unanswered(), 0u);
+    }
+    // The commands the unit received once the dialog has closed, as "addr,id,cmd: data".
+    QStringList Sent(size_t expected) {
+        EXPECT_TRUE(unit.waitForCommands(expected, 3000));
+        QStringList out;
+        for (const auto& c : unit.commands())
+            out << QStringLiteral("%1,%2,%3: %4")
+                       .arg(c.addr)
+                       .arg(c.id)
+                       .arg(c.cmd, 2, 16, QLatin1Char('0'))
+                       .arg(QString::fromLatin1(c.data.toHex(' ')))
+                       .toUpper()
+                       .trimmed();
+        return out;
+    }
+
+    MainWindowControls& w = frmMDI();
+};
+
+TEST_F(SetCodesTest, SendsOnlyTheChangedCode) {
+    Run([](frmTimeCode& d) {
+        EXPECT_EQ(d.medVideo.Text(), "01:00:00:00");
+        EXPECT_EQ(d.medKK.Text(), "0010+05");
+        EXPECT_FALSE(d.frmKKPerf.Visible()) << "no perf mark in the time bar";
+        EXPECT_FALSE(frmMDI().Timer1.Enabled()) << "the watchdog is off while the dialog is open";
+        d.medVideo.SetText("01:02:03:04");
+        EXPECT_TRUE(d.btnOK.UserClick());
+    });
+    EXPECT_EQ(Sent(3), (QStringList{"15,0,21:", "1,5,A7: 20 04 03 02 01", "15,0,22:"}));
+    EXPECT_EQ(w.lblVideoTC(1).Caption(), "02");
+    EXPECT_TRUE(w.Timer1.Enabled());
+}
+
+TEST_F(SetCodesTest, ThreePerfKeyKodeWithThePerfPicked) {
+    giPerfsPerFrame = 3;
+    w.linKKPerf(1).SetVisible(true);
+    SetFootage(w.lblKeyKode, "FX123456", "0010", "05");
+    Run([](frmTimeCode& d) {
+        EXPECT_EQ(d.iKKPerf, 1);
+        EXPECT_TRUE(d.optKKPerf(3).UserClick());
+        EXPECT_TRUE(d.btnOK.UserClick());
+    });
+    EXPECT_EQ(Sent(3), (QStringList{"15,0,21:", "1,5,A5: 47 10 00 56 34 12 12 03", "15,0,22:"}));
+    EXPECT_TRUE(w.linKKPerf(3).Visible());
+    EXPECT_FALSE(w.linKKPerf(1).Visible());
+}
+
+TEST_F(SetCodesTest, VideoFromAudioInMultiCameraAt1080p24) {
+    gsProjectFile = folders.programFile("Project.tsn");
+    // Only the mode's name matters here: the editor's own handling of a chosen mode stays out.
+    controls::ComboBox& mode = ConfigDetail().cmbModeName;
+    const auto click = std::move(mode.Click);
+    mode.Click = nullptr;
+    mode.AddItem("Multi-Camera Slate");
+    mode.SetListIndex(0);
+    mode.Click = click;
+    gbVideo1080p24 = true;
+    giVideoFrameRate = 24;
+    Run([this](frmTimeCode& d) {
+        EXPECT_FALSE(d.medVideo.Enabled());
+        EXPECT_EQ(giEditField, 5);
+        EXPECT_EQ(d.ActiveControl(), &d.medAudio);
+        d.medAudio.SetText("01:00:00:07");
+        prompts.answerMsgDialog("OK", "Video Time code can not be converted unless Audio Time Code is divisible by 5");
+        EXPECT_TRUE(d.btnOK.UserClick());
+        EXPECT_TRUE(d.Loaded());
+        d.medAudio.SetText("01:00:00:25");
+        EXPECT_TRUE(d.btnOK.UserClick());
+    });
+    EXPECT_EQ(Sent(4), (QStringList{"15,0,21:", "1,5,A7: 20 20 00 00 01", "1,5,A7: 22 25 00 00 01", "15,0,22:"}));
+}
+
+TEST_F(SetCodesTest, BadInputIsToldAndChangesNothingStored) {
+    for (int i = 0; i < 4; ++i)
+        w.lblU1(i).SetCaption(QString::number(12 + 22 * i));
+    Run([this](frmTimeCode& d) {
+        d.medVideo.SetText("25:00:00:00");
+        prompts.answerMsgDialog("OK", "Invalid time code.  Hours cannot exceed 23.");
+        EXPECT_TRUE(d.btnOK.UserClick());
+        EXPECT_EQ(d.ActiveControl(), &d.medVideo);
+        EXPECT_TRUE(d.Loaded());
+        d.medVideo.SetText("01:00:00:00");
+        d.medU1.SetText("0G 00 00 00");
+        prompts.answerMsgDialog("OK", "Invalid user bits.  Values can only be hex digits 0 thru F.");
+        EXPECT_TRUE(d.btnOK.UserClick());
+    });
+    EXPECT_EQ(Sent(3), (QStringList{"15,0,21:", "1,5,A8: 21 00 00 00 00", "15,0,22:"}));
+    EXPECT_EQ(w.lblVideoTC(0).Caption(), "01");
+    EXPECT_EQ(w.lblU1(0).Caption(), "00");
+}
+
+TEST_F(SetCodesTest, CancelSendsOnlyBroadcasting) {
+    Run([](frmTimeCode& d) {
+        d.medKK.SetText("0020+00");
+        EXPECT_TRUE(d.btnCancel.UserClick());
+    });
+    EXPECT_EQ(Sent(2), (QStringList{"15,0,21:", "15,0,22:"}));
+    EXPECT_EQ(w.lblKeyKode(1).Caption(), "0010");
+}
+
+} // namespace
+} // namespace strovel

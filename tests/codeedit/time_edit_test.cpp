@@ -1,0 +1,290 @@
+#include "codeedit/frmtimeedit.h"
+#include "configuration/config_globals.h"
+#include "events/events_fixture.h"
+#include "foundation/footage.h"
+#include "support/scoped_value.h"
+
+namespace strovel {
+namespace {
+
+// The event log of a project copied from the master, an event editor over one event and the code
+// editor installed as the program installs it.
+class TimeEditTest : public test::EventsTest {
+protected:
+    TimeEditTest() {
+        AddRoll("    VT01");
+        AddPlaceholders();
+        gEventLogHooks.showTimeEdit = [](frmEventDetail& e) { ShowTimeEdit(e); };
+        config.videoFrameRate = 30;
+        config.audioTCRate = 30;
+        config.captureKeyKode = true;
+        config.videoMode = "NTSC";
+        gsVideoStandard = "NTSC";
+    }
+    ~TimeEditTest() override {
+        gsVideoStandard.clear();
+        gbLegacyKeyKode = false;
+    }
+
+    // An event of 4 seconds at 30 fps from 24 fps film: 120 video and audio frames, 96 film frames.
+    void AddEvent(QVariantMap extra = {}) {
+        QVariantMap fields{{"Event Number", 1},
+                           {"VT Roll", "    VT01"},
+                           {"Film Gauge", "35mm 4 Perf"},
+                           {"Film Rate", "24 frames per second (60i)"},
+                           {"Video TC In", "01:00:00:00"},
+                           {"Video TC Out", "01:00:04:00"},
+                           {"Video TC Drop", false},
+                           {"audio tc In", "02:00:00:00"},
+                           {"audio tc out", "02:00:04:00"},
+                           {"KeyKode In Prefix", "KU120000"},
+                           {"KeyKode In", "0010+00"},
+                           {"KeyKode Out Prefix", "KU120000"},
+                           {"KeyKode out", "0016+00"},
+                           {"ABS Frames In", 1000},
+                           {"ABS Frames Out", 1096}};
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            fields[it.key()] = it.value();
+        AddEventRow(fields);
+    }
+
+    // Opens the event in the event editor and its codes in the code editor; `act` works the code editor
+    // (an editor left open is then closed) and `after` looks at the event editor once it has closed.
+    void EditCodes(std::function<void(frmTimeEdit&)> act, std::function<void(frmEventDetail&)> after = {},
+                   bool save = false) {
+        frmEvents& log = OpenLog();
+        Editor([&](frmEventDetail& e) {
+            // The code editor's messages while it opens come before the window itself.
+            for (const auto& [button, text] : opening)
+                prompts.answerMsgDialog(button, text);
+            opening.clear();
+            prompts.answerWindow("frmTimeEdit", [&](ModalWindow& window) {
+                auto& t = static_cast<frmTimeEdit&>(*controls::FormOfModalWindow(window));
+                act(t);
+                if (t.Loaded()) t.UnloadForm(controls::vbFormControlMenu);
+                return 0;
+            });
+            EXPECT_TRUE(e.btnTimeAdjust.UserClick());
+            if (after) after(e);
+            EXPECT_TRUE((save ? e.btnOK : e.btnCancel).UserClick());
+        });
+        log.EditEvent();
+        EXPECT_EQ(prompts.unanswered(), 0u);
+    }
+
+    // Answers (button, text) to the messages the code editor shows as it opens.
+    std::vector<std::pair<QString, QString>> opening;
+};
+
+TEST_F(TimeEditTest, LoadsSlidesAndSavesThroughTheEventEditor) {
+    AddEvent({{"Video TC Drop", true}, {"Video TC In", "01;00;00;00"}, {"Video TC Out", "01;00;04;00"}});
+    EditCodes(
+        [](frmTimeEdit& t) {
+            EXPECT_EQ(t.Caption(), "Edit Event Codes");
+            EXPECT_EQ(t.medVideoIn.Mask(), "##;##;##;##");
+            EXPECT_EQ(t.medVideoIn.Text(), "01;00;00;00");
+            EXPECT_EQ(t.medAudioIn.Mask(), "##:##:##:##");
+            EXPECT_EQ(t.chkSync.Value(), controls::vbChecked) << "the codes are in step";
+            EXPECT_FALSE(t.fraCodes(0).Enabled());
+            EXPECT_EQ(t.lblKKFramesIn.Caption(), "160");
+            EXPECT_EQ(t.lblKKFF.Caption(), "00000006+00");
+            EXPECT_FALSE(t.fraKKPerfIn.Visible()) << "a 4-perf gauge";
+            // Both Out points one step later (video 5 frames, KeyKode 4 frames).
+            EXPECT_TRUE(t.btnAdjust(3).UserMouseDown(1, 0, 100, 100));
+            EXPECT_TRUE(t.btnAdjust(3).UserMouseUp(1, 0, 100, 100));
+            EXPECT_EQ(t.medVideoOut.Text(), "01;00;04;05");
+            EXPECT_EQ(t.medKKOut.Text(), "0016+04");
+            EXPECT_EQ(t.medAudioOut.Text(), "02:00:04:05");
+            EXPECT_TRUE(t.btnOK.UserClick());
+            EXPECT_FALSE(t.Loaded());
+        },
+        [](frmEventDetail& e) {
+            EXPECT_EQ(e.lblVideoOut.Caption(), "01;00;04;05");
+            EXPECT_TRUE(e.bVideoDropFrame);
+            EXPECT_EQ(e.lblKKOut.Caption(), "0016+04");
+            EXPECT_EQ(e.sFootage, "00000006+04");
+            EXPECT_EQ(e.iKKPerfIn, 0) << "no perf selectors on a 4-perf gauge";
+            EXPECT_EQ(e.lABSFramesOut, 1100);
+        },
+        true);
+    EXPECT_EQ(Column("Video TC Out"), "01;00;04;05");
+    EXPECT_EQ(Column("KeyKode out"), "0016+04");
+}
+
+TEST_F(TimeEditTest, CancelAndTheCloseBoxChangeNothing) {
+    AddEvent();
+    for (bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox);
+        EditCodes(
+            [closeBox](frmTimeEdit& t) {
+                t.chkShowCalculations.SetValue(controls::vbChecked);
+                EXPECT_TRUE(t.btnAdjust(5).UserMouseDown(1, 0, 100, 100));
+                EXPECT_EQ(t.medVideoIn.Text(), "01:00:00:05");
+                if (closeBox)
+                    t.UserClose();
+                else
+                    EXPECT_TRUE(t.btnCancel.UserClick());
+                EXPECT_FALSE(t.tmrRepeat.Running());
+            },
+            [](frmEventDetail& e) {
+                EXPECT_EQ(e.lblVideoIn.Caption(), "01:00:00:00");
+                EXPECT_EQ(e.lABSFramesOut, 1096);
+            });
+        EXPECT_EQ(ReadIni("DisplayOptions", "TimeEditShowCalculations", "", gsUserIniFile), "True");
+    }
+}
+
+TEST_F(TimeEditTest, RefusedValidationKeepsTheWindowOpen) {
+    AddEvent({{"Video TC Out", "01:00:04:03"}});
+    opening = {{"No", "Video Out Point is not an A Frame."}};
+    EditCodes([this](frmTimeEdit& t) {
+        // The first activation asked already; the switch stays off.
+        EXPECT_EQ(t.chkSync.Value(), controls::vbUnchecked);
+        prompts.answerMsgDialog("No", "Video Out Point is not an A Frame.");
+        EXPECT_TRUE(t.btnOK.UserClick());
+        EXPECT_TRUE(t.Loaded());
+        EXPECT_EQ(t.medVideoOut.Text(), "01:00:04:03");
+        EXPECT_TRUE(t.btnCancel.UserClick());
+    });
+}
+
+TEST_F(TimeEditTest, BadTimeCodeKeepsTheFocusAndChangesNothing) {
+    AddEvent({{"Video TC Out", "01:00:04:03"}});
+    opening = {{"No", "Video Out Point is not an A Frame."}};
+    EditCodes(
+        [this](frmTimeEdit& t) {
+            t.medVideoIn.SetFocus();
+            t.medVideoIn.SetText("25:00:00:00");
+            prompts.answerMsgDialog("OK", "Invalid time code.  Hours cannot exceed 23.");
+            EXPECT_TRUE(t.btnOK.UserClick());
+            EXPECT_EQ(t.ActiveControl(), &t.medVideoIn);
+            EXPECT_TRUE(t.Loaded());
+            EXPECT_EQ(t.lblVideoFramesIn.Caption(), "108000") << "the counts of the codes confirmed before";
+            EXPECT_TRUE(t.btnCancel.UserClick());
+        },
+        [](frmEventDetail& e) { EXPECT_EQ(e.lblVideoIn.Caption(), "01:00:00:00"); });
+}
+
+TEST_F(TimeEditTest, TimeCodeKeysStepByTheVideoStep) {
+    AddEvent({{"Video TC Out", "01:00:04:03"}});
+    opening = {{"No", "Video Out Point is not an A Frame."}};
+    EditCodes([](frmTimeEdit& t) {
+        // Typed digits followed by "+" give way to the last confirmed point plus one step.
+        t.medAudioOut.SetFocus();
+        t.medAudioOut.SetText("02:00:09:00");
+        int16_t plus = '+';
+        t.medAudioOut.UserKeyPress(plus);
+        EXPECT_EQ(t.medAudioOut.Text(), "02:00:04:05");
+        EXPECT_EQ(t.lblAudioFrames.Caption(), "125");
+        EXPECT_EQ(t.medVideoOut.Text(), "01:00:04:03") << "the other code stays";
+        EXPECT_TRUE(t.btnCancel.UserClick());
+    });
+}
+
+TEST_F(TimeEditTest, RepeatAcceleratesAndAnyReleaseEndsIt) {
+    AddEvent();
+    EditCodes([](frmTimeEdit& t) {
+        controls::CommandButton& later = t.btnAdjust(5);
+        EXPECT_TRUE(later.UserMouseDown(1, 0, 100, 100));
+        EXPECT_TRUE(t.tmrRepeat.Running());
+        std::vector<int> gaps{t.tmrRepeat.Interval()};
+        for (int i = 0; i < 7; ++i) {
+            t.tmrRepeat.Tick();
+            gaps.push_back(t.tmrRepeat.Interval());
+        }
+        EXPECT_EQ(gaps, (std::vector<int>{500, 250, 200, 150, 100, 50, 50, 50}));
+        EXPECT_EQ(t.lblVideoFramesIn.Caption(), QString::number(108000 + 8 * 5)) << "the press and seven repeats";
+        // Leaving the pressed button stops the repeat; coming back does not restart it.
+        EXPECT_TRUE(later.UserMouseMove(1, 0, -30, 100));
+        EXPECT_FALSE(t.tmrRepeat.Running());
+        EXPECT_TRUE(later.UserMouseMove(1, 0, 100, 100));
+        EXPECT_FALSE(t.tmrRepeat.Running());
+        EXPECT_TRUE(t.bMouseCaptured);
+        // A press handed on by the window, then a release outside every button.
+        const controls::CommandButton& b = t.btnAdjust(4);
+        t.UserMouseDown(1, 0, b.Left() + 60, b.Top() + 60);
+        EXPECT_TRUE(t.tmrRepeat.Running());
+        EXPECT_EQ(t.tmrRepeat.Tag(), "4");
+        t.UserMouseUp(1, 0, 10, 10);
+        EXPECT_FALSE(t.tmrRepeat.Running());
+        EXPECT_TRUE(t.btnCancel.UserClick());
+    });
+}
+
+TEST_F(TimeEditTest, SwitchesGreyTheirRowAndAskOnOK) {
+    AddEvent();
+    EditCodes([this](frmTimeEdit& t) {
+        EXPECT_TRUE(t.chkKKEnable.UserClick());
+        EXPECT_EQ(t.txtKKInPrefix.BackColor(), 0xC0C0C0u);
+        EXPECT_EQ(t.txtKKOutPrefix.BackColor(), 0xC0C0C0u);
+        EXPECT_FALSE(t.txtKKInPrefix.Enabled());
+        EXPECT_FALSE(t.btnAdjust(8).Enabled());
+        EXPECT_FALSE(t.lblKKFF.Enabled());
+        EXPECT_EQ(t.txtKKInPrefix.Text(), "KU120000") << "values stay";
+        EXPECT_EQ(t.medKKIn.Text(), "0010+00");
+        prompts.answerMsgDialog("No", "Do you really want to disable KeyKode?");
+        EXPECT_TRUE(t.btnOK.UserClick());
+        EXPECT_TRUE(t.Loaded());
+        prompts.answerMsgDialog("Yes", "Do you really want to disable KeyKode?");
+        EXPECT_TRUE(t.btnOK.UserClick());
+        EXPECT_FALSE(t.Loaded());
+    }, [](frmEventDetail& e) {
+        EXPECT_FALSE(e.lblKeyKode.Enabled());
+        EXPECT_EQ(e.lblKKIn.Caption(), "0010+00");
+    });
+}
+
+// An event without film codes: the gauge's perfs are read all the same, so ticking Enable KeyKode
+// computes without "Per per frame can not be 0.".
+TEST_F(TimeEditTest, EnablingKeyKodeLaterComputesWithTheGauge) {
+    AddEvent({{"KeyKode In Prefix", QVariant()},
+              {"KeyKode In", QVariant()},
+              {"KeyKode Out Prefix", QVariant()},
+              {"KeyKode out", QVariant()}});
+    EditCodes([](frmTimeEdit& t) {
+        EXPECT_EQ(t.chkKKEnable.Value(), controls::vbUnchecked);
+        t.chkSync.SetValue(controls::vbUnchecked);
+        EXPECT_TRUE(t.chkKKEnable.UserClick());
+        t.medKKIn.SetFocus();
+        t.medKKIn.SetText("0012+05");
+        t.medKKOut.SetFocus();
+        EXPECT_EQ(t.lblKKFramesIn.Caption(), "197");
+        EXPECT_TRUE(t.btnCancel.UserClick());
+    });
+}
+
+TEST_F(TimeEditTest, ThreePerfPickByHandMovesTheOut) {
+    AddEvent({{"Film Gauge", "35mm 3 Perf"}, {"KeyKode In", "0004+05"}, {"KeyKode out", "0010+05"},
+              {"Perf In", "1"}, {"Perf Out", "1"}});
+    config.filmGauge = "35mm 3 Perf";
+    opening = {{"No", "Video and KeyKode durations do not coincide."}};
+    EditCodes([](frmTimeEdit& t) {
+        EXPECT_TRUE(t.fraKKPerfIn.Visible());
+        EXPECT_EQ(t.lblKKFramesIn.Caption(), "91");
+        const int length = t.lblKKFrames.Caption().toInt();
+        const int out = t.lblKKFramesOut.Caption().toInt();
+        t.optKKPerfIn(2).SetFocus();
+        EXPECT_TRUE(t.optKKPerfIn(2).UserClick());
+        EXPECT_EQ(t.lblKKFramesIn.Caption(), "90");
+        EXPECT_EQ(t.lblKKFramesOut.Caption().toInt(), out - 1);
+        EXPECT_EQ(t.lblKKFrames.Caption().toInt(), length);
+        EXPECT_TRUE(t.btnCancel.UserClick());
+    });
+}
+
+TEST_F(TimeEditTest, TwentyFourFrameVideoFromAnotherFilmRateIsToldOnce) {
+    config.videoFrameRate = 24;
+    AddEvent({{"Film Rate", "30 frames per second (60i)"}, {"Video TC Out", "01:00:04:00"}});
+    // 96 video frames against 120 audio frames at an audio step of 5 do not coincide.
+    opening = {{"OK", "Invalid Film Transfer Rate for 24 Frame per second video."},
+               {"No", "Video and Audio durations do not coincide."}};
+    EditCodes([](frmTimeEdit& t) {
+        EXPECT_EQ(t.Codes().steps.iVideoStep, 1);
+        EXPECT_EQ(t.Codes().steps.iAudioStep, 5);
+        t.UserActivate();
+        EXPECT_TRUE(t.btnCancel.UserClick());
+    });
+}
+
+} // namespace
+} // namespace strovel
