@@ -4,6 +4,7 @@
 
 #include "configuration/config_install.h"
 #include "events/install.h"
+#include "production/frmimport.h"
 #include "production/frmproduction.h"
 #include "shell/main_window_view.h"
 #include "shell/startup.h"
@@ -21,6 +22,7 @@ int main(int argc, char* argv[]) {
     strovel::gsCommandLine = arguments.join(QLatin1Char(' '));
     strovel::InstallScreenHost();
     strovel::InstallDailyRollHooks();
+    strovel::InstallImportHooks();
     strovel::InstallEventLogWindows();
     strovel::InstallConfigurationWindows();
     strovel::Main();
