@@ -163,9 +163,9 @@ TEST_F(ImportTest, DevaLogOneRowPerTake) {
         EXPECT_EQ(w.cmbSceneTakeJoin.ListIndex(), 1);
         MapAndImport(w, {{6, 1}, {7, 1}, {8, 3}});
     });
-    EXPECT_EQ(Column("Scene"), "12KAB|GEOFF0|1A00");
-    EXPECT_EQ(Column("Take"), "4|1|2");
-    EXPECT_EQ(Column("Slate"), "11223344|00000000|12345678");
+    EXPECT_EQ(Column("Scene"), "12KAB|Scene1|T13");
+    EXPECT_EQ(Column("Take"), "4|2Tak|~");
+    EXPECT_EQ(Column("Slate"), "11223344|0A0B0C0D|99000000");
 }
 
 TEST_F(ImportTest, BadFilesSayWhyAndLeaveTheRollAsItWas) {
