@@ -38,9 +38,10 @@ TEST_F(ImportTest, TabListNumbersAfterTheRowBeforeAndCutsToTheColumns) {
         EXPECT_EQ(w.cmbSceneTakeJoin.Text(), "None");
         EXPECT_TRUE(w.optNo.Value());
         w.optYes.UserClick();
+        w.Combo1(5).UserSelect(5);
         w.cmbDateFormat.UserSelect(2); // dd/mm/yy
         // The file's numbers are not used while the numbering works.
-        MapAndImport(w, {{0, 6}, {1, 1}, {6, 2}, {7, 3}, {10, 4}, {5, 5}});
+        MapAndImport(w, {{0, 6}, {1, 1}, {6, 2}, {7, 3}, {10, 4}});
     });
     EXPECT_EQ(Column("Event Number"), "12|1|13|14|15");
     EXPECT_EQ(Column("Daily Roll"), "~|~|01B002XY|A002|A003");
