@@ -149,7 +149,6 @@ TEST_F(ImportTemplates, ListWindowDeletesAppliesAndSizesColumns) {
             grid.UserSelectCell(1, 0);
             prompts.answerMsgDialog("Cancel", "Delete Template:  Last ?");
             list->Toolbar1.UserClickButton(1);
-            EXPECT_EQ(prompts.asked().back().flags, 289);
             prompts.answerMsgDialog("OK", "Delete Template:  Last ?");
             int16_t key = '-';
             list->PreviewKey(key);

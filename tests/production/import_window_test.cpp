@@ -249,6 +249,7 @@ TEST_F(ImportTest, FromTheMenuTheStreamStopsAroundTheWindow) {
         return 0;
     });
     ASSERT_TRUE(frmMDI().mnuFileImportDaily.UserClick());
+    EXPECT_TRUE(unit.waitForCommands(2, 3000));
     EXPECT_EQ(UnitLog(), QStringList({"Select", "Broadcasting"}));
     EXPECT_EQ(Column("ID").count('|'), 1);
 }
