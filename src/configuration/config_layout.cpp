@@ -161,11 +161,14 @@ void frmConfigDetail::LayOutEditor() {
     }
 
     // The window: the shared settings, the device pages, the buttons.
+    // The progress bar and the status take the buttons' place during a download, so the window keeps
+    // its size; the mode's description wraps rather than widen it.
+    prgProgress.SetWidth(300 * kPx);
+    lblStatus.SetWidth(420 * kPx);
+    lblModeDesc.SetWordWrap(true);
     SetLayoutRows(nullptr, {Row({&fraShared}),
                             Row({&tabDevices}),
-                            Row({&prgProgress}),
-                            {LayoutCell({&btnLoad, &btnOK, &btnApply, &btnCancel})},
-                            Row({&lblStatus})});
+                            {LayoutCell({&btnLoad, &btnOK, &btnApply, &btnCancel, &prgProgress, &lblStatus})}});
     SetLayoutRows(&fraShared, {Row({&lblConfigName, &txtConfigName}),
                                Row({cap("Resolution:", cmbResolution), &cmbResolution, cap("Mode Name:", cmbModeName),
                                     &cmbModeName, &fraVITCMode}),

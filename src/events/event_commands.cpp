@@ -122,13 +122,16 @@ void frmEvents::RenumberEvents() {
     });
     dao::Recordset clone;
     try {
-        int32_t number = CLng(value);
+        // Counted wider than the column: a number past its 32-bit range raises "Overflow" (CLng) and
+        // ends the walk with its report, instead of wrapping round to negative numbers.
+        int64_t number = CLng(value);
         clone = rs.Clone();
         WriteBatch batch(gwsMain);
         for (clone.MoveFirst(); !clone.Eof(); clone.MoveNext()) {
+            const int32_t stored = CLng(double(number));
             batch.BeforeRow();
             clone.Edit();
-            clone.SetField(QStringLiteral("Event Number"), number);
+            clone.SetField(QStringLiteral("Event Number"), stored);
             clone.Update();
             batch.AfterRow();
             ++number;

@@ -79,6 +79,7 @@ frmEventDetail::frmEventDetail(frmEvents& log) : Form(kModule, controls::FormKin
     btnCancel.SetCancel(true);
     btnTimeAdjust.SetCaption(QStringLiteral("Edit &Codes"));
     btnCDLAdjust.SetCaption(QStringLiteral("&Edit ASC Info"));
+    LayOutEditor();
 
     Load = [this] { Form_Load(); };
     Activate = [this] { ActivateCodeLabels(); };

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <array>
+#include <map>
 #include <cstdint>
 
 namespace strovel {
@@ -21,46 +22,58 @@ public:
     explicit frmEventDetail(frmEvents& log);
     ~frmEventDetail() override;
 
+    // The groups of the dialog, top to bottom (the load frame has no title).
+    controls::Frame fraProduction{*this, "fraProduction"};
+    controls::Frame fraRolls{*this, "fraRolls"};
+    controls::Frame fraFilm{*this, "fraFilm"};
+    controls::Frame fraLoad{*this, "fraLoad"};
+    controls::Frame fraAudio{*this, "fraAudio"};
+    controls::Frame fraCDL{*this, "fraCDL"};
+    controls::Frame fraTimeCodes{*this, "fraTimeCodes"};
+
     // 0 event number, 1 print date, 2 load, 3 load date, 4 scene, 5 take, 6 slate, 7 production date,
     // 8 scene description, 9 sound roll, 10 daily roll, 11 lab roll, 12 camera roll, 13 comments.
     controls::ControlArray<controls::TextBox> txtField{
-        *this, "txtField", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}};
-    controls::ControlArray<controls::ComboBox> cmbField{*this, "cmbField", {2}};
-    controls::ComboBox cmbFilmRate{*this, "cmbFilmRate"};
-    controls::ComboBox cmbFilmGauge{*this, "cmbFilmGauge"};
-    controls::ControlArray<controls::CheckBox> chkATrack{*this, "chkATrack", {1, 2, 3, 4}};
-    controls::Label lblVideo{*this, "lblVideo"};
-    controls::Label lblKeyKode{*this, "lblKeyKode"};
-    controls::Label lblInk{*this, "lblInk"};
-    controls::Label lblAudio{*this, "lblAudio"};
-    controls::Label lblVideoIn{*this, "lblVideoIn"};
-    controls::Label lblVideoOut{*this, "lblVideoOut"};
-    controls::Label lblKKInPrefix{*this, "lblKKInPrefix"};
-    controls::Label lblKKIn{*this, "lblKKIn"};
-    controls::Label lblKKOutPrefix{*this, "lblKKOutPrefix"};
-    controls::Label lblKKOut{*this, "lblKKOut"};
-    controls::Label lblInkInPrefix{*this, "lblInkInPrefix"};
-    controls::Label lblInkIn{*this, "lblInkIn"};
-    controls::Label lblInkOutPrefix{*this, "lblInkOutPrefix"};
-    controls::Label lblInkOut{*this, "lblInkOut"};
-    controls::Label lblAudioIn{*this, "lblAudioIn"};
-    controls::Label lblAudioOut{*this, "lblAudioOut"};
-    controls::Label lblRedSlope{*this, "lblRedSlope"};
-    controls::Label lblGreenSlope{*this, "lblGreenSlope"};
-    controls::Label lblBlueSlope{*this, "lblBlueSlope"};
-    controls::Label lblRedOffset{*this, "lblRedOffset"};
-    controls::Label lblGreenOffset{*this, "lblGreenOffset"};
-    controls::Label lblBlueOffset{*this, "lblBlueOffset"};
-    controls::Label lblRedPower{*this, "lblRedPower"};
-    controls::Label lblGreenPower{*this, "lblGreenPower"};
-    controls::Label lblBluePower{*this, "lblBluePower"};
-    controls::Label lblSaturation{*this, "lblSaturation"};
+        *this, "txtField", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}, [this](int i) { return FieldFrame(i); }};
+    controls::ControlArray<controls::ComboBox> cmbField{*this, "cmbField", {2}, &fraRolls};
+    controls::ComboBox cmbFilmRate{*this, "cmbFilmRate", &fraFilm};
+    controls::ComboBox cmbFilmGauge{*this, "cmbFilmGauge", &fraFilm};
+    controls::ControlArray<controls::CheckBox> chkATrack{*this, "chkATrack", {1, 2, 3, 4}, &fraAudio};
+    controls::Label lblVideo{*this, "lblVideo", &fraTimeCodes};
+    controls::Label lblKeyKode{*this, "lblKeyKode", &fraTimeCodes};
+    controls::Label lblInk{*this, "lblInk", &fraTimeCodes};
+    controls::Label lblAudio{*this, "lblAudio", &fraTimeCodes};
+    controls::Label lblVideoIn{*this, "lblVideoIn", &fraTimeCodes};
+    controls::Label lblVideoOut{*this, "lblVideoOut", &fraTimeCodes};
+    controls::Label lblKKInPrefix{*this, "lblKKInPrefix", &fraTimeCodes};
+    controls::Label lblKKIn{*this, "lblKKIn", &fraTimeCodes};
+    controls::Label lblKKOutPrefix{*this, "lblKKOutPrefix", &fraTimeCodes};
+    controls::Label lblKKOut{*this, "lblKKOut", &fraTimeCodes};
+    controls::Label lblInkInPrefix{*this, "lblInkInPrefix", &fraTimeCodes};
+    controls::Label lblInkIn{*this, "lblInkIn", &fraTimeCodes};
+    controls::Label lblInkOutPrefix{*this, "lblInkOutPrefix", &fraTimeCodes};
+    controls::Label lblInkOut{*this, "lblInkOut", &fraTimeCodes};
+    controls::Label lblAudioIn{*this, "lblAudioIn", &fraTimeCodes};
+    controls::Label lblAudioOut{*this, "lblAudioOut", &fraTimeCodes};
+    controls::Label lblRedSlope{*this, "lblRedSlope", &fraCDL};
+    controls::Label lblGreenSlope{*this, "lblGreenSlope", &fraCDL};
+    controls::Label lblBlueSlope{*this, "lblBlueSlope", &fraCDL};
+    controls::Label lblRedOffset{*this, "lblRedOffset", &fraCDL};
+    controls::Label lblGreenOffset{*this, "lblGreenOffset", &fraCDL};
+    controls::Label lblBlueOffset{*this, "lblBlueOffset", &fraCDL};
+    controls::Label lblRedPower{*this, "lblRedPower", &fraCDL};
+    controls::Label lblGreenPower{*this, "lblGreenPower", &fraCDL};
+    controls::Label lblBluePower{*this, "lblBluePower", &fraCDL};
+    controls::Label lblSaturation{*this, "lblSaturation", &fraCDL};
     controls::Label lblID{*this, "lblID"};
     controls::Label lblTag{*this, "lblTag"};
     controls::CommandButton btnOK{*this, "btnOK"};
     controls::CommandButton btnCancel{*this, "btnCancel"};
     controls::CommandButton btnTimeAdjust{*this, "btnTimeAdjust"};
-    controls::CommandButton btnCDLAdjust{*this, "btnCDLAdjust"};
+    controls::CommandButton btnCDLAdjust{*this, "btnCDLAdjust", &fraCDL};
+    // The captions and column headings, each in the group of what it names.
+    controls::ControlArray<controls::Label> lblCaption{
+        *this, "lblCaption", {}, [this](int i) { return captionHome_.count(i) ? captionHome_.at(i) : nullptr; }};
 
     bool bVideoDropFrame = false;
     bool bAudioDropFrame = false;
@@ -84,6 +97,10 @@ public:
     void ActivateCodeLabels();
 
 private:
+    // The group of a text box by its index (nullptr: the dialog itself).
+    controls::Control* FieldFrame(int index);
+    // Captions, headings and the rows of every group (event_detail_layout.cpp).
+    void LayOutEditor();
     void Form_Load();
     void LoadEvent();
     void ClearEventFields();
@@ -99,6 +116,7 @@ private:
 
     frmEvents& log_;
     bool bTimerWasEnabled = false;
+    std::map<int, controls::Control*> captionHome_;
 };
 
 } // namespace strovel

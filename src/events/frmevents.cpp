@@ -30,6 +30,7 @@
 
 #include <QScopeGuard>
 #include <algorithm>
+#include <tuple>
 
 namespace strovel {
 
@@ -78,7 +79,6 @@ frmEvents::frmEvents() : Form(kModule, controls::FormKind::MdiChild) {
     SetMinWidth(lblSort.Left() + kLeastSortWidth);
     dbEvents.SetVisible(false);
     dbDummy.SetVisible(false);
-    panStartEvent.SetHeight(456);
     Frame1.SetVisible(false);
     btnGrab.SetCaption(QStringLiteral("&Grab"));
     Label1(0).SetCaption(QStringLiteral("Video Time:"));
@@ -90,6 +90,7 @@ frmEvents::frmEvents() : Form(kModule, controls::FormKind::MdiChild) {
     lblWarningText.SetForeColor(controls::vbRed);
     lblWarning.SetVisible(false);
     lblWarningText.SetVisible(false);
+    LayOutPendingEvent();
     SetUpGrid();
 
     Load = [this] { Form_Load(); };
@@ -196,6 +197,30 @@ void frmEvents::Form_Unload() {
     });
     gEventLogPermissionControls = {};
     gaFormOpen[kFormEvents] = false;
+}
+
+void frmEvents::LayOutPendingEvent() {
+    // Three rows: Grab and the latched In values with their captions; the trigger's name; the warning.
+    constexpr int kRowHeight = 285, kFirstRow = 90, kSecondRow = 450, kThirdRow = 780, kPanelHeight = 1140;
+    panStartEvent.SetHeight(kPanelHeight);
+    Frame1.Move(0, 0, Width(), kPanelHeight);
+    btnGrab.Move(120, kFirstRow - 30, 900, kRowHeight + 60);
+    int left = 1140;
+    const std::tuple<controls::Label*, controls::Label*, int> values[] = {{&Label1(0), &lblVideoTC, 1500},
+                                                                           {&Label1(3), &lblAudioTC, 1500},
+                                                                           {&Label1(2), &lblKeyKode, 2250},
+                                                                           {&Label1(4), &lblInk, 1800}};
+    for (auto [caption, value, width] : values) {
+        caption->Move(left, kFirstRow + 15, 1080, kRowHeight);
+        value->Move(left + 1110, kFirstRow, width, kRowHeight);
+        value->SetFontBold(true);
+        left += 1110 + width + 120;
+    }
+    lblEventId.Move(120, kSecondRow, Width() - 120, kRowHeight);
+    lblEventId.SetFontBold(true);
+    lblWarning.Move(120, kThirdRow, 1260, kRowHeight);
+    lblWarning.SetFontBold(true);
+    lblWarningText.Move(1410, kThirdRow, Width() - 1410, kRowHeight);
 }
 
 void frmEvents::Form_Resize() {

@@ -111,6 +111,7 @@ private:
     void Form_Load();
     void Form_Unload();
     void Form_Resize();
+    void LayOutPendingEvent();
     void Form_KeyPress(int16_t& keyAscii);
     void cmbVTRoll_Click();
     void tdgEvents_MouseDown(int button, double x, double y);

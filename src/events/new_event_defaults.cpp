@@ -8,12 +8,11 @@
 #include "foundation/dblookup.h"
 #include "foundation/textutil.h"
 #include "platform/vb.h"
+#include "users/list_rows.h"
 
 namespace strovel {
 
 using namespace vb;
-
-namespace {} // namespace
 
 void frmEventDetail::LoadNewEventDefaults() {
     dao::Recordset& rs = log_.Events();
@@ -68,14 +67,16 @@ void frmEventDetail::LoadNewEventDefaults() {
         });
 
     if (lblKeyKode.Enabled() || lblInk.Enabled()) {
+        // With no event to continue (an empty log) the gauge and rate come from the configuration.
         const EventConfiguration config = CurrentEventConfiguration(giCurrentDevice);
+        const auto rowText = [&rs](const char* field) { return HasCurrentRow(rs) ? NzString(rs[field]) : QString(); };
         SkipOnError([&] {
-            const QString gauge = NzString(rs["Film Gauge"]);
+            const QString gauge = rowText("Film Gauge");
             cmbFilmGauge.SetListIndex(
                 FindListIndex(cmbFilmGauge, gauge.trimmed().isEmpty() ? config.filmGauge : gauge));
         });
         SkipOnError([&] {
-            const QString rate = NzString(rs["Film Rate"]);
+            const QString rate = rowText("Film Rate");
             cmbFilmRate.SetListIndex(FindListIndex(cmbFilmRate, rate.trimmed().isEmpty() ? config.filmRate : rate));
         });
     }

@@ -31,7 +31,7 @@ frmAbout::frmAbout(dao::Workspace workspace, dao::Database systemDb, QString kki
     cmdOK.SetDefault(true);
     cmdOK.SetCancel(true);
     cmdSysInfo.SetCaption(QStringLiteral("&System Info..."));
-    lblDescription.SetWordWrap(true);
+    // The description keeps its two lines as written; the disclaimer wraps.
     lblDisclaimer.SetWordWrap(true);
 
     Load = [this] { Form_Load(); };

@@ -54,7 +54,7 @@ frmDumpLog::frmDumpLog(bool verbose, std::function<QDateTime()> clock)
     Frame2.Move(120, 1120, kFrameWidth, 1550);
     lblFileLength.SetCaption(QStringLiteral("Dump all events in the last x minutes and x seconds."));
     // Two lines below the frame's caption: the longer span texts wrap instead of being cut.
-    lblFileLength.Move(120, 330, kFrameWidth - 240, 390);
+    lblFileLength.Move(120, 330, kFrameWidth - 240, 420);
     lblFileLength.SetWordWrap(true);
     sldFileLength.Move(120, 750, kFrameWidth - 240, 400);
     chkHideDLO.SetCaption(QStringLiteral("Hide Data Log Packets"));

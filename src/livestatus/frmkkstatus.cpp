@@ -51,6 +51,7 @@ frmKKStatus::frmKKStatus() : Form(QStringLiteral("frmKKStatus"), FormKind::MdiCh
     for (Control* c : std::initializer_list<Control*>{&cmbFilmType, &cmbFilmGauge, &cmbBPRate, &cmbLEDSaver})
         c->SetTabPage(2);
 
+    LayOutPages();
     txtKKIntensity.SetText(QStringLiteral("999"));
     txtTCIntensity.SetText(QStringLiteral("999"));
     for (UpDown* updn : {&updnKKIntensity, &updnTCIntensity}) {
@@ -87,6 +88,33 @@ frmKKStatus::frmKKStatus() : Form(QStringLiteral("frmKKStatus"), FormKind::MdiCh
     };
     Unload = [this](bool&) { FormUnload(); };
     BindSenders();
+}
+
+void frmKKStatus::LayOutPages() {
+    int next = 0;
+    // A caption on the page of the control it names, shown and hidden with it.
+    auto cap = [&](const QString& caption, Control& captioned) -> Control* {
+        Label& label = lblCaption.Load(next++);
+        label.SetCaption(caption);
+        label.SetTabPage(captioned.TabPage());
+        label.SetVisible(captioned.Visible());
+        return &label;
+    };
+    using controls::LayoutCell;
+    auto row = [&](const QString& caption, std::vector<Control*> controls) {
+        return controls::LayoutRow{LayoutCell(*cap(caption, *controls.front())), LayoutCell(std::move(controls))};
+    };
+    SetLayoutRows(&SSTab1, {row("KK Intensity:", {&txtKKIntensity, &updnKKIntensity}),
+                            row("KK Mode:", {&cmbKKMode}),
+                            row("KK Valid:", {&txtKKvalid, cap("%", txtKKvalid)}),
+                            row("KK Assymetry", {&txtKKAssymetry, cap("%", txtKKAssymetry)}),
+                            row("TC Type:", {&cmbTCType}),
+                            row("TC Intensity:", {&txtTCIntensity, &updnTCIntensity}),
+                            row("TC Mode:", {&cmbTCMode}),
+                            row("Film Type:", {&cmbFilmType}),
+                            row("Film Gauge:", {&cmbFilmGauge}),
+                            row("Bi-phase Rate:", {&cmbBPRate}),
+                            row("LED Saver:", {&cmbLEDSaver})});
 }
 
 void frmKKStatus::FormLoad() {

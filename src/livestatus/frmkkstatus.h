@@ -36,6 +36,8 @@ public:
     controls::ComboBox cmbFilmGauge{*this, "cmbFilmGauge", &SSTab1};
     controls::ComboBox cmbBPRate{*this, "cmbBPRate", &SSTab1};
     controls::ComboBox cmbLEDSaver{*this, "cmbLEDSaver", &SSTab1};
+    // The captions of the boxes and the "%" after the readings.
+    controls::ControlArray<controls::Label> lblCaption{*this, "lblCaption", {}, &SSTab1};
     // The lockout after a sent change.
     controls::Timer Timer1{*this, "Timer1"};
 
@@ -49,6 +51,7 @@ public:
     static std::optional<int32_t> IntensityValue(const QString& text);
 
 private:
+    void LayOutPages();
     void FormLoad();
     void FormUnload();
     // Sends one reader parameter; `name` is the message name before the parameter number.

@@ -15,9 +15,11 @@
 #include "support/temp_folders.h"
 #include "users/users.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 namespace strovel::test {
@@ -32,6 +34,22 @@ struct ModelGuard {
     bool hd;
     decltype(ga6210DLOOption) dlo;
 };
+
+// Shows each page of both devices of the editor in turn; `at` runs on each once its layout has settled.
+inline void ForEachEditorPage(frmConfigDetail& f, const std::function<void(int slot, int page)>& at) {
+    for (int slot = 0; slot < 2; ++slot) {
+        f.tabDevices.SetTabEnabled(slot, true);
+        f.tabDevices.SetTab(slot);
+        for (int page = 0; page < f.SSTab1(slot).Tabs(); ++page) {
+            f.SSTab1(slot).SetTabEnabled(page, true);
+            f.SSTab1(slot).SetTab(page);
+            // Nested layouts settle over several posted requests, one level at a time.
+            for (int i = 0; i < 10; ++i)
+                QCoreApplication::processEvents();
+            at(slot, page);
+        }
+    }
+}
 
 // The database files of a program folder opened as the program opens them: the system database,
 // a user database and a project file made from the master copies, all in gwsMain. Every global

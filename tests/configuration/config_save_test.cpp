@@ -32,6 +32,50 @@ TEST_F(ConfigSave, AddStoresTwoRowsAndTheWindowsOfBothSlots) {
     EXPECT_EQ(gsConfigCaption, "Added");
 }
 
+// What a save writes into each row: after emptying both rows of a stored configuration, a save fills
+// every column of the Encoder row but the Glimmercast's own, and every column of the Glimmercast row
+// but the Encoder's own; the settings of single controls are the same in both rows.
+TEST_F(ConfigSave, EachRowGetsItsUnitsFields) {
+    const QStringList glimmercastOnly =
+        QStringLiteral("TAG Source|ANC Fallback|DownConverter Mode|HDZ Process Mode|HDZ Horiz Filter|HDZ Vert Filter|"
+                       "HDZ Parameter File|Capture Mode VTR TC Break|Capture Mode ATR TC Break|Capture Mode TAG Change")
+            .split(u'|');
+    const QStringList encoderOnly =
+        QStringLiteral("CDL ANC Enable|Matte Aspect Ratio|Matte Top Line|Matte Bot Line|Matte PGM Ctrl|Matte MON Ctrl|"
+                       "Ink|Audio LTC Time|Audio LTC UB|Telecine Setup|Override Telecine|Telecine Type|Biphase Rate|"
+                       "Frame Pulse Handling|KK Play Window|KK Shuttle Window|KK Dropout Delay|TC Play Window|"
+                       "TC Shuttle Window|Film TC Jam|Film Delay|Video Delay|Capture Mode Telecine Stop|"
+                       "Capture Mode KeyKode Break|Capture Mode Daily Roll Ink In|Capture Mode Daily Roll Ink Out")
+            .split(u'|');
+    AddCopy("Rows");
+    frmConfigDetail& f = OpenLibraryEditor("Rows", false);
+    QStringList emptied;
+    for (const auto& field : gdbUser.TableDefs("Configurations").Fields)
+        if (field.Name != "Config ID" && field.Name != "Name" && field.Name != "Device")
+            emptied << "[" + field.Name + "] = NULL";
+    gdbUser.Execute("UPDATE [Configurations] SET " + emptied.join(", ") + " WHERE [Name] = 'Rows'", {},
+                    dao::dbFailOnError);
+    ASSERT_TRUE(f.SaveBothSlots());
+
+    for (int device : {0, 1}) {
+        auto rs = gdbUser.OpenRecordset("SELECT * FROM [Configurations] WHERE [Name] = 'Rows' AND [Device] = ?",
+                                        dao::dbOpenSnapshot, 0, {device});
+        ASSERT_FALSE(rs.Eof());
+        QStringList unwritten;
+        for (const auto& field : gdbUser.TableDefs("Configurations").Fields)
+            if (rs[field.Name].isNull()) unwritten << field.Name;
+        QStringList expected = device == 0 ? glimmercastOnly : encoderOnly;
+        unwritten.sort(Qt::CaseInsensitive);
+        expected.sort(Qt::CaseInsensitive);
+        EXPECT_EQ(unwritten, expected) << "device " << device;
+    }
+    for (const char* shared :
+         {"Video Mode", "Operating Mode", "VITC Lines", "Resolution", "Film Gauge", "Film Rate", "Edge Style"})
+        EXPECT_EQ(Stored(gdbUser, "Configurations", "Rows", 0, shared),
+                  Stored(gdbUser, "Configurations", "Rows", 1, shared))
+            << shared;
+}
+
 TEST_F(ConfigSave, RenameMovesRowsAndWindows) {
     AddCopy("A");
     const long windows0 = WindowsOf("A", 0), windows1 = WindowsOf("A", 1);

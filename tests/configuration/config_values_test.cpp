@@ -1,7 +1,5 @@
 #include "configuration/capture_map.h"
-#include "configuration/config_record.h"
 #include "configuration/config_values.h"
-#include "configuration/config_windows_sql.h"
 
 #include <gtest/gtest.h>
 
@@ -82,27 +80,6 @@ TEST(ConfigValues, SystemDefaultNames) {
     EXPECT_TRUE(IsSystemDefaultName("SYSTEM DEFAULTS"));
     EXPECT_FALSE(IsSystemDefaultName("My System Default"));
     EXPECT_FALSE(IsSystemDefaultName("System  Default"));
-}
-
-TEST(ConfigRecord, FieldCountsPerRow) {
-    int encoder = 0, glimmercast = 0;
-    for (const RecordField& f : ConfigurationRecord()) {
-        encoder += RowGetsField(f, 0);
-        glimmercast += RowGetsField(f, 1);
-    }
-    EXPECT_EQ(ConfigurationRecord().size(), 120u);
-    EXPECT_EQ(encoder, 110);
-    EXPECT_EQ(glimmercast, 94);
-}
-
-TEST(WindowList, QueryFollowsSwitchesAndHardware) {
-    EXPECT_EQ(WindowListQuery(1, 1024, true, false, false, false),
-              "SELECT * FROM [Character Windows Temp] WHERE [Device] = ? AND (([Core] = TRUE) OR ([film] = TRUE)) "
-              "AND ([Ignore1] = FALSE) ORDER BY [Order]");
-    EXPECT_EQ(WindowListQuery(0, 4096, false, true, true, true),
-              "SELECT * FROM [Character Windows Temp] WHERE [Number] < 15 AND [Device] = ? AND (([Core] = TRUE) OR "
-              "([Production] = TRUE) OR ([Field Production] = TRUE) OR ([CDL] = TRUE)) AND ([Ignore] = FALSE) ORDER BY "
-              "[Order]");
 }
 
 } // namespace strovel::test

@@ -84,6 +84,12 @@ std::vector<Stored> Cases() {
         {"editor", "MastProj.mdb", "Events", "Comments", QString(80, u'e')},
         {"editor", "MastProj.mdb", "Events", "Comments", ""},
         {"editor", "MastProj.mdb", "Events", "Blue Power", "0.0000"},
+        // A new event's code labels that nothing filled keep their initial texts.
+        {"editor", "MastProj.mdb", "Events", "KeyKode Out Prefix", "00000000"},
+        {"editor", "MastProj.mdb", "Events", "Ink Prefix In", "00000000"},
+        {"editor", "MastProj.mdb", "Events", "Ink Prefix Out", "00000000"},
+        {"editor", "MastProj.mdb", "Events", "Ink out", "0000+00"},
+        {"editor", "MastProj.mdb", "Events", "audio tc In", "00:00:00:00"},
         {"editor", "MastProj.mdb", "Events", "Film Rate", ""},
         {"editor", "MastProj.mdb", "Events", "Perf In", kNull},
         {"editor", "MastProj.mdb", "Events", "Ink Perf Out", "1"},

@@ -84,5 +84,30 @@ TEST_F(EventCommandsTest, RenumberingAnswers) {
     EXPECT_EQ(prompts.asked().back().title, "Renumber events?");
 }
 
+// Event numbers are 32-bit: a walk that would pass 2,147,483,647 stops with its report and keeps the
+// rows numbered before; reaching the largest number exactly is no failure.
+TEST_F(EventCommandsTest, RenumberingStopsAtTheLargestNumber) {
+    const struct {
+        const char* answer;
+        const char* numbers;
+        bool reported;
+    } cases[] = {{"2147483645", "2147483645|2147483646|2147483647", false},
+                 {"2147483646", "2147483646|2147483647|30", true},
+                 {"2147483648", "10|20|30", true},
+                 {"-2147483649", "10|20|30", true}};
+    for (const auto& c : cases) {
+        frmEvents& log = LogWithThreeEvents();
+        prompts.answerInput(c.answer);
+        if (c.reported) prompts.answerMsgDialog("OK", "Error renumbering events.  Renumbering cancelled.");
+        log.RenumberEvents();
+        EXPECT_EQ(Column("Event Number"), c.numbers) << c.answer;
+        EXPECT_EQ(Listed(log, "Event Number"), c.numbers) << c.answer;
+        EXPECT_EQ(prompts.unanswered(), 0u) << c.answer;
+        UnloadEventLogWindow();
+        gdbProject.Execute("DELETE FROM [Events]");
+        gdbProject.Execute("DELETE FROM [VT Rolls]");
+    }
+}
+
 } // namespace
 } // namespace strovel

@@ -85,6 +85,85 @@ TEST_F(SaveEventTest, NewEventTakesThePlaceholderTagAndStoresCodesAndTracks) {
     EXPECT_EQ(Column("KeyKode In Prefix"), "00000000|<null>");
 }
 
+// "+" and OK store a new event whether the log is empty (the editor's initial codes) or stands on a
+// captured event (its Out codes as both In and Out), for every film gauge, with and without drop frame.
+TEST_F(SaveEventTest, AddingToAnEmptyLogAndAfterACapturedEvent) {
+    config.captureAudio = config.captureKeyKode = config.captureInk = true;
+    config.videoMode = "NTSC";
+    config.filmRate = "24 frames per second (60i)";
+    QStringList gauges;
+    for (auto rs = gdbSystem.OpenRecordset("SELECT [Description] FROM [Film Gauge] WHERE [Ignore] = FALSE",
+                                           dao::dbOpenSnapshot);
+         !rs.Eof(); rs.MoveNext())
+        gauges << rs["Description"].toString();
+    ASSERT_GE(gauges.size(), 9);
+    auto addWithPlus = [&] {
+        frmEvents& log = OpenLog();
+        if (!Column("Event ID").isEmpty()) log.dbEvents.MoveLast();
+        Editor(OK);
+        int16_t plus = '+';
+        log.tdgEvents.UserKeyPress(plus);
+        EXPECT_TRUE(gbDetailOK);
+        UnloadEventLogWindow();
+    };
+    for (const QString& gauge : gauges)
+        for (bool drop : {false, true}) {
+            SCOPED_TRACE((gauge + (drop ? " drop frame" : "")).toStdString());
+            // Drop-frame codes are written with ";" separators.
+            auto tc = [drop](QString code) { return drop ? code.replace(':', ';') : code; };
+            config.filmGauge = gauge;
+            gdbProject.Execute("DELETE FROM [Events]");
+            addWithPlus();
+            EXPECT_EQ(Column("Event Number"), "1");
+            EXPECT_EQ(Column("Video TC In") + "/" + Column("audio tc out"), "00:00:00:00/00:00:00:00");
+            EXPECT_EQ(Column("KeyKode In Prefix") + "/" + Column("KeyKode out"), "00000000/0000+00");
+            EXPECT_EQ(Column("Ink Prefix In") + "/" + Column("Ink Prefix Out") + "/" + Column("Ink In"),
+                      "00000000/00000000/0000+00");
+            EXPECT_EQ(Column("Film Gauge") + "/" + Column("Film Rate"), gauge + "/" + config.filmRate);
+
+            // An event as capture stores it, then the next one.
+            gdbProject.Execute("DELETE FROM [Events]");
+            AddEventRow({{"Event Number", 5},
+                         {"VT Roll", "    VT01"},
+                         {"Tag", "1A2B0000"},
+                         {"Take", "1"},
+                         {"Video TC In", tc("01:00:00:00")},
+                         {"Video TC Out", tc("01:00:10:02")},
+                         {"Video TC Drop", drop},
+                         {"Video Duration", tc("00:00:10:02")},
+                         {"audio tc In", tc("02:00:00:00")},
+                         {"audio tc out", tc("02:00:10:02")},
+                         {"Audio TC Drop", drop},
+                         {"KeyKode In Prefix", "KJ123456"},
+                         {"KeyKode In", "0001+00"},
+                         {"KeyKode Out Prefix", "KJ123456"},
+                         {"KeyKode out", "0016+00"},
+                         {"Perf In", "1"},
+                         {"Perf Out", "3"},
+                         {"Ink Prefix In", "AB1 "},
+                         {"Ink In", "0001+00"},
+                         {"Ink Prefix Out", "AB1 "},
+                         {"Ink out", "0016+00"},
+                         {"Ink Perf In", "1"},
+                         {"Ink Perf Out", ""},
+                         {"ABS Frames In", 16},
+                         {"ABS Frames Out", 256},
+                         {"Footage", "00015+00"},
+                         {"Film Gauge", gauge},
+                         {"Film Rate", config.filmRate}});
+            addWithPlus();
+            EXPECT_EQ(Column("Event Number"), "5|6");
+            EXPECT_EQ(Column("Video TC In"), tc("01:00:00:00|01:00:10:02"));
+            EXPECT_EQ(Column("Video TC Drop"), drop ? "true|true" : "false|false");
+            EXPECT_EQ(Column("Video Duration"), tc("00:00:10:02|00:00:00:00"));
+            EXPECT_EQ(Column("audio tc In"), tc("02:00:00:00|02:00:10:02"));
+            EXPECT_EQ(Column("KeyKode In Prefix") + "/" + Column("KeyKode In"), "KJ123456|KJ123456/0001+00|0016+00");
+            EXPECT_EQ(Column("Ink Prefix In") + "/" + Column("Ink In"), "AB1 |AB1 /0001+00|0016+00");
+            EXPECT_EQ(Column("Footage"), "00015+00|00015+00");
+            EXPECT_EQ(Column("Film Gauge"), gauge + "|" + gauge);
+        }
+}
+
 TEST_F(SaveEventTest, TagsByHardware) {
     // A row without time codes among the two highest is a placeholder: opening the log renews its tag
     // from its Event ID (69999 gives 116F). Event ID 70000 gives the four characters 1170.

@@ -343,3 +343,40 @@ TEST(FormView, LaysOutRowsWithCaptionsBesideTheirBoxes) {
     f.linRow.SetEnds(10 * 15, 40 * 15, 10 * 15, 60 * 15);
     EXPECT_EQ(view.find("linRow")->geometry(), QRect(10, 40, 1, 21));
 }
+
+TEST(QtWindowHost, MaximisedAndRestoredChildrenTellTheirFormTheirSize) {
+    QtWindowHost host;
+    const strovel::test::ScopedInstall<WindowHost> installed(CurrentWindowHost, SetWindowHost, &host);
+    {
+        Form frmMDI("frmMDI", FormKind::MdiParent);
+        frmMDI.Move(0, 0, 15000, 9000);
+        Form child("frmChild", FormKind::MdiChild);
+        Label lblPlaced{child, "lblPlaced"};
+        lblPlaced.Move(60, 60, 1200, 240);
+        int resized = 0;
+        child.Resize = [&] { ++resized; };
+        child.Move(300, 150, 6000, 3000);
+        frmMDI.Show();
+        child.Show();
+        strovel::PumpEvents();
+        QMdiSubWindow* sub = host.ViewOf(frmMDI)->mdiArea()->subWindowList().front();
+        // The user maximises the child: its Resize sees the area's size, and its normal place is kept.
+        resized = 0;
+        sub->showMaximized();
+        strovel::PumpEvents();
+        EXPECT_EQ(child.WindowState(), vbMaximized);
+        EXPECT_GT(resized, 0);
+        EXPECT_EQ(TwipsToPixelsX(child.Width()), sub->width());
+        EXPECT_EQ(TwipsToPixelsY(child.Height()), sub->height());
+        // Restored, it has its normal place again.
+        sub->showNormal();
+        strovel::PumpEvents();
+        EXPECT_EQ(child.WindowState(), vbNormal);
+        EXPECT_EQ(sub->geometry(),
+                  QRect(TwipsToPixelsX(300), TwipsToPixelsY(150), TwipsToPixelsX(6000), TwipsToPixelsY(3000)));
+        EXPECT_EQ(child.Width(), 6000);
+        EXPECT_TRUE(child.UnloadForm());
+        EXPECT_TRUE(frmMDI.UnloadForm());
+    }
+    strovel::PumpEvents();
+}

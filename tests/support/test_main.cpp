@@ -1,11 +1,23 @@
-// Entry point of every test program: an offscreen Qt application in the C locale.
+// Entry point of every test program: an offscreen Qt application in the C locale, on a screen of the
+// size the program is made for (1280 x 800 at 96 dpi).
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <clocale>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir screenDir;
+    const QString screenFile = screenDir.filePath("screen.json");
+    {
+        QFile file(screenFile);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(R"({"screens": [{"name": "Screen", "x": 0, "y": 0, "width": 1280, "height": 800,
+                          "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    }
+    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screenFile).toLocal8Bit());
     qputenv("LC_ALL", "C");
     std::setlocale(LC_ALL, "C");
     QLocale::setDefault(QLocale::c());

@@ -6,6 +6,8 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <map>
@@ -40,11 +42,33 @@ bool Expands(const Control& c) {
     case Kind::ProgressBar:
     case Kind::Slider:
         return true;
+    case Kind::Label:
+        // A wrapping label takes its cell's width, so that its height is measured for that width.
+        return static_cast<const Label&>(c).WordWrap();
     case Kind::TextBox:
     case Kind::MaskEdBox: {
         const int chars = Characters(c);
         return static_cast<const TextBox&>(c).MultiLine() || chars == 0 || chars > 12;
     }
+    default:
+        return false;
+    }
+}
+
+// Controls that take the height they are given: lists, grids and the frames and tabs that hold one.
+bool GrowsTall(const Form& form, const Control& c) {
+    if (c.Height() > 0) return false;
+    switch (c.kind()) {
+    case Kind::Grid:
+    case Kind::ListBox:
+        return true;
+    case Kind::TextBox:
+        return static_cast<const TextBox&>(c).MultiLine();
+    case Kind::Frame:
+    case Kind::TabStrip:
+        for (const Control* child : form.ChildrenOf(&c))
+            if (GrowsTall(form, *child)) return true;
+        return false;
     default:
         return false;
     }
@@ -68,7 +92,11 @@ void FitWidth(const Control& c, QWidget* w) {
         return;
     }
     if (c.kind() == Kind::Grid) {
-        w->setMinimumHeight(8 * QFontMetrics(w->font()).height());
+        // The headings and six rows at the least.
+        auto* table = qobject_cast<QTableView*>(w);
+        const int rowHeight = table ? table->verticalHeader()->defaultSectionSize() : QFontMetrics(w->font()).height();
+        const int header = table ? table->horizontalHeader()->sizeHint().height() : 0;
+        w->setMinimumHeight(std::max(8 * QFontMetrics(w->font()).height(), header + 6 * rowHeight + 4));
         return;
     }
     if ((c.kind() != Kind::TextBox && c.kind() != Kind::MaskEdBox) || Expands(c)) return;
@@ -111,7 +139,7 @@ std::vector<PlacedRow> RowsOf(const Form& form, const Control* container, const 
     return rows;
 }
 
-void LayOutPage(QWidget* page, const std::vector<PlacedRow>& rows) {
+void LayOutPage(const Form& form, QWidget* page, const std::vector<PlacedRow>& rows) {
     int columns = 1;
     for (const PlacedRow& row : rows) {
         int used = 0;
@@ -124,9 +152,22 @@ void LayOutPage(QWidget* page, const std::vector<PlacedRow>& rows) {
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(4);
-    column->addLayout(grid);
-    column->addStretch(1);
+    column->addLayout(grid, 1);
     std::vector<bool> stretch(size_t(columns), false);
+    // Rows with a list or grid take the page's spare height; without one the rows keep to the top.
+    bool anyTall = false;
+    for (int r = 0; r < int(rows.size()); ++r) {
+        bool tall = false;
+        for (const PlacedCell& cell : rows[r])
+            for (const Control* c : cell.controls)
+                tall = tall || GrowsTall(form, *c);
+        grid->setRowStretch(r, tall ? 1 : 0);
+        anyTall = anyTall || tall;
+    }
+    if (!anyTall) {
+        column->setStretchFactor(grid, 0);
+        column->addStretch(1);
+    }
     for (int r = 0; r < int(rows.size()); ++r) {
         int col = 0;
         for (size_t i = 0; i < rows[r].size() && col < columns; ++i) {
@@ -177,7 +218,7 @@ void LayOutChildren(const Form& form, const Control* container, const std::vecto
         std::map<Control*, QWidget*> here;
         for (Control* c : onPage[page])
             here[c] = widgetOf.at(c);
-        LayOutPage(page, RowsOf(form, container, onPage[page], here));
+        LayOutPage(form, page, RowsOf(form, container, onPage[page], here));
     }
 }
 

@@ -35,6 +35,7 @@ public:
         top->installEventFilter(this);
     }
     bool applying = false;
+    bool following = false;
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (life_.expired()) return false;
@@ -61,15 +62,30 @@ public:
             Fire(form_->Deactivate);
             return false;
         case QEvent::WindowStateChange:
-            if (!applying)
-                form_->SetWindowState(top->isMinimized() ? vbMinimized : top->isMaximized() ? vbMaximized : vbNormal);
+            if (!applying) {
+                const int state = top->isMinimized() ? vbMinimized : top->isMaximized() ? vbMaximized : vbNormal;
+                // The normal place is kept while the window is maximised or minimised, and given back after.
+                // The window changes its own state and place: the form follows without placing it again.
+                following = true;
+                if (form_->WindowState() == vbNormal && state != vbNormal)
+                    normal_ = QRect(form_->Left(), form_->Top(), form_->Width(), form_->Height());
+                else if (form_->WindowState() != vbNormal && state == vbNormal && !normal_.isNull())
+                    form_->Move(normal_.x(), normal_.y(), normal_.width(), normal_.height());
+                form_->SetWindowState(state);
+                following = false;
+            }
             return false;
         case QEvent::Move:
         case QEvent::Resize:
-            if (!applying && top->isVisible() && form_->WindowState() == vbNormal) {
+            // A maximised window's contents follow its size as a normal window's do (a child window is
+            // hidden while its frame maximises); only a normal window's place is its own.
+            if (!applying && ((top->isVisible() && form_->WindowState() == vbNormal) ||
+                              (form_->WindowState() == vbMaximized && event->type() == QEvent::Resize))) {
                 const QWidget* outer = OuterWindow(top);
+                following = form_->WindowState() != vbNormal;
                 form_->UserPlaced(PixelsToTwipsX(outer->x()), PixelsToTwipsY(outer->y()),
                                   PixelsToTwipsX(outer->width()), PixelsToTwipsY(outer->height()));
+                following = false;
             }
             return false;
         default:
@@ -80,6 +96,7 @@ public:
 private:
     Form* form_;
     std::weak_ptr<int> life_;
+    QRect normal_; // twips
 };
 
 bool HasSize(const Control* c) {
@@ -283,14 +300,18 @@ void FormView::BindForm() {
         top->setEnabled(form.Enabled());
         QWidget* outer = OuterWindow(top);
         outer->setMinimumWidth(TwipsToPixelsX(form.MinWidth()));
-        if (form.Width() > 0 && form.Height() > 0 && form.WindowState() == vbNormal)
-            outer->setGeometry(TwipsToPixelsX(form.Left()), TwipsToPixelsY(form.Top()), TwipsToPixelsX(form.Width()),
-                               TwipsToPixelsY(form.Height()));
-        const Qt::WindowStates state = form.WindowState() == vbMinimized   ? Qt::WindowMinimized
-                                       : form.WindowState() == vbMaximized ? Qt::WindowMaximized
-                                                                           : Qt::WindowNoState;
-        // Set only on a change: a child frame restores its remembered size on every state it is given.
-        if ((outer->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) != state) outer->setWindowState(state);
+        // What the window did itself (maximised, restored) is not done to it again.
+        if (!filter->following) {
+            if (form.Width() > 0 && form.Height() > 0 && form.WindowState() == vbNormal)
+                outer->setGeometry(TwipsToPixelsX(form.Left()), TwipsToPixelsY(form.Top()),
+                                   TwipsToPixelsX(form.Width()), TwipsToPixelsY(form.Height()));
+            const Qt::WindowStates state = form.WindowState() == vbMinimized   ? Qt::WindowMinimized
+                                           : form.WindowState() == vbMaximized ? Qt::WindowMaximized
+                                                                               : Qt::WindowNoState;
+            // Set only on a change: a child frame restores its remembered size on every state it is given.
+            if ((outer->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) != state)
+                outer->setWindowState(state);
+        }
         // The focus follows the model's active control.
         if (Control* active = form.ActiveControl()) {
             auto it = widgets_.find(active);

@@ -45,6 +45,8 @@ void LayOutChildren(const Form& form, const Control* container, const std::vecto
 // "dialog-information" from the style (always there), other names from the icon theme or as a file or
 // resource path.
 QIcon NamedIcon(const QString& name);
+// A caption as shown: "&" marks the access letter and "&&" stands for "&".
+QString PlainCaption(const QString& caption);
 // Twips to pixels and back.
 int TwipsToPixelsX(int twips);
 int TwipsToPixelsY(int twips);

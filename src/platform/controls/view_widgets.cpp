@@ -156,16 +156,6 @@ private:
     QLineEdit* edit_;
 };
 
-// The original's captions mark the access letter with "&" and write "&&" for "&"; labels show them plain.
-QString PlainCaption(const QString& caption) {
-    QString out;
-    for (int i = 0; i < caption.size(); ++i) {
-        if (caption[i] == '&' && i + 1 < caption.size()) ++i;
-        out += caption[i];
-    }
-    return out;
-}
-
 Qt::Alignment ToAlignment(int alignment) {
     return alignment == 1 ? Qt::AlignRight : alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
 }
@@ -454,6 +444,16 @@ QWidget* LineWidget(Line& line, QWidget* parent) {
 }
 
 } // namespace
+
+// The original's captions mark the access letter with "&" and write "&&" for "&"; labels show them plain.
+QString PlainCaption(const QString& caption) {
+    QString out;
+    for (int i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size()) ++i;
+        out += caption[i];
+    }
+    return out;
+}
 
 void BindRefresh(Control& control, QWidget* widget, std::function<void()> refresh) {
     new Binding(control, widget, std::move(refresh));

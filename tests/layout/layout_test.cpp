@@ -1,0 +1,172 @@
+// Every window of the program, shown offscreen with representative data in each state in which
+// controls appear or hide: controls inside their window and frame, no overlaps, no cut texts, the
+// window inside a 1280 x 800 screen. A new window joins the table with one line.
+
+#include "layout_fixture.h"
+
+#include "configuration/frmloadconfig.h"
+#include "configuration/frmwindowdetail.h"
+#include "events/frmcleanlist.h"
+#include "events/frmeventdetail.h"
+#include "events/frmevents.h"
+#include "events/frmvtroll.h"
+#include "events/frmvtrolldetail.h"
+#include "foundation/frmabout.h"
+#include "foundation/frmdumplog.h"
+#include "foundation/frmmsgdialog.h"
+#include "foundation/frmsetloglevel.h"
+#include "foundation/frmsplash.h"
+#include "foundation/frmstarthelp.h"
+#include "capture/capture_store.h"
+#include "database/frmprogress.h"
+#include "livestatus/frmkkstatus.h"
+#include "livestatus/frmstatus.h"
+#include "livestatus/frmstswinctrl.h"
+#include "production/frmimportname.h"
+#include "shell/frmproject.h"
+#include "users/frmclient.h"
+#include "users/frmclientdetail.h"
+#include "users/frmlogin.h"
+#include "users/frmsecurity.h"
+#include "users/frmsecuritydetail.h"
+#include "users/frmsetpassword.h"
+
+#include <iostream>
+
+namespace strovel::test {
+namespace {
+
+using controls::Form;
+using W = LayoutWorld;
+
+struct LayoutCase {
+    const char* window; // names the case: the form, and its state where it has several rows
+    // Shows the window in each of its states, calling W::Check (or W::CheckWhenShown) for each.
+    std::function<void(W&)> show;
+    std::vector<LayoutException> exceptions = {};
+    // A fault of today's layout that is being mended; the case then expects the check to find it.
+    const char* knownFault = nullptr;
+};
+
+// A form made here, loaded and checked.
+template <class F, class... Args> std::function<void(W&)> Loaded(Args... args) {
+    return [args...](W& w) {
+        F form(args...);
+        form.LoadForm();
+        w.Check(form);
+    };
+}
+
+// A form with a tab strip, on each of its pages.
+void EachTab(W& w, Form& form, controls::TabStrip& tabs) {
+    form.LoadForm();
+    for (int page = 0; page < tabs.Tabs(); ++page) {
+        tabs.SetTab(page);
+        w.Check(form, tabs.TabCaption(page));
+    }
+}
+
+// The event log in its states: as opened, in capture mode with an In point latched and a warning.
+void EventLog(W& w) {
+    frmEvents& log = OpenEventLogWindow();
+    w.Check(log, "normal");
+    log.Frame1.SetVisible(true);
+    for (int i : {2, 3, 4})
+        log.Label1(i).SetVisible(true);
+    log.btnGrab.SetVisible(true);
+    log.lblVideoTC.SetCaption("23:59:58;29");
+    log.lblAudioTC.SetCaption("23:59:58;29");
+    log.lblKeyKode.SetCaption("KJ123456 8888+88");
+    log.lblInk.SetCaption("8888 8888+88");
+    log.lblEventId.SetCaption("Daily Roll Ink Out  -> Event not found in Daily Roll");
+    ShowCaptureWarning("Video Time code not 6 Hz aligned in event 1000000004");
+    w.Check(log, "capture");
+    // Maximised: the strip, the grid and the panel follow the window.
+    log.SetWindowState(controls::vbMaximized);
+    w.Check(log, "capture, maximised");
+    // View only: without the toolbar.
+    UnloadEventLogWindow();
+    glPermission = 0;
+    w.Check(OpenEventLogWindow(), "view only");
+}
+
+// The event editor in each mode: edit, add, group edit, view only.
+void EventEditor(W& w) {
+    frmEvents& log = OpenEventLogWindow();
+    log.dbEvents.MoveFirst();
+    w.CheckWhenShown("frmEventDetail", "edit");
+    log.EditEvent();
+    w.CheckWhenShown("frmEventDetail", "add");
+    log.AddEvent();
+    log.tdgEvents.UserSetSelection({0, 1});
+    w.CheckWhenShown("frmEventDetail", "group edit");
+    log.EditEvent();
+    log.tdgEvents.SelBookmarksClear();
+    glPermission = 0;
+    w.CheckWhenShown("frmEventDetail", "view only");
+    log.EditEvent();
+}
+
+// The configuration editor: every page of both units, for a high- and a standard-definition pair.
+void ConfigurationEditor(W& w) {
+    for (auto [encoder, glimmercast, hd] : {std::tuple{0x4500, 0x6800, true}, std::tuple{0x100, 0x200, false}}) {
+        frmConfigDetail& f = w.Editor(encoder, glimmercast, hd);
+        ForEachEditorPage(f, [&](int slot, int page) {
+            w.Check(f, QStringLiteral("ids %1/%2 slot %3 page %4")
+                           .arg(encoder, 0, 16)
+                           .arg(glimmercast, 0, 16)
+                           .arg(slot)
+                           .arg(f.SSTab1(slot).TabCaption(page)));
+        });
+    }
+}
+
+const LayoutCase kCases[] = {
+    {"frmEvents", EventLog},
+    {"frmEventDetail", EventEditor},
+    {"frmConfigDetail", ConfigurationEditor},
+    {"frmVTRoll", [](W& w) { w.Check(OpenVTRollWindow()); }},
+    {"frmCleanList", [](W& w) { frmCleanList f(OpenEventLogWindow()); f.LoadForm(); w.Check(f); }},
+    {"frmLoadConfig", Loaded<frmLoadConfig>()},
+    {"frmAbout", [](W& w) { frmAbout f(gwsMain, gdbSystem); f.LoadForm(); w.Check(f); }},
+    {"frmDumpLog", Loaded<frmDumpLog>(true)},
+    {"frmMsgDialog",
+     Loaded<frmMsgDialog>(QStringLiteral("Cannot find previous install of Strovel.\r\nProgram is being terminated."),
+                          48 + 128 + 4, QStringLiteral("Warning"))},
+    {"frmSetLogLevel", Loaded<frmSetLogLevel>()},
+    {"frmSplash",
+     Loaded<frmSplash>(),
+     {{LayoutRule::Overlap, "Image1", "the picture fills the window behind the version and the OK button"}}},
+    {"frmStartHelp", Loaded<frmStartHelp>()},
+    {"frmProgress", Loaded<frmProgress>()},
+    {"frmImportName", Loaded<frmImportName>(QStringLiteral("Save"))},
+    {"frmProject", Loaded<frmProject>()},
+    {"frmLogin", [](W& w) { frmLogin f(gdbUser); f.LoadForm(); w.Check(f); }},
+    {"frmSetPassword", [](W& w) { frmSetPassword f(gdbUser); f.LoadForm(); w.Check(f); }},
+    {"frmSecurity", [](W& w) { frmSecurity f(gwsMain, gdbUser); f.LoadForm(); w.Check(f); }},
+    {"frmClient", [](W& w) { frmClient f(gwsMain, gdbUser); f.LoadForm(); w.Check(f); }},
+    {"frmStatus", [](W& w) { frmStatus& f = EncoderStatusView(); f.LoadForm(); w.Check(f); }},
+    {"frmStsWinCtrl", [](W& w) { frmStsWinCtrl& f = StatusVcgControlWindow(); f.LoadForm(); w.Check(f); }},
+    {"frmKKStatus", [](W& w) { EachTab(w, KeyKodeReaderWindow(), KeyKodeReaderWindow().SSTab1); }},
+};
+
+class LayoutTest : public LayoutWorld, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(LayoutTest, WindowFitsWithEveryControlShownWhole) {
+    const LayoutCase& c = GetParam();
+    exceptions = c.exceptions;
+    c.show(*this);
+    if (c.knownFault) {
+        // Printed for whoever mends it; the case fails once the fault is gone, so that it leaves the list.
+        std::cout << c.window << " (known: " << c.knownFault << "):\n" << problems.join("\n").toStdString() << "\n";
+        EXPECT_FALSE(problems.isEmpty()) << c.window << " is mended: drop its known fault";
+    } else {
+        EXPECT_TRUE(problems.isEmpty()) << problems.join("\n").toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, LayoutTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<LayoutCase>& info) { return info.param.window; });
+
+} // namespace
+} // namespace strovel::test
