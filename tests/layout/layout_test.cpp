@@ -22,6 +22,8 @@
 #include "livestatus/frmkkstatus.h"
 #include "livestatus/frmstatus.h"
 #include "livestatus/frmstswinctrl.h"
+#include "production/frmimport.h"
+#include "production/frmimportconfig.h"
 #include "production/frmimportname.h"
 #include "shell/frmproject.h"
 #include "users/frmclient.h"
@@ -121,6 +123,22 @@ void ConfigurationEditor(W& w) {
     }
 }
 
+// The import window on a Deva log (its longest column-count caption), and its template list.
+void ImportWindows(W& w, bool list) {
+    frmMDI().SetTag(QStringLiteral(STROVEL_TEST_DATA_DIR "/production/deva_log.txt"));
+    frmImport f;
+    f.LoadForm();
+    frmMDI().SetTag(QString());
+    if (!list) {
+        w.Check(f);
+        return;
+    }
+    frmImportConfig templates(f);
+    templates.LoadForm();
+    w.Check(templates);
+    templates.UnloadForm();
+}
+
 const LayoutCase kCases[] = {
     {"frmEvents", EventLog},
     {"frmEventDetail", EventEditor},
@@ -140,6 +158,8 @@ const LayoutCase kCases[] = {
     {"frmStartHelp", Loaded<frmStartHelp>()},
     {"frmProgress", Loaded<frmProgress>()},
     {"frmImportName", Loaded<frmImportName>(QStringLiteral("Save"))},
+    {"frmImport", [](W& w) { ImportWindows(w, false); }},
+    {"frmImportConfig", [](W& w) { ImportWindows(w, true); }},
     {"frmProject", Loaded<frmProject>()},
     {"frmLogin", [](W& w) { frmLogin f(gdbUser); f.LoadForm(); w.Check(f); }},
     {"frmSetPassword", [](W& w) { frmSetPassword f(gdbUser); f.LoadForm(); w.Check(f); }},
