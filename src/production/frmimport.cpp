@@ -141,8 +141,8 @@ void frmImport::PlaceControls() {
         }
     // The join caption (two lines) and list under Scene Description and Comment; the date layout under
     // Production Date.
-    Label4.Move(kLefts[2], kTop + 2 * kRow, kWidth, 405);
-    cmbSceneTakeJoin.Move(kLefts[2], kTop + 2 * kRow + 420, kWidth, 315);
+    Label4.Move(kLefts[2], kTop + 2 * kRow, kWidth, 660);
+    cmbSceneTakeJoin.Move(kLefts[2], kTop + 2 * kRow + 675, kWidth, 315);
     place(SampleDate, cmbDateFormat, 3, 1);
     btnImport.Move(3480, 5460, 1215, 375);
     btnCancel.Move(5130, 5460, 1215, 375);

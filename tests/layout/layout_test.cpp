@@ -139,6 +139,17 @@ void ImportWindows(W& w, bool list) {
     templates.UnloadForm();
 }
 
+// The import window's lists and boxes stand under their captions, as its mapping area is drawn.
+std::vector<LayoutException> ImportCaptionsAbove() {
+    const QString why = QStringLiteral("its caption stands above it");
+    std::vector<LayoutException> e;
+    for (int k = 0; k < 14; ++k)
+        e.push_back({LayoutRule::Caption, QStringLiteral("Combo1_%1").arg(k), why});
+    for (const char* name : {"cmbSceneTakeJoin", "cmbDateFormat", "txtFileName", "txtSamRec"})
+        e.push_back({LayoutRule::Caption, QLatin1String(name), why});
+    return e;
+}
+
 const LayoutCase kCases[] = {
     {"frmEvents", EventLog},
     {"frmEventDetail", EventEditor},
@@ -158,7 +169,7 @@ const LayoutCase kCases[] = {
     {"frmStartHelp", Loaded<frmStartHelp>()},
     {"frmProgress", Loaded<frmProgress>()},
     {"frmImportName", Loaded<frmImportName>(QStringLiteral("Save"))},
-    {"frmImport", [](W& w) { ImportWindows(w, false); }},
+    {"frmImport", [](W& w) { ImportWindows(w, false); }, ImportCaptionsAbove()},
     {"frmImportConfig", [](W& w) { ImportWindows(w, true); }},
     {"frmProject", Loaded<frmProject>()},
     {"frmLogin", [](W& w) { frmLogin f(gdbUser); f.LoadForm(); w.Check(f); }},

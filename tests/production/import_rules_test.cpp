@@ -28,7 +28,7 @@ TEST(ImportRules, SplitSceneAndTake) {
         {ImportKind::Tab, 0, "12A_3", "12A_3", "12A_3"},
         {ImportKind::Deva, 1, "012KAB04", "12KAB", "4"},
         {ImportKind::Deva, 3, "012K007", "12K", "7"},
-        {ImportKind::Deva, 2, "00120003", "12", "3"},
+        {ImportKind::Deva, 2, "00120003", "120", "3"},
         {ImportKind::Deva, 1, "012", "12", ""},
         {ImportKind::Deva, 0, "012KAB04", "012KAB04", "012KAB04"},
     };

@@ -23,10 +23,13 @@ const QByteArray kTakes("Roll\tScene\tTake\tComment\tDate\tNumber\r\n"
                         "A003\t14\t3\t\tnot a date\t902");
 
 TEST_F(ImportTest, TabListNumbersAfterTheRowBeforeAndCutsToTheColumns) {
-    // The window's order is by event number: 12 is the last row, whatever was stored last.
+    // In the window's order (by event number, ascending here) 12 is the last row, whatever was stored last.
     AddTake({"Event Number=12", "Scene=S12"});
     AddTake({"Event Number=1", "Scene=S1"});
-    Open();
+    frmProduction& daily = Open();
+    daily.iDailyOrderColumn = 1;
+    daily.bDailyOrderAscending = true;
+    daily.SortDailyList();
     Sent();
     const QString path = WriteFile("takes.txt", kTakes);
     RunImport(path, [&path](frmImport& w) {
@@ -49,7 +52,7 @@ TEST_F(ImportTest, TabListNumbersAfterTheRowBeforeAndCutsToTheColumns) {
     EXPECT_EQ(Column("Take"), "~|~|TAKE|2|3");
     // The comment keeps as much as its column holds.
     EXPECT_EQ(Column("Comment"), "~|~|" + QString(80, 'c') + "|short|~");
-    EXPECT_EQ(Column("Production Date"), "~|~|2024-04-05T00:00:00|2024-04-13T00:00:00|~");
+    EXPECT_EQ(Column("Production Date"), "~|~|2024-04-05T00:00:00.000|2024-04-13T00:00:00.000|~");
     // The Audio Tracks list kept the project's "1234", which stays the project's default.
     EXPECT_EQ(Column("Audio Tracks"), "~|~|1234|1234|1234");
     EXPECT_EQ(ProjectAudio(), "1234");
@@ -87,10 +90,10 @@ TEST_F(ImportTest, DatesInEveryLayout) {
         int layout;
         const char* dates;
     } cases[] = {
-        {0, "2024-05-04T00:00:00|2023-12-31T00:00:00|~|1999-02-03T00:00:00"},
-        {3, "2024-04-05T00:00:00|~|~|1999-03-02T00:00:00"},
-        {6, "2024-04-05T00:00:00|~|~|1999-03-02T00:00:00"},
-        {9, "2024-05-04T00:00:00|2023-12-31T00:00:00|~|1999-02-03T00:00:00"},
+        {0, "2024-05-04T00:00:00.000|2023-12-31T00:00:00.000|~|1999-02-03T00:00:00.000"},
+        {3, "2024-04-05T00:00:00.000|~|~|1999-03-02T00:00:00.000"},
+        {6, "2024-04-05T00:00:00.000|~|~|1999-03-02T00:00:00.000"},
+        {9, "2024-05-04T00:00:00.000|2023-12-31T00:00:00.000|~|1999-02-03T00:00:00.000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.layout);
@@ -234,9 +237,7 @@ TEST_F(ImportTest, RowRefusedPartWayKeepsTheRowsBefore) {
     EXPECT_EQ(gwsMain.TransactionLevel(), 0);
 }
 
-TEST_F(ImportTest, FromTheMenuTheStreamStopsAroundTheWindow) {
-    InstallImportHooks();
-    frmMDI().mnuFileImportDaily.SetEnabled(true);
+TEST_F(ImportTest, FromTheFileCommandTheStreamStopsAroundTheWindow) {
     const QString path = WriteFile("menu.txt", "A\tB\r\nx\ty\r\n");
     unit.clearCommands();
     prompts.answerFile(path);
@@ -248,7 +249,7 @@ TEST_F(ImportTest, FromTheMenuTheStreamStopsAroundTheWindow) {
         if (w) w->btnImport.UserClick();
         return 0;
     });
-    ASSERT_TRUE(frmMDI().mnuFileImportDaily.UserClick());
+    RunProjectCommand(ProjectCommand::ImportDaily);
     EXPECT_TRUE(unit.waitForCommands(2, 3000));
     EXPECT_EQ(UnitLog(), QStringList({"Select", "Broadcasting"}));
     EXPECT_EQ(Column("ID").count('|'), 1);
