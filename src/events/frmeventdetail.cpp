@@ -239,8 +239,8 @@ void frmEventDetail::LoadEvent() {
                                                               {&lblInkOut, "Ink out"},
                                                               {&lblAudioIn, "audio tc In"},
                                                               {&lblAudioOut, "audio tc out"}};
-    for (const auto& [label, field] : codes)
-        SkipOnError([&] { label->SetCaption(NzString(rs[field])); });
+    for (const auto& code : codes)
+        SkipOnError([&] { code.first->SetCaption(NzString(rs[code.second])); });
     SkipOnError([&] { lblTag.SetCaption(NzString(rs["Tag"])); });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/controls/controls.h"
+#include "users/users.h"
 
 #include <QString>
 #include <array>
@@ -10,9 +11,6 @@
 namespace strovel {
 
 class frmEvents;
-
-// True after the event editor closed through a save; False after Cancel or a failure.
-inline bool gbDetailOK = false;
 
 // The event editor ("Event Details"): adds, edits, group-edits or only shows events of the event
 // log. Its controls and public values are the edited record that SaveEvent stores and the code and

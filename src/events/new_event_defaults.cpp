@@ -60,10 +60,10 @@ void frmEventDetail::LoadNewEventDefaults() {
                                                               {&lblInkOut, "Ink out"},
                                                               {&lblAudioIn, "audio tc out"},
                                                               {&lblAudioOut, "audio tc out"}};
-    for (const auto& [label, field] : codes)
+    for (const auto& code : codes)
         SkipOnError([&] {
-            const QString text = NzString(rs[field]);
-            if (!text.trimmed().isEmpty()) label->SetCaption(text);
+            const QString text = NzString(rs[code.second]);
+            if (!text.trimmed().isEmpty()) code.first->SetCaption(text);
         });
 
     if (lblKeyKode.Enabled() || lblInk.Enabled()) {

@@ -7,6 +7,7 @@
 #include "platform/controls/controls.h"
 #include "platform/controls/grid.h"
 #include "platform/dao/dao.h"
+#include "users/users.h"
 
 #include <cstdint>
 #include <functional>
@@ -15,10 +16,6 @@
 namespace strovel {
 
 class frmProdDetail;
-
-// True when the record dialog closed with OK (its save went through), False on Cancel or a
-// failed OK; read by the add operation after the dialog has hidden itself.
-inline bool gbDetailOK = false;
 
 // The check of the daily roll's capture points that starting capture calls. Until the Daily Roll
 // window installs it, capture in a daily-roll mode is refused.

@@ -33,6 +33,9 @@ inline bool gbAdministrator = false;
 
 // True while a list window's detail dialog is open to add a record, False to edit one.
 inline bool gbAddNew = false;
+// True when a list window's detail dialog closed through its save, False on Cancel or a failed OK;
+// read by the add or edit command after the dialog has hidden itself.
+inline bool gbDetailOK = false;
 
 // Whether a permission value holds the given bit (the sign bit included).
 inline bool HasPermission(int16_t permission, int16_t bit) {

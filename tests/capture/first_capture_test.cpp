@@ -1,75 +1,15 @@
-#include "capture/capture_engine.h"
-#include "capture/capture_state.h"
-#include "configuration/download_fixture.h"
-#include "devicelink/link_events.h"
-#include "events/frmevents.h"
-#include "livestatus/capture_interface.h"
-#include "livestatus/process_broadcast.h"
-#include "shell/daily_files.h"
-#include "shell/window_hooks.h"
+#include "linked_capture_fixture.h"
 #include "support/pump_until.h"
-#include "support/scoped_value.h"
 
 namespace strovel::test {
 namespace {
 
-// A fresh install's road to the first event: a project made with the shipped configuration that
-// fits the unit emulator (a standard-definition Encoder sensing 525i/59.94, as `scripts/run
-// --emulator` starts it), a VT roll, the configuration sent as it stands, then Capture and the
-// emulator's trigger codes.
-class FirstCaptureTest : public DownloadTest {
-protected:
-    FirstCaptureTest() {
-        events = std::make_unique<LinkEvents>();
-        gfnProcessBroadcast = DecodeBroadcast;
-        InstallCapture();
-    }
-    ~FirstCaptureTest() override {
-        ClearCaptureEvent();
-        UnloadEventLogWindow();
-        InstallCapture(false);
-        gfnProcessBroadcast = nullptr;
-        events.reset();
-        gbCaptureModeOn = false;
-        gsLastEventNumber = "0";
-        gsProjectTag.clear();
-        frmMDI().Toolbar1.Buttons(MainWindowControls::kCaptureButton).SetValue(controls::tbrUnpressed);
-        giCommState = giCOMM_NOCOMM;
-    }
-
-    long eventCount() { return gdbProject.OpenRecordset("SELECT * FROM [Events]", dao::dbOpenSnapshot).RecordCount(); }
-
-    std::unique_ptr<LinkEvents> events;
-};
+using FirstCaptureTest = LinkedCaptureTest;
 
 TEST_F(FirstCaptureTest, ShippedConfigurationSentThenCaptureStoresEvents) {
-    const auto ids = SerialUnitsOnCom1({{"RA6120TR", 2}});
-    unit.setHardwareIdHigh(0x04);
-    unit.setVideoStandard(2);
-    OpenProject("System Default SD60I BiPhase Test Config");
-    gdbProject.Execute("DELETE FROM [VT Rolls]");
-    gdbProject.Execute("INSERT INTO [VT Rolls] ([VT Roll], [Description]) VALUES ('VT1', 'VT1')");
-    gdbProject.Execute("UPDATE [General] SET [Last VTRoll] = 1");
-    gsProjectTag = "1A2B";
-    frmMDI().btnDevices(0).SetTag(QString::number(ids[0]));
-    frmMDI().btnDevices(0).SetToolTipText("RA6120TR on COM 1");
-
-    // Project > "Project Configuration ...", then OK: saved and sent, no box; the link streams again.
-    ScopedValue<LaterWindow> editor(gConfigDetailWindow, {ShowConfigurationEditor, UnloadConfigurationEditor});
-    frmConfigDetail::ApplyConfiguration = ApplyConfiguration;
-    prompts.answerWindow("frmConfigDetail", [](ModalWindow&) {
-        EXPECT_TRUE(ConfigDetail().btnOK.UserClick());
-        return 0;
-    });
-    ShowProjectConfiguration();
-    ASSERT_EQ(prompts.asked().size(), 1u) << prompts.asked().back().text.toStdString();
-    EXPECT_EQ(ConfigDetail().Tag(), "1");
-    EXPECT_TRUE(gbProjectConfigSent);
-    EXPECT_EQ(giCommState, giCOMM_BROADCAST);
-
-    frmMDI().Toolbar1.Buttons(MainWindowControls::kCaptureButton).SetValue(controls::tbrPressed);
-    host->captureOn = true; // the link reads the button through its host
-    ToggleCaptureMode();
+    // Project > "Project Configuration ...", then OK: saved and sent as it stands.
+    sendProjectConfiguration();
+    startCapture();
     EXPECT_EQ(prompts.asked().size(), 1u);
     ASSERT_TRUE(Capture().CaptureModeOn());
 

@@ -32,6 +32,7 @@ public:
 
     std::vector<LayoutException> exceptions;
     QStringList problems;
+    using ConfigTest::folders;
 
 private:
     void SeedProject();

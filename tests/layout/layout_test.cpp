@@ -4,6 +4,7 @@
 
 #include "layout_fixture.h"
 
+#include "configuration/frmconfig.h"
 #include "configuration/frmloadconfig.h"
 #include "configuration/frmwindowdetail.h"
 #include "events/frmcleanlist.h"
@@ -25,6 +26,8 @@
 #include "production/frmimport.h"
 #include "production/frmimportconfig.h"
 #include "production/frmimportname.h"
+#include "production/frmproduction.h"
+#include "production/prod_metadata.h"
 #include "shell/frmproject.h"
 #include "users/frmclient.h"
 #include "users/frmclientdetail.h"
@@ -33,6 +36,7 @@
 #include "users/frmsecuritydetail.h"
 #include "users/frmsetpassword.h"
 
+#include <QFile>
 #include <iostream>
 
 namespace strovel::test {
@@ -109,6 +113,30 @@ void EventEditor(W& w) {
     log.EditEvent();
 }
 
+// The daily-roll window on a roll of takes, and its record editor.
+void DailyRoll(W& w) {
+    const QString path = w.folders.programFile("Roll12.dly");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(STROVEL_BUILD_PROGRAM_DIR) + "/MastDly.mdb", path));
+    QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    gsDailyFile = path;
+    gdbDaily = gwsMain.OpenDatabase(path);
+    InstallDailyRollHooks();
+    for (int take = 1; take <= 3; ++take)
+        gdbDaily.Execute("INSERT INTO [Daily] ([Lab Roll], [Camera Roll], [Sound Roll], [Scene], [Take], "
+                         "[Comment]) VALUES ('LR000001', 'A001', 'S001', '12A', ?, ?)",
+                         {QString::number(take), QString(80, 'W')});
+    ShowDailyRollWindow();
+    frmProduction* daily = DailyRollWindow();
+    ASSERT_NE(daily, nullptr);
+    w.Check(*daily, "list");
+    w.CheckWhenShown("frmProdDetail", "add");
+    daily->AddDailyRecord();
+    UnloadDailyRollWindow();
+    RemoveDailyRollHooks();
+    gdbDaily.Close();
+    gsDailyFile.clear();
+}
+
 // The configuration editor: every page of both units, for a high- and a standard-definition pair.
 void ConfigurationEditor(W& w) {
     for (auto [encoder, glimmercast, hd] : {std::tuple{0x4500, 0x6800, true}, std::tuple{0x100, 0x200, false}}) {
@@ -155,6 +183,28 @@ const LayoutCase kCases[] = {
     {"frmEventDetail", EventEditor},
     {"frmConfigDetail", ConfigurationEditor},
     {"frmVTRoll", [](W& w) { w.Check(OpenVTRollWindow()); }},
+    {"frmVTRollDetail",
+     [](W& w) {
+         w.CheckWhenShown("frmVTRollDetail", "add");
+         OpenVTRollWindow().AddVTRoll();
+     }},
+    {"frmProduction", DailyRoll},
+    {"frmProdSingle", [](W& w) { w.Check(frmProdSingle()); }, {}, "the production fields have no captions"},
+    {"frmConfig", Loaded<frmConfig>()},
+    {"frmSecurityDetail",
+     [](W& w) {
+         frmSecurity list(gwsMain, gdbUser);
+         list.LoadForm();
+         w.CheckWhenShown("frmSecurityDetail", "edit");
+         list.EditRecord();
+     }},
+    {"frmClientDetail",
+     [](W& w) {
+         frmClient list(gwsMain, gdbUser);
+         list.LoadForm();
+         w.CheckWhenShown("frmClientDetail", "add");
+         list.AddRecord();
+     }},
     {"frmCleanList", [](W& w) { frmCleanList f(OpenEventLogWindow()); f.LoadForm(); w.Check(f); }},
     {"frmLoadConfig", Loaded<frmLoadConfig>()},
     {"frmAbout", [](W& w) { frmAbout f(gwsMain, gdbSystem); f.LoadForm(); w.Check(f); }},
@@ -171,6 +221,11 @@ const LayoutCase kCases[] = {
     {"frmImportName", Loaded<frmImportName>(QStringLiteral("Save"))},
     {"frmImport", [](W& w) { ImportWindows(w, false); }, ImportCaptionsAbove()},
     {"frmImportConfig", [](W& w) { ImportWindows(w, true); }},
+    {"frmMDI",
+     [](W& w) { w.Check(frmMDI()); },
+     {},
+     "the time bar's readouts reach into their frames' titles, the status panels count as boxes without "
+     "captions, and the unloaded window is shown at the screen's size"},
     {"frmProject", Loaded<frmProject>()},
     {"frmLogin", [](W& w) { frmLogin f(gdbUser); f.LoadForm(); w.Check(f); }},
     {"frmSetPassword", [](W& w) { frmSetPassword f(gdbUser); f.LoadForm(); w.Check(f); }},

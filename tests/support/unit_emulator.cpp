@@ -13,17 +13,20 @@ namespace strovel::test {
 namespace {
 
 constexpr uint8_t kAck = 4, kNak = 5, kLocal = 6;
+constexpr int64_t kStreamHoldMs = 100;
 
-int64_t NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 uint8_t Checksum(const QByteArray& bytes, int from) {
     unsigned sum = 0;
     for (int i = from; i < bytes.size(); ++i)
         sum += static_cast<uint8_t>(bytes[i]);
     return static_cast<uint8_t>((256 - sum % 256) % 256);
+}
+
+// The high bytes of the hardware IDs of the Glimmercast models (2048, 2560, 512 and 517, 8192 and
+// 8197, 26624).
+bool IsGlimmercastHigh(uint8_t high) {
+    return high == 0x08 || high == 0x0A || high == 0x02 || high == 0x20 || high == 0x68;
 }
 
 bool IsQuery(const UnitEmulator::Command& c) {
@@ -51,6 +54,11 @@ void StampRunningCodes(std::array<uint8_t, 53>& packet, int64_t frames, int fram
 
 } // namespace
 
+int64_t UnitEmulator::NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 UnitEmulator::UnitEmulator() {
     const uint8_t header[5] = {0x02, 0x32, 0x0F, 0x00, 0xBB};
     std::copy(header, header + 5, packet_.begin());
@@ -61,6 +69,7 @@ UnitEmulator::UnitEmulator() {
 
 UnitEmulator::~UnitEmulator() {
     stop();
+    if (ownLog_) std::fclose(log_);
     if (master_ >= 0) ::close(master_);
     if (slave_ >= 0) ::close(slave_);
     if (udp_ >= 0) ::close(udp_);
@@ -415,7 +424,15 @@ void UnitEmulator::sendPacket() {
     {
         std::lock_guard lock(mutex_);
         // One frame per packet: the stream's clock is the packet rate.
-        if (runningCodes_) StampRunningCodes(packet_, runningFrame_++, fps_);
+        if (reel_) {
+            reel_->stamp(packet_, reelNext_);
+            const auto due = scheduled_.find(reelNext_);
+            if (due != scheduled_.end()) triggers_.insert(triggers_.begin(), due->second);
+            scheduled_.erase(scheduled_.begin(), scheduled_.upper_bound(reelNext_));
+            ++reelNext_;
+        } else if (runningCodes_) {
+            StampRunningCodes(packet_, runningFrame_++, fps_);
+        }
         if (!triggers_.empty()) {
             type = packet_[5];
             packet_[5] = triggers_.front();
@@ -434,8 +451,15 @@ void UnitEmulator::sendPacket() {
 QByteArray UnitEmulator::queryReply(const Command& c) {
     std::lock_guard lock(mutex_);
     if (c.addr == 15 && c.cmd == 0x35) return QByteArray() + char(hardwareHigh_) + char(options_);
-    if (c.addr == 15 && c.cmd == 0x34)
-        return videoStandardReply_.isEmpty() ? QByteArray(1, char(videoStandard_)) : videoStandardReply_;
+    if (c.addr == 15 && c.cmd == 0x34) {
+        if (!videoStandardReply_.isEmpty()) return videoStandardReply_;
+        if (!IsGlimmercastHigh(hardwareHigh_)) return QByteArray(1, char(videoStandard_));
+        // The Glimmercast's answer: the standard, its rate flag (set for a whole-number rate) and
+        // whether its output is high definition (the standards from 1080i on).
+        const bool whole = !(videoStandard_ == 1 || videoStandard_ == 2 || videoStandard_ == 6 ||
+                             videoStandard_ == 9 || videoStandard_ == 11);
+        return QByteArray() + char(videoStandard_) + char(whole ? 0x40 : 0) + '\0' + char(videoStandard_ >= 6 ? 1 : 0);
+    }
     if (c.addr == 15 && c.cmd == 0x36) {
         const int board = c.data.isEmpty() ? 0 : static_cast<uint8_t>(c.data[0]);
         return board < static_cast<int>(firmware_.size()) ? firmware_[board] : QByteArray(14, '\0');
@@ -474,12 +498,15 @@ void UnitEmulator::dispatch(const Command& c, bool udp) {
                 refusedCommand_.clear();
             }
         }
+        answer = faultedAnswer(answer);
+        logCommand(c, answer, IsQuery(c));
         trailing = trailingByte_;
         noise = noiseBeforeReply_;
         before = beforeAnswer_;
     }
     changed_.notify_all();
     if (answer == Answer::Silent) return;
+    if (!udp && streaming_) streamHoldUntilMs_ = NowMs() + kStreamHoldMs;
     auto single = [&](uint8_t code) {
         if (udp)
             sendDatagram(QByteArray() + '\0' + char(code));
@@ -552,7 +579,7 @@ void UnitEmulator::run() {
             fps = fps_;
         }
         const int64_t now = NowMs();
-        if (streaming_ && now >= nextFrame) {
+        if (streaming_ && now >= nextFrame && now >= streamHoldUntilMs_) {
             sendPacket();
             nextFrame = std::max(nextFrame + 1000 / fps, now);
         } else if (!streaming_) {

@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstdio>
+#include <map>
+#include <optional>
 #include <array>
 #include <atomic>
 #include <condition_variable>
@@ -9,6 +12,8 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "support/film_reel.h"
 
 struct sockaddr_in;
 
@@ -100,6 +105,25 @@ public:
     // The next streamed packets carry these trigger codes at offset 5, one packet each, then the
     // packet type set before comes back.
     void queueTriggers(const std::vector<uint8_t>& codes);
+    // The reel of film the stream plays from now on, from its first frame: every packet carries the
+    // next video frame's time codes, KeyKode, ink, perfs, frame counter, status and pulldown field
+    // (replacing the running codes above). stopReel() leaves the bytes as the last frame had them.
+    void playReel(const ReelOptions& options = {});
+    void stopReel();
+    // The reel's video frame of the last packet sent (-1 before the first).
+    int64_t reelFrame() const;
+    // The packet of the reel's video frame carries this trigger code (a frame already sent is
+    // never reached).
+    void scheduleTrigger(int64_t videoFrame, uint8_t code);
+    // Faults on demand: from the n-th command received from now on (1: the next) every command
+    // is answered with NAK, LOCAL or nothing, until recoverAfterMs milliseconds after the first
+    // faulted command (0: for good); clearFault() answers normally at once.
+    void setFault(Answer answer, int fromCommand, int recoverAfterMs = 0);
+    void clearFault();
+    bool faultActive() const;
+    // Writes one line for every frame received (its command name and data bytes) to the file, or
+    // to standard error for an empty path or "-"; false when the file cannot be opened.
+    bool logCommands(const QString& path);
     // The message code the board (its bID: 8, 5 or 1) answers to "Sense Help Status".
     void setHelpCode(uint8_t board, uint8_t code);
     bool streaming() const { return streaming_; }
@@ -133,6 +157,10 @@ private:
     void sendDatagram(const QByteArray& bytes);
     void sendPacket();
     QByteArray packetBody() const;
+    // The answer to a command received now, after the fault on demand.
+    Answer faultedAnswer(Answer answer);
+    void logCommand(const Command& command, Answer answer, bool query);
+    static int64_t NowMs();
 
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
@@ -183,8 +211,23 @@ private:
     std::vector<uint8_t> triggers_;
     std::array<uint8_t, 16> helpCodes_{};
     std::array<uint8_t, 53> packet_{};
-    // Commands are not answered before this time (after a burst of stream bytes).
-    int64_t quietUntilMs_ = 0;
+    // After answering a command on the serial line while it streams, the unit sends its next
+    // packet no sooner than this: the answer stays the last byte on the line for a while, where
+    // the program's acknowledge wait looks for it.
+    std::atomic<int64_t> streamHoldUntilMs_{0};
+    std::optional<FilmReel> reel_;
+    int64_t reelNext_ = 0;
+    std::map<int64_t, uint8_t> scheduled_;
+    struct Fault {
+        bool armed = false;
+        Answer answer = Answer::Ack;
+        int from = 0;
+        int seen = 0;
+        int recoverMs = 0;
+        int64_t startedMs = -1;
+    } fault_;
+    FILE* log_ = nullptr;
+    bool ownLog_ = false;
 };
 
 } // namespace strovel::test

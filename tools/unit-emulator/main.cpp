@@ -1,6 +1,7 @@
 // A unit emulator for trying the program without hardware: it opens a pseudo-terminal (map
 // it in the program INI [Serial Ports], e.g. COM1=/dev/pts/7) or a UDP socket on a second
-// loopback address, answers the program's commands and queries and streams broadcast packets.
+// loopback address, answers the program's commands and queries and streams broadcast packets
+// of a reel of film playing on a telecine.
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -29,13 +30,28 @@ int main(int argc, char** argv) {
         {"udp", "Listen on UDP at <address> instead of a pseudo-terminal.", "address"},
         {"port", "UDP port of the unit and the program (47000 Encoder, 47001 Glimmercast).", "port", "47000"},
         {"program", "Address of the program for UDP packets.", "address", "127.0.0.1"},
-        {"fps", "Broadcast packets per second, one video frame each.", "fps", "30"},
+        {"fps", "Broadcast packets per second, one video frame each (default: the reel's video rate).", "fps"},
         {"hardware-id", "High byte of the reported hardware ID (decimal or 0x..).", "byte", "0x41"},
         {"options", "Hardware option mask (decimal or 0x..).", "byte", "0"},
         {"video-standard",
-         "Video standard code the unit senses (1 NTSC, 2 525i/59.94, 4 PAL, 5 625i/50, ...; see [Video Standards]).",
-         "code", "1"},
+         "Video standard code the unit senses (1 NTSC, 2 525i/59.94, 4 PAL, 5 625i/50, 10 1080p/24, ...; see [Video "
+         "Standards]); default: NTSC, 625i/50 or 1080p/24 by the reel's video rate.",
+         "code"},
         {"answer", "Answer to commands: ack, nak, local or silent.", "answer", "ack"},
+        {"gauge", "Film gauge of the reel: 35mm4, 35mm3, 35mm2, 16mm or 65mm.", "gauge", "35mm4"},
+        {"film-rate", "Film rate of the reel: 24, 25 or 30 frames per second.", "fps", "24"},
+        {"transfer", "Transfer: 3:2 (24 fps film onto 30 fps video with pulldown) or 1:1.", "transfer", "3:2"},
+        {"keykode", "KeyKode of the reel's first frame, e.g. \"KJ231234 5678+00\".", "keykode", "KJ231234 5678+00"},
+        {"keykode-perf", "On 3-perf film, the perf (1 to 3) of the first frame's KeyKode.", "perf", "1"},
+        {"ink", "Ink number of the reel's first frame, e.g. \"123A 0100+00\".", "ink", "123A 0100+00"},
+        {"ink-perf", "On 3-perf film, the perf (1 to 3) of the first frame's ink number.", "perf", "1"},
+        {"no-status", "Clear status bytes: a unit with no film and no video."},
+        {"fault", "From the --fault-from-th command on, answer nak, local or nothing (silent).", "answer"},
+        {"fault-from", "The command (1 the first) from which the fault answers.", "n", "1"},
+        {"fault-recover", "Answer normally again this many seconds after the fault began (0: never).", "seconds",
+         "0"},
+        {"log", "Log every frame received, with its command name and data bytes, to <file> (- for standard error).",
+         "file"},
         {"stream", "Start broadcasting at once."},
         {"discovery-port", "UDP port of discovery and ownership (with --udp).", "port", "49000"},
         {"owner", "Owner address the unit reports to an owner query or ping.", "address", "0.0.0.0"},
@@ -45,11 +61,29 @@ int main(int argc, char** argv) {
          "Trigger codes sent one after the other, one every --trigger-every seconds, over and over "
          "(for example 1,5: Lock Entry then Lock Exit).",
          "codes"},
-        {"trigger-every", "Seconds between two trigger codes.", "seconds", "2"},
+        {"trigger-every",
+         "Seconds between two trigger codes, or film frames with an f (64f: every 64 frames of the reel, each "
+         "code on the first video frame of its film frame).",
+         "seconds", "2"},
     });
     parser.process(app);
 
     auto number = [&](const QString& name) { return parser.value(name).toUInt(nullptr, 0); };
+    strovel::test::ReelOptions reel;
+    const auto gauge = strovel::test::GaugeByName(parser.value("gauge"));
+    const int filmRate = parser.value("film-rate").toInt();
+    if (!gauge || (filmRate != 24 && filmRate != 25 && filmRate != 30) ||
+        !strovel::test::ParseKeyKode(parser.value("keykode"), reel) || !strovel::test::ParseInk(parser.value("ink"), reel)) {
+        std::fprintf(stderr, "unknown gauge, film rate, KeyKode or ink number; see --help\n");
+        return 1;
+    }
+    reel.gauge = *gauge;
+    reel.filmRate = filmRate;
+    reel.pulldown = parser.value("transfer") != "1:1";
+    reel.keykode.perf = gauge->perfsPerFrame == 3 ? std::clamp(parser.value("keykode-perf").toInt(), 1, 3) : 0;
+    reel.ink.perf = gauge->perfsPerFrame == 3 ? std::clamp(parser.value("ink-perf").toInt(), 1, 3) : 0;
+    reel.status = !parser.isSet("no-status");
+    const strovel::test::FilmReel film(reel);
     strovel::test::UnitEmulator unit;
     if (parser.isSet("udp")) {
         if (!unit.openUdp(parser.value("udp"), static_cast<uint16_t>(number("port")), parser.value("program"))) {
@@ -71,31 +105,57 @@ int main(int argc, char** argv) {
     }
     std::fflush(stdout);
 
-    unit.setFrameRate(static_cast<int>(number("fps")));
+    unit.setFrameRate(parser.isSet("fps") ? static_cast<int>(number("fps")) : reel.videoRate());
     unit.setHardwareIdHigh(static_cast<uint8_t>(number("hardware-id")));
     unit.setOptions(static_cast<uint8_t>(number("options")));
-    unit.setVideoStandard(static_cast<uint8_t>(number("video-standard")));
+    const int rate = reel.videoRate();
+    unit.setVideoStandard(parser.isSet("video-standard") ? static_cast<uint8_t>(number("video-standard"))
+                          : rate == 30                    ? 1
+                          : rate == 25                    ? 5
+                                                          : 10);
     const QString answer = parser.value("answer").toLower();
     using Answer = strovel::test::UnitEmulator::Answer;
     unit.setAnswer(answer == "nak"      ? Answer::Nak
                    : answer == "local"  ? Answer::Local
                    : answer == "silent" ? Answer::Silent
                                         : Answer::Ack);
+    if (parser.isSet("fault")) {
+        const QString fault = parser.value("fault").toLower();
+        unit.setFault(fault == "nak" ? Answer::Nak : fault == "local" ? Answer::Local : Answer::Silent,
+                      static_cast<int>(number("fault-from")),
+                      static_cast<int>(parser.value("fault-recover").toDouble() * 1000));
+    }
+    if (parser.isSet("log") && !unit.logCommands(parser.value("log"))) {
+        std::fprintf(stderr, "cannot write the log %s\n", qPrintable(parser.value("log")));
+        return 1;
+    }
     unit.setStreaming(parser.isSet("stream"));
-    unit.setRunningCodes(true);
+    unit.playReel(reel);
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
     std::vector<uint8_t> triggers;
     for (const QString& code : parser.value("triggers").split(',', Qt::SkipEmptyParts))
         triggers.push_back(static_cast<uint8_t>(code.trimmed().toUInt(nullptr, 0)));
-    const double every = std::max(parser.value("trigger-every").toDouble(), 0.1);
+    QString everyText = parser.value("trigger-every").trimmed();
+    const bool inFilmFrames = everyText.endsWith('f', Qt::CaseInsensitive);
+    if (inFilmFrames) everyText.chop(1);
+    const double every = std::max(everyText.toDouble(), inFilmFrames ? 1.0 : 0.1);
     unit.start();
     QElapsedTimer clock;
     clock.start();
     size_t next = 0;
+    int64_t nextFilm = static_cast<int64_t>(every);
     while (!stopRequested) {
         ::usleep(20 * 1000);
-        if (!triggers.empty() && clock.elapsed() >= static_cast<int64_t>((next + 1) * every * 1000)) {
+        if (triggers.empty()) continue;
+        if (inFilmFrames) {
+            // Codes go on the reel's frames a second ahead; a frame already played is skipped.
+            const int64_t now = unit.reelFrame();
+            for (int64_t video; (video = film.firstVideoOf(nextFilm)) <= now + reel.videoRate();
+                 nextFilm += static_cast<int64_t>(every)) {
+                if (video > now) unit.scheduleTrigger(video, triggers[next++ % triggers.size()]);
+            }
+        } else if (clock.elapsed() >= static_cast<int64_t>((next + 1) * every * 1000)) {
             unit.queueTriggers({triggers[next % triggers.size()]});
             ++next;
         }
