@@ -8,6 +8,7 @@
 #include "events/install.h"
 #include "foundation/errors.h"
 #include "platform/application.h"
+#include "production/frmimport.h"
 #include "production/frmproduction.h"
 #include "production/metadata_install.h"
 #include "shell/main_window_view.h"
@@ -28,6 +29,7 @@ int main(int argc, char* argv[]) {
     strovel::InstallScreenHost();
     strovel::InstallDailyRollHooks();
     strovel::InstallProductionMetadata();
+    strovel::InstallImportHooks();
     strovel::InstallEventLogWindows();
     strovel::InstallConfigurationWindows();
     strovel::InstallFileConversions();

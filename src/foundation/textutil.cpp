@@ -1,7 +1,8 @@
 #include "foundation/textutil.h"
 
+#include "platform/codepage.h"
+
 #include <QDateTime>
-#include <QStringEncoder>
 #include <chrono>
 #include <thread>
 
@@ -204,18 +205,11 @@ int16_t HexToInt(const QString& text) {
 }
 
 QByteArray ToCodePage(const QString& text) {
-    QStringEncoder whole("windows-1252");
-    const QByteArray bytes = whole.encode(text);
-    if (!whole.hasError() && bytes.size() == text.size()) return bytes;
-    // Some character has no byte: encode one at a time so that only that one becomes "?".
-    QByteArray result;
-    result.reserve(text.size());
-    for (QChar c : text) {
-        QStringEncoder one("windows-1252");
-        const QByteArray byte = one.encode(QStringView(&c, 1));
-        result.append(byte.size() == 1 && !one.hasError() ? byte[0] : '?');
-    }
-    return result;
+    return codepage::Encode(text);
+}
+
+QString FromCodePage(const QByteArray& bytes) {
+    return codepage::Decode(bytes);
 }
 
 QString CharToHex(const QString& text) {

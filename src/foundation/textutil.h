@@ -43,6 +43,9 @@ int16_t HexToInt(const QString& text);
 // The text in the 8-bit code page (Windows-1252), one byte per character; a character the code page
 // cannot hold gives "?".
 QByteArray ToCodePage(const QString& text);
+// Bytes of the 8-bit code page (Windows-1252) as text, one character per byte; the five bytes the
+// code page leaves undefined read as the control characters of the same number.
+QString FromCodePage(const QByteArray& bytes);
 // The first character's code in the 8-bit code page as two hexadecimal digits; "nn" for empty text.
 QString CharToHex(const QString& text);
 QString TextToHex(const QString& text);

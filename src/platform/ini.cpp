@@ -1,5 +1,7 @@
 #include "platform/ini.h"
 
+#include "platform/codepage.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QStringConverter>
@@ -28,12 +30,10 @@ struct Contents {
 };
 
 constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
-constexpr char kCodePage[] = "windows-1252";
 
 QString Decode(const QByteArray& bytes, bool utf8) {
     if (utf8) return QString::fromUtf8(bytes);
-    QStringDecoder decoder(kCodePage);
-    return decoder.decode(bytes);
+    return codepage::Decode(bytes);
 }
 
 bool IsUtf8(const QByteArray& bytes) {
@@ -199,10 +199,9 @@ bool WriteValue(const QString& path, const QString& section, const QString& key,
     // The written lines in the file's encoding. A text the code page cannot hold turns the whole
     // file into UTF-8, each line's text kept, rather than lose characters of the value.
     if (!contents.utf8) {
-        QStringEncoder encoder(kCodePage);
         bool held = true;
         for (size_t i : changed) {
-            lines[i].bytes = encoder.encode(lines[i].text);
+            lines[i].bytes = codepage::Encode(lines[i].text);
             held = held && Decode(lines[i].bytes, false) == lines[i].text;
         }
         if (!held) {

@@ -27,6 +27,9 @@ void ShowEncoderStatusWindow();
 void ShowKeyKodeStatusWindow();
 void ShowClientList();
 void ShowConfigurationList();
+// Help > Help Topics: the program's help file, or an information message under the given title when
+// there is none.
+void HelpContents(const QString& title);
 
 // The toolbar's dispatch: the action of the button's tool tip (the first equal text), nothing for
 // any other text.

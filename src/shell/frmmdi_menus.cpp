@@ -84,7 +84,13 @@ void ShowToolWindow(Form& form) {
     form.Show(vbModeless, &frmMDI());
 }
 
-void HelpContents() {
+void ToggleTick(Menu& item) {
+    item.SetChecked(!item.Checked());
+}
+
+} // namespace
+
+void HelpContents(const QString& title) {
     ShowHourglass();
     const QString help = ProgramFolder() + QStringLiteral("/Strovel.hlp");
     if (QFileInfo::exists(help)) {
@@ -92,16 +98,10 @@ void HelpContents() {
             MsgDialog(QStringLiteral("The help viewer could not open ") + help);
     } else {
         MsgDialog(QStringLiteral("Unable to display Help Contents. There is no Help associated with this project."), 64,
-                  frmMDI().Caption());
+                  title);
     }
     RestoreNormalPointer();
 }
-
-void ToggleTick(Menu& item) {
-    item.SetChecked(!item.Checked());
-}
-
-} // namespace
 
 void ShowReportWindow(bool reportMode) {
     RunOrSayNotAvailable(gReportWindow ? WindowHook([reportMode] { gReportWindow(reportMode); }) : WindowHook(),
@@ -364,7 +364,7 @@ void InstallMainWindowHandlers() {
     w.mnuWindowTileVertical.Click = [] { ArrangeChildWindows(2); };
 
     // Help
-    w.mnuHelpContents.Click = HelpContents;
+    w.mnuHelpContents.Click = [] { HelpContents(frmMDI().Caption()); };
     w.mnuHelpAbout.Click = [] { ShowAbout(gwsMain, gdbSystem, &frmMDI()); };
 }
 

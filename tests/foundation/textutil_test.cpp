@@ -183,6 +183,18 @@ TEST(TextUtil, Hex) {
     EXPECT_EQ(UnsignedToDouble(5), 5.0);
 }
 
+TEST(TextUtil, CodePageBothWays) {
+    // Every byte reads as one character and writes back as the same byte.
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all += char(b);
+    const QString text = FromCodePage(all);
+    EXPECT_EQ(text.size(), 256);
+    EXPECT_EQ(ToCodePage(text), all);
+    EXPECT_EQ(FromCodePage("\x80\xE9\x9F\x81"), QString::fromUtf8("€éŸ"));
+    EXPECT_EQ(ToCodePage(QString::fromUtf8("€ĀA")), QByteArray("\x80?A"));
+}
+
 TEST(TextUtil, TextCleaning) {
     EXPECT_EQ(RemoveApostrophes("it's 'quoted'"), "its quoted");
     EXPECT_EQ(TrimCharacters("\r\n\r\nA\r\nB\r\n\r\n", "\r\n"), "A\r\nB");

@@ -27,6 +27,8 @@
 #include "livestatus/frmstswinctrl.h"
 #include "production/frmcdl.h"
 #include "production/frmcdledit.h"
+#include "production/frmimport.h"
+#include "production/frmimportconfig.h"
 #include "production/frmimportname.h"
 #include "production/frmproduction.h"
 #include "production/prod_metadata.h"
@@ -208,6 +210,33 @@ void CDLWindow(W& w) {
     f.UnloadForm();
 }
 
+// The import window on a Deva log (its longest column-count caption), and its template list.
+void ImportWindows(W& w, bool list) {
+    frmMDI().SetTag(QStringLiteral(STROVEL_TEST_DATA_DIR "/production/deva_log.txt"));
+    frmImport f;
+    f.LoadForm();
+    frmMDI().SetTag(QString());
+    if (!list) {
+        w.Check(f);
+        return;
+    }
+    frmImportConfig templates(f);
+    templates.LoadForm();
+    w.Check(templates);
+    templates.UnloadForm();
+}
+
+// The import window's lists and boxes stand under their captions, as its mapping area is drawn.
+std::vector<LayoutException> ImportCaptionsAbove() {
+    const QString why = QStringLiteral("its caption stands above it");
+    std::vector<LayoutException> e;
+    for (int k = 0; k < 14; ++k)
+        e.push_back({LayoutRule::Caption, QStringLiteral("Combo1_%1").arg(k), why});
+    for (const char* name : {"cmbSceneTakeJoin", "cmbDateFormat", "txtFileName", "txtSamRec"})
+        e.push_back({LayoutRule::Caption, QLatin1String(name), why});
+    return e;
+}
+
 const LayoutCase kCases[] = {
     {"frmEvents", EventLog},
     {"frmEventDetail", EventEditor},
@@ -248,6 +277,8 @@ const LayoutCase kCases[] = {
     {"frmStartHelp", Loaded<frmStartHelp>()},
     {"frmProgress", Loaded<frmProgress>()},
     {"frmImportName", Loaded<frmImportName>(QStringLiteral("Save"))},
+    {"frmImport", [](W& w) { ImportWindows(w, false); }, ImportCaptionsAbove()},
+    {"frmImportConfig", [](W& w) { ImportWindows(w, true); }},
     {"frmMDI",
      [](W& w) { w.Check(frmMDI()); },
      {},
