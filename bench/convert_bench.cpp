@@ -10,6 +10,7 @@
 #include "bench_support.h"
 #include "database/convert/update.h"
 #include "database/dbfiles.h"
+#include "foundation/settings.h"
 #include "platform/paths.h"
 #include "support/old_layouts.h"
 
@@ -19,20 +20,20 @@ using namespace strovel;
 
 constexpr int kEvents = 100000;
 
-// One old project with its events, made once; each run works on a fresh copy.
+// Old projects with their events, made once; each run works on a fresh copy.
 struct OldFiles {
     QTemporaryDir dir;
-    QString templatePath;
+    QString templatePath;  // release 1.5.87
+    QString oldestPath;    // release 1.0.9
 
-    OldFiles() {
-        const QDir program(ProgramFolder());
-        templatePath = dir.filePath("Template.tsn");
-        QFile::copy(program.filePath("MastProj.mdb"), templatePath);
-        QFile(templatePath).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        test::MakeOldProject(templatePath, "0001.0005.0087");
-        test::ExecSql(templatePath, QString(R"sql(
+    // A project of that version with the bench's events; `configurations` fills [Configuration].
+    QString makeTemplate(const QString& name, const QString& version, const QString& configurations) {
+        const QString path = dir.filePath(name);
+        QFile::copy(QDir(ProgramFolder()).filePath("MastProj.mdb"), path);
+        QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        test::MakeOldProject(path, version);
+        test::ExecSql(path, configurations + QString(R"sql(
             INSERT INTO Project (Name) VALUES ('Bench');
-            INSERT INTO Configuration (Device, Name, "Video Mode") VALUES (0, 'Bench', '525i/60'), (1, 'Bench', 'NTSC');
             WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)
             INSERT INTO Events ("Event Number", "VT Roll", "Video TC In", "Video TC Out", Comments, "Film Rate",
                 "Perf In", Scene, Take)
@@ -40,22 +41,34 @@ struct OldFiles {
                 CASE WHEN i % 1000 = 0 THEN 'Dummy Placeholder' ELSE 'take ' || i END,
                 CASE i % 4 WHEN 0 THEN '24' WHEN 1 THEN '25' WHEN 2 THEN '30' ELSE NULL END, 1, 'S' || (i % 50),
                 i % 10 FROM n;)sql")
-                                                .arg(kEvents));
+                                               .arg(kEvents));
+        return path;
+    }
+
+    OldFiles() {
+        const QDir program(ProgramFolder());
+        templatePath = makeTemplate("Template.tsn", "0001.0005.0087",
+                                    "INSERT INTO Configuration (Device, Name, \"Video Mode\") VALUES "
+                                    "(0, 'Bench', '525i/60'), (1, 'Bench', 'NTSC');");
+        oldestPath = makeTemplate("Oldest.tsn", "0001.0000.0009",
+                                  "INSERT INTO Configuration (Name, \"Video Mode\", \"Capture Mode\") VALUES "
+                                  "('Bench', '525i/60', 'GPI');");
         for (const char* name : {"TsanSys.mdb", "TsanUsrM.mdb"}) {
             QFile::copy(program.filePath(name), dir.filePath(name));
             QFile(dir.filePath(name)).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         }
         gsMasterProjectPath = program.filePath("MastProj.mdb");
+        gsUserIniFile = dir.filePath("User.INI");
         gwsMain = dao::Workspace("MAINWS");
         gdbSystem = gwsMain.OpenDatabase(dir.filePath("TsanSys.mdb"));
         gdbUser = gwsMain.OpenDatabase(dir.filePath("TsanUsrM.mdb"));
     }
-    QString freshCopy() {
+    QString freshCopy(const QString& from) {
         const QString path = dir.filePath("Old.tsn");
         QFile::remove(path);
         for (const QString& backup : QDir(dir.path()).entryList({"Old*.bak"}))
             QFile::remove(dir.filePath(backup));
-        QFile::copy(templatePath, path);
+        QFile::copy(from, path);
         return path;
     }
 };
@@ -71,7 +84,7 @@ void BM_ReferencePass(benchmark::State& state) {
     InstallPrompts(&answers);
     for (auto _ : state) {
         state.PauseTiming();
-        const QString path = files.freshCopy();
+        const QString path = files.freshCopy(files.templatePath);
         state.ResumeTiming();
         dao::Database db = gwsMain.OpenDatabase(path);
         gwsMain.BeginTrans();
@@ -90,23 +103,31 @@ void BM_ReferencePass(benchmark::State& state) {
     InstallPrompts(nullptr);
 }
 
-void BM_ConvertProject(benchmark::State& state) {
-    OldFiles& files = Files();
+void ConvertFrom(benchmark::State& state, const QString& from) {
     bench::Answers answers;
     InstallPrompts(&answers);
     for (auto _ : state) {
         state.PauseTiming();
-        const QString path = files.freshCopy();
+        const QString path = Files().freshCopy(from);
         state.ResumeTiming();
         if (!Update_PROJECT(path)) state.SkipWithError("the conversion failed");
     }
     InstallPrompts(nullptr);
 }
 
+void BM_ConvertProject(benchmark::State& state) {
+    ConvertFrom(state, Files().templatePath);
+}
+
+void BM_ConvertOldestProject(benchmark::State& state) {
+    ConvertFrom(state, Files().oldestPath);
+}
+
 } // namespace
 
 BENCHMARK(BM_ReferencePass)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ConvertProject)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ConvertOldestProject)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {
     return strovel::bench::RunBenchmarks(argc, argv);

@@ -47,11 +47,13 @@ private:
     bool active_ = false;
 };
 
-// The columns of the user database's window table as "[a],[b],...", in column order.
-QString WindowColumnList() {
+// The columns of a database's window table that the staging table has too, as "[a],[b],...", in column order.
+// Windows travel by column name, so a file of an older layout, with fewer columns, copies those it has.
+QString WindowColumnList(dao::Database& db) {
+    const dao::TableDef staging = gdbSystem.TableDefs(QStringLiteral("Character Windows Temp"));
     QStringList columns;
-    for (const dao::Field& field : gdbUser.TableDefs(kWindows).Fields)
-        columns << u'[' + field.Name + u']';
+    for (const dao::Field& field : db.TableDefs(kWindows).Fields)
+        if (staging.HasField(field.Name)) columns << u'[' + field.Name + u']';
     return columns.join(u',');
 }
 
@@ -74,7 +76,7 @@ void CopyWindowsToName(const QString& sourceName, const QString& newName) {
                       "WHERE [Config Name]=?",
                       {gsUserDBPath, sourceName});
     gdbSystem.Execute("UPDATE [Character Windows Temp] SET [Config Name]=?", {newName});
-    const QString columns = WindowColumnList();
+    const QString columns = WindowColumnList(gdbUser);
     gdbUser.Execute("INSERT INTO [Character Windows] (" + columns + ") SELECT " + columns +
                         " FROM [Character Windows Temp] IN ?",
                     {gsSystemDBPath});
@@ -82,12 +84,15 @@ void CopyWindowsToName(const QString& sourceName, const QString& newName) {
 
 // Gives a configuration of the database device-1 copies of its device-0 windows.
 void CopyWindowsToDevice1(dao::Database& db, const QString& dbPath, const QString& sourceName) {
+    const QString columns = WindowColumnList(db);
     gdbSystem.Execute("DELETE * FROM [Character Windows Temp]");
-    gdbSystem.Execute("INSERT INTO [Character Windows Temp] SELECT * FROM [Character Windows] IN ? "
-                      "WHERE [Config Name]=? AND [Device]=0",
+    gdbSystem.Execute("INSERT INTO [Character Windows Temp] (" + columns + ") SELECT " + columns +
+                          " FROM [Character Windows] IN ? WHERE [Config Name]=? AND [Device]=0",
                       {dbPath, sourceName});
     gdbSystem.Execute("UPDATE [Character Windows Temp] SET [Device]=1");
-    db.Execute("INSERT INTO [Character Windows] SELECT * FROM [Character Windows Temp] IN ?", {gsSystemDBPath});
+    db.Execute("INSERT INTO [Character Windows] (" + columns + ") SELECT " + columns +
+                   " FROM [Character Windows Temp] IN ?",
+               {gsSystemDBPath});
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "database/convert/update.h"
 #include "database/dbfiles.h"
+#include "foundation/settings.h"
 #include "database/master_build.h"
 #include "support/old_layouts.h"
 #include "database/stored_files.h"
@@ -32,6 +33,11 @@ protected:
         StoredFilesTest::SetUp();
         ASSERT_TRUE(QFile::copy(master(kMasterProjectFile), gsMasterProjectPath));
         ASSERT_TRUE(QFile::copy(master(kMasterDailyFile), gsMasterDailyPath));
+        gsUserIniFile = file("User.INI");
+    }
+    void TearDown() override {
+        gsUserIniFile.clear();
+        StoredFilesTest::TearDown();
     }
 
     static QString master(const QString& name) { return QDir(masters_->path()).filePath(name); }
@@ -42,9 +48,15 @@ protected:
         QFile::remove(path);
         EXPECT_TRUE(QFile::copy(master(kMasterProjectFile), path));
         MakeOldProject(path, version);
-        // A project holds its Encoder's configuration, whose video mode decides the audio rates.
-        ExecSql(path, QString("INSERT INTO Configuration (Device, Name, \"Video Mode\") VALUES (0, 'Job', '%1');")
-                          .arg(version < "0003.0000.0001" ? "525i/60" : "525i/59.94"));
+        // A project holds its Encoder's configuration, whose video mode decides the audio rates; its device
+        // number came with release 1.5, and the capture mode's name is read by the 1.x steps.
+        const QString mode = version < "0003.0000.0001" ? "525i/60" : "525i/59.94";
+        if (version < "0001.0005.0020")
+            ExecSql(path, QString("INSERT INTO Configuration (Name, \"Video Mode\", \"Capture Mode\") "
+                                  "VALUES ('Job', '%1', 'GPI');").arg(mode));
+        else
+            ExecSql(path, QString("INSERT INTO Configuration (Device, Name, \"Video Mode\") VALUES (0, 'Job', '%1');")
+                              .arg(mode));
         return path;
     }
     QString oldDaily(const QString& version, const QString& name = "Old's Roll.dly") const {

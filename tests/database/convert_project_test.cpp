@@ -87,7 +87,6 @@ TEST_F(ProjectConversion, TheDriverAsksOnlyForOldFilesAndRefusesWhatItCannotRead
         {"3.2.7", "Cancel", "", false},
         {"1.5", "", "Error converting file ", false},
         {"", "", "Error converting file ", false},
-        {"1.5.86", "", "Error converting file ", false},
         {"~", "", "or is corrupted", false},
         {"-", "", "or is corrupted", false},
     };

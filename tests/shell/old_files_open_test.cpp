@@ -71,3 +71,21 @@ TEST_F(OldFilesOpenTest, AnOldDailyRollIsConvertedAndOpened) {
     EXPECT_EQ(Value(path, "SELECT [Audio Tracks] FROM [Daily]"), "1234");
     EXPECT_EQ(Value(path, "SELECT [Database Version] FROM [General]"), "0001.0005.0027");
 }
+
+TEST_F(OldFilesOpenTest, AProjectOfRelease1_1IsConvertedAndOpenedWithItsEvents) {
+    const QString path = OldFile(gsMasterProjectPath, "Older.tsn");
+    MakeOldProject(path, "0001.0001.0000");
+    ExecSql(path, "UPDATE Project SET Name = 'Older'; UPDATE \"VT Rolls\" SET \"User ID\" = 'ADMIN';"
+                  "INSERT INTO Configuration (Name, \"Video Mode\", \"Capture Mode\") VALUES ('Main', 'NTSC', 'GPI');"
+                  "INSERT INTO Events (\"Event ID\", \"Event Number\", \"VT Roll\", \"Video TC In\", \"Video TC Out\")"
+                  " VALUES (1, 1, '1', '01:00:00:00', '01:00:05:00'), (2, 2, '1', '01:00:05:00', '01:00:09:00');");
+    prompts.answerMsgDialog("OK", "Project file (" + path + ") needs to be converted")
+        .answerMsgDialog("OK", "Character windows");
+    OpenProject(path);
+    ASSERT_EQ(gsProjectFile, path);
+    // The tag drawn for the project (0.25 here) and the events on their right-aligned roll.
+    EXPECT_EQ(gsProjectTag, "4000");
+    EXPECT_EQ(Value(path, "SELECT [Tag] || [VT Roll] || [Audio Tracks] FROM [Events] ORDER BY [Event Number]"),
+              "40000001       11234|40000002       11234");
+    EXPECT_EQ(Value(path, "SELECT [Database Version] FROM [General]"), "0003.0002.0008");
+}

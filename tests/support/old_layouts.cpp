@@ -24,6 +24,21 @@ QString Drop(const QString& table, const QStringList& columns) {
     return sql;
 }
 
+// Columns of an older layout that later steps drop, each with its declared type.
+QString Add(const QString& table, const QStringList& columns, const QString& type) {
+    QString sql;
+    for (const QString& column : columns)
+        sql += QString("ALTER TABLE \"%1\" ADD COLUMN \"%2\" %3;").arg(table, column, type);
+    return sql;
+}
+
+QString Rename(const QString& table, const QString& now, const QString& before) {
+    return QString("ALTER TABLE \"%1\" RENAME COLUMN \"%2\" TO \"%3\";").arg(table, now, before);
+}
+
+const QString kShort = "SHORT";
+const QString kBit = "BIT DEFAULT 0";
+
 const QStringList kColourFields = {"Red Slope",   "Green Slope", "Blue Slope", "Red Offset", "Green Offset",
                                    "Blue Offset", "Red Power",   "Green Power", "Blue Power"};
 
@@ -49,6 +64,73 @@ const std::vector<std::pair<QString, QString>>& ProjectUndo() {
                                 "24 Hz Ref", "24 Hz Offset", "Active LUT", "PGM LUT Enable", "MON LUT Enable",
                                 "MON ANC Enable", "ANC Delete Line", "PGM ANC Delete", "MON ANC Delete",
                                 "No Video In"})},
+        {"0001.0005.0087", Drop("Project", {"Episode"}) +
+                               Rename("Configuration", "Clear Comments on Capture", "Capture Get Film UB")},
+        {"0001.0005.0083", Drop("Configuration", {"SDI Prog Out"})},
+        {"0001.0005.0080",
+         Drop("Configuration", {"HDZ Process Mode", "HDZ Horiz Filter", "HDZ Vert Filter", "HDZ Parameter File"})},
+        {"0001.0005.0068", Retype("Configuration", "Text Message", "TEXT(40)", "TEXT(30)")},
+        {"0001.0005.0066", Drop("TEMP_REPORT", {"Video Mode"})},
+        {"0001.0005.0057",
+         Drop("Configuration", {"Capture Mode TAG Change"}) +
+             Add("Configuration",
+                 {"Gen Mode", "VITC1 Lines", "VITC2 Lines", "Drop Frame", "RDR Assign", "KK Jam", "Key Info",
+                  "Char Size", "Char Style", "Video Standard", "KK Head Offset", "Horz Char Size", "Display Level",
+                  "RAM Test", "Serial Test", "Film Frame", "Full Stop", "Auto Centre", "VCG Fields", "VCG Symbols",
+                  "No Code Jam", "VCG GPI", "KK Stats View", "RAM View", "NoVRAM View"},
+                 kShort)},
+        {"0001.0005.0053", Retype("Configuration", "Character Style", "TEXT(30)", "TEXT(20)")},
+        {"0001.0005.0052", Drop("Character Windows", {"Double Height"})},
+        {"0001.0005.0048", Drop("Character Windows", {"Ignore1"})},
+        {"0001.0005.0042", Drop("Configuration", {"Film TC Jam"})},
+        {"0001.0005.0040", Add("Configuration", {"6210 Video Time", "6210 Video UB"}, "TEXT(50) COLLATE NOCASE")},
+        // The project-wide track mask: all four tracks.
+        {"0001.0005.0027", Add("Project", {"Audio Tracks"}, kShort) + "UPDATE Project SET \"Audio Tracks\" = 15;"},
+        {"0001.0005.0020", "DROP INDEX \"Character Windows|First\"; DROP INDEX \"Character Windows|WindName\";" +
+                               Drop("Configuration", {"Device"}) + Drop("Character Windows", {"Device"})},
+        {"0001.0005.0016", Drop("Daily", {"Audio Tracks"})},
+        {"0001.0005.0001", Drop("Events", {"Audio Tracks"})},
+        {"0001.0004.0021",
+         Drop("Configuration", {"Auto Increment Take"}) + Retype("Daily", "Camera", "TEXT(2)", "TEXTNZ(2)")},
+        {"0001.0004.0017", Drop("Configuration", {"Append Camera to Take"}) + Drop("Daily", {"Camera"})},
+        {"0001.0004.0001", Drop("Configuration", {"ANC On/Off", "ANC Line"})},
+        {"0001.0003.0043", Retype("Configuration", "Video Mode", "TEXT(15)", "TEXT(8)") +
+                               Drop("Daily", {"Audio TC In", "KeyKode In Prefix", "KeyKode In"})},
+        {"0001.0003.0020",
+         Drop("TEMP_REPORT", {"Converted Video TC In", "Converted Video TC Out", "Converted Video Duration"})},
+        {"0001.0003.0012",
+         Drop("Configuration",
+              {"Audio LTC Time", "Audio LTC UB", "6210 Video Time", "6210 Video UB", "DownConverter Mode"}) +
+             Drop("Character Windows", {"Ignore"}) + Drop("Project", {"Project Tag"}) +
+             Drop("Events", {"Tag", "Video UB In", "Audio UB In"})},
+        {"0001.0003.0008", Drop("Configuration", {"Capture Mode VTR TC Break", "Capture Mode ATR TC Break"})},
+        {"0001.0003.0003", Rename("General", "Last VTRoll", "Last VT Roll")},
+        {"0001.0002.0024", Drop("TEMP_REPORT", {"Total Reel Time"})},
+        {"0001.0002.0017",
+         Drop("Configuration", {"Capture Get Film UB", "TC Play Window", "TC Shuttle Window", "TC Dropout Delay",
+                                "Virtual Slate Mode", "Capture Prod Data In"}) +
+             Drop("General", {"Last VT Roll"}) +
+             Drop("Events", {"Film UB 0", "Film UB Date", "Film UB Production", "Film UB Camera", "Film UB Scene",
+                             "Film UB Take", "Film UB Cam Roll", "Film UB 7", "Film UB 8", "Film UB 9", "Film UB 10",
+                             "Film UB 11", "Film UB 12", "Film UB 13", "Film UB 14"})},
+        {"0001.0001.0050", Drop("Configuration", {"Capture Get Comments"})},
+        {"0001.0001.0045", Retype("Configuration", "Operating Mode", "TEXT(40)", "TEXT(30)")},
+        {"0001.0001.0038",
+         Drop("Configuration", {"Video TC Offset", "Audio TC Offset", "Capture Mode Lock Entry",
+                                "Capture Mode Lock Exit", "Capture Mode Telecine Stop", "Capture Mode GPI",
+                                "Capture Mode Frame Grab", "Capture Mode KeyKode Break",
+                                "Capture Mode Daily Roll Ink In", "Capture Mode Daily Roll Ink Out",
+                                "Capture Get Audio", "Capture Get KK", "Capture Get Ink", "Capture In Delay",
+                                "Capture Out Advance"}) +
+             Add("Configuration",
+                 {"Capture Start KK", "Capture Start GPI", "Capture Start VTR", "Capture Start ATR",
+                  "Capture Start Grab"},
+                 kBit) +
+             Drop("Daily", {"Capture In Ink", "Capture Out Ink"})},
+        {"0001.0001.0017", Drop("Configuration", {"HWOptions"}) +
+                               Add("Configuration", {"3Perf Enabled", "ARRI Enabled", "8perfenabled", "65mmenabled"},
+                                   kBit)},
+        {"0001.0001.0015", Drop("Configuration", {"8perfenabled", "65mmenabled"})},
     };
     return undo;
 }

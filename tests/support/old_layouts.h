@@ -8,7 +8,7 @@
 
 namespace strovel::test {
 
-// Turns a copy of MastProj.mdb into a project file of that (normalised) version, 0001.0005.0087 or later.
+// Turns a copy of MastProj.mdb into a project file of that (normalised) version, back to the oldest layout.
 void MakeOldProject(const QString& path, const QString& version);
 // Turns a copy of MastDly.mdb into a daily-roll file of that version.
 void MakeOldDaily(const QString& path, const QString& version);

@@ -169,12 +169,7 @@ void Project3_0_49(dao::Database& db) {
 
 // The downconverter's parameter file path grows from 55 to 100 characters.
 void Project3_0_50(dao::Database& db) {
-    const QString field = QStringLiteral("HDZ Parameter File");
-    const QString old = QStringLiteral("Old HDZ Parameter File");
-    if (!ModifyFieldName(db, kConfiguration, field, old, false)) return;
-    AddText(db, kConfiguration, field, 100);
-    EditEveryRow(db, kConfiguration, [&](dao::Recordset& row) { row.SetField(field, row[old]); });
-    DeleteField(db, kConfiguration, old);
+    convert::ResizeText(db, kConfiguration, QStringLiteral("HDZ Parameter File"), 100);
 }
 
 void Project3_0_57(dao::Database& db) {

@@ -23,6 +23,46 @@ private:
     std::map<QString, QString> descriptions_;
 };
 
+// The system's capture-map value of a capture mode for one stimulus ([Capture Modes] field); 0 when it has none.
+int16_t CaptureMapValue(const QString& mode, const char* stimulus);
+// A configuration row's [Capture Mode] as the key of those look-ups; a Null one raises.
+QString CaptureModeKey(const dao::Recordset& row);
+
+void Project1_1_15(dao::Database& db);
+void Project1_1_17(dao::Database& db);
+void Project1_1_38(dao::Database& db);
+void Project1_1_39(dao::Database& db);
+void Project1_1_41(dao::Database& db);
+void Project1_1_45(dao::Database& db);
+void Project1_1_50(dao::Database& db);
+void Project1_1_55(dao::Database& db);
+void Project1_2_17(dao::Database& db);
+void Project1_2_24(dao::Database& db);
+void Project1_3_3(dao::Database& db);
+void Project1_3_8(dao::Database& db);
+void Project1_3_12(dao::Database& db);
+void Project1_3_20(dao::Database& db);
+void Project1_3_43(dao::Database& db);
+void Project1_4_1(dao::Database& db);
+void Project1_4_17(dao::Database& db);
+void Project1_4_20(dao::Database& db);
+void Project1_4_21(dao::Database& db);
+void Project1_5_1(dao::Database& db);
+void Project1_5_16(dao::Database& db);
+void Project1_5_20(dao::Database& db);
+void Project1_5_27(dao::Database& db);
+void Project1_5_40(dao::Database& db);
+void Project1_5_42(dao::Database& db);
+void Project1_5_48(dao::Database& db);
+void Project1_5_52(dao::Database& db);
+void Project1_5_53(dao::Database& db);
+void Project1_5_57(dao::Database& db);
+void Project1_5_66(dao::Database& db);
+void Project1_5_68(dao::Database& db);
+void Project1_5_80(dao::Database& db);
+void Project1_5_83(dao::Database& db);
+void Project1_5_87(dao::Database& db);
+
 void Project3_0_1(dao::Database& db);
 void Project3_0_38(dao::Database& db);
 void Project3_0_42(dao::Database& db);
