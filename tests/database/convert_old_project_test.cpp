@@ -19,37 +19,44 @@ protected:
         gfnProjectRandom = nullptr;
         ConvertTest::TearDown();
     }
-    bool convert(const QString& path, bool earlyWarning = false) {
+    // Asks and converts; a project without the Glimmercast's configuration (1.5.20 and later here) has the
+    // window check after the commit tidy the windows the conversion gave the Encoder's.
+    bool convert(const QString& path, const QString& version) {
         ScriptedPrompts prompts;
         prompts.answerMsgDialog("OK", "Project file (" + path + ") needs to be converted to the latest version");
-        if (earlyWarning) prompts.answerMsgDialog("OK", "Project version precedes the original release version 1.1.0.");
-        // The window check after the commit tidies the windows the conversion gave the configurations.
-        prompts.answerMsgDialog("OK", "Character windows");
+        if (version < kFirstReleaseVersion)
+            prompts.answerMsgDialog("OK", "Project version precedes the original release version 1.1.0.");
+        if (version >= "0001.0005.0020") prompts.answerMsgDialog("OK", "Character windows");
         return Update_PROJECT(path);
     }
 };
 
-TEST_F(OldProjectConversion, EveryOlderVersionTakesTheMastersLayout) {
-    for (const char* version :
-         {"0001.0000.0009", "0001.0001.0015", "0001.0001.0017", "0001.0001.0038", "0001.0001.0039", "0001.0001.0041",
-          "0001.0001.0045", "0001.0001.0050", "0001.0001.0055", "0001.0002.0017", "0001.0002.0024", "0001.0003.0003",
-          "0001.0003.0008", "0001.0003.0012", "0001.0003.0020", "0001.0003.0043", "0001.0004.0001", "0001.0004.0017",
-          "0001.0004.0020", "0001.0004.0021", "0001.0005.0001", "0001.0005.0016", "0001.0005.0020", "0001.0005.0027",
-          "0001.0005.0040", "0001.0005.0042", "0001.0005.0048", "0001.0005.0052", "0001.0005.0053", "0001.0005.0057",
-          "0001.0005.0066", "0001.0005.0068", "0001.0005.0080", "0001.0005.0083"}) {
-        SCOPED_TRACE(version);
-        const QString path = oldProject(version);
-        EXPECT_TRUE(convert(path, QString(version) < kFirstReleaseVersion));
-        EXPECT_EQ(layout(path), layout(gsMasterProjectPath));
-        dao::Database db = gwsMain.OpenDatabase(path);
-        EXPECT_EQ(rows(db, "SELECT [Database Version] FROM [General]"), QStringList({kProjectDBVersion}));
-        // The Encoder's configuration and the Glimmercast's copy of it.
-        EXPECT_EQ(rows(db, "SELECT [Name], [Device] FROM [Configuration] ORDER BY [Config ID]"),
-                  QStringList({"Job|0", "Job|1"}));
-        db.Close();
-        QFile::remove(file("Old's Project000_tsn.bak"));
-    }
+// A file at the oldest layout and at each version the older steps tell apart.
+class OldProjectLayout : public OldProjectConversion, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(OldProjectLayout, TakesTheMastersLayout) {
+    const QString version = GetParam();
+    const QString path = oldProject(version);
+    EXPECT_TRUE(convert(path, version));
+    EXPECT_EQ(layout(path), layout(gsMasterProjectPath));
+    dao::Database db = gwsMain.OpenDatabase(path);
+    EXPECT_EQ(rows(db, "SELECT [Database Version] FROM [General]"), QStringList({kProjectDBVersion}));
+    // The Encoder's configuration, and before 1.5.20 the Glimmercast's copy of it.
+    QStringList configurations = {"Job|0"};
+    if (version < "0001.0005.0020") configurations << "Job|1";
+    EXPECT_EQ(rows(db, "SELECT [Name], [Device] FROM [Configuration] ORDER BY [Config ID]"), configurations);
+    db.Close();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, OldProjectLayout,
+    ::testing::Values("0001.0000.0009", "0001.0001.0015", "0001.0001.0017", "0001.0001.0038", "0001.0001.0039",
+                      "0001.0001.0041", "0001.0001.0045", "0001.0001.0050", "0001.0001.0055", "0001.0002.0017",
+                      "0001.0002.0024", "0001.0003.0003", "0001.0003.0008", "0001.0003.0012", "0001.0003.0020",
+                      "0001.0003.0043", "0001.0004.0001", "0001.0004.0017", "0001.0004.0020", "0001.0004.0021",
+                      "0001.0005.0001", "0001.0005.0016", "0001.0005.0020", "0001.0005.0027", "0001.0005.0040",
+                      "0001.0005.0042", "0001.0005.0048", "0001.0005.0052", "0001.0005.0053", "0001.0005.0057",
+                      "0001.0005.0066", "0001.0005.0068", "0001.0005.0080", "0001.0005.0083"));
 
 // A project of release 1.3.8 with a placeholder among its events, converted with a known random draw.
 TEST_F(OldProjectConversion, AProjectOfRelease1_3GetsItsTagsAndPlaceholdersAndTheMasterOneHistoryRow) {
@@ -68,7 +75,7 @@ TEST_F(OldProjectConversion, AProjectOfRelease1_3GetsItsTagsAndPlaceholdersAndTh
     ASSERT_TRUE(QFile::copy(path, masterCopy));
     const QByteArray before = bytes(path);
 
-    EXPECT_TRUE(convert(path));
+    EXPECT_TRUE(convert(path, "0001.0003.0008"));
     EXPECT_EQ(bytes(file("Old's Project000_tsn.bak")), before);
     const QString film24 = LookupString(gdbSystem, "Film Rate", "Film Rate ID", "Description", "FR2424P").trimmed();
     ASSERT_FALSE(film24.isEmpty());
@@ -81,7 +88,7 @@ TEST_F(OldProjectConversion, AProjectOfRelease1_3GetsItsTagsAndPlaceholdersAndTh
               QStringList({"11|8000000B|Dummy Placeholder"}));
     db.Close();
 
-    EXPECT_TRUE(convert(masterCopy));
+    EXPECT_TRUE(convert(masterCopy, "0001.0003.0008"));
     db = gwsMain.OpenDatabase(masterCopy);
     EXPECT_EQ(rows(db, "SELECT [Database Version], [Comments] FROM [General]"),
               QStringList({"0003.0002.0008|", "0003.0002.0008|Allow Film Rate to be zero length string"}));
@@ -108,7 +115,7 @@ TEST_F(OldProjectConversion, AFailureLateInTheOldStepsLeavesProjectAndUserDataba
 
     // With the mask set the same file converts, and the setup gets its head offsets.
     ExecSql(path, "UPDATE Project SET \"Audio Tracks\" = 3;");
-    EXPECT_TRUE(convert(path));
+    EXPECT_TRUE(convert(path, "0001.0001.0000"));
     EXPECT_EQ(count(gdbUser, "SELECT * FROM [Head Offsets] WHERE [Telecine] = 'SYSTEM DEFAULT'"),
               count(gdbSystem, "SELECT * FROM [Head Offsets]"));
 }

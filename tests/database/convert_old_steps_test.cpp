@@ -358,9 +358,7 @@ TEST_F(OldProjectSteps, TheLastStepAddsTheEpisodeForgetsTheProductionPlaceAndCle
     EXPECT_EQ(rows(db, "SELECT [Episode] FROM [Project]"), QStringList({""}));
     EXPECT_EQ(rows(db, "SELECT [Clear Comments on Capture] FROM [Configuration]"), QStringList({"true", "true"}));
     EXPECT_FALSE(fields("Configuration").contains("Capture Get Film UB"));
-    QFile ini(gsUserIniFile);
-    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(ini.readAll()).contains("ProductionPosition=\r\n"));
+    EXPECT_EQ(ReadIni("Desktop", "ProductionPosition", "unset", gsUserIniFile), "");
     gsUserIniFile.clear();
 }
 
