@@ -79,8 +79,7 @@ TEST_F(OldFilesOpenTest, AProjectOfRelease1_1IsConvertedAndOpenedWithItsEvents) 
                   "INSERT INTO Configuration (Name, \"Video Mode\", \"Capture Mode\") VALUES ('Main', 'NTSC', 'GPI');"
                   "INSERT INTO Events (\"Event ID\", \"Event Number\", \"VT Roll\", \"Video TC In\", \"Video TC Out\")"
                   " VALUES (1, 1, '1', '01:00:00:00', '01:00:05:00'), (2, 2, '1', '01:00:05:00', '01:00:09:00');");
-    prompts.answerMsgDialog("OK", "Project file (" + path + ") needs to be converted")
-        .answerMsgDialog("OK", "Character windows");
+    prompts.answerMsgDialog("OK", "Project file (" + path + ") needs to be converted");
     OpenProject(path);
     ASSERT_EQ(gsProjectFile, path);
     // The tag drawn for the project (0.25 here) and the events on their right-aligned roll.
