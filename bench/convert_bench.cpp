@@ -59,6 +59,7 @@ struct OldFiles {
         }
         gsMasterProjectPath = program.filePath("MastProj.mdb");
         gsUserIniFile = dir.filePath("User.INI");
+        gsIniFile = dir.filePath("Strovel.ini");
         gwsMain = dao::Workspace("MAINWS");
         gdbSystem = gwsMain.OpenDatabase(dir.filePath("TsanSys.mdb"));
         gdbUser = gwsMain.OpenDatabase(dir.filePath("TsanUsrM.mdb"));
@@ -91,8 +92,9 @@ void BM_ReferencePass(benchmark::State& state) {
         dao::Recordset events = db.OpenRecordset("Events", dao::dbOpenTable);
         for (; !events.Eof(); events.MoveNext()) {
             events.Edit();
-            for (const char* field : {"Red Slope", "Green Slope", "Blue Slope", "Red Offset", "Green Offset",
-                                      "Blue Offset", "Red Power", "Green Power", "Blue Power"})
+            // Nine text fields every layout of the bench has.
+            for (const char* field : {"Daily Roll", "Lab Roll", "Camera Roll", "Scene Description", "KeyKode In Prefix",
+                                      "KeyKode In", "KeyKode Out Prefix", "KeyKode out", "Ink Prefix In"})
                 events.SetField(field, QString(""));
             events.Update();
         }
