@@ -147,7 +147,7 @@ void DailyRoll(W& w) {
 void ConfigurationEditor(W& w) {
     for (auto [encoder, glimmercast, hd] : {std::tuple{0x4500, 0x6800, true}, std::tuple{0x100, 0x200, false}}) {
         frmConfigDetail& f = w.Editor(encoder, glimmercast, hd);
-        ForEachEditorPage(f, [&](int slot, int page) {
+        ForEachEditorPage(f, [&, encoder = encoder, glimmercast = glimmercast](int slot, int page) {
             w.Check(f, QStringLiteral("ids %1/%2 slot %3 page %4")
                            .arg(encoder, 0, 16)
                            .arg(glimmercast, 0, 16)
