@@ -79,6 +79,11 @@ frmParam::frmParam() : Form(kModule) {
     optDecimal.SetCaption(QStringLiteral("Decimal"));
     optHex.SetCaption(QStringLiteral("Hex"));
     optDecimal.SetValue(true);
+    // The display choice stands in the tool panel after the Edit button.
+    const int left = kListEditLeft + kListButtonWidth + 120;
+    lblDisplay.Move(left, kListButtonTop + 60, 1700, 300);
+    optDecimal.Move(left + 1760, kListButtonTop, 1200, kListButtonHeight);
+    optHex.Move(left + 3020, kListButtonTop, 900, kListButtonHeight);
 
     Load = [this] { Form_Load(); };
     Unload = [this](bool&) { Form_Unload(); };
