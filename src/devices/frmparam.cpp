@@ -73,7 +73,10 @@ frmParam::frmParam() : Form(kModule) {
                      {QStringLiteral("Description"), QStringLiteral("Description")},
                      {QStringLiteral("Value"), QString()}},
                     {[this] { AddParameter(); }, [this] { DeleteParameter(); }, [this] { EditParameter(); }});
-    tdgParam.Columns(2).SetWidth(3000);
+    // Every column fits the window's width beside the row markers.
+    tdgParam.Columns(0).SetWidth(800);
+    tdgParam.Columns(1).SetWidth(1100);
+    tdgParam.Columns(2).SetWidth(2900);
     tdgParam.Columns(kValueColumn).SetWidth(1500);
     lblDisplay.SetCaption(QStringLiteral("Display values as:"));
     optDecimal.SetCaption(QStringLiteral("Decimal"));

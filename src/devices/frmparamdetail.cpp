@@ -225,6 +225,7 @@ bool frmParamDetail::CheckValue() {
     const ParameterValueCheck check =
         CheckParameterValue(txtValue.Text(), HexMode(), {updnValue.Min(), updnValue.Max()});
     if (!check.accepted) {
+        refusedText_ = txtValue.Text();
         MsgDialog(check.message, vbOKOnly, QString());
         TrySetFocus(txtValue);
         valueState = QStringLiteral("2");
@@ -283,9 +284,17 @@ QString frmParamDetail::GetParameterName() {
     return ParameterDescriptionField(QStringLiteral("Name"), txtClass.Text(), txtParameter.Text());
 }
 
+bool frmParamDetail::ValueAccepted() {
+    if (valueState == QLatin1String("2") && txtValue.Text() == refusedText_) {
+        TrySetFocus(txtValue);
+        return false;
+    }
+    return CheckValue();
+}
+
 void frmParamDetail::btnOK_Click() {
     try {
-        if (!CheckValue()) return;
+        if (!ValueAccepted()) return;
         if (!gbAddNew) {
             // A refused or failed save keeps the window open with what was typed.
             if (!list_.SaveParam(false)) return;
@@ -302,7 +311,7 @@ void frmParamDetail::btnOK_Click() {
 }
 
 void frmParamDetail::btnApply_Click() {
-    if (!CheckValue()) return;
+    if (!ValueAccepted()) return;
     if (list_.SaveParam(false)) SendParameter();
 }
 

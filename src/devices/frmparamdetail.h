@@ -57,11 +57,15 @@ private:
     void SetDecimalValue(int32_t value);
     void StepValue();
     void ModeClick(bool hex);
+    bool ValueAccepted();
     void btnOK_Click();
     void btnApply_Click();
 
     frmParam& list_;
     bool activated_ = false;
+    // The value text last refused: OK and Apply do not refuse it a second time right after leaving
+    // the box has.
+    QString refusedText_;
 };
 
 } // namespace strovel

@@ -6,6 +6,7 @@
 #include "devices/telecine_rows.h"
 #include "devices/telecine_send.h"
 #include "foundation/errors.h"
+#include "foundation/formposition.h"
 #include "foundation/mousepointer.h"
 #include "foundation/msgdialog.h"
 #include "foundation/skip_on_error.h"
@@ -68,6 +69,8 @@ void frmTelecine::Form_Load() {
         frmMDI().Timer1.SetEnabled(false);
     });
     SkipOnError([&] { dbTelecine.SetRecordset(gdbUser.OpenRecordset(kSetupsSql, dao::dbOpenDynaset)); });
+    // Centred until the user places it.
+    SkipOnError([&] { CenterForm(*this); });
     SkipOnError([&] { RestoreListLayout(*this, tdgTelecine, kGridKey, kPositionKey); });
     if (!MayChangeTelecineSetups()) {
         Toolbar1.SetVisible(false);
@@ -178,6 +181,11 @@ void frmTelecine::SendTelecine(const TelecineSetupFields& setup) {
 
 frmTelecine* TelecineListWindow() {
     return Instance().get();
+}
+
+frmTelecineDetail* EditedTelecineSetup() {
+    frmTelecine* list = TelecineListWindow();
+    return list ? list->SetupWindow() : nullptr;
 }
 
 QVariant ListCurrentTelecineSetup() {

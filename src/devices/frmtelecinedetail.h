@@ -73,4 +73,8 @@ private:
     frmTelecine& list_;
 };
 
+// The edited setup that the head-offset windows read: the setup window of the open list, nullptr
+// while none is open.
+frmTelecineDetail* EditedTelecineSetup();
+
 } // namespace strovel

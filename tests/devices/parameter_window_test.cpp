@@ -6,6 +6,8 @@
 #include "configuration/film_telecine.h"
 #include "devices/frmparam.h"
 #include "devices/frmparamdetail.h"
+#include "devices/frmtelecine.h"
+#include "shell/main_window_hooks.h"
 #include "foundation/frmmsgdialog.h"
 #include "shell/window_hooks.h"
 
@@ -210,9 +212,37 @@ TEST_F(ParameterWindowTest, ReadOnlyChangesNothing) {
     EXPECT_EQ(prompts.unanswered(), 0u);
 }
 
+TEST_F(ParameterWindowTest, TheConfigurationEditorOpensTheSetupsParametersReadOnly) {
+    frmConfigDetail& f = OpenLibraryEditor(kNtsc, false);
+    InstallTelecineWindows();
+    bool shown = false;
+    prompts.answerWindow("frmParam", [&](ModalWindow&) {
+        frmParam* l = ParameterListWindow();
+        EXPECT_NE(l, nullptr);
+        if (!l) return 0;
+        shown = true;
+        EXPECT_EQ(l->Caption(), "Telecine Setup Parameters");
+        EXPECT_FALSE(l->Toolbar1.Visible());
+        EXPECT_FALSE(l->btnEdit.Visible());
+        EXPECT_EQ(l->dbParam.RowCount(), 2);
+        return 0;
+    });
+    f.btnParameters.Click();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(ParameterListWindow(), nullptr);
+    gTelecineSetupsWindow = nullptr;
+    gParametersWindow = {};
+}
+
 TEST_F(ParameterWindowTest, ASetupsParameterGoesToTheCurrentUnitOnly) {
     SetParameter("S", 25, 3, 0);
     StartNetworkUnit(0, 0x4100);
+    // The Glimmercast on COM12 gets nothing.
+    UnitEmulator glimmer;
+    MapPort(12, glimmer);
+    glimmer.start();
+    frmMDI().btnDevices(1).SetTag(QString::number(AddDevice("ZU6210", 0, 12, true)));
+    gaCommType[1] = kCommSerial;
     frmParam& l = OpenList("S");
     InDetail([this](frmParamDetail& d) {
         EnterValue(d, "-1");
@@ -224,6 +254,9 @@ TEST_F(ParameterWindowTest, ASetupsParameterGoesToTheCurrentUnitOnly) {
     EXPECT_EQ(QString("%1 %2 %3 ").arg(c.addr).arg(c.id).arg(c.cmd, 0, 16) + c.data.toHex(' '),
               "1 5 c0 03 19 ff ff ff ff");
     EXPECT_EQ(Parameters("S"), QStringList({"25/3 Own=-1"}));
+    EXPECT_EQ(glimmer.commands().size(), 0u);
+    glimmer.stop();
+    frmMDI().btnDevices(1).SetTag("0");
 }
 
 TEST_F(ParameterWindowTest, ASystemParameterGoesToEveryLinkedUnit) {
