@@ -203,10 +203,10 @@ void frmConfigDetail::GetConfiguration(int16_t device) {
     if (enc) {
         SetSwitch(chkCDLAnc(0), rs, "CDL ANC Enable");
         list(cmbMatteAspect(0), "Matte Aspect Ratio");
-        for (auto [box, column] : {std::pair{&txtMatteTop(0), "Matte Top Line"}, {&txtMatteBot(0), "Matte Bot Line"}})
+        for (auto entry : {std::pair{&txtMatteTop(0), "Matte Top Line"}, {&txtMatteBot(0), "Matte Bot Line"}})
             SkipOnError([&] {
-                const QVariant v = field(column);
-                if (!v.isNull()) box->SetText(NzString(v));
+                const QVariant v = field(entry.second);
+                if (!v.isNull()) entry.first->SetText(NzString(v));
             });
         list(cmbPGMMatte(0), "Matte PGM Ctrl");
         list(cmbMONMatte(0), "Matte MON Ctrl");
@@ -303,7 +303,9 @@ void frmConfigDetail::GetConfiguration(int16_t device) {
                                {&chkVideo_UserBitsDF(d), "Video UB DF"},
                                {&chkAudio_TimeDF(d), "audio Time DF"},
                                {&chkAudio_UserBitsDF(d), "audio UB DF"}})
-        SkipOnError([&] { SetDropFrameBox(int(std::lround(Val(NzString(field(column))))), *box); });
+        SkipOnError([&, box = box, column = column] {
+            SetDropFrameBox(int(std::lround(Val(NzString(field(column))))), *box);
+        });
     auto offset = [&](controls::MaskEdBox& box, controls::TextBox& sign, const char* column, int16_t rate) {
         SkipOnError([&] {
             const QVariant v = field(column);
@@ -364,10 +366,10 @@ void frmConfigDetail::GetConfiguration(int16_t device) {
                                {&chkClearComments(d), "Clear Comments on Capture"},
                                {&chkCaptureCamera(d), "Append Camera to Take"},
                                {&chkAutoIncTake(d), "Auto Increment Take"}})
-        SkipOnError([&] { SetFlagByte(*box, field(column)); });
+        SkipOnError([&, box = box, column = column] { SetFlagByte(*box, field(column)); });
     for (auto [box, column] :
          {std::pair{&txtInkDelay(d), "Capture In Delay"}, {&txtInkAdvance(d), "Capture Out Advance"}})
-        SkipOnError([&] {
+        SkipOnError([&, box = box, column = column] {
             const QVariant v = field(column);
             box->SetText(v.isNull() ? QStringLiteral("0") : WholeNumber(v));
         });
@@ -384,10 +386,10 @@ void frmConfigDetail::GetConfiguration(int16_t device) {
         {"Capture Mode Lock Entry", 31}, {"Capture Mode Lock Exit", 35},    {"Capture Mode GPI", 38},
         {"Capture Mode Frame Grab", 43}, {"Capture Mode VTR TC Break", 41}, {"Capture Mode ATR TC Break", 42},
         {"Capture Mode TAG Change", 44}};
-    for (const auto& [column, row] : enc ? encoderMap : glimmercastMap)
+    for (const auto& entry : enc ? encoderMap : glimmercastMap)
         SkipOnError([&] {
-            const QVariant v = field(column);
-            if (!v.isNull()) DecodeCaptureMap(row, CInt(v));
+            const QVariant v = field(entry.first);
+            if (!v.isNull()) DecodeCaptureMap(entry.second, CInt(v));
         });
     text(txtTextMessage(d), "Text Message");
     text(txtTextMessage2(d), "Text Message2");
@@ -400,7 +402,7 @@ void frmConfigDetail::GetConfiguration(int16_t device) {
                                {&chkProduction(d), "Production"},
                                {&chkFieldProd(d), "Field Production"},
                                {&chkCDL(d), "CDL"}})
-        SkipOnError([&] { SetFlagByte(*box, field(column)); });
+        SkipOnError([&, box = box, column = column] { SetFlagByte(*box, field(column)); });
 
     StageWindows(device);
     RestoreNormalPointer();
