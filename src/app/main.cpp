@@ -6,6 +6,7 @@
 #include "database/convert/update.h"
 #include "devices/frmoptions.h"
 #include "events/install.h"
+#include "firmware/install.h"
 #include "foundation/errors.h"
 #include "platform/application.h"
 #include "production/frmimport.h"
@@ -35,6 +36,7 @@ int main(int argc, char* argv[]) {
     strovel::InstallFileConversions();
     strovel::InstallOptionsWindow();
     strovel::InstallCodeEditWindows();
+    strovel::InstallFirmwareWindows();
     strovel::Main();
     return QApplication::exec();
 }
