@@ -64,7 +64,7 @@ UnitEmulator::UnitEmulator() {
     std::copy(header, header + 5, packet_.begin());
     for (int b = 0; b < 6; ++b)
         // Build 0102 of 15 January 2026 (date bytes YY MM DD), newer than every minimum the program knows.
-        firmware_[b] = QByteArray("V3.10.0") + char('0' + b) + QByteArray("\x01\x01\x02A\x26\x01\x15", 7);
+        firmware_[b] = QByteArray("V3.10.0") + char('0' + b) + QByteArray("\x01\x01\x02" "A" "\x26\x01\x15", 7);
     environment_.push_back({"BPS", "57600"});
     program_.reset(MakeProgramSide());
 }
