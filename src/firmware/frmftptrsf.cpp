@@ -36,7 +36,7 @@ bool Ticked(const controls::CheckBox& box) {
 frmFTPtrsf::frmFTPtrsf() : Form(QLatin1String(kName), controls::FormKind::Dialog) {
     SetVisible(false);
     SetCaption(QStringLiteral("Network Firmare Upgrade"));
-    Move(0, 0, 11040, 4800);
+    Move(0, 0, 11040, 4650);
     constexpr int kLeftWidth = 4320, kRightLeft = 4560, kRightWidth = 6240;
 
     fraDevices.SetCaption(QStringLiteral("Devices"));
