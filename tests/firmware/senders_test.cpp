@@ -246,5 +246,26 @@ TEST_F(SendersTest, TextFileLines) {
     EXPECT_EQ(sent, (QList<QByteArray>{QByteArray("L1\r\n\0", 5), QByteArray("L2\r\n\0", 5)}));
 }
 
+// The clock shows minutes and seconds, each cut to two digits; a file under 512 bytes is "0K"
+// with a progress range of 8.
+TEST_F(FirmwareTest, ElapsedClockAndSizes) {
+    auto f = TransferWindow(511);
+    EXPECT_EQ(f->sFileLen, "0K");
+    EXPECT_EQ(f->prgLoading.Max(), 8);
+    // Half a kilobyte rounds to the even number.
+    f->PrepareTransfer(3 * 1024 + 512);
+    EXPECT_EQ(f->sFileLen, "4K");
+    f->PrepareTransfer(2 * 1024 + 512);
+    EXPECT_EQ(f->sFileLen, "2K");
+    f->StartClock();
+    for (int second = 1; second <= 6000; ++second) {
+        f->Timer1.Tick();
+        if (second == 65) {
+            EXPECT_EQ(f->txtElapsed.Text(), "01:05");
+        }
+    }
+    EXPECT_EQ(f->txtElapsed.Text(), "00:00");
+}
+
 } // namespace
 } // namespace strovel::test
