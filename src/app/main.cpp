@@ -5,6 +5,7 @@
 #include "configuration/config_install.h"
 #include "database/convert/update.h"
 #include "devices/frmoptions.h"
+#include "devices/frmtelecine.h"
 #include "events/install.h"
 #include "firmware/install.h"
 #include "foundation/errors.h"
@@ -35,6 +36,7 @@ int main(int argc, char* argv[]) {
     strovel::InstallConfigurationWindows();
     strovel::InstallFileConversions();
     strovel::InstallOptionsWindow();
+    strovel::InstallTelecineWindows();
     strovel::InstallCodeEditWindows();
     strovel::InstallFirmwareWindows();
     strovel::Main();

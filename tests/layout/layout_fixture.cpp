@@ -63,7 +63,7 @@ void LayoutWorld::SeedProject() {
             {"Comments", QString(80, 'W')},
             {"Audio Tracks", "1234"},
             {"Film Rate", "24"},
-            {"Film Gauge", "35mm 4 Perf"},
+            {"Film Gauge", "35 mm 4 perf"},
             {"Video TC In", "23:59:58:29"},
             {"Video TC Out", "23:59:59:29"},
             {"Audio TC In", "23:59:58:29"},

@@ -4,11 +4,18 @@
 
 #include "layout_fixture.h"
 
+#include "codeedit/frmtimecode.h"
+#include "codeedit/frmtimeedit.h"
 #include "configuration/frmconfig.h"
 #include "configuration/frmloadconfig.h"
 #include "configuration/frmwindowdetail.h"
 #include "devices/frmdevicedetail.h"
 #include "devices/frmoptions.h"
+#include "devices/frmparam.h"
+#include "devices/frmparamdetail.h"
+#include "devices/frmtelecine.h"
+#include "devices/frmtelecinedetail.h"
+#include "configuration/film_telecine.h"
 #include "events/frmcleanlist.h"
 #include "events/frmeventdetail.h"
 #include "events/frmevents.h"
@@ -192,6 +199,59 @@ void DeviceDetail(W& w) {
     w.Check(f, "network");
 }
 
+// The telecine setup list, also read-only.
+void TelecineList(W& w) {
+    {
+        frmTelecine f;
+        f.LoadForm();
+        w.Check(f);
+    }
+    const int32_t permission = glPermission;
+    glPermission = 0;
+    frmTelecine f;
+    f.LoadForm();
+    w.Check(f, "read-only");
+    glPermission = permission;
+}
+
+// The setup window editing with every head-offset button shown, and adding.
+void TelecineSetup(W& w) {
+    frmTelecine list;
+    list.LoadForm();
+    gaARRIOption[0] = true;
+    for (bool add : {false, true}) {
+        gbAddNew = add;
+        frmTelecineDetail f(list);
+        f.LoadForm();
+        f.UserActivate();
+        f.txtDescription.SetText(QString(f.txtDescription.MaxLength(), u'W'));
+        w.Check(f, add ? "add" : "edit");
+    }
+    gbAddNew = false;
+    gaARRIOption[0] = false;
+}
+
+// The parameter list of a unit and of a setup, and the parameter window editing a GPIO pin.
+void ParameterList(W& w) {
+    for (const char* view : {"Encoder Parameters", "SYSTEM DEFAULT"}) {
+        gsCurrentTelecine = view;
+        frmParam f;
+        f.LoadForm();
+        w.Check(f, view);
+    }
+    gsCurrentTelecine.clear();
+}
+void ParameterWindow(W& w) {
+    gsCurrentTelecine = "Glimmercast Parameters";
+    frmParam list;
+    list.LoadForm();
+    w.CheckWhenShown("frmParamDetail", "edit", [](controls::Form& form) { form.UserActivate(); });
+    list.EditParameter();
+    w.CheckWhenShown("frmParamDetail", "add", [](controls::Form& form) { form.UserActivate(); });
+    list.AddParameter();
+    gsCurrentTelecine.clear();
+}
+
 // The production window with its fields full.
 void ProductionWindow(W& w) {
     ProductionMetaData& f = frmProdSingle();
@@ -276,7 +336,34 @@ void NetworkUpgrade(W& w) {
     gaHardwareID = hardware;
 }
 
+// The event-code editor over an event editor without film codes (no gauge is read), then with every
+// row, perf group and calculation shown.
+void TimeEdit(W& w) {
+    frmEventDetail editor(OpenEventLogWindow());
+    editor.lblKeyKode.SetEnabled(false);
+    editor.lblInk.SetEnabled(false);
+    frmTimeEdit f(editor);
+    f.LoadForm();
+    w.Check(f, "as opened");
+    f.chkShowCalculations.SetValue(controls::vbChecked);
+    f.EnableKK(true);
+    f.EnableInk(true);
+    for (controls::Frame* perfs : {&f.fraKKPerfIn, &f.fraKKPerfOut, &f.fraInkPerfIn, &f.fraInkPerfOut})
+        perfs->SetVisible(true);
+    f.lblKKFramesIn.SetCaption("2133333333");
+    f.lblVTDuration.SetCaption("23:59:59;29");
+    w.Check(f, "every row with its calculations");
+}
+
 const LayoutCase kCases[] = {
+    {"frmTimeEdit", TimeEdit},
+    {"frmTimeCode", [](W& w) {
+         frmMDI().linKKPerf(1).SetVisible(true);
+         frmMDI().linInkPerf(2).SetVisible(true);
+         frmTimeCode f;
+         f.LoadForm();
+         w.Check(f);
+     }},
     {"frmEvents", EventLog},
     {"frmEventDetail", EventEditor},
     {"frmConfigDetail", ConfigurationEditor},
@@ -326,6 +413,10 @@ const LayoutCase kCases[] = {
     {"frmProject", Loaded<frmProject>()},
     {"frmOptions", Options},
     {"frmDeviceDetail", DeviceDetail},
+    {"frmTelecine", TelecineList},
+    {"frmTelecineDetail", TelecineSetup},
+    {"frmParam", ParameterList},
+    {"frmParamDetail", ParameterWindow},
     {"frmLogin", [](W& w) { frmLogin f(gdbUser); f.LoadForm(); w.Check(f); }},
     {"frmSetPassword", [](W& w) { frmSetPassword f(gdbUser); f.LoadForm(); w.Check(f); }},
     {"frmSecurity", [](W& w) { frmSecurity f(gwsMain, gdbUser); f.LoadForm(); w.Check(f); }},
