@@ -187,6 +187,7 @@ TEST_F(StartupTest, StartEnds) {
         EXPECT_EQ(giAckTimeout, 100);
         TearDown();
         gfnEndProgram = [this](int code) { endCode = code; };
+        InstallFileConversions();
     }
     // A system database older than the program needs; then a user database that needs converting.
     struct Case {
@@ -198,6 +199,7 @@ TEST_F(StartupTest, StartEnds) {
         {"TsanSys.mdb", "The version of your system configuration file", "We don't have the latest system database"},
         {"TsanUser.mdb", "You will need to update your user configuration file", "database then stop the program"},
     };
+    // The user database's conversion is declined.
     for (const Case& c : old) {
         PrepareQuietStart();
         CopyMaster("TsanSys.mdb", "TsanSys.mdb");
@@ -208,11 +210,13 @@ TEST_F(StartupTest, StartEnds) {
             db.Close();
         }
         ScriptedPrompts prompts;
+        if (QString(c.file) == "TsanUser.mdb") prompts.answerMsgDialog("Cancel", "needs to be converted");
         prompts.answerMsgDialog("OK", c.message);
         EXPECT_EQ(RunMain(), 1) << c.file;
         EXPECT_TRUE(LogText().contains(c.logLine)) << c.file;
         TearDown();
         gfnEndProgram = [this](int code) { endCode = code; };
+        InstallFileConversions();
     }
 }
 
