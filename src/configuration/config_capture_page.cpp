@@ -77,9 +77,10 @@ void frmConfigDetail::DecodeCaptureMap(int row, int16_t value) {
 void frmConfigDetail::CaptureModeChosen(int slot) {
     const QString mode = cmbCaptureMode(slot).Text();
     auto preset = [&](const auto& rows) {
-        for (const auto& [column, row] : rows)
+        for (const auto& entry : rows)
             SkipOnError([&] {
-                DecodeCaptureMap(row, LookupInteger(gdbSystem, "Capture Modes", "Capture Mode", column, mode));
+                DecodeCaptureMap(entry.second,
+                                 LookupInteger(gdbSystem, "Capture Modes", "Capture Mode", entry.first, mode));
             });
     };
     if (slot == 0)

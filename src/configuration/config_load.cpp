@@ -203,10 +203,10 @@ void frmConfigDetail::GetConfiguration(int16_t device) {
     if (enc) {
         SetSwitch(chkCDLAnc(0), rs, "CDL ANC Enable");
         list(cmbMatteAspect(0), "Matte Aspect Ratio");
-        for (auto [box, column] : {std::pair{&txtMatteTop(0), "Matte Top Line"}, {&txtMatteBot(0), "Matte Bot Line"}})
+        for (auto entry : {std::pair{&txtMatteTop(0), "Matte Top Line"}, {&txtMatteBot(0), "Matte Bot Line"}})
             SkipOnError([&] {
-                const QVariant v = field(column);
-                if (!v.isNull()) box->SetText(NzString(v));
+                const QVariant v = field(entry.second);
+                if (!v.isNull()) entry.first->SetText(NzString(v));
             });
         list(cmbPGMMatte(0), "Matte PGM Ctrl");
         list(cmbMONMatte(0), "Matte MON Ctrl");
@@ -384,10 +384,10 @@ void frmConfigDetail::GetConfiguration(int16_t device) {
         {"Capture Mode Lock Entry", 31}, {"Capture Mode Lock Exit", 35},    {"Capture Mode GPI", 38},
         {"Capture Mode Frame Grab", 43}, {"Capture Mode VTR TC Break", 41}, {"Capture Mode ATR TC Break", 42},
         {"Capture Mode TAG Change", 44}};
-    for (const auto& [column, row] : enc ? encoderMap : glimmercastMap)
+    for (const auto& entry : enc ? encoderMap : glimmercastMap)
         SkipOnError([&] {
-            const QVariant v = field(column);
-            if (!v.isNull()) DecodeCaptureMap(row, CInt(v));
+            const QVariant v = field(entry.first);
+            if (!v.isNull()) DecodeCaptureMap(entry.second, CInt(v));
         });
     text(txtTextMessage(d), "Text Message");
     text(txtTextMessage2(d), "Text Message2");

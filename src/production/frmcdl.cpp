@@ -13,6 +13,7 @@
 #include "foundation/mousepointer.h"
 #include "foundation/settings.h"
 #include "foundation/skip_on_error.h"
+#include "production/cdl_layout.h"
 #include "production/cdl_reader.h"
 #include "production/unit_target.h"
 #include "shell/cdl_request.h"
@@ -51,26 +52,9 @@ controls::Control* CurrentCDL::FrameOf(int index) {
 
 CurrentCDL::CurrentCDL() : Form(QStringLiteral("frmCDL"), controls::FormKind::MdiChild) {
     SetCaption(QStringLiteral("ASC Colour Decisions"));
-    frmSlope.SetCaption(QStringLiteral("Slope"));
-    frmOffset.SetCaption(QStringLiteral("Offset"));
-    frmPower.SetCaption(QStringLiteral("Power"));
-    frmSat.SetCaption(QStringLiteral("Saturation"));
-    int top = 0;
-    for (controls::Frame* frame : {&frmSlope, &frmOffset, &frmPower}) {
-        frame->Move(60, top, 4284, 600);
-        top += 625;
-    }
-    frmSat.Move(60, 1900, 1644, 600);
-    static const int labelLeft[] = {384, 1680, 2976}, fieldLeft[] = {636, 1932, 3228};
-    for (int i = 1; i <= 9; ++i) {
-        lblColour(i).SetCaption(QLatin1String(i % 3 == 1 ? "R:" : i % 3 == 2 ? "G:" : "B:"));
-        lblColour(i).Move(labelLeft[(i - 1) % 3], 300, 240, 255);
-        txtField(i).Move(fieldLeft[(i - 1) % 3], 270, 900, 300);
-    }
-    txtField(10).Move(630, 270, 900, 300);
+    LayOutCDLFrames({&frmSlope, &frmOffset, &frmPower, &frmSat}, lblColour, txtField, 60, 0, 633);
     txtField(0).SetVisible(false);
-    for (int i = 0; i <= 10; ++i)
-        txtField(i).SetMaxLength(CDLNegatives(i) ? 7 : 6);
+    txtField(0).SetMaxLength(6);
     btnGet.SetCaption(QStringLiteral("Get CDL Data"));
     btnGet.Move(2400, 2040, 1380, 345);
     btnGet.SetDefault(true);

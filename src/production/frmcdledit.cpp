@@ -5,6 +5,7 @@
 #include "foundation/errors.h"
 #include "foundation/logging.h"
 #include "foundation/skip_on_error.h"
+#include "production/cdl_layout.h"
 #include "production/cdl_reader.h"
 
 #include <QScopeGuard>
@@ -30,27 +31,9 @@ frmCDLEdit::frmCDLEdit(frmEventDetail& editor)
     SetCaption(QStringLiteral("Edit ASC Colour Decisions"));
     static const char* const tags[] = {"",          "Slope (R)", "Slope (G)", "Slope (B)", "Offset (R)", "Offset (G)",
                                        "Offset (B)", "Power (R)", "Power (G)", "Power (B)", "Saturation"};
-    fraSlope.SetCaption(QStringLiteral("Slope"));
-    fraOffset.SetCaption(QStringLiteral("Offset"));
-    fraPower.SetCaption(QStringLiteral("Power"));
-    fraSaturation.SetCaption(QStringLiteral("Saturation"));
-    int top = 120;
-    for (controls::Frame* frame : {&fraSlope, &fraOffset, &fraPower}) {
-        frame->Move(120, top, 4284, 600);
-        top += 660;
-    }
-    fraSaturation.Move(120, top, 1644, 600);
-    static const int labelLeft[] = {384, 1680, 2976}, fieldLeft[] = {636, 1932, 3228};
-    for (int i = 1; i <= 9; ++i) {
-        lblColour(i).SetCaption(QLatin1String(i % 3 == 1 ? "R:" : i % 3 == 2 ? "G:" : "B:"));
-        lblColour(i).Move(labelLeft[(i - 1) % 3], 300, 240, 255);
-        txtField(i).Move(fieldLeft[(i - 1) % 3], 270, 900, 300);
-    }
-    txtField(10).Move(630, 270, 900, 300);
-    for (int i = 1; i <= 10; ++i) {
+    const int top = LayOutCDLFrames({&fraSlope, &fraOffset, &fraPower, &fraSaturation}, lblColour, txtField, 120, 120, 660);
+    for (int i = 1; i <= 10; ++i)
         txtField(i).SetTag(QLatin1String(tags[i]));
-        txtField(i).SetMaxLength(CDLNegatives(i) ? 7 : 6);
-    }
     btnOK.SetCaption(QStringLiteral("OK"));
     btnOK.SetDefault(true);
     btnOK.Move(2160, top + 120, 1080, 375);

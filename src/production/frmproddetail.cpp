@@ -186,11 +186,11 @@ void frmProdDetail::LoadDailyRecord() {
             const QVariant v = field(kBoxes[size_t(i)].field);
             txtField(i).SetText(i == kDate ? DateToText(v) : NzString(v));
         });
-    for (auto [box, name] : {std::pair{&medCaptureIn, "Capture In Ink"}, {&medCaptureOut, "Capture Out Ink"}})
+    for (auto entry : {std::pair{&medCaptureIn, "Capture In Ink"}, {&medCaptureOut, "Capture Out Ink"}})
         SkipOnError([&] {
-            const QVariant v = field(name);
+            const QVariant v = field(entry.second);
             if (v.isNull() || v.toString().isEmpty()) return;
-            box->SetText(ValidateInkFeetFrames(v.toString(), 0, DailyPerfsPerFoot(), DailyPerfsPerFrame()));
+            entry.first->SetText(ValidateInkFeetFrames(v.toString(), 0, DailyPerfsPerFoot(), DailyPerfsPerFrame()));
         });
     SkipOnError([&] { SetTracks(NzString(field("Audio Tracks")), txtField(kSoundRoll).Text()); });
     SkipOnError([&] { chkDone.SetValue(field("Done").toBool() ? 1 : 0); });

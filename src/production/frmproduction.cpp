@@ -160,8 +160,8 @@ void frmProduction::SendDailyFieldsToWindows() {
             return QVariant();
         }
     };
-    for (auto& [window, text] : DailyWindowTexts(field, unit))
-        SkipOnError([&] { SetCharWindowText(window, text); });
+    for (auto& entry : DailyWindowTexts(field, unit))
+        SkipOnError([&] { SetCharWindowText(entry.first, entry.second); });
 }
 
 void frmProduction::tdgDaily_MouseDown(int button, double x, double y) {

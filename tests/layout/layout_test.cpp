@@ -4,6 +4,8 @@
 
 #include "layout_fixture.h"
 
+#include "codeedit/frmtimecode.h"
+#include "codeedit/frmtimeedit.h"
 #include "configuration/frmconfig.h"
 #include "configuration/frmloadconfig.h"
 #include "configuration/frmwindowdetail.h"
@@ -237,7 +239,34 @@ std::vector<LayoutException> ImportCaptionsAbove() {
     return e;
 }
 
+// The event-code editor over an event editor without film codes (no gauge is read), then with every
+// row, perf group and calculation shown.
+void TimeEdit(W& w) {
+    frmEventDetail editor(OpenEventLogWindow());
+    editor.lblKeyKode.SetEnabled(false);
+    editor.lblInk.SetEnabled(false);
+    frmTimeEdit f(editor);
+    f.LoadForm();
+    w.Check(f, "as opened");
+    f.chkShowCalculations.SetValue(controls::vbChecked);
+    f.EnableKK(true);
+    f.EnableInk(true);
+    for (controls::Frame* perfs : {&f.fraKKPerfIn, &f.fraKKPerfOut, &f.fraInkPerfIn, &f.fraInkPerfOut})
+        perfs->SetVisible(true);
+    f.lblKKFramesIn.SetCaption("2133333333");
+    f.lblVTDuration.SetCaption("23:59:59;29");
+    w.Check(f, "every row with its calculations");
+}
+
 const LayoutCase kCases[] = {
+    {"frmTimeEdit", TimeEdit},
+    {"frmTimeCode", [](W& w) {
+         frmMDI().linKKPerf(1).SetVisible(true);
+         frmMDI().linInkPerf(2).SetVisible(true);
+         frmTimeCode f;
+         f.LoadForm();
+         w.Check(f);
+     }},
     {"frmEvents", EventLog},
     {"frmEventDetail", EventEditor},
     {"frmConfigDetail", ConfigurationEditor},

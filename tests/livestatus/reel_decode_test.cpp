@@ -162,6 +162,10 @@ TEST(ReelDecode, PlayingStatusLightsEachModelsPanelsAndStandard) {
         EXPECT_TRUE(p.at(48) & 0x80);
         EXPECT_EQ(bool(p.at(48) & 0x08), c.pulldown);
         EXPECT_EQ(bool(p.at(48) & 0x20), !c.pulldown);
+        // Running, not in the load-film state; a stopped telecine says it is.
+        EXPECT_FALSE(p.at(50) & 0x04);
+        o.stopped = true;
+        EXPECT_TRUE(PacketOf(FilmReel(o), 7).at(50) & 0x04);
 
         o.status = false;
         const BroadcastPacket cleared = PacketOf(FilmReel(o), 7);

@@ -191,6 +191,7 @@ void FilmReel::stamp(std::array<uint8_t, 53>& p, int64_t video) const {
         b48 |= 0x02;
     }
     if (rate != 30) b50 |= 0x40; // a whole-number frame rate
+    if (options_.stopped) b50 |= 0x04;
     p[48] = b48;
     p[49] = b49;
     p[50] = b50;

@@ -54,6 +54,9 @@ struct ReelOptions {
     // The status of a unit playing the reel (video present, locked, standard sensed, KeyKode
     // read, jam in sync); off: the status bytes are clear (no film, no video).
     bool status = true;
+    // The telecine stands (its load-film state): the status says so, and the program then lets
+    // the operator load film or preset the unit's codes.
+    bool stopped = false;
 
     int videoRate() const { return pulldown && filmRate == 24 ? 30 : filmRate; }
     bool threeTwo() const { return videoRate() != filmRate; }

@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
         {"ink", "Ink number of the reel's first frame, e.g. \"123A 0100+00\".", "ink", "123A 0100+00"},
         {"ink-perf", "On 3-perf film, the perf (1 to 3) of the first frame's ink number.", "perf", "1"},
         {"no-status", "Clear status bytes: a unit with no film and no video."},
+        {"stopped", "The telecine stands (load-film state): codes may be set and film loaded."},
         {"fault", "From the --fault-from-th command on, answer nak, local or nothing (silent).", "answer"},
         {"fault-from", "The command (1 the first) from which the fault answers.", "n", "1"},
         {"fault-recover", "Answer normally again this many seconds after the fault began (0: never).", "seconds",
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
     reel.keykode.perf = gauge->perfsPerFrame == 3 ? std::clamp(parser.value("keykode-perf").toInt(), 1, 3) : 0;
     reel.ink.perf = gauge->perfsPerFrame == 3 ? std::clamp(parser.value("ink-perf").toInt(), 1, 3) : 0;
     reel.status = !parser.isSet("no-status");
+    reel.stopped = parser.isSet("stopped");
     const strovel::test::FilmReel film(reel);
     strovel::test::UnitEmulator unit;
     if (parser.isSet("udp")) {

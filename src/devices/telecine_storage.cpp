@@ -1,0 +1,183 @@
+#include "devices/telecine_storage.h"
+#include "devices/telecine_rows.h"
+
+#include "database/dbfiles.h"
+#include "foundation/skip_on_error.h"
+#include "platform/dao/dao.h"
+#include "platform/vb.h"
+#include "users/list_rows.h"
+
+#include <QStringList>
+
+namespace strovel {
+
+namespace {
+
+// One kind of a setup's rows: the user table, its staging table in the system database, the column
+// that holds the setup's name and the columns copied with it.
+struct SetupRowsTable {
+    QString table;
+    QString staging;
+    QString nameColumn;
+    QStringList columns;
+};
+
+const SetupRowsTable kHeadOffsets{QStringLiteral("Head Offsets"),
+                                  QStringLiteral("Head Offsets Temp"),
+                                  QStringLiteral("Telecine"),
+                                  {QStringLiteral("Head Offset ID"), QStringLiteral("Video Standard"),
+                                   QStringLiteral("Film Gauge"), QStringLiteral("Film Rate"),
+                                   QStringLiteral("KeyKode Offset"), QStringLiteral("ARRI Offset"),
+                                   QStringLiteral("AATON Offset")}};
+const SetupRowsTable kParameters{QStringLiteral("Telecine Parameters"),
+                                 QStringLiteral("Telecine Parameters Temp"),
+                                 QStringLiteral("Telecine Setup"),
+                                 {QStringLiteral("Class"), QStringLiteral("Parameter"), QStringLiteral("Description"),
+                                  QStringLiteral("Value")}};
+
+QString Bracketed(const QString& name) { return '[' + name + ']'; }
+
+QString ColumnList(const SetupRowsTable& t, const QString& prefix = QString()) {
+    QStringList names;
+    for (const QString& c : t.columns)
+        names << prefix + Bracketed(c);
+    return names.join(QStringLiteral(", "));
+}
+
+// Fills the staging table with the rows to copy, already under the target's name: the rows of the
+// setup `source` in the user database, or the system database's templates when it is Null.
+void StageRows(const SetupRowsTable& t, const QVariant& source, const QString& target) {
+    gdbSystem.Execute("DELETE * FROM " + Bracketed(t.staging));
+    const QString head = "INSERT INTO " + Bracketed(t.staging) + " (" + Bracketed(t.nameColumn) + ", " +
+                         ColumnList(t) + ") SELECT ?, " + ColumnList(t) + " FROM " + Bracketed(t.table);
+    if (source.isNull())
+        gdbSystem.Execute(head, {target});
+    else
+        gdbSystem.Execute(head + " IN ? WHERE " + Bracketed(t.nameColumn) + " = ?",
+                          {target, gsUserDBPath, source});
+}
+
+// Copies the staged rows into the user table; `missingOnly` leaves out head-offset rows whose ID and
+// video standard the target has already.
+void UnstageRows(const SetupRowsTable& t, bool missingOnly = false) {
+    QString sql = "INSERT INTO " + Bracketed(t.table) + " (" + Bracketed(t.nameColumn) + ", " + ColumnList(t) +
+                  ") SELECT s." + Bracketed(t.nameColumn) + ", " + ColumnList(t, QStringLiteral("s.")) + " FROM " +
+                  Bracketed(t.staging) + " IN ? AS s";
+    if (missingOnly)
+        sql += " WHERE NOT EXISTS (SELECT * FROM [Head Offsets] AS h WHERE h.[Telecine] = s.[Telecine] AND "
+               "h.[Head Offset ID] = s.[Head Offset ID] AND h.[Video Standard] IS s.[Video Standard])";
+    gdbUser.Execute(sql, {gsSystemDBPath});
+}
+
+void DeleteRowsOf(const SetupRowsTable& t, const QString& name) {
+    gdbUser.Execute("DELETE * FROM " + Bracketed(t.table) + " WHERE " + Bracketed(t.nameColumn) + " = ?", {name});
+}
+
+bool HasRowsOf(const SetupRowsTable& t, const QString& name) {
+    dao::Recordset rows =
+        gdbUser.OpenRecordset("SELECT * FROM " + Bracketed(t.table) + " WHERE " + Bracketed(t.nameColumn) + " = ?",
+                              dao::dbOpenSnapshot, dao::dbReadOnly, {name});
+    const bool any = !rows.Eof();
+    rows.Close();
+    return any;
+}
+
+void CopyRows(const SetupRowsTable& t, const QVariant& source, const QString& target, bool missingOnly = false) {
+    StageRows(t, source, target);
+    UnstageRows(t, missingOnly);
+}
+
+} // namespace
+
+bool IsSystemDefaultSetup(const QString& name) {
+    return vb::Left(vb::Trim(name).toUpper(), 14) == QLatin1String("SYSTEM DEFAULT");
+}
+
+void CopyHeadOffsets(const QVariant& source, const QString& target, HeadOffsetFilter filter) {
+    CopyRows(kHeadOffsets, source, target, filter == HeadOffsetFilter::MissingRows);
+}
+
+void CopySetupParameters(const QVariant& source, const QString& target) { CopyRows(kParameters, source, target); }
+
+void CopyRowsForNewSetup(const QVariant& current, const QString& newName) {
+    for (const SetupRowsTable* t : {&kHeadOffsets, &kParameters}) {
+        if (HasRowsOf(*t, newName)) continue;
+        gdbUser.Execute("DELETE * FROM " + Bracketed(t->table) + " WHERE " + Bracketed(t->nameColumn) + " IS NULL");
+        CopyRows(*t, current, newName);
+    }
+}
+
+void RenameSetupRows(const QString& from, const QString& to) {
+    for (const SetupRowsTable* t : {&kHeadOffsets, &kParameters}) {
+        StageRows(*t, from, to);
+        DeleteRowsOf(*t, from);
+        UnstageRows(*t);
+    }
+}
+
+void DeleteSetupRows(const QString& name) {
+    DeleteRowsOf(kHeadOffsets, name);
+    DeleteRowsOf(kParameters, name);
+}
+
+void StoreTelecineSetup(dao::Recordset& setups, bool add, const TelecineSetupFields& fields) {
+    const ShownRow shown = RememberRow(gwsMain, setups);
+    try {
+        gwsMain.BeginTrans();
+        if (add) {
+            setups.AddNew();
+        } else {
+            RenameSetupRows(setups[QStringLiteral("Name")].toString(), fields.name);
+            setups.Edit();
+        }
+        setups.SetField(QStringLiteral("Name"), fields.name);
+        setups.SetField(QStringLiteral("Description"), fields.description);
+        setups.SetField(QStringLiteral("Telecine Type"), fields.telecineType);
+        setups.SetField(QStringLiteral("Biphase Rate"), fields.biphaseRate);
+        setups.SetField(QStringLiteral("Frame Pulse Handling"), fields.framePulse);
+        setups.SetField(QStringLiteral("Film Delay"), fields.filmDelay);
+        setups.SetField(QStringLiteral("Video Delay"), fields.videoDelay);
+        setups.Update();
+        gwsMain.CommitTrans();
+    } catch (...) {
+        AbandonSave(gwsMain, setups, shown);
+        throw;
+    }
+}
+
+void CopyTelecineParameters(const QString& telecineType, const QString& setupName) {
+    dao::Recordset templates, rows;
+    SkipOnError([&] {
+        templates = gdbSystem.OpenRecordset(
+            "SELECT * FROM [Telecine Parameters] WHERE [Telecine Type] = ? ORDER BY Class, Parameter",
+            dao::dbOpenSnapshot, dao::dbReadOnly, {telecineType});
+        rows = gdbUser.OpenRecordset(
+            "SELECT * FROM [Telecine Parameters] WHERE [Telecine Setup] = ? ORDER BY Class, Parameter",
+            dao::dbOpenDynaset, 0, {setupName});
+        for (; !templates.Eof(); templates.MoveNext()) {
+            SkipOnError([&] {
+                rows.FindFirst("(([Class] = ?) AND ([Parameter] = ?))",
+                               {templates["Class"], templates["Parameter"]});
+                if (rows.NoMatch()) {
+                    rows.AddNew();
+                    rows.SetField("Telecine Setup", setupName);
+                    rows.SetField("Class", templates["Class"]);
+                    rows.SetField("Parameter", templates["Parameter"]);
+                } else {
+                    rows.Edit();
+                }
+                rows.SetField("Description", templates["Description"]);
+                rows.SetField("Value", templates["Value"]);
+                rows.Update();
+            });
+            // A refused row leaves its edit open; the next template row starts afresh.
+            SkipOnError([&] {
+                if (rows.EditMode() != dao::dbEditNone) rows.CancelUpdate();
+            });
+        }
+    });
+    SkipOnError([&] { templates.Close(); });
+    SkipOnError([&] { rows.Close(); });
+}
+
+} // namespace strovel

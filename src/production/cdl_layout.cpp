@@ -1,0 +1,26 @@
+#include "production/cdl_layout.h"
+
+#include "production/cdl_reader.h"
+
+namespace strovel {
+
+int LayOutCDLFrames(const std::array<controls::Frame*, 4>& frames, controls::ControlArray<controls::Label>& labels,
+                    controls::ControlArray<controls::TextBox>& fields, int left, int top, int step) {
+    static const char* const captions[] = {"Slope", "Offset", "Power", "Saturation"};
+    for (int i = 0; i < 4; ++i) {
+        frames[size_t(i)]->SetCaption(QLatin1String(captions[i]));
+        frames[size_t(i)]->Move(left, top + i * step, i < 3 ? 4284 : 1644, 600);
+    }
+    static const int labelLeft[] = {384, 1680, 2976}, fieldLeft[] = {636, 1932, 3228};
+    for (int i = 1; i <= 9; ++i) {
+        labels(i).SetCaption(QLatin1String(i % 3 == 1 ? "R:" : i % 3 == 2 ? "G:" : "B:"));
+        labels(i).Move(labelLeft[(i - 1) % 3], 300, 240, 255);
+        fields(i).Move(fieldLeft[(i - 1) % 3], 270, 900, 300);
+    }
+    fields(10).Move(630, 270, 900, 300);
+    for (int i = 1; i <= 10; ++i)
+        fields(i).SetMaxLength(CDLNegatives(i) ? 7 : 6);
+    return top + 3 * step;
+}
+
+} // namespace strovel
