@@ -7,6 +7,7 @@
 #include "database/convert/update_user.h"
 #include "database/convert_fixture.h"
 #include "database/versions.h"
+#include "support/qt_printers.h"
 
 namespace strovel::test {
 
@@ -38,8 +39,10 @@ protected:
         gdbUser = gwsMain.OpenDatabase(gsUserDBPath);
         if (version != kOldest) {
             gsDBVersion = kOldest;
+            gwsMain.BeginTrans();
             RunConversionSteps(gdbUser, UserConversionSteps(std::make_shared<QString>()), nullptr, version);
             WriteFileVersion(gdbUser, version);
+            gwsMain.CommitTrans();
         }
         if (!sql.isEmpty()) {
             gdbUser.Close();

@@ -3,6 +3,8 @@
 
 #include "database/convert/steps.h"
 
+#include "platform/vb.h"
+
 namespace strovel::convert {
 
 namespace {
@@ -28,6 +30,58 @@ const VideoModeChange* FindVideoMode(const QVariant& old) {
     for (const VideoModeChange& change : kVideoModes)
         if (Is(old, change.old)) return &change;
     return nullptr;
+}
+
+void AddVideoSettingsFields(dao::Database& db, const QString& configurations) {
+    AddText(db, configurations, QStringLiteral("Video Mode"), 15);
+    AddText(db, configurations, QStringLiteral("Resolution"), 20);
+    AddText(db, configurations, QStringLiteral("Input Video Type"), 20);
+    AddText(db, configurations, QStringLiteral("Output Video Type"), 20);
+    AddText(db, configurations, QStringLiteral("Output Video Std"), 15);
+    AddText(db, configurations, QStringLiteral("720P Ref"), 30);
+    AddText(db, configurations, QStringLiteral("24 Hz Ref"), 30);
+    AddText(db, configurations, QStringLiteral("24 Hz Offset"), 2);
+    AddField(db, configurations, QStringLiteral("Active LUT"), dao::dbByte, 0);
+    AddField(db, configurations, QStringLiteral("PGM LUT Enable"), dao::dbBoolean, 0);
+    AddField(db, configurations, QStringLiteral("MON LUT Enable"), dao::dbBoolean, 0);
+    AddField(db, configurations, QStringLiteral("MON ANC Enable"), dao::dbBoolean, 0);
+    AddField(db, configurations, QStringLiteral("ANC Delete Line"), dao::dbInteger, 0);
+    AddField(db, configurations, QStringLiteral("PGM ANC Delete"), dao::dbBoolean, 0);
+    AddField(db, configurations, QStringLiteral("MON ANC Delete"), dao::dbBoolean, 0);
+    AddText(db, configurations, QStringLiteral("No Video In"), 25);
+}
+
+void AddMatteAndCdl(dao::Database& db, const QString& configurations, int16_t audioRate) {
+    AddText(db, configurations, QStringLiteral("Matte Aspect Ratio"), 50);
+    AddField(db, configurations, QStringLiteral("Matte Top Line"), dao::dbInteger, 0);
+    AddField(db, configurations, QStringLiteral("Matte Bot Line"), dao::dbInteger, 0);
+    AddText(db, configurations, QStringLiteral("Matte PGM Ctrl"), 20);
+    AddText(db, configurations, QStringLiteral("Matte MON Ctrl"), 20);
+    AddField(db, configurations, QStringLiteral("Audio Time Rate"), dao::dbInteger, 0);
+    AddField(db, configurations, QStringLiteral("CDL"), dao::dbBoolean, 0);
+    EditEveryRow(db, configurations, [&](dao::Recordset& row) {
+        row.SetField(QStringLiteral("Matte Aspect Ratio"), QStringLiteral("1.85 Centered"));
+        row.SetField(QStringLiteral("Matte Top Line"), 0);
+        row.SetField(QStringLiteral("Matte Bot Line"), 0);
+        row.SetField(QStringLiteral("Matte PGM Ctrl"), QStringLiteral("Off"));
+        row.SetField(QStringLiteral("Matte MON Ctrl"), QStringLiteral("Off"));
+        row.SetField(QStringLiteral("Audio Time Rate"), audioRate);
+        row.SetField(QStringLiteral("CDL"), false);
+    });
+    const QString windows = QStringLiteral("Character Windows");
+    AddField(db, windows, QStringLiteral("CDL"), dao::dbBoolean, 0);
+    EditEveryRow(db, windows, [](dao::Recordset& row) { row.SetField(QStringLiteral("CDL"), false); });
+}
+
+int16_t SystemParameterInteger(dao::Database& db, int parameterClass, int parameter, int16_t missing) {
+    dao::Recordset parameters =
+        db.OpenRecordset(QStringLiteral("System Parameters"), dao::dbOpenTable, dao::dbReadOnly);
+    parameters.SetIndex(QStringLiteral("PrimaryKey"));
+    parameters.Seek(QStringLiteral("="), {parameterClass, parameter});
+    const bool found = !parameters.NoMatch();
+    const QVariant value = found ? parameters[QStringLiteral("Value")] : QVariant();
+    parameters.Close();
+    return found ? vb::CInt(value) : missing;
 }
 
 void AddWindowGroups(dao::Database& db, const QString& configurations) {

@@ -30,22 +30,7 @@ QString ReferenceDescription(int code) {
 // Release 3 splits the video mode into mode, resolution, input and output types and an output standard.
 void Project3_0_1(dao::Database& db) {
     if (ModifyFieldName(db, kConfiguration, QStringLiteral("Video Mode"), QStringLiteral("Old Video Mode"), false)) {
-        AddText(db, kConfiguration, QStringLiteral("Video Mode"), 15);
-        AddText(db, kConfiguration, QStringLiteral("Resolution"), 20);
-        AddText(db, kConfiguration, QStringLiteral("Input Video Type"), 20);
-        AddText(db, kConfiguration, QStringLiteral("Output Video Type"), 20);
-        AddText(db, kConfiguration, QStringLiteral("Output Video Std"), 15);
-        AddText(db, kConfiguration, QStringLiteral("720P Ref"), 30);
-        AddText(db, kConfiguration, QStringLiteral("24 Hz Ref"), 30);
-        AddText(db, kConfiguration, QStringLiteral("24 Hz Offset"), 2);
-        AddField(db, kConfiguration, QStringLiteral("Active LUT"), dao::dbByte, 0);
-        AddField(db, kConfiguration, QStringLiteral("PGM LUT Enable"), dao::dbBoolean, 0);
-        AddField(db, kConfiguration, QStringLiteral("MON LUT Enable"), dao::dbBoolean, 0);
-        AddField(db, kConfiguration, QStringLiteral("MON ANC Enable"), dao::dbBoolean, 0);
-        AddField(db, kConfiguration, QStringLiteral("ANC Delete Line"), dao::dbInteger, 0);
-        AddField(db, kConfiguration, QStringLiteral("PGM ANC Delete"), dao::dbBoolean, 0);
-        AddField(db, kConfiguration, QStringLiteral("MON ANC Delete"), dao::dbBoolean, 0);
-        AddText(db, kConfiguration, QStringLiteral("No Video In"), 25);
+        convert::AddVideoSettingsFields(db, kConfiguration);
     }
     const QString encoderReference = ReferenceDescription(5);
     const QString glimmercast24Hz = ReferenceDescription(3);

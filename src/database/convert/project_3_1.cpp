@@ -81,32 +81,9 @@ void Project3_1_50(dao::Database& db) {
 
 // Matte, audio time rate and colour-decision settings, and the project's owner field.
 void Project3_1_60(dao::Database& db) {
-    AddText(db, kConfiguration, QStringLiteral("Matte Aspect Ratio"), 50);
-    AddField(db, kConfiguration, QStringLiteral("Matte Top Line"), dao::dbInteger, 0);
-    AddField(db, kConfiguration, QStringLiteral("Matte Bot Line"), dao::dbInteger, 0);
-    AddText(db, kConfiguration, QStringLiteral("Matte PGM Ctrl"), 20);
-    AddText(db, kConfiguration, QStringLiteral("Matte MON Ctrl"), 20);
-    AddField(db, kConfiguration, QStringLiteral("Audio Time Rate"), dao::dbInteger, 0);
-    AddField(db, kConfiguration, QStringLiteral("CDL"), dao::dbBoolean, 0);
-    dao::Recordset parameters =
-        gdbUser.OpenRecordset(QStringLiteral("System Parameters"), dao::dbOpenTable, dao::dbReadOnly);
-    parameters.SetIndex(QStringLiteral("PrimaryKey"));
-    parameters.Seek(QStringLiteral("="), {25, 26});
-    int16_t rate = parameters.NoMatch() ? 0 : vb::CInt(parameters[QStringLiteral("Value")]);
-    parameters.Close();
+    int16_t rate = convert::SystemParameterInteger(gdbUser, 25, 26, 0);
     if (rate == 0) rate = StandardAudioRate(db);
-    EditEveryRow(db, kConfiguration, [&](dao::Recordset& row) {
-        row.SetField(QStringLiteral("Matte Aspect Ratio"), QStringLiteral("1.85 Centered"));
-        row.SetField(QStringLiteral("Matte Top Line"), 0);
-        row.SetField(QStringLiteral("Matte Bot Line"), 0);
-        row.SetField(QStringLiteral("Matte PGM Ctrl"), QStringLiteral("Off"));
-        row.SetField(QStringLiteral("Matte MON Ctrl"), QStringLiteral("Off"));
-        row.SetField(QStringLiteral("Audio Time Rate"), rate);
-        row.SetField(QStringLiteral("cdl"), false);
-    });
-    const QString windows = QStringLiteral("Character Windows");
-    AddField(db, windows, QStringLiteral("CDL"), dao::dbBoolean, 0);
-    EditEveryRow(db, windows, [](dao::Recordset& row) { row.SetField(QStringLiteral("CDL"), false); });
+    convert::AddMatteAndCdl(db, kConfiguration, rate);
     AddText(db, QStringLiteral("Project"), QStringLiteral("USER ID"), 8);
 }
 

@@ -60,7 +60,16 @@ struct VideoModeChange {
 // The change for an old video mode (exact text), or nullptr for Null and any other text.
 const VideoModeChange* FindVideoMode(const QVariant& old);
 
+// A parameter of the user database's [System Parameters] read as a 16-bit integer: `missing` when no row has the
+// pair; a Null or out-of-range value raises.
+int16_t SystemParameterInteger(dao::Database& db, int parameterClass, int parameter, int16_t missing);
+
 // Steps that a configuration table gets alike in the user database and in a project:
+// the separate input and output video settings of release 3;
+void AddVideoSettingsFields(dao::Database& db, const QString& configurations);
+// the matte controls and audio time-code rate (every row: no matte, that rate) and the CDL group of the
+// configurations and their windows;
+void AddMatteAndCdl(dao::Database& db, const QString& configurations, int16_t audioRate);
 // the window-group fields and flags, with two more text messages;
 void AddWindowGroups(dao::Database& db, const QString& configurations);
 // a stored hardware ID dropped from system configurations and the Glimmercast's KeyKode-reader rows;

@@ -6,6 +6,7 @@
 #include "database/convert/user_steps.h"
 #include "database/dbfiles.h"
 #include "database/keepinstep.h"
+#include "devices/telecine_storage.h"
 #include "foundation/settings.h"
 #include "platform/error.h"
 #include "platform/vb.h"
@@ -112,9 +113,7 @@ void User1_4_6(dao::Database& db) {
     dao::Recordset setups = db.OpenRecordset(QStringLiteral("Telecine Setups"), dao::dbOpenTable);
     for (; !setups.Eof(); setups.MoveNext()) {
         const QString type = TextOf(setups[QStringLiteral("Telecine Type")]);
-        const QString name = TextOf(setups[QStringLiteral("Name")]);
-        (void)type;
-        (void)name;
+        CopyTelecineParameters(type, TextOf(setups[QStringLiteral("Name")]));
     }
     setups.Close();
 }

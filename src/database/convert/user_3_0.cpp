@@ -65,42 +65,21 @@ QVariant RawParameter(dao::Database& db, int parameterClass, int parameter, cons
     return value;
 }
 
-// The Glimmercast's 24 Hz reference from its three priorities: the highest wins.
-QString GlimmercastReference(int p1, int p2, int p3) {
-    if (p1 == 0 && p2 == 0 && p3 == 0) return QStringLiteral("Not initialized");
-    int code = 0;
-    if (p1 < 0 && p2 < 0 && p3 < 0)
-        code = 4;
-    else if (p1 > p2)
-        code = p1 > p3 ? 1 : 3;
-    else
-        code = p2 > p3 ? 2 : 3;
-    return ReferenceDescription(code);
-}
-
 } // namespace
+
+int convert::GlimmercastReferenceCode(int p1, int p2, int p3) {
+    if (p1 == 0 && p2 == 0 && p3 == 0) return 0;
+    if (p1 < 0 && p2 < 0 && p3 < 0) return 4;
+    if (p1 > p2) return p1 > p3 ? 1 : 3;
+    return p2 > p3 ? 2 : 3;
+}
 
 // The single video mode becomes input and output settings; reference, LUT and ANC settings come from the stored
 // system parameters; retired parameters get tables of their own; [General] gets the automatic video standard.
 void User3_0_1(dao::Database& db) {
     LogDebug(kConvertModule, kProcedure, QStringLiteral("adding version 3.0.1 changes"));
     if (ModifyFieldName(db, kConfigurations, QStringLiteral("Video Mode"), QStringLiteral("Old Video Mode"), false)) {
-        AddText(db, kConfigurations, QStringLiteral("Video Mode"), 15);
-        AddText(db, kConfigurations, QStringLiteral("Resolution"), 20);
-        AddText(db, kConfigurations, QStringLiteral("Input Video Type"), 20);
-        AddText(db, kConfigurations, QStringLiteral("Output Video Type"), 20);
-        AddText(db, kConfigurations, QStringLiteral("Output Video Std"), 15);
-        AddText(db, kConfigurations, QStringLiteral("720P Ref"), 30);
-        AddText(db, kConfigurations, QStringLiteral("24 Hz Ref"), 30);
-        AddText(db, kConfigurations, QStringLiteral("24 Hz Offset"), 2);
-        AddField(db, kConfigurations, QStringLiteral("Active LUT"), dao::dbByte, 0);
-        AddBoolean(db, kConfigurations, QStringLiteral("PGM LUT Enable"));
-        AddBoolean(db, kConfigurations, QStringLiteral("MON LUT Enable"));
-        AddBoolean(db, kConfigurations, QStringLiteral("MON ANC Enable"));
-        AddInteger(db, kConfigurations, QStringLiteral("ANC Delete Line"));
-        AddBoolean(db, kConfigurations, QStringLiteral("PGM ANC Delete"));
-        AddBoolean(db, kConfigurations, QStringLiteral("MON ANC Delete"));
-        AddText(db, kConfigurations, QStringLiteral("No Video In"), 25);
+        convert::AddVideoSettingsFields(db, kConfigurations);
     }
     MakeRetiredTable(db, QStringLiteral("Deleted Parameters"), false);
     MakeRetiredTable(db, kDeletedTelecineParameters, true);
@@ -116,7 +95,9 @@ void User3_0_1(dao::Database& db) {
     const int16_t p1 = SystemParameterInteger(db, 15, 12, 0);
     const int16_t p2 = SystemParameterInteger(db, 15, 13, 0);
     const int16_t p3 = SystemParameterInteger(db, 15, 14, 0);
-    const QString glimmercast24Hz = GlimmercastReference(p1, p2, p3);
+    const int glimmercastCode = convert::GlimmercastReferenceCode(p1, p2, p3);
+    const QString glimmercast24Hz =
+        glimmercastCode == 0 ? QStringLiteral("Not initialized") : ReferenceDescription(glimmercastCode);
     const QString encoder720p = ReferenceDescription(5);
     const QString glimmercast720p = ReferenceDescription(7);
 

@@ -45,25 +45,7 @@ void User3_1_50(dao::Database& db) {
 // comment field, which carries the history text.
 void User3_1_60(dao::Database& db) {
     LogStep("3.1.60");
-    AddText(db, kConfigurations, QStringLiteral("Matte Aspect Ratio"), 50);
-    AddInteger(db, kConfigurations, QStringLiteral("Matte Top Line"));
-    AddInteger(db, kConfigurations, QStringLiteral("Matte Bot Line"));
-    AddText(db, kConfigurations, QStringLiteral("Matte PGM Ctrl"), 20);
-    AddText(db, kConfigurations, QStringLiteral("Matte MON Ctrl"), 20);
-    AddInteger(db, kConfigurations, QStringLiteral("Audio Time Rate"));
-    AddBoolean(db, kConfigurations, QStringLiteral("CDL"));
-    const int16_t rate = convert::SystemParameterInteger(db, 25, 26, 0);
-    EditEveryRow(db, kConfigurations, [&](dao::Recordset& row) {
-        row.SetField(QStringLiteral("Matte Aspect Ratio"), QStringLiteral("1.85 Centered"));
-        row.SetField(QStringLiteral("Matte Top Line"), 0);
-        row.SetField(QStringLiteral("Matte Bot Line"), 0);
-        row.SetField(QStringLiteral("Matte PGM Ctrl"), QStringLiteral("Off"));
-        row.SetField(QStringLiteral("Matte MON Ctrl"), QStringLiteral("Off"));
-        row.SetField(QStringLiteral("Audio Time Rate"), rate);
-        row.SetField(QStringLiteral("CDL"), false);
-    });
-    AddBoolean(db, convert::kCharacterWindows, QStringLiteral("CDL"));
-    EditEveryRow(db, convert::kCharacterWindows, [](dao::Recordset& row) { row.SetField(QStringLiteral("CDL"), false); });
+    convert::AddMatteAndCdl(db, kConfigurations, convert::SystemParameterInteger(db, 25, 26, 0));
     AddText(db, convert::kGeneral, QStringLiteral("Comments"), 250);
     convert::SetFirstGeneral(db, QStringLiteral("Comments"), QString(""));
 }

@@ -36,17 +36,6 @@ void AppendIndexIgnoringErrors(dao::Database& db, const QString& table, const QS
     }
 }
 
-int16_t SystemParameterInteger(dao::Database& db, int parameterClass, int parameter, int16_t missing) {
-    dao::Recordset parameters =
-        db.OpenRecordset(QStringLiteral("System Parameters"), dao::dbOpenTable, dao::dbReadOnly);
-    parameters.SetIndex(QStringLiteral("PrimaryKey"));
-    parameters.Seek(QStringLiteral("="), {parameterClass, parameter});
-    const bool found = !parameters.NoMatch();
-    const QVariant value = found ? parameters[QStringLiteral("Value")] : QVariant();
-    parameters.Close();
-    return found ? vb::CInt(value) : missing;
-}
-
 bool RecreateField(dao::Database& db, const QString& table, const QString& field, const QString& temporary,
                    const std::function<bool()>& add,
                    const std::function<QVariant(dao::Recordset&, const QVariant&)>& copy) {

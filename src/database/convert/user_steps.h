@@ -102,16 +102,17 @@ void SetFirstGeneral(dao::Database& db, const QString& field, const QVariant& va
 void AppendIndexIgnoringErrors(dao::Database& db, const QString& table, const QString& name, const QStringList& fields,
                                bool primary = false, bool unique = false);
 
-// A parameter of the user database's [System Parameters] read as a 16-bit integer: `missing` when no row has the
-// pair; a Null or out-of-range value raises.
-int16_t SystemParameterInteger(dao::Database& db, int parameterClass, int parameter, int16_t missing);
-
 // A field re-created with a new type: renamed to `temporary` (silently skipped when that fails), added anew by
 // `add`, every row's value copied over by `copy` (the old value in, the value to store out), the old one deleted.
 // True when the field was re-created.
 bool RecreateField(dao::Database& db, const QString& table, const QString& field, const QString& temporary,
                    const std::function<bool()>& add,
                    const std::function<QVariant(dao::Recordset&, const QVariant&)>& copy = {});
+
+// The [Reference Sources] code of the Glimmercast's 24 Hz reference from its three priorities (system parameters
+// 15/12 to 15/14): the highest wins, ties going to the later one; 4 when all are below 0; 0 when all are 0
+// ("Not initialized").
+int GlimmercastReferenceCode(int p1, int p2, int p3);
 
 // Copies a stored configuration of the user database (a name already there is kept) and gives the configuration
 // of the new name its video mode and, unless "", its film rate. Nothing is set when the source is missing.
