@@ -74,7 +74,7 @@ struct Project : bench::ProjectFiles<> {
         gwsMain.CommitTrans();
         auto& cfg = ConfigDetail();
         setCombo(cfg.cmbFilmRate, "24 fps");
-        setCombo(cfg.cmbFilmGauge, "35mm 4 Perf");
+        setCombo(cfg.cmbFilmGauge, "35 mm 4 perf");
         cfg.chkCaptureComments(0).SetValue(1);
         gaFormOpen[kFormProdSingle] = true;
         frmProdSingle().txtField(10).SetText("day 2");

@@ -1,6 +1,6 @@
 // Converting files of earlier releases. A project: a 100,000-event file from 1.5.87 (tag placeholders among the
 // events, film rates as numbers and Null, the event layout before its widths were settled) against a reference
-// pass, one table recordset setting nine text fields in every row. The conversion walks [Events] with a few
+// pass, one table recordset setting nine text fields (of every release's layout) in every row. The conversion walks [Events] with a few
 // editing and reading passes and rebuilds it at most twice, so it should cost a small number of reference passes.
 
 #include <QDir>
@@ -79,8 +79,8 @@ void BM_ReferencePass(benchmark::State& state) {
         dao::Recordset events = db.OpenRecordset("Events", dao::dbOpenTable);
         for (; !events.Eof(); events.MoveNext()) {
             events.Edit();
-            for (const char* field : {"Red Slope", "Green Slope", "Blue Slope", "Red Offset", "Green Offset",
-                                      "Blue Offset", "Red Power", "Green Power", "Blue Power"})
+            for (const char* field : {"Daily Roll", "Lab Roll", "Camera Roll", "Sound Roll", "Scene", "Slate",
+                                      "Footage", "Video UB In", "Audio UB In"})
                 events.SetField(field, QString(""));
             events.Update();
         }

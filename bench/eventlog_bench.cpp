@@ -65,7 +65,7 @@ struct Project : bench::ProjectFiles<Answers> {
                 "INSERT INTO [Events] ([Event Number], [VT Roll], [Video TC In], [Video TC Out], [Video TC Drop], "
                 "[Scene], [Take], [Comments], [Film Rate], [Film Gauge], [KeyKode In Prefix], [KeyKode In], "
                 "[KeyKode Out Prefix], [KeyKode out], [ABS Frames In], [ABS Frames Out], [Tag]) "
-                "VALUES (?, ?, ?, ?, 0, ?, '1', 'note', '24 frames per second (60i)', '35mm 4 Perf', 'KU123456', "
+                "VALUES (?, ?, ?, ?, 0, ?, '1', 'note', '24 frames per second (60i)', '35 mm 4 perf', 'KU123456', "
                 "'0100+00', 'KU123456', '0110+00', ?, ?, ?)",
                 {i % 30000, RollName(roll), in, in, QString::number(i % 97), i, i + 200, QString("T%1").arg(i)});
         }

@@ -67,7 +67,7 @@ SELECT d.d, f.name, CASE WHEN s.fam IN ('1080', '720') THEN '1' ELSE '0' END, f.
     CASE d.d WHEN 0 THEN 'Ink Number Counter' ELSE '' END,
     'Video LTC Reader Time', 'Video LTC Reader User Bits', 'Audio LTC Reader Time', 'Audio LTC Reader User Bits',
     CASE s.rate WHEN 24 THEN 30 ELSE s.rate END, 'Time Code Generator', 'User Bits Generator', 'Time Code Generator',
-    'Time Code Generator', 'User Bits Generator', '35mm 4 Perf', f.frate, 'KeyKode (Standard)', 'Generic',
+    'Time Code Generator', 'User Bits Generator', '35 mm 4 perf', f.frate, 'KeyKode (Standard)', 'Generic',
     '4 Pulses per Frame', 'Active Low Filtered', 2, 2, 'SYSTEM DEFAULT', 0, 1,
     'Small', 'White on Black', 'On at Event Start for Duration', 'All Windows', '16 x 9 Letterbox',
     'Field Processing', 'Default', 'Default', '', 2, 2, 2, 2, '00:00:00:00', '00:00:00:00', m.d3a, m.d3b,

@@ -21,15 +21,15 @@ INSERT INTO "fam" VALUES
 -- Film gauges: ID, description, code, perfs per frame, foot and key, FTL, ALE and ODB texts.
 CREATE TEMP TABLE "gauge" (id, d, code, perf_frame, perf_foot, perf_key, ftl, ale, odb, ign);
 INSERT INTO "gauge" VALUES
-    ('FG354P', '35mm 4 Perf', 1, 4, 64, 64, '35mm 4P', '35 mm,4 perf', '35mm 4 perf', 0),
-    ('FG353P', '35mm 3 Perf', 2, 3, 64, 64, '35mm 3P', '35 mm,3 perf', '35mm 3 perf', 0),
-    ('FG352P', '35mm 2 Perf', 3, 2, 64, 64, '35mm 2P', '35 mm,2 perf', '35mm 2 perf', 0),
-    ('FG358P', '35mm 8 Perf', 4, 8, 64, 64, '35mm 8P', '35 mm,8 perf', '35mm 8 perf', 0),
-    ('FG354R', '35mm 4 Perf Reverse', 5, 4, 64, 64, '35mm 4PR', '35 mm,4 perf', '35mm 4 perf', 0),
-    ('FG665P', '65mm 5 Perf', 6, 5, 120, 120, '65mm 5P', '65 mm,5 perf', '65mm 5 perf', 0),
-    ('FG668P', '65mm 8 Perf', 7, 8, 120, 120, '65mm 8P', '65 mm,8 perf', '65mm 8 perf', 0),
-    ('FG6615P', '65mm 15 Perf', 8, 15, 120, 120, '65mm 15P', '65 mm,15 perf', '65mm 15 perf', 0),
-    ('FG161P', '16mm', 9, 1, 40, 20, '16mm', '16 mm', '16mm', 0);
+    ('FG354P', '35 mm 4 perf', 1, 4, 64, 64, '35mm 4P', '35 mm,4 perf', '35mm 4 perf', 0),
+    ('FG353P', '35 mm 3 perf', 2, 3, 64, 64, '35mm 3P', '35 mm,3 perf', '35mm 3 perf', 0),
+    ('FG352P', '35 mm 2 perf', 3, 2, 64, 64, '35mm 2P', '35 mm,2 perf', '35mm 2 perf', 0),
+    ('FG358P', '35 mm 8 perf', 4, 8, 64, 64, '35mm 8P', '35 mm,8 perf', '35mm 8 perf', 0),
+    ('FG354R', '35 mm 4 perf reverse', 5, 4, 64, 64, '35mm 4PR', '35 mm,4 perf', '35mm 4 perf', 0),
+    ('FG665P', '65 mm (120) 5 perf', 6, 5, 120, 120, '65mm 5P', '65 mm,5 perf', '65mm 5 perf', 0),
+    ('FG668P', '65 mm (120) 8 perf', 7, 8, 120, 120, '65mm 8P', '65 mm,8 perf', '65mm 8 perf', 0),
+    ('FG6615P', '65 mm (120) 15 perf', 8, 15, 120, 120, '65mm 15P', '65 mm,15 perf', '65mm 15 perf', 0),
+    ('FG161P', '16 mm 20 frm/key', 9, 1, 40, 20, '16mm', '16 mm', '16mm', 0);
 
 -- Film transfer rates and the video standards (by raster family) each is offered with.
 CREATE TEMP TABLE "rate" (id, d, code, ftl, ale, fam);

@@ -5,6 +5,7 @@
 #include "configuration/config_install.h"
 #include "database/convert/update.h"
 #include "devices/frmoptions.h"
+#include "devices/frmtelecine.h"
 #include "events/install.h"
 #include "foundation/errors.h"
 #include "platform/application.h"
@@ -34,6 +35,7 @@ int main(int argc, char* argv[]) {
     strovel::InstallConfigurationWindows();
     strovel::InstallFileConversions();
     strovel::InstallOptionsWindow();
+    strovel::InstallTelecineWindows();
     strovel::InstallCodeEditWindows();
     strovel::Main();
     return QApplication::exec();

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/controls/controls.h"
+#include "platform/report/report_control.h"
 #include "platform/serial.h"
 #include "platform/udpsocket.h"
 
@@ -83,6 +84,9 @@ public:
     controls::Timer Timer1{*this, "Timer1"};
     controls::Timer KKMissingTimer{*this, "KKMissingTimer"};
     controls::Timer tmrAnnounceResponse{*this, "tmrAnnounceResponse"};
+
+    // The report engine of the report and export dialog: its preview place, printer and print call.
+    report::ReportControl Report1;
 
     // The serial link to the current unit, the relay port and the sockets.
     SerialPort Comm1;

@@ -44,7 +44,7 @@ protected:
         gsLastCaptureSound.clear();
         auto& cfg = ConfigDetail();
         setCombo(cfg.cmbFilmRate, "24 fps");
-        setCombo(cfg.cmbFilmGauge, "35mm 4 Perf");
+        setCombo(cfg.cmbFilmGauge, "35 mm 4 perf");
         setCombo(cfg.cmbVirtualSlateMode(0), "none");
         cfg.chkCaptureComments(0).SetValue(1);
         gaFormOpen[kFormProdSingle] = true;

@@ -72,7 +72,7 @@ TEST_P(ReelCaptureTest, EachTakeStoresWhatTheReelHadAtItsTriggerFrames) {
     }
     sendProjectConfiguration(
         [&filter](frmConfigDetail& f) {
-            Choose(f.cmbFilmGauge, "35mm 3 Perf");
+            Choose(f.cmbFilmGauge, "35 mm 3 perf");
             if (filter.isEmpty()) return;
             Choose(f.cmbHorizFilter, "Custom");
             f.txtFilterFile.SetTag(filter);

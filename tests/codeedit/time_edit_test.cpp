@@ -30,7 +30,7 @@ protected:
     void AddEvent(QVariantMap extra = {}) {
         QVariantMap fields{{"Event Number", 1},
                            {"VT Roll", "    VT01"},
-                           {"Film Gauge", "35mm 4 Perf"},
+                           {"Film Gauge", "35 mm 4 perf"},
                            {"Film Rate", "24 frames per second (60i)"},
                            {"Video TC In", "01:00:00:00"},
                            {"Video TC Out", "01:00:04:00"},
@@ -254,9 +254,9 @@ TEST_F(TimeEditTest, EnablingKeyKodeLaterComputesWithTheGauge) {
 }
 
 TEST_F(TimeEditTest, ThreePerfPickByHandMovesTheOut) {
-    AddEvent({{"Film Gauge", "35mm 3 Perf"}, {"KeyKode In", "0004+05"}, {"KeyKode out", "0010+05"},
+    AddEvent({{"Film Gauge", "35 mm 3 perf"}, {"KeyKode In", "0004+05"}, {"KeyKode out", "0010+05"},
               {"Perf In", "1"}, {"Perf Out", "1"}});
-    config.filmGauge = "35mm 3 Perf";
+    config.filmGauge = "35 mm 3 perf";
     opening = {{"No", "Video and KeyKode durations do not coincide."}};
     EditCodes([](frmTimeEdit& t) {
         EXPECT_TRUE(t.fraKKPerfIn.Visible());

@@ -628,11 +628,11 @@ TEST_F(CodeRules, AThreePerfGaugeRoundsTheEncodersDelayAndAdvance) {
     frmConfigDetail& f = Open();
     f.txtInkDelay(0).SetText("4");
     f.txtInkAdvance(0).SetText("3");
-    Pick(f.cmbFilmGauge, "35mm 3 Perf");
+    Pick(f.cmbFilmGauge, "35 mm 3 perf");
     EXPECT_EQ(f.txtInkDelay(0).Text(), "6");
     EXPECT_EQ(f.txtInkAdvance(0).Text(), "3");
     f.txtInkDelay(0).SetText("4");
-    Pick(f.cmbFilmGauge, "35mm 4 Perf");
+    Pick(f.cmbFilmGauge, "35 mm 4 perf");
     EXPECT_EQ(f.txtInkDelay(0).Text(), "4");
 }
 

@@ -82,8 +82,8 @@ TEST_F(PageRulesTest, NumericBoxesClampSelectAndRound) {
     // The shipped limits: play window 0..99 (default 2), start delay and end advance 0..99 (default 0).
     ASSERT_EQ(giKKJamPlayMax, 99);
     frmConfigDetail& f = ConfigDetail();
-    f.cmbFilmGauge.AddItem("35mm 4 Perf");
-    f.cmbFilmGauge.AddItem("35mm 3 Perf");
+    f.cmbFilmGauge.AddItem("35 mm 4 perf");
+    f.cmbFilmGauge.AddItem("35 mm 3 perf");
     auto leave = [](controls::TextBox& box, const QString& typed) {
         box.SetText(typed);
         box.LostFocus();

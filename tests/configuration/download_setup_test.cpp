@@ -231,7 +231,7 @@ TEST_F(DownloadSetupTest, FilmGeometryFollowsTheGauge) {
         const char* code;
     };
     for (const Case& c :
-         {Case{"35mm 3 Perf", 3, 64, 64, "02"}, Case{"16mm", 1, 40, 20, "09"}, Case{"70mm IMAX", 1, 40, 20, "00"}}) {
+         {Case{"35 mm 3 perf", 3, 64, 64, "02"}, Case{"16 mm 20 frm/key", 1, 40, 20, "09"}, Case{"70mm IMAX", 1, 40, 20, "00"}}) {
         Choose(f.cmbFilmGauge, c.gauge);
         f.lblHeadOffset.SetCaption("0");
         const auto sent = RunPhase(FilmDataPhase, f, 0, 0x4100);

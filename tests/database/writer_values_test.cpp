@@ -56,7 +56,7 @@ std::vector<Stored> Cases() {
         {"capture", "MastProj.mdb", "Events", "Footage", "00012+05"},
         {"capture", "MastProj.mdb", "Events", "Footage", "Negative"},
         {"capture", "MastProj.mdb", "Events", "Film Rate", "24 frames per second (60i)"},
-        {"capture", "MastProj.mdb", "Events", "Film Gauge", "35mm 4 Perf Reverse"},
+        {"capture", "MastProj.mdb", "Events", "Film Gauge", "35 mm 4 perf reverse"},
         {"capture", "MastProj.mdb", "Events", "Lab Roll", "NOTFOUND"},
         {"capture", "MastProj.mdb", "Events", "Camera Roll", ""},
         {"capture", "MastProj.mdb", "Events", "Take", "1234ABCDEFGH"}, // daily Take and Camera, uncut

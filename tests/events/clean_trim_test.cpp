@@ -60,7 +60,7 @@ TEST_F(CleanTrimTest, TrimTable) {
                               {"Video TC Drop", false},
                               {"ABS Frames In", 1000},
                               {"Film Rate", "24 frames per second (60i)"},
-                              {"Film Gauge", "35mm 4 Perf"}};
+                              {"Film Gauge", "35 mm 4 perf"}};
     QVariantMap audio = base;
     audio.insert({{"audio tc In", "02:00:00:00"}, {"audio tc out", "x"}, {"Audio TC Drop", false}});
     const QStringList video = {"Video TC Out", "Video Duration", "ABS Frames Out", "Footage"};
@@ -88,7 +88,7 @@ TEST_F(CleanTrimTest, KeyKodeAndInkOutPoints) {
     const QVariantMap film = {{"Video TC In", "01:00:00:00"},
                               {"Video TC Drop", false},
                               {"Film Rate", "24 frames per second (60i)"},
-                              {"Film Gauge", "35mm 4 Perf"},
+                              {"Film Gauge", "35 mm 4 perf"},
                               {"KeyKode In Prefix", "KU123456"},
                               {"KeyKode In", "0100+00"},
                               {"KeyKode Out Prefix", "KU123456"},
@@ -104,7 +104,7 @@ TEST_F(CleanTrimTest, KeyKodeAndInkOutPoints) {
     EXPECT_EQ(Trim(film, 100, out), "KU123456|0105+00||0105+00|1");
     // FG354R counts KeyKode backwards and ink forwards; a KeyKode before the roll's start is not written.
     QVariantMap reverse = film;
-    reverse["Film Gauge"] = "35mm 4 Perf Reverse";
+    reverse["Film Gauge"] = "35 mm 4 perf reverse";
     EXPECT_EQ(Trim(reverse, 100, out), "KU123456|0095+00||0105+00|1");
     reverse["KeyKode In Prefix"] = "KU000000";
     reverse["KeyKode In"] = "0000+04";
@@ -137,7 +137,7 @@ TEST_F(CleanTrimTest, CleaningARoll) {
                      {"Video TC Out", e[1]},
                      {"Video TC Drop", false},
                      {"Film Rate", "24 frames per second (60i)"},
-                     {"Film Gauge", "35mm 4 Perf"}});
+                     {"Film Gauge", "35 mm 4 perf"}});
     // The last event, without an Out, is never trimmed.
     AddEventRow({{"VT Roll", "    VT01"}, {"Video TC In", "01:00:30:00"}, {"Video TC Drop", false}});
     AddEventRow({{"VT Roll", "    OTHER"}, {"Video TC In", "01:00:00:00"}, {"Video TC Out", "02:00:00:00"}});
@@ -174,10 +174,10 @@ TEST_F(CleanTrimTest, CleaningARoll) {
 TEST_F(CleanTrimTest, CleaningTrimsEachEventByItsOwnGauge) {
     config.videoFrameRate = 30;
     const char* events[][2] = {
-        {"01:00:00:00", "35mm 4 Perf"},
-        {"01:00:03:10", "35mm 4 Perf Reverse"},
-        {"01:00:06:20", "35mm 4 Perf"},
-        {"01:00:10:00", "35mm 4 Perf Reverse"},
+        {"01:00:00:00", "35 mm 4 perf"},
+        {"01:00:03:10", "35 mm 4 perf reverse"},
+        {"01:00:06:20", "35 mm 4 perf"},
+        {"01:00:10:00", "35 mm 4 perf reverse"},
     };
     for (const auto& [in, gauge] : events)
         AddEventRow({{"VT Roll", "    VT01"},

@@ -27,7 +27,7 @@ TEST_F(EventEditorTest, NewEventContinuesTheCurrentOne) {
                  {"ABS Frames Out", 250}});
     SetLastRoll(2);
     config.captureKeyKode = true;
-    config.filmGauge = "35mm 4 Perf";
+    config.filmGauge = "35 mm 4 perf";
     frmEvents& log = OpenLog();
     gdbProject.Execute("UPDATE [Events] SET [VT Roll] = '    GONE'");
     log.cmbVTRoll.SetListIndex(0);
@@ -40,7 +40,7 @@ TEST_F(EventEditorTest, NewEventContinuesTheCurrentOne) {
         EXPECT_EQ(e.lblKKIn.Caption(), "0000+00");
         EXPECT_EQ(e.lblRedSlope.Caption(), "1.2000");
         EXPECT_EQ(e.cmbField(2).Text(), "    VT01"); // a roll no longer listed: the first, as the log shows all
-        EXPECT_EQ(e.cmbFilmGauge.Text(), "35mm 4 Perf");
+        EXPECT_EQ(e.cmbFilmGauge.Text(), "35 mm 4 perf");
         EXPECT_EQ(e.chkATrack(2).Value(), controls::vbChecked);
         EXPECT_EQ(e.chkATrack(3).Value(), controls::vbUnchecked);
         EXPECT_EQ(e.lABSFramesIn, 10);

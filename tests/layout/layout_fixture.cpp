@@ -17,8 +17,8 @@ LayoutWorld::LayoutWorld() {
     gsProjectTag = QStringLiteral("1A2B");
     SeedProject();
     OpenProjectEditor();
-    // The main window fills the screen.
-    frmMDI().Move(0, 0, 1280 * 15, 800 * 15);
+    // The main window fills the screen below its title bar.
+    frmMDI().Move(0, 0, kScreenWidth * 15, (kScreenHeight - kTitleBarHeight) * 15);
 }
 
 LayoutWorld::~LayoutWorld() {
@@ -63,7 +63,7 @@ void LayoutWorld::SeedProject() {
             {"Comments", QString(80, 'W')},
             {"Audio Tracks", "1234"},
             {"Film Rate", "24"},
-            {"Film Gauge", "35mm 4 Perf"},
+            {"Film Gauge", "35 mm 4 perf"},
             {"Video TC In", "23:59:58:29"},
             {"Video TC Out", "23:59:59:29"},
             {"Audio TC In", "23:59:58:29"},

@@ -159,6 +159,26 @@ TEST(ListControl, KeepsSelectionAndItemDataInStep) {
     EXPECT_EQ(p.lst.NewIndex(), 0);
 }
 
+TEST(ListBox, MultiSelectKeepsAMarkPerItem) {
+    Probe p;
+    for (const char* item : {"A001", "A002", "A003"})
+        p.lst.AddItem(item);
+    p.lst.SetMultiSelect(vbMultiSelectSimple);
+    p.log.clear();
+    p.lst.SetSelected(2, true);
+    p.lst.SetSelected(2, true); // no change, no Click
+    EXPECT_TRUE(p.lst.UserToggle(0));
+    EXPECT_EQ(p.lst.SelCount(), 2);
+    EXPECT_TRUE(p.lst.Selected(0) && !p.lst.Selected(1) && p.lst.Selected(2));
+    EXPECT_EQ(p.lst.ListIndex(), 0);
+    EXPECT_TRUE(p.lst.UserToggle(0));
+    EXPECT_FALSE(p.lst.Selected(0));
+    EXPECT_EQ(p.log, (std::vector<QString>{"lst.Click", "lst.Click", "lst.Click"}));
+    p.lst.SetEnabled(false);
+    EXPECT_FALSE(p.lst.UserToggle(1));
+    EXPECT_EQ(p.lst.SelCount(), 1);
+}
+
 TEST(MaskEdBox, TypesIntoPlacesAndKeepsBlanks) {
     Probe p;
     p.med.SetPromptChar(' ');

@@ -12,7 +12,9 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -71,6 +73,19 @@ TEST(FormView, NamesEveryWidgetAfterItsControl) {
         EXPECT_NE(view.find(name), nullptr) << name;
     EXPECT_EQ(view.find<QRadioButton>("optA")->parentWidget(), view.find("fraMode")) << "options sit in the frame";
     EXPECT_NE(view.widget()->findChild<QAction*>("mnuFileExit"), nullptr);
+}
+
+// A window's menu bar stands above the client area: a control at the top is not covered by it.
+TEST(FormView, ControlsStandBelowTheWindowsMenuBar) {
+    frmSmall f;
+    f.txtName.Move(0, 0, 1200, 300);
+    FormView view(f);
+    view.widget()->resize(300, 200);
+    if (QLayout* column = view.widget()->layout()) column->activate();
+    const auto* bar = view.widget()->findChild<QMenuBar*>("menuBar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_GT(bar->height(), 0);
+    EXPECT_GE(view.find("txtName")->mapTo(view.widget(), QPoint(0, 0)).y(), bar->geometry().bottom());
 }
 
 TEST(FormView, MirrorsModelChanges) {

@@ -17,6 +17,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace strovel::controls {
 
 namespace {
@@ -195,23 +197,30 @@ FormView::FormView(Form& form, bool asDialog, QWidget* parent) : form_(form) {
     } else {
         top_ = (asDialog || form.formKind() == FormKind::Dialog) ? new QDialog(parent) : new QWidget(parent);
         client = top_;
+        // A window's menu bar stands above its client area, where the controls' coordinates start.
+        const auto& all = form.Controls();
+        if (std::any_of(all.begin(), all.end(), [](const Control* c) { return c->kind() == Kind::Menu; })) {
+            menuBar_ = new QMenuBar(top_);
+            menuBar_->setObjectName("menuBar");
+            auto* column = new QVBoxLayout(top_);
+            column->setContentsMargins(0, 0, 0, 0);
+            column->setSpacing(0);
+            column->setMenuBar(menuBar_);
+            client = new QWidget(top_);
+            client->setObjectName("client");
+            column->addWidget(client, 1);
+        }
         BuildChildren(nullptr, client);
         // A toolbar sits in its container: first in the container's column, or at its place.
         for (Control* c : form.Controls())
             if (c->kind() == Kind::Toolbar) {
                 auto it = widgets_.find(c->Container());
-                QWidget* parent = it != widgets_.end() ? it->second : top_.data();
+                QWidget* parent = it != widgets_.end() ? it->second : client;
                 QToolBar* bar = ToolbarWidget(static_cast<Toolbar&>(*c), parent);
                 if (auto* column = qobject_cast<QBoxLayout*>(parent->layout()))
                     column->insertWidget(0, bar);
                 else
                     bar->move(TwipsToPixelsX(c->Left()), TwipsToPixelsY(c->Top()));
-            }
-        for (const Control* c : form.Controls())
-            if (c->kind() == Kind::Menu) {
-                menuBar_ = new QMenuBar(top_);
-                menuBar_->setObjectName("menuBar");
-                break;
             }
     }
     top_->setObjectName(form.Name());

@@ -146,4 +146,51 @@ bool ComboBox::UserSetText(const QString& value) {
 ListBox::ListBox(Form& form, const QString& name, int index, Control* container)
     : ListControl(Kind::ListBox, form, name, index, container) {}
 
+bool ListBox::Selected(int index) const {
+    if (index < 0 || index >= ListCount())
+        RaiseControlError(errInvalidIndex, objectName());
+    return multiSelect_ == vbMultiSelectNone ? index == ListIndex() : items_[size_t(index)].selected;
+}
+
+void ListBox::SetSelected(int index, bool value) {
+    if (index < 0 || index >= ListCount())
+        RaiseControlError(errInvalidIndex, objectName());
+    if (multiSelect_ == vbMultiSelectNone) {
+        if (value)
+            SetListIndex(index);
+        else if (index == ListIndex())
+            SetListIndex(-1);
+        return;
+    }
+    const bool changed = items_[size_t(index)].selected != value;
+    items_[size_t(index)].selected = value;
+    listIndexRef() = index;
+    Changed();
+    if (changed)
+        Fire(Click);
+}
+
+int ListBox::SelCount() const {
+    if (multiSelect_ == vbMultiSelectNone)
+        return ListIndex() >= 0 ? 1 : 0;
+    int count = 0;
+    for (const Item& item : items_)
+        count += item.selected ? 1 : 0;
+    return count;
+}
+
+bool ListBox::UserToggle(int index) {
+    if (multiSelect_ == vbMultiSelectNone)
+        return UserSelect(index);
+    if (!CanFocus() || index < 0 || index >= ListCount()) {
+        Changed();
+        return false;
+    }
+    items_[size_t(index)].selected = !items_[size_t(index)].selected;
+    listIndexRef() = index;
+    Changed();
+    Fire(Click);
+    return true;
+}
+
 } // namespace strovel::controls

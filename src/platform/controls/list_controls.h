@@ -58,6 +58,7 @@ protected:
     struct Item {
         QString text;
         int32_t data = 0;
+        bool selected = false; // multi-select lists
     };
     std::vector<Item> items_;
 
@@ -100,6 +101,10 @@ private:
     QString text_;
 };
 
+// Multi-select styles of a list box.
+inline constexpr int vbMultiSelectNone = 0;
+inline constexpr int vbMultiSelectSimple = 1;
+
 class ListBox : public ListControl {
 public:
     ListBox(Form& form, const QString& name, Control* container = nullptr) : ListBox(form, name, -1, container) {}
@@ -107,6 +112,23 @@ public:
 
     // The selected item's text, "" when none.
     QString Text() const { return List(ListIndex()); }
+
+    // vbMultiSelectSimple: each item is selected on its own and a click toggles it.
+    int MultiSelect() const { return multiSelect_; }
+    void SetMultiSelect(int value) { Assign(multiSelect_, value); }
+    // Whether an item is selected (a multi-select list's own mark, else the ListIndex item).
+    bool Selected(int index) const;
+    // Selects or clears an item; the item becomes the current one and Click runs when the mark changed.
+    void SetSelected(int index, bool value);
+    // The number of selected items.
+    int SelCount() const;
+
+    // The user clicks an item of a multi-select list: its mark toggles, it becomes the current item and
+    // Click runs. Refused when disabled.
+    bool UserToggle(int index);
+
+private:
+    int multiSelect_ = vbMultiSelectNone;
 };
 
 } // namespace strovel::controls

@@ -328,10 +328,20 @@ QWidget* ComboWidget(ComboBox& combo, QWidget* parent) {
 QWidget* ListWidget(ListBox& list, QWidget* parent) {
     auto* w = new QListWidget(parent);
     QObject::connect(w, &QListWidget::currentRowChanged, w, [&list, life = list.LifeToken()](int row) {
-        if (!life.expired() && row >= 0) list.UserSelect(row);
+        if (!life.expired() && row >= 0 && list.MultiSelect() == vbMultiSelectNone) list.UserSelect(row);
+    });
+    // A multi-select list: each mark the user changes on screen toggles the model's item.
+    QObject::connect(w, &QListWidget::itemSelectionChanged, w, [&list, w, life = list.LifeToken()] {
+        if (life.expired() || list.MultiSelect() == vbMultiSelectNone) return;
+        for (int i = 0; i < w->count() && i < list.ListCount(); ++i)
+            if (w->item(i)->isSelected() != list.Selected(i)) list.UserToggle(i);
     });
     BindRefresh(list, w, [&list, w] {
+        const bool multi = list.MultiSelect() != vbMultiSelectNone;
+        // Marks set from the model are not the user's clicks.
+        const QSignalBlocker quiet(multi ? w : nullptr);
         ApplyCommon(list, w);
+        w->setSelectionMode(multi ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
         bool same = w->count() == list.ListCount();
         for (int i = 0; same && i < w->count(); ++i)
             same = w->item(i)->text() == list.List(i);
@@ -340,7 +350,13 @@ QWidget* ListWidget(ListBox& list, QWidget* parent) {
             for (int i = 0; i < list.ListCount(); ++i)
                 w->addItem(list.List(i));
         }
-        w->setCurrentRow(list.ListIndex());
+        if (multi) {
+            for (int i = 0; i < w->count(); ++i)
+                w->item(i)->setSelected(list.Selected(i));
+            if (list.ListIndex() >= 0) w->setCurrentRow(list.ListIndex(), QItemSelectionModel::NoUpdate);
+        } else {
+            w->setCurrentRow(list.ListIndex());
+        }
     });
     return w;
 }

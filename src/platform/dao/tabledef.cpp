@@ -197,19 +197,25 @@ void Rebuild(WorkspaceImpl& ws, const QString& schema, const TableInfo& old, con
         QStringList marks(common.size() + (keyFromRows ? 0 : 1), QStringLiteral("?"));
         detail::Statement write(ws.db(), "INSERT INTO " + target + " (" + rowid + columns + ") VALUES (" +
                                              marks.join(", ") + ")");
+        // The conversion of each common field, looked up once; the others are copied as SQLite holds them.
+        std::vector<const Conversion*> converting;
+        for (const QString& name : common) {
+            const auto conversion = conversions.find(name.toLower());
+            converting.push_back(conversion == conversions.end() ? nullptr : &conversion->second);
+        }
+        const int first = keyFromRows ? 1 : 2;
         while (read.Step()) {
             const qint64 row = sqlite3_column_int64(read.get(), 0);
-            QVariantList values;
-            if (!keyFromRows) values << row;
+            if (!keyFromRows) sqlite3_bind_int64(write.get(), 1, row);
             for (int i = 0; i < common.size(); ++i) {
-                const auto conversion = conversions.find(common[i].toLower());
-                if (conversion == conversions.end())
-                    values << ReadValue(read.get(), i + 1, dbText, false);
+                const Conversion* conversion = converting[size_t(i)];
+                if (!conversion)
+                    sqlite3_bind_value(write.get(), first + i, sqlite3_column_value(read.get(), i + 1));
                 else
-                    values << Converted(conversion->second,
-                                        ReadValue(read.get(), i + 1, conversion->second.from.type, true), old.name, row);
+                    BindValue(write.get(), first + i,
+                              Converted(*conversion, ReadValue(read.get(), i + 1, conversion->from.type, true),
+                                        old.name, row));
             }
-            write.Bind(values);
             write.Step();
             write.Reset();
         }

@@ -1,0 +1,325 @@
+#include "devices/frmtelecinedetail.h"
+
+#include "configuration/config_download.h"
+#include "configuration/film_telecine.h"
+#include "database/dbfiles.h"
+#include "devicelink/link_state.h"
+#include "devicelink/link_states.h"
+#include "devices/frmtelecine.h"
+#include "devices/telecine_send.h"
+#include "devices/telecine_storage.h"
+#include "foundation/dblookup.h"
+#include "foundation/errors.h"
+#include "foundation/formposition.h"
+#include "foundation/mousepointer.h"
+#include "foundation/msgdialog.h"
+#include "foundation/skip_on_error.h"
+#include "foundation/textutil.h"
+#include "platform/prompts.h"
+#include "platform/vb.h"
+#include "shell/config_constants.h"
+#include "shell/window_hooks.h"
+#include "users/users.h"
+#include "users/window_helpers.h"
+
+#include <optional>
+
+namespace strovel {
+
+namespace {
+
+const QString kModule = QStringLiteral("frmTelecineDetail");
+
+// A delay box's text as a whole number, nothing for any other text.
+std::optional<qlonglong> WholeNumber(const QString& text) {
+    bool ok = false;
+    const qlonglong n = text.trimmed().toLongLong(&ok);
+    if (!ok) return std::nullopt;
+    return n;
+}
+
+void SelectEntry(controls::ComboBox& list, const QString& text) {
+    list.SetListIndex(FindListIndex(list, text, 0));
+}
+
+} // namespace
+
+frmTelecineDetail::frmTelecineDetail(frmTelecine& list) : Form(kModule, controls::FormKind::Dialog), list_(list) {
+    SetCaption(QStringLiteral("Edit Telecine Setup"));
+    SetWidth(6600);
+    lblName.SetCaption(QStringLiteral("Setup Name:"));
+    txtTelecine.SetMaxLength(40);
+    lblDescription.SetCaption(QStringLiteral("Description:"));
+    txtDescription.SetMaxLength(60);
+    lblTelecineType.SetCaption(QStringLiteral("Telecine Type:"));
+    lblBiPhaseRate.SetCaption(QStringLiteral("Biphase Rate:"));
+    lblFramePulse.SetCaption(QStringLiteral("Frame Pulse Handling:"));
+    for (controls::ComboBox* list : {&cmbTelecineType, &cmbBiPhaseRate, &cmbFramePulse})
+        list->SetStyle(controls::vbComboDropdownList);
+    lblVideoDelay.SetCaption(QStringLiteral("Video Processing Delay:"));
+    lblVideoUnits.SetCaption(QStringLiteral("Video Fields"));
+    lblFilmDelay.SetCaption(QStringLiteral("Pre-Store Delay:"));
+    lblFilmUnits.SetCaption(QStringLiteral("Film Frames"));
+    for (controls::TextBox* box : {&txtVideoDelay, &txtFilmDelay}) {
+        box->SetMaxLength(4);
+        box->SetWidth(700);
+    }
+    btnKKHeadOffsets.SetCaption(QStringLiteral("KK Head Offsets"));
+    btnARRIOffsets.SetCaption(QStringLiteral("ARRI TC Offsets"));
+    btnMatrixOffsets.SetCaption(QStringLiteral("Matrix TC Offsets"));
+    btnParameters.SetCaption(QStringLiteral("Parameters"));
+    btnOK.SetCaption(QStringLiteral("OK"));
+    btnOK.SetDefault(true);
+    btnOK.SetEnabled(false);
+    btnApply.SetCaption(QStringLiteral("&Apply"));
+    btnApply.SetEnabled(false);
+    btnCancel.SetCaption(QStringLiteral("Cancel"));
+    btnCancel.SetCancel(true);
+    using controls::LayoutCell;
+    SetLayoutRows(nullptr, {{LayoutCell(lblName), LayoutCell(txtTelecine)},
+                            {LayoutCell(lblDescription), LayoutCell(txtDescription)},
+                            {LayoutCell(lblTelecineType), LayoutCell(cmbTelecineType)},
+                            {LayoutCell(lblTelecineDescription, 2)},
+                            {LayoutCell(lblBiPhaseRate), LayoutCell(cmbBiPhaseRate)},
+                            {LayoutCell(lblFramePulse), LayoutCell(cmbFramePulse)},
+                            {LayoutCell(lblVideoDelay), LayoutCell({&txtVideoDelay, &lblVideoUnits})},
+                            {LayoutCell(lblFilmDelay), LayoutCell({&txtFilmDelay, &lblFilmUnits})},
+                            {LayoutCell({&btnKKHeadOffsets, &btnARRIOffsets, &btnMatrixOffsets, &btnParameters}, 2)},
+                            {LayoutCell({&btnOK, &btnCancel, &btnApply}, 2)}});
+
+    Load = [this] { Form_Load(); };
+    Activate = [this] { Form_Activate(); };
+    for (controls::TextBox* box : {&txtTelecine, &txtDescription, &txtFilmDelay})
+        box->GotFocus = [box] { SelectAllText(*box); };
+    txtVideoDelay.GotFocus = [this] {
+        txtVideoDelay.SetTag(txtVideoDelay.Text());
+        SelectAllText(txtVideoDelay);
+    };
+    txtTelecine.Change = [this] {
+        btnOK.SetEnabled(!txtTelecine.Text().trimmed().isEmpty());
+        btnApply.SetEnabled(btnOK.Enabled());
+    };
+    txtTelecine.LostFocus = [this] { txtTelecine_LostFocus(); };
+    txtFilmDelay.LostFocus = [this] { ClampFilmDelay(); };
+    txtVideoDelay.LostFocus = [this] { CheckVideoDelay(true); };
+    cmbTelecineType.Click = [this] { cmbTelecineType_Click(); };
+    btnOK.Click = [this] { btnOK_Click(); };
+    btnApply.Click = [this] { btnApply_Click(); };
+    btnCancel.Click = [this] {
+        SetTag(QStringLiteral("2"));
+        Hide();
+    };
+    btnKKHeadOffsets.Click = [this] { OpenHeadOffsets(QStringLiteral("KeyKode")); };
+    btnARRIOffsets.Click = [this] { OpenHeadOffsets(QStringLiteral("ARRI")); };
+    btnMatrixOffsets.Click = [this] { OpenHeadOffsets(QStringLiteral("Matrix")); };
+    btnParameters.Click = [this] { btnParameters_Click(); };
+}
+
+TelecineSetupFields frmTelecineDetail::Fields() const {
+    return {txtTelecine.Text(),    txtDescription.Text(), cmbTelecineType.Text(), cmbBiPhaseRate.Text(),
+            cmbFramePulse.Text(), txtFilmDelay.Text(),   txtVideoDelay.Text()};
+}
+
+void frmTelecineDetail::Form_Load() {
+    ShowHourglass();
+    bLoading = true;
+    try {
+        LoadCombo(gdbSystem, cmbTelecineType, "Telecine Types", "Telecine", "Order", "Ignore = False");
+        LoadCombo(gdbSystem, cmbBiPhaseRate, "Biphase Rate", "Description", "Order", "Ignore = False");
+        LoadCombo(gdbSystem, cmbFramePulse, "Frame Handling", "Description", "Order", "Ignore = False");
+        if (gbAddNew) {
+            SetCaption(QStringLiteral("Add Telecine Setup"));
+            if (list_.CurrentSetupName().isNull()) {
+                for (controls::ComboBox* list : {&cmbTelecineType, &cmbBiPhaseRate, &cmbFramePulse})
+                    if (list->ListCount() > 0) list->SetListIndex(0);
+                txtVideoDelay.SetText(QStringLiteral("0"));
+                txtFilmDelay.SetText(QStringLiteral("0"));
+            } else {
+                LoadSetupFields();
+                txtTelecine.SetText(QString());
+            }
+            btnApply.SetVisible(false);
+        } else {
+            SetCaption(QStringLiteral("Edit Telecine Setup"));
+            LoadSetupFields();
+        }
+        sTelecineType = cmbTelecineType.Text();
+        txtTelecine.SetEnabled(!IsSystemDefaultSetup(txtTelecine.Text()));
+        if (gaHardwareID[giCurrentDevice] == 4096) btnParameters.SetVisible(false);
+        if (!MayChangeTelecineSetups()) {
+            for (controls::TextBox* box : {&txtTelecine, &txtDescription, &txtVideoDelay, &txtFilmDelay})
+                box->SetEnabled(false);
+            for (controls::ComboBox* list : {&cmbTelecineType, &cmbBiPhaseRate, &cmbFramePulse})
+                list->SetLocked(true);
+            SetCaption(QStringLiteral("View Telecine Setup (Read Only)"));
+        }
+        // A stored odd delay is not questioned again; a stored delay that is no byte fails here.
+        if (BoxByte(txtVideoDelay.Text()) % 2 != 0) bOddDelayOK = true;
+        CenterOverForm(*this, list_);
+    } catch (const std::exception& e) {
+        ReportError(QStringLiteral("Unexpected error loading form."), QString(), kModule, QStringLiteral("Form_Load"),
+                    e);
+    }
+    RestoreNormalPointer();
+    bLoading = false;
+}
+
+void frmTelecineDetail::LoadSetupFields() {
+    dao::Recordset& setup = list_.Setups();
+    SkipOnError([&] { txtTelecine.SetText(NzString(setup["Name"])); });
+    SkipOnError([&] { txtDescription.SetText(NzString(setup["Description"])); });
+    SkipOnError([&] { SelectEntry(cmbTelecineType, NzString(setup["Telecine Type"])); });
+    SkipOnError([&] { SelectEntry(cmbBiPhaseRate, NzString(setup["Biphase Rate"])); });
+    SkipOnError([&] { SelectEntry(cmbFramePulse, NzString(setup["Frame Pulse Handling"])); });
+    SkipOnError(
+        [&] { txtFilmDelay.SetText(QString::number(NzInteger(setup["Film Delay"], giFilmDelayDefault))); });
+    SkipOnError(
+        [&] { txtVideoDelay.SetText(QString::number(NzInteger(setup["Video Delay"], giVideoDelayDefault))); });
+}
+
+void frmTelecineDetail::Form_Activate() {
+    const bool named = !txtTelecine.Text().trimmed().isEmpty();
+    btnKKHeadOffsets.SetEnabled(named);
+    for (controls::CommandButton* button : {&btnARRIOffsets, &btnMatrixOffsets}) {
+        button->SetVisible(gaARRIOption[0]);
+        button->SetEnabled(gaARRIOption[0] && named);
+    }
+    btnParameters.SetEnabled(named);
+}
+
+void frmTelecineDetail::cmbTelecineType_Click() {
+    const QString type = cmbTelecineType.Text();
+    if (!bLoading && type != sTelecineType) {
+        if (MsgDialog(QStringLiteral("Do you want to change the telecine type and overwrite the Telecine specific "
+                                     "Parameters?\r\n\r\nThese changes can not be undone!"),
+                      vbYesNo + vbQuestion + vbDefaultButton2, QStringLiteral("Confirmation")) == vbYes) {
+            sTelecineType = type;
+            CopyTelecineParameters(type, txtTelecine.Text());
+        } else {
+            // Putting the old type back runs this handling again, which gives its default rates.
+            SkipOnError([&] { cmbTelecineType.SetText(sTelecineType); });
+            return;
+        }
+    }
+    SkipOnError([&] {
+        lblTelecineDescription.SetCaption(
+            LookupString(gdbSystem, "Telecine Types", "Telecine", "Description", cmbTelecineType.Text()));
+    });
+    SkipOnError([&] {
+        const QString key = LookupString(gdbSystem, "Telecine Types", "Telecine", "Bi-Phase", cmbTelecineType.Text());
+        SelectEntry(cmbBiPhaseRate, LookupString(gdbSystem, "Biphase Rate", "PrimaryKey", "Description", key));
+    });
+    SkipOnError([&] {
+        const QString key =
+            LookupString(gdbSystem, "Telecine Types", "Telecine", "Frame Handling", cmbTelecineType.Text());
+        SelectEntry(cmbFramePulse, LookupString(gdbSystem, "Frame Handling", "PrimaryKey", "Description", key));
+    });
+}
+
+void frmTelecineDetail::txtTelecine_LostFocus() {
+    if (!txtTelecine.Text().contains('\'')) return;
+    MsgDialog(QStringLiteral("Telecine setup name may not contain apostrophe characters."), vbExclamation,
+              QStringLiteral("Data Validation Error"));
+    TrySetFocus(txtTelecine);
+}
+
+void frmTelecineDetail::ClampFilmDelay() {
+    txtFilmDelay.SetText(ClampToRange(txtFilmDelay.Text(), giFilmDelayMin, giFilmDelayMax, giFilmDelayDefault));
+}
+
+// The odd-delay question, then the delay held within its limits (a text that is no whole number
+// becomes the default). False when the user keeps the delay for another look: on leaving the box
+// it goes back to what it held when it got the focus.
+bool frmTelecineDetail::CheckVideoDelay(bool leavingBox) {
+    const std::optional<qlonglong> delay = WholeNumber(txtVideoDelay.Text());
+    if (delay && *delay % 2 != 0 && !bOddDelayOK) {
+        if (MsgDialog(QStringLiteral("It is unusual to have a delay which is an odd number of fields. Are you sure you "
+                                     "wish to change this value?"),
+                      vbYesNo) != vbYes) {
+            if (leavingBox) txtVideoDelay.SetText(txtVideoDelay.Tag());
+            TrySetFocus(txtVideoDelay);
+            return false;
+        }
+        bOddDelayOK = true;
+    }
+    txtVideoDelay.SetText(ClampToRange(txtVideoDelay.Text(), giVideoDelayMin, giVideoDelayMax, giVideoDelayDefault));
+    return true;
+}
+
+// OK's and Apply's checks and the save; true when the setup was stored.
+bool frmTelecineDetail::SaveAndCheck() {
+    if (!CheckVideoDelay(false)) return false;
+    // The film delay is held within its limits too, as leaving its box does, so what is stored
+    // can always be sent.
+    ClampFilmDelay();
+    if (txtTelecine.Enabled() && IsSystemDefaultSetup(txtTelecine.Text())) {
+        MsgDialog(QStringLiteral("Telecine name cannot begin with the words 'System Default'."), vbExclamation,
+                  QStringLiteral("Data Validation Error"));
+        TrySetFocus(txtTelecine);
+        return false;
+    }
+    if (txtTelecine.Enabled() && txtTelecine.Text().contains('\'')) {
+        txtTelecine_LostFocus();
+        return false;
+    }
+    return list_.SaveTelecine(gbAddNew, Fields());
+}
+
+void frmTelecineDetail::btnOK_Click() {
+    try {
+        if (!SaveAndCheck()) return;
+        SetTag(QStringLiteral("1"));
+        if (giCommState == giCOMM_NOCOMM) {
+            SendSelect();
+            if (giCommState != giCOMM_SELECT)
+                ShowNotSentForNoComm(QStringLiteral("Telecine Setup"));
+            else
+                list_.SendTelecine(Fields());
+        } else {
+            list_.SendTelecine(Fields());
+        }
+        Hide();
+    } catch (const std::exception& e) {
+        ReportError(QStringLiteral("Unexpected error saving Telecine Setup."), QString(), kModule,
+                    QStringLiteral("btnOK_Click"), e);
+        SetTag(QStringLiteral("2"));
+        Hide();
+    }
+}
+
+void frmTelecineDetail::btnApply_Click() {
+    try {
+        if (!SaveAndCheck()) return;
+        SetTag(QStringLiteral("1"));
+        list_.SendTelecine(Fields());
+    } catch (const std::exception& e) {
+        ReportError(QStringLiteral("Unexpected error saving Telecine Setup."), QString(), kModule,
+                    QStringLiteral("btnApply_Click"), e);
+        SetTag(QStringLiteral("2"));
+    }
+}
+
+void frmTelecineDetail::SetSetupGlobals() {
+    gbReadOnly = !MayChangeTelecineSetups();
+    gsCurrentTelecine = txtTelecine.Text();
+}
+
+void frmTelecineDetail::OpenHeadOffsets(const QString& kind) {
+    SetSetupGlobals();
+    SetTag(kind);
+    RunWindowHook(gHeadOffsetWindow.show, kind == QLatin1String("KeyKode") ? "frmHeadOffset" : "frmTCHeadOffset",
+                  kModule, QStringLiteral("btnHeadOffsets_Click"));
+    SkipOnError([&] {
+        if (gHeadOffsetWindow.unload) gHeadOffsetWindow.unload();
+    });
+}
+
+void frmTelecineDetail::btnParameters_Click() {
+    SetSetupGlobals();
+    RunWindowHook(gParametersWindow.show, QStringLiteral("frmParam"), kModule, QStringLiteral("btnParameters_Click"));
+    SkipOnError([&] {
+        if (gParametersWindow.unload) gParametersWindow.unload();
+    });
+}
+
+} // namespace strovel

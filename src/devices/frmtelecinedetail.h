@@ -1,0 +1,80 @@
+#pragma once
+
+#include "devices/telecine_rows.h"
+#include "platform/controls/controls.h"
+
+#include <optional>
+
+namespace strovel {
+
+class frmTelecine;
+
+// The setup window ("Add Telecine Setup", "Edit Telecine Setup", "View Telecine Setup (Read
+// Only)"): one setup's name, description, telecine type, bi-phase rate, frame pulse handling and
+// delays, with the buttons that open its head offsets and parameters. Shown modally by the list;
+// OK and Apply store the setup through the list and send it. Its controls are the edited setup that
+// the list's save and send and the head-offset windows read. It ends by hiding itself with its Tag
+// "1" after a save, "2" after Cancel or a failed OK; while a head-offset window opened from here is
+// open the Tag holds its kind ("KeyKode", "ARRI" or "Matrix").
+class frmTelecineDetail : public controls::Form {
+public:
+    explicit frmTelecineDetail(frmTelecine& list);
+
+    controls::Label lblName{*this, "lblName"};
+    controls::TextBox txtTelecine{*this, "txtTelecine"};
+    controls::Label lblDescription{*this, "lblDescription"};
+    controls::TextBox txtDescription{*this, "txtDescription"};
+    controls::Label lblTelecineType{*this, "lblTelecineType"};
+    controls::ComboBox cmbTelecineType{*this, "cmbTelecineType"};
+    controls::Label lblTelecineDescription{*this, "lblTelecineDescription"};
+    controls::Label lblBiPhaseRate{*this, "lblBiPhaseRate"};
+    controls::ComboBox cmbBiPhaseRate{*this, "cmbBiPhaseRate"};
+    controls::Label lblFramePulse{*this, "lblFramePulse"};
+    controls::ComboBox cmbFramePulse{*this, "cmbFramePulse"};
+    controls::Label lblVideoDelay{*this, "lblVideoDelay"};
+    controls::TextBox txtVideoDelay{*this, "txtVideoDelay"};
+    controls::Label lblVideoUnits{*this, "lblVideoUnits"};
+    controls::Label lblFilmDelay{*this, "lblFilmDelay"};
+    controls::TextBox txtFilmDelay{*this, "txtFilmDelay"};
+    controls::Label lblFilmUnits{*this, "lblFilmUnits"};
+    controls::CommandButton btnKKHeadOffsets{*this, "btnKKHeadOffsets"};
+    controls::CommandButton btnARRIOffsets{*this, "btnARRIOffsets"};
+    controls::CommandButton btnMatrixOffsets{*this, "btnMatrixOffsets"};
+    controls::CommandButton btnParameters{*this, "btnParameters"};
+    controls::CommandButton btnOK{*this, "btnOK"};
+    controls::CommandButton btnApply{*this, "btnApply"};
+    controls::CommandButton btnCancel{*this, "btnCancel"};
+
+    // The setup as the window holds it.
+    TelecineSetupFields Fields() const;
+
+    // True while the window loads: the type list's handling then asks nothing.
+    bool bLoading = false;
+    // The telecine type shown at load or last confirmed.
+    QString sTelecineType;
+    // An odd video delay was accepted (or stored) in this window.
+    bool bOddDelayOK = false;
+
+private:
+    void Form_Load();
+    void Form_Activate();
+    void LoadSetupFields();
+    void cmbTelecineType_Click();
+    void txtTelecine_LostFocus();
+    bool CheckVideoDelay(bool leavingBox);
+    void ClampFilmDelay();
+    bool SaveAndCheck();
+    void btnOK_Click();
+    void btnApply_Click();
+    void OpenHeadOffsets(const QString& kind);
+    void btnParameters_Click();
+    void SetSetupGlobals();
+
+    frmTelecine& list_;
+};
+
+// The edited setup that the head-offset windows read: the setup window of the open list, nullptr
+// while none is open.
+frmTelecineDetail* EditedTelecineSetup();
+
+} // namespace strovel

@@ -1,0 +1,205 @@
+#include "platform/report/report_control.h"
+
+#include "platform/dao/dao.h"
+#include "platform/error.h"
+#include "platform/paths.h"
+#include "platform/report/report_definition.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPageLayout>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace strovel::report {
+
+namespace {
+
+const QString kSource = QStringLiteral("Report");
+
+void PreparePrinter(QPrinter& printer, const ReportDefinition& def) {
+    printer.setPageOrientation(def.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
+    printer.setDocName(def.title);
+}
+
+// Whether the printer makes the copies itself; a file printer does not, so the pages are drawn again.
+bool PrinterMakesCopies(const QPrinter& printer) {
+    return printer.outputFormat() == QPrinter::NativeFormat && printer.supportsMultipleCopies();
+}
+
+// The non-modal preview: its own printer and the rows it was given, drawn again on each request.
+class PreviewWindow : public QWidget {
+public:
+    PreviewWindow(ReportData data, const QString& title) : data_(std::move(data)), printer_(QPrinter::ScreenResolution) {
+        setAttribute(Qt::WA_DeleteOnClose);
+        setWindowTitle(title);
+        PreparePrinter(printer_, data_.definition);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* view = new QPrintPreviewWidget(&printer_, this);
+        view->setObjectName(QStringLiteral("previewPages"));
+        layout->addWidget(view);
+        connect(view, &QPrintPreviewWidget::paintRequested, this,
+                [this](QPrinter* printer) { RenderReport(*printer, data_, 1); });
+        view->fitToWidth();
+    }
+
+private:
+    ReportData data_;
+    QPrinter printer_;
+};
+
+} // namespace
+
+int PrinterDialog::execOnScreen() {
+    QPrintDialog dialog(&printer_, QApplication::activeWindow());
+    return dialog.exec() == QDialog::Accepted ? 1 : 0;
+}
+
+ReportControl::ReportControl() = default;
+ReportControl::~ReportControl() = default;
+
+int ReportControl::RetrieveDataFiles() {
+    dataFiles_ = ReadReportDefinition(ReportFileName).dataFiles;
+    return int(dataFiles_.size());
+}
+
+void ReportControl::SetDataFiles(int index, const QString& path) {
+    if (index < 0 || index >= dataFiles_.size())
+        throw StrovelError(kReportDataFailed, QStringLiteral("No data file %1 in the report").arg(index), kSource);
+    dataFiles_[index] = path;
+}
+
+void ReportControl::SetFormulas(int index, const QString& text) { formulas_[index] = text; }
+
+ReportData ReportControl::ReadReport() const {
+    ReportData data;
+    data.definition = ReadReportDefinition(ReportFileName);
+    for (const auto& [index, text] : formulas_)
+        if (const auto formula = ParseFormula(text)) data.formulas.insert(formula->first, formula->second);
+
+    // The files the control was given, else the definition's own (relative names in the program folder).
+    QStringList files = dataFiles_.size() == data.definition.dataFiles.size() ? dataFiles_ : data.definition.dataFiles;
+    for (QString& file : files)
+        if (QDir::isRelativePath(file)) file = QDir(ProgramFolder()).filePath(file);
+    try {
+        dao::Workspace workspace(QStringLiteral("ReportWorkspace"));
+        dao::Database db = workspace.OpenDatabase(files.first(), false, true);
+        QVariantList others;
+        for (qsizetype i = 1; i < files.size(); ++i)
+            others << files[i];
+        dao::Recordset rs = db.OpenRecordset(data.definition.sql, dao::dbOpenSnapshot, 0, others);
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            data.fieldNames << rs.FieldName(i);
+        for (; !rs.Eof(); rs.MoveNext())
+            data.rows.push_back(rs.GetRow());
+        rs.Close();
+        db.Close();
+    } catch (const StrovelError& e) {
+        throw StrovelError(kReportDataFailed, QStringLiteral("Cannot read the report's data: ") + e.description(),
+                           kSource);
+    }
+
+    // Every field the layout names must come from the query.
+    QStringList wanted{data.definition.groupField};
+    for (const ReportColumn& c : data.definition.columns)
+        wanted << c.field;
+    for (const QString& field : wanted)
+        if (!field.isEmpty() && !data.fieldNames.contains(field, Qt::CaseInsensitive))
+            throw StrovelError(kReportDefinitionMalformed,
+                               QStringLiteral("Malformed report definition: the query gives no field \"%1\"").arg(field),
+                               kSource);
+    return data;
+}
+
+int ReportControl::PrintReport() {
+    if (printing_) {
+        lastError_ = QStringLiteral("A print job of this report is already running.");
+        return kPrintJobStarted;
+    }
+    printing_ = true;
+    const auto done = qScopeGuard([this] { printing_ = false; });
+    lastError_.clear();
+    try {
+        return Print();
+    } catch (const StrovelError& e) {
+        lastError_ = e.description();
+        return int(e.number());
+    }
+}
+
+int ReportControl::Print() {
+    const ReportData data = ReadReport();
+    const int copies = std::max(CopiesToPrinter, 1);
+    switch (Destination) {
+    case crptToWindow:
+        ShowPreview(data);
+        return kPrintSucceeded;
+    case crptToPrinter: {
+        if (!printer_ && !PrinterSelect()) {
+            lastError_ = QStringLiteral("Print job cancelled by the user.");
+            return kPrintCancelled;
+        }
+        PreparePrinter(*printer_, data.definition);
+        const bool own = PrinterMakesCopies(*printer_);
+        printer_->setCopyCount(own ? copies : 1);
+        if (!RenderReport(*printer_, data, own ? 1 : copies))
+            throw StrovelError(kReportOutputFailed, QStringLiteral("The printer could not be started."), kSource);
+        return kPrintSucceeded;
+    }
+    default: {
+        // Saved reports are PDF files; a target that cannot be written is refused before anything is drawn.
+        QFile probe(PrintFileName);
+        const bool existed = probe.exists();
+        if (PrintFileName.isEmpty() || !probe.open(QIODevice::WriteOnly | QIODevice::Append))
+            throw StrovelError(kReportOutputFailed, QStringLiteral("Cannot write the file ") + PrintFileName, kSource);
+        probe.close();
+        if (!existed) probe.remove();
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        pdf.setOutputFileName(PrintFileName);
+        PreparePrinter(pdf, data.definition);
+        if (!RenderReport(pdf, data, copies))
+            throw StrovelError(kReportOutputFailed, QStringLiteral("Cannot write the file ") + PrintFileName, kSource);
+        return kPrintSucceeded;
+    }
+    }
+}
+
+bool ReportControl::PrinterSelect() {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (printer_) {
+        printer->setPrinterName(printer_->printerName());
+        printer->setOutputFormat(printer_->outputFormat());
+        printer->setOutputFileName(printer_->outputFileName());
+    }
+    PrinterDialog dialog(*printer);
+    if (Prompts().showModal(dialog) != 1) return false;
+    printer_ = std::move(printer);
+    return true;
+}
+
+void ReportControl::ShowPreview(const ReportData& data) {
+    auto* window = new PreviewWindow(data, WindowTitle.isEmpty() ? data.definition.title : WindowTitle);
+    window->setObjectName(QStringLiteral("ReportPreview"));
+    if (WindowWidth > 0 && WindowHeight > 0)
+        window->setGeometry(WindowLeft, WindowTop, WindowWidth, WindowHeight);
+    else
+        window->resize(900, 700);
+    window->show();
+}
+
+QList<QWidget*> TopLevelWindows(const QString& title) {
+    QList<QWidget*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle() == title) out << w;
+    return out;
+}
+
+} // namespace strovel::report

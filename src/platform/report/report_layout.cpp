@@ -1,0 +1,207 @@
+#include "platform/report/report_layout.h"
+
+#include <QDateTime>
+#include <QFont>
+#include <QFontMetrics>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QRegularExpression>
+
+namespace strovel::report {
+
+namespace {
+
+int FieldIndex(const ReportData& data, const QString& name) {
+    for (int i = 0; i < data.fieldNames.size(); ++i)
+        if (data.fieldNames[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+QString FieldText(const ReportData& data, int row, const QString& name) {
+    const int field = FieldIndex(data, name);
+    if (field < 0 || row < 0 || row >= int(data.rows.size())) return QString();
+    return ValueText(data.rows[size_t(row)].value(field));
+}
+
+// A text of the definition with its names filled in: formulas, then fields of the row, then the page.
+QString Fill(const ReportData& data, const QString& text, int row, int page) {
+    return Substitute(text, [&](const QString& name) -> std::optional<QString> {
+        if (data.formulas.contains(name)) return data.formulas.value(name);
+        if (name.compare(QLatin1String("Page"), Qt::CaseInsensitive) == 0) return QString::number(page);
+        if (FieldIndex(data, name) >= 0) return FieldText(data, row, name);
+        return std::nullopt;
+    });
+}
+
+} // namespace
+
+std::optional<std::pair<QString, QString>> ParseFormula(const QString& text) {
+    const int equals = text.indexOf(QLatin1Char('='));
+    if (equals <= 0) return std::nullopt;
+    const QString name = text.left(equals).trimmed();
+    QString value = text.mid(equals + 1);
+    const int first = value.indexOf(QLatin1Char('\''));
+    const int last = value.lastIndexOf(QLatin1Char('\''));
+    if (first >= 0 && last > first) value = value.mid(first + 1, last - first - 1);
+    while (value.endsWith(QLatin1Char(' ')))
+        value.chop(1);
+    return std::make_pair(name, value);
+}
+
+QString Substitute(const QString& text, const std::function<std::optional<QString>(const QString&)>& lookup) {
+    static const QRegularExpression names(QStringLiteral("\\{([^{}]+)\\}"));
+    QString out;
+    qsizetype at = 0;
+    for (auto it = names.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += text.mid(at, m.capturedStart() - at);
+        const std::optional<QString> value = lookup(m.captured(1));
+        out += value ? *value : m.captured(0);
+        at = m.capturedEnd();
+    }
+    return out + text.mid(at);
+}
+
+QString ValueText(const QVariant& value) {
+    if (value.isNull()) return QString();
+    switch (value.typeId()) {
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(QStringLiteral("MM/dd/yy"));
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("MM/dd/yy"));
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("Yes") : QStringLiteral("No");
+    case QMetaType::Double:
+        return QString::number(value.toDouble(), 'g', 15);
+    default:
+        return value.toString();
+    }
+}
+
+std::vector<ReportPage> Paginate(const ReportData& data, int linesPerPage) {
+    linesPerPage = std::max(linesPerPage, 2);
+    const ReportDefinition& def = data.definition;
+    const int group = def.groupField.isEmpty() ? -1 : FieldIndex(data, def.groupField);
+    const auto groupKey = [&](size_t row) { return ValueText(data.rows[row].value(group)); };
+
+    std::vector<BodyLine> lines;
+    for (size_t i = 0; i < data.rows.size(); ++i) {
+        const bool first = group >= 0 && (i == 0 || groupKey(i) != groupKey(i - 1));
+        const bool last = group >= 0 && (i + 1 == data.rows.size() || groupKey(i) != groupKey(i + 1));
+        if (first && !def.groupHeader.isEmpty()) lines.push_back({BodyLine::GroupHeader, int(i)});
+        lines.push_back({BodyLine::Row, int(i)});
+        if (last) {
+            if (!def.groupFooter.isEmpty()) lines.push_back({BodyLine::GroupFooter, int(i)});
+            if (i + 1 < data.rows.size()) lines.push_back({BodyLine::Blank, int(i)});
+        }
+    }
+
+    std::vector<ReportPage> pages(1);
+    for (const BodyLine& line : lines) {
+        ReportPage* page = &pages.back();
+        // A header needs its first row beside it; a blank line never opens a page.
+        const int room = line.kind == BodyLine::GroupHeader ? 2 : 1;
+        if (int(page->size()) + room > linesPerPage) {
+            if (line.kind == BodyLine::Blank) continue;
+            pages.emplace_back();
+            page = &pages.back();
+        }
+        if (line.kind == BodyLine::Blank && page->empty()) continue;
+        page->push_back(line);
+    }
+    return pages;
+}
+
+bool RenderReport(QPagedPaintDevice& device, const ReportData& data, int copies) {
+    QPainter painter;
+    if (!painter.begin(&device)) return false;
+    const ReportDefinition& def = data.definition;
+
+    QFont font(QStringLiteral("Arial"), 8);
+    font.setStyleHint(QFont::SansSerif);
+    QFont bold = font;
+    bold.setBold(true);
+    const QFontMetrics metrics(font, &device);
+    const int lineHeight = metrics.height() * 5 / 4;
+    const int width = device.width();
+    const int height = device.height();
+
+    const int headerLines = int(def.pageHeader.size()) + (def.pageHeader.isEmpty() ? 0 : 1) + 1;
+    const int footerLines = int(def.pageFooter.size()) + (def.pageFooter.isEmpty() ? 0 : 1);
+    const int bodyLines = (height - (headerLines + footerLines) * lineHeight) / lineHeight;
+    const std::vector<ReportPage> pages = Paginate(data, bodyLines);
+
+    // The columns share the width in proportion to their widths.
+    double total = 0;
+    for (const ReportColumn& c : def.columns)
+        total += c.width;
+    std::vector<QRect> columnRects;
+    double x = 0;
+    for (const ReportColumn& c : def.columns) {
+        const double w = c.width / total * width;
+        columnRects.emplace_back(int(x), 0, int(w) - lineHeight / 4, lineHeight);
+        x += w;
+    }
+    const auto alignment = [](int align) {
+        return (align == 1 ? Qt::AlignRight : align == 2 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
+    };
+    const auto textLine = [&](int y, const QString& text, const QFont& f) {
+        painter.setFont(f);
+        const QFontMetrics m(f, &device);
+        painter.drawText(QRect(0, y, width, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                         m.elidedText(text, Qt::ElideRight, width));
+    };
+
+    bool firstPage = true;
+    for (int copy = 0; copy < std::max(copies, 1); ++copy) {
+        for (size_t p = 0; p < pages.size(); ++p) {
+            if (!firstPage) device.newPage();
+            firstPage = false;
+            const int pageNumber = int(p) + 1;
+            const int pageRow = pages[p].empty() ? 0 : pages[p].front().row;
+            int y = 0;
+            for (int i = 0; i < def.pageHeader.size(); ++i, y += lineHeight)
+                textLine(y, Fill(data, def.pageHeader[i], pageRow, pageNumber), i == 0 ? bold : font);
+            if (!def.pageHeader.isEmpty()) y += lineHeight;
+            painter.setFont(bold);
+            for (size_t c = 0; c < def.columns.size(); ++c)
+                painter.drawText(columnRects[c].translated(0, y), alignment(def.columns[c].align),
+                                 def.columns[c].heading);
+            y += lineHeight;
+            painter.drawLine(0, y - 2, width, y - 2);
+
+            for (const BodyLine& line : pages[p]) {
+                switch (line.kind) {
+                case BodyLine::GroupHeader:
+                    textLine(y, Fill(data, def.groupHeader, line.row, pageNumber), bold);
+                    break;
+                case BodyLine::GroupFooter:
+                    textLine(y, Fill(data, def.groupFooter, line.row, pageNumber), bold);
+                    break;
+                case BodyLine::Row: {
+                    painter.setFont(font);
+                    for (size_t c = 0; c < def.columns.size(); ++c) {
+                        const QRect r = columnRects[c].translated(0, y);
+                        const QString text = FieldText(data, line.row, def.columns[c].field);
+                        painter.drawText(r, alignment(def.columns[c].align),
+                                         metrics.elidedText(text, Qt::ElideRight, r.width()));
+                    }
+                    break;
+                }
+                case BodyLine::Blank:
+                    break;
+                }
+                y += lineHeight;
+            }
+
+            y = height - int(def.pageFooter.size()) * lineHeight;
+            for (const QString& footer : def.pageFooter) {
+                textLine(y, Fill(data, footer, pageRow, pageNumber), font);
+                y += lineHeight;
+            }
+        }
+    }
+    return painter.end();
+}
+
+} // namespace strovel::report

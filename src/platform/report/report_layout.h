@@ -1,0 +1,57 @@
+#pragma once
+
+// A report's rows as read, laid out in pages and drawn with a painter. Pure over its data: the
+// same pages go to the preview, a printer or a PDF file.
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/report/report_definition.h"
+
+class QPainter;
+class QPagedPaintDevice;
+
+namespace strovel::report {
+
+// What a print call read: the definition, the formula values by name and the rows of its query.
+struct ReportData {
+    ReportDefinition definition;
+    QMap<QString, QString> formulas;
+    QStringList fieldNames;
+    std::vector<QVariantList> rows;
+};
+
+// One line of a page's body.
+struct BodyLine {
+    enum Kind { GroupHeader, Row, GroupFooter, Blank };
+    Kind kind = Row;
+    // The row it shows: the row itself, the group's first row (header) or last row (footer).
+    int row = 0;
+};
+using ReportPage = std::vector<BodyLine>;
+
+// The body lines of the whole report, split into pages of at most `linesPerPage` lines (at least
+// one page, also without rows). A group footer is kept on the page of the group's last row when the
+// page has room; a group header never ends a page.
+std::vector<ReportPage> Paginate(const ReportData& data, int linesPerPage);
+
+// A formula text as the control takes it ("Facility='Studio A '"): its name and its value (the text
+// between the first and the last apostrophe, without trailing blanks); nullopt without "=".
+std::optional<std::pair<QString, QString>> ParseFormula(const QString& text);
+
+// Replaces every {Name} of the text by what `lookup` gives for the name; names it does not know stay.
+QString Substitute(const QString& text, const std::function<std::optional<QString>(const QString&)>& lookup);
+
+// A field value as the report shows it: dates as MM/dd/yy, Yes/No as "Yes"/"No", Null as "".
+QString ValueText(const QVariant& value);
+
+// Draws the report on the device's pages, `copies` times over; false when the painter could not
+// start on the device (a file that cannot be written).
+bool RenderReport(QPagedPaintDevice& device, const ReportData& data, int copies = 1);
+
+} // namespace strovel::report

@@ -1,0 +1,223 @@
+// The report engine: definitions, page layout, and printing to a PDF file, a printer and the preview.
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "dao_fixture.h"
+#include "platform/error.h"
+#include "platform/report/report_control.h"
+#include "support/pdf_tools.h"
+#include "support/qt_printers.h"
+#include "support/scripted_prompts.h"
+#include "support/temp_folders.h"
+
+namespace strovel::test {
+namespace {
+
+using namespace strovel::report;
+
+const char* kRollsSql = R"(
+CREATE TABLE "Takes" ("Roll" TEXT(10) COLLATE NOCASE, "Num" LONG, "Code" TEXT(11) COLLATE NOCASE,
+                      "Total" TEXT(12) COLLATE NOCASE);
+INSERT INTO "Takes" VALUES ('A001', 1, '01:00:00:00', '00:00:10:00');
+INSERT INTO "Takes" VALUES ('A001', 2, '01:00:05:00', '00:00:10:00');
+INSERT INTO "Takes" VALUES ('B002', 3, '02:00:00:00', '00:00:04:00');
+)";
+
+QByteArray Definition(const QString& sql = R"(SELECT [Roll], [Num], [Code], [Total] FROM [Takes] ORDER BY [Num])") {
+    return QStringLiteral(R"({
+  "title": "Takes",
+  "dataFiles": ["data.db"],
+  "sql": "%1",
+  "pageHeader": ["{Facility}", "Project {Project}"],
+  "group": {"field": "Roll", "header": "VT Roll {Roll}", "footer": "Total Reel Time {Total}"},
+  "columns": [{"heading": "Event", "field": "Num", "width": 5, "align": "right"},
+              {"heading": "Video TC In", "field": "Code", "width": 12}],
+  "pageFooter": ["Page {Page}"]
+})")
+        .arg(sql)
+        .toUtf8();
+}
+
+class ReportTest : public FolderTest {
+protected:
+    void SetUp() override {
+        MakeDatabase(folders.programFile("data.db"), kRollsSql);
+        WriteDefinition(Definition());
+        report.ReportFileName = definitionPath;
+        report.SetFormulas(0, "Facility='Studio Nord '");
+        report.SetFormulas(1, "Project='Harbour Lights '");
+    }
+    void WriteDefinition(const QByteArray& text) {
+        QFile file(definitionPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    QString definitionPath = folders.programFile("takes.rpt");
+    QString pdfPath = folders.programFile("takes.pdf");
+    ReportControl report;
+};
+
+TEST(ReportDefinitionTest, MalformedDefinitionsNameTheirFault) {
+    const struct {
+        const char* text;
+        const char* reason;
+    } cases[] = {
+        {"{ not json", "Malformed report definition"},
+        {"[1, 2]", "holds no object"},
+        {R"({"sql": "SELECT 1", "columns": [{"field": "a"}]})", "\"dataFiles\" names no file"},
+        {R"({"dataFiles": ["x"], "sql": "DELETE * FROM t", "columns": [{"field": "a"}]})", "SELECT"},
+        {R"({"dataFiles": ["x"], "sql": "SELECT a FROM t", "columns": []})", "names no column"},
+        {R"({"dataFiles": ["x"], "sql": "SELECT a FROM t", "columns": [{"field": "a", "width": 0}]})", "width"},
+        {R"({"dataFiles": ["x"], "sql": "SELECT a FROM t", "columns": [{"field": "a", "align": "up"}]})", "align"},
+        {R"({"dataFiles": ["x"], "sql": "SELECT a FROM t", "columns": [{"heading": "A"}]})", "\"field\""},
+        {R"({"dataFiles": ["x"], "sql": "SELECT a FROM t", "orientation": "sideways", "columns": [{"field": "a"}]})",
+         "orientation"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            ParseReportDefinition(c.text);
+            ADD_FAILURE() << "accepted";
+        } catch (const StrovelError& e) {
+            EXPECT_EQ(e.number(), kReportDefinitionMalformed);
+            EXPECT_TRUE(e.description().contains(QString::fromUtf8(c.reason))) << e.description().toStdString();
+        }
+    }
+    ExpectError(kReportDefinitionMissing, [] { ReadReportDefinition("/nonexistent/x.rpt"); });
+}
+
+TEST(ReportLayoutTest, FormulasAndNamesAreFilledIn) {
+    EXPECT_EQ(ParseFormula("Facility='Studio A '"), std::make_pair(QString("Facility"), QString("Studio A")));
+    EXPECT_EQ(ParseFormula("Client=''"), std::make_pair(QString("Client"), QString()));
+    EXPECT_FALSE(ParseFormula("no formula"));
+    const auto lookup = [](const QString& name) -> std::optional<QString> {
+        if (name == "Page") return QString("3");
+        return std::nullopt;
+    };
+    EXPECT_EQ(Substitute("Page {Page} of {Pages}", lookup), "Page 3 of {Pages}");
+}
+
+TEST(ReportLayoutTest, GroupHeadersStayWithTheirFirstRow) {
+    ReportData data;
+    data.definition.groupField = "Roll";
+    data.definition.groupHeader = "VT Roll {Roll}";
+    data.definition.groupFooter = "Total";
+    data.fieldNames = {"Roll"};
+    for (const char* roll : {"A", "A", "A", "B", "B"})
+        data.rows.push_back({QString(roll)});
+    for (int perPage : {3, 4, 5, 6, 40}) {
+        SCOPED_TRACE(perPage);
+        int rows = 0, headers = 0, footers = 0;
+        for (const ReportPage& page : Paginate(data, perPage)) {
+            ASSERT_FALSE(page.empty());
+            EXPECT_LE(int(page.size()), perPage);
+            EXPECT_NE(page.back().kind, BodyLine::GroupHeader);
+            EXPECT_NE(page.front().kind, BodyLine::Blank);
+            for (const BodyLine& line : page) {
+                rows += line.kind == BodyLine::Row;
+                headers += line.kind == BodyLine::GroupHeader;
+                footers += line.kind == BodyLine::GroupFooter;
+            }
+        }
+        EXPECT_EQ(rows, 5);
+        EXPECT_EQ(headers, 2);
+        EXPECT_EQ(footers, 2);
+    }
+    data.rows.clear();
+    EXPECT_EQ(Paginate(data, 10).size(), 1u);
+}
+
+TEST_F(ReportTest, SavedReportHoldsFormulasGroupsCodesAndTotals) {
+    report.Destination = crptToFile;
+    report.PrintFileName = pdfPath;
+    ASSERT_EQ(report.PrintReport(), kPrintSucceeded) << report.LastErrorString().toStdString();
+    const QString text = PdfText(pdfPath);
+    for (const char* expected : {"Studio Nord", "Project Harbour Lights", "VT Roll A001", "VT Roll B002",
+                                 "01:00:05:00", "02:00:00:00", "Total Reel Time 00:00:10:00",
+                                 "Total Reel Time 00:00:04:00", "Page 1"})
+        EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.toStdString();
+    EXPECT_EQ(PdfPages(pdfPath), 1);
+}
+
+TEST_F(ReportTest, FailuresGiveTheirOwnCodeAndWriteNoFile) {
+    report.Destination = crptToFile;
+    report.PrintFileName = pdfPath;
+    WriteDefinition("{\"title\": ");
+    EXPECT_EQ(report.PrintReport(), kReportDefinitionMalformed);
+    EXPECT_TRUE(report.LastErrorString().contains("Malformed report definition"));
+    EXPECT_FALSE(QFile::exists(pdfPath));
+
+    // A layout naming a field the query does not give.
+    WriteDefinition(Definition("SELECT [Roll], [Num] FROM [Takes]"));
+    EXPECT_EQ(report.PrintReport(), kReportDefinitionMalformed);
+    EXPECT_TRUE(report.LastErrorString().contains("gives no field \"Code\"")) << report.LastErrorString().toStdString();
+    EXPECT_FALSE(QFile::exists(pdfPath));
+
+    WriteDefinition(Definition("SELECT * FROM [Nowhere]"));
+    EXPECT_EQ(report.PrintReport(), kReportDataFailed);
+    EXPECT_FALSE(QFile::exists(pdfPath));
+
+    WriteDefinition(Definition());
+    report.PrintFileName = folders.programFile("missing/folder/takes.pdf");
+    EXPECT_EQ(report.PrintReport(), kReportOutputFailed);
+    EXPECT_TRUE(report.LastErrorString().contains("missing/folder/takes.pdf"));
+
+    report.ReportFileName = folders.programFile("none.rpt");
+    EXPECT_EQ(report.PrintReport(), kReportDefinitionMissing);
+}
+
+TEST_F(ReportTest, PrinterCopiesAreDrawnWhenThePrinterCannotMakeThem) {
+    ScriptedPrompts prompts;
+    prompts.answerWindow("PrintDialog", [&](ModalWindow& window) {
+        QPrinter& printer = static_cast<PrinterDialog&>(window).printer();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdfPath);
+        return 1;
+    });
+    report.Destination = crptToPrinter;
+    report.CopiesToPrinter = 2;
+    ASSERT_EQ(report.PrintReport(), kPrintSucceeded) << report.LastErrorString().toStdString();
+    EXPECT_EQ(PdfPages(pdfPath), 2);
+    // The chosen printer stays for the next print, without the dialog.
+    report.CopiesToPrinter = 1;
+    ASSERT_EQ(report.PrintReport(), kPrintSucceeded);
+    EXPECT_EQ(PdfPages(pdfPath), 1);
+}
+
+TEST_F(ReportTest, CancelledPrinterDialogCancelsThePrint) {
+    ScriptedPrompts prompts;
+    prompts.answerWindow("PrintDialog", 0).answerWindow("PrintDialog", 0);
+    EXPECT_FALSE(report.PrinterSelect());
+    EXPECT_EQ(report.Printer(), nullptr);
+    report.Destination = crptToPrinter;
+    EXPECT_EQ(report.PrintReport(), kPrintCancelled);
+}
+
+TEST_F(ReportTest, PreviewIsAWindowThatKeepsItsRows) {
+    report.Destination = crptToWindow;
+    report.WindowTitle = "Report Preview";
+    report.WindowLeft = 10;
+    report.WindowTop = 20;
+    report.WindowWidth = 600;
+    report.WindowHeight = 400;
+    ASSERT_EQ(report.PrintReport(), kPrintSucceeded);
+    QList<QWidget*> previews = TopLevelWindows("Report Preview");
+    ASSERT_EQ(previews.size(), 1);
+    EXPECT_EQ(previews[0]->geometry().size(), QSize(600, 400));
+    // The data file may go: the preview draws from the rows it read.
+    ASSERT_TRUE(QFile::remove(folders.programFile("data.db")));
+    previews[0]->update();
+    QApplication::processEvents();
+    previews[0]->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(TopLevelWindows("Report Preview").isEmpty());
+}
+
+} // namespace
+} // namespace strovel::test
