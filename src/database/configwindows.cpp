@@ -47,13 +47,12 @@ private:
     bool active_ = false;
 };
 
-// The columns of a database's window table that the staging table has too, as "[a],[b],...", in column order.
-// Windows travel by column name, so a file of an older layout, with fewer columns, copies those it has.
+// The columns of a database's window table as "[a],[b],...", in column order. Windows travel through the staging
+// table by name, so that a file of an earlier release, with fewer window columns, copies its own.
 QString WindowColumnList(dao::Database& db) {
-    const dao::TableDef staging = gdbSystem.TableDefs(QStringLiteral("Character Windows Temp"));
     QStringList columns;
     for (const dao::Field& field : db.TableDefs(kWindows).Fields)
-        if (staging.HasField(field.Name)) columns << u'[' + field.Name + u']';
+        columns << u'[' + field.Name + u']';
     return columns.join(u',');
 }
 
@@ -71,12 +70,12 @@ void CopyConfigurationRow(dao::Recordset& rows, dao::Recordset& added, const QSt
 
 // Copies every window of the source configuration in the user database to the new name.
 void CopyWindowsToName(const QString& sourceName, const QString& newName) {
+    const QString columns = WindowColumnList(gdbUser);
     gdbSystem.Execute("DELETE * FROM [Character Windows Temp]");
-    gdbSystem.Execute("INSERT INTO [Character Windows Temp] SELECT * FROM [Character Windows] IN ? "
-                      "WHERE [Config Name]=?",
+    gdbSystem.Execute("INSERT INTO [Character Windows Temp] (" + columns + ") SELECT " + columns +
+                          " FROM [Character Windows] IN ? WHERE [Config Name]=?",
                       {gsUserDBPath, sourceName});
     gdbSystem.Execute("UPDATE [Character Windows Temp] SET [Config Name]=?", {newName});
-    const QString columns = WindowColumnList(gdbUser);
     gdbUser.Execute("INSERT INTO [Character Windows] (" + columns + ") SELECT " + columns +
                         " FROM [Character Windows Temp] IN ?",
                     {gsSystemDBPath});
