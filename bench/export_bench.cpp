@@ -3,7 +3,6 @@
 // Each benchmark opens the roll as the report and export dialog opens it, writes the file and closes it.
 
 #include <QString>
-#include <map>
 #include <memory>
 
 #include "bench_support.h"
@@ -66,12 +65,16 @@ struct ExportProject : bench::ProjectFiles<> {
     QString FilePath(const char* name) { return dir.filePath(QString::fromLatin1(name)); }
 };
 
-// The project is built once per size and kept for every benchmark of that size.
+// The project of that many events: one at a time (it is the open project), kept while the size stays.
 ExportProject& ProjectOf(int events) {
-    static std::map<int, std::unique_ptr<ExportProject>> projects;
-    auto& slot = projects[events];
-    if (!slot) slot = std::make_unique<ExportProject>(events);
-    return *slot;
+    static std::unique_ptr<ExportProject> project;
+    static int size = 0;
+    if (!project || size != events) {
+        project.reset();
+        project = std::make_unique<ExportProject>(events);
+        size = events;
+    }
+    return *project;
 }
 
 // The walk alone with one converted code and one line per event: what every writer pays at least.
