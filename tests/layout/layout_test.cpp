@@ -27,6 +27,7 @@
 #include "foundation/frmsetloglevel.h"
 #include "foundation/frmsplash.h"
 #include "foundation/frmstarthelp.h"
+#include "foundation/settings.h"
 #include "capture/capture_store.h"
 #include "database/frmprogress.h"
 #include "livestatus/frmkkstatus.h"
@@ -39,6 +40,7 @@
 #include "production/frmimportname.h"
 #include "production/frmproduction.h"
 #include "production/prod_metadata.h"
+#include "reports/frmreports.h"
 #include "shell/frmproject.h"
 #include "users/frmclient.h"
 #include "users/frmclientdetail.h"
@@ -81,6 +83,22 @@ void EachTab(W& w, Form& form, controls::TabStrip& tabs) {
         tabs.SetTab(page);
         w.Check(form, tabs.TabCaption(page));
     }
+}
+
+// The report and export dialog: report mode on each page, export mode on its file page with several rolls.
+void Reports(W& w) {
+    WriteIni("Reports", "Definition", "events_by_vt_roll.rpt", gsUserIniFile);
+    gbReportMode = true;
+    {
+        frmReports f;
+        EachTab(w, f, f.DestTab);
+    }
+    gbReportMode = false;
+    frmReports f;
+    f.LoadForm();
+    for (int i = 0; i < f.RollList.ListCount(); ++i)
+        f.RollList.SetSelected(i, true);
+    w.Check(f, "export");
 }
 
 // The event log in its states: as opened, in capture mode with an In point latched and a warning.
@@ -372,6 +390,7 @@ const LayoutCase kCases[] = {
      "the time bar's readouts reach into their frames' titles, the status panels count as boxes without "
      "captions, and the unloaded window is shown at the screen's size"},
     {"frmProject", Loaded<frmProject>()},
+    {"frmReports", Reports},
     {"frmOptions", Options},
     {"frmDeviceDetail", DeviceDetail},
     {"frmTelecine", TelecineList},
