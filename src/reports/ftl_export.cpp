@@ -35,7 +35,6 @@ struct Column {
 };
 
 QString LeftIn(const QString& text, int width) { return (text + QString(width, u' ')).left(width); }
-QString RightIn(const QString& text, int width) { return (QString(width, u' ') + text).right(width); }
 
 QString FtlText(const QVariant& value) {
     if (value.isNull()) return QString();
@@ -169,35 +168,64 @@ QString RollRecord(FtlVersion version, const RollFacts& facts, const QString& vi
            QStringLiteral(" 0") + QString(9, u' ') + tail;
 }
 
-QString ColumnText(const Column& column, const QVariant& value, int record) {
+// Appends a text left-aligned (cut to the width, then blanks) or right-aligned (blanks, then its last
+// characters) without making pieces of its own.
+void AppendLeft(QString& line, QStringView text, int width) {
+    const qsizetype n = std::min<qsizetype>(text.size(), width);
+    line.append(text.first(n));
+    line.resize(line.size() + (width - n), u' ');
+}
+void AppendRight(QString& line, QStringView text, int width) {
+    const qsizetype n = std::min<qsizetype>(text.size(), width);
+    line.resize(line.size() + (width - n), u' ');
+    line.append(text.last(n));
+}
+
+void AppendColumn(QString& line, const Column& column, const QVariant& value, int record) {
     const int w = column.width;
     switch (column.rule) {
     case Rule::Blank:
-        return QString(w, u' ');
+        line.resize(line.size() + w, u' ');
+        return;
     case Rule::RecordNumber:
-        return RightIn(QString::number(record), w);
+        AppendRight(line, QString::number(record), w);
+        return;
     case Rule::Left:
-        return LeftIn(FtlText(value), w);
+        AppendLeft(line, FtlText(value), w);
+        return;
     case Rule::Right:
-        return RightIn(FtlText(value), w);
+        AppendRight(line, FtlText(value), w);
+        return;
     case Rule::Trimmed:
-        return LeftIn(FtlText(value).trimmed(), w);
+        AppendLeft(line, QStringView(FtlText(value)).trimmed(), w);
+        return;
     case Rule::Date:
-        return DateText(value);
+        line.append(DateText(value));
+        return;
     case Rule::Drop:
-        return !value.isNull() && value.toBool() ? QStringLiteral(".T.") : QStringLiteral(".F.");
+        line.append(!value.isNull() && value.toBool() ? u".T." : u".F.");
+        return;
     case Rule::VideoLeft:
     case Rule::VideoRight: {
         const QString code = FtlText(value);
         const QString converted = code.isEmpty() ? QString() : ConvertToOutputRate(code);
-        return column.rule == Rule::VideoLeft ? LeftIn(converted, w) : RightIn(converted, w);
+        if (column.rule == Rule::VideoLeft)
+            AppendLeft(line, converted, w);
+        else
+            AppendRight(line, converted, w);
+        return;
     }
     case Rule::KeyNumber: {
+        // The first four and the last two characters: feet and frames without the "+".
         const QString text = FtlText(value);
-        return RightIn(text.left(4) + text.right(2), w);
+        const QStringView feet = QStringView(text).first(std::min<qsizetype>(4, text.size()));
+        const QStringView frames = QStringView(text).last(std::min<qsizetype>(2, text.size()));
+        line.resize(line.size() + (w - feet.size() - frames.size()), u' ');
+        line.append(feet);
+        line.append(frames);
+        return;
     }
     }
-    return QString(w, u' ');
 }
 
 } // namespace
@@ -243,9 +271,9 @@ void WriteFtl(FtlVersion version, dao::Recordset& events, const QString& videoMo
             if (IsTagEvent(events)) continue;
             ++record;
             const QVariantList row = events.GetRow();
-            line.clear();
+            line.truncate(0);
             for (size_t c = 0; c < columns.size(); ++c)
-                line += ColumnText(columns[c], fieldOf[c] >= 0 ? row.value(fieldOf[c]) : QVariant(), record);
+                AppendColumn(line, columns[c], fieldOf[c] >= 0 ? row.value(fieldOf[c]) : QVariant(), record);
             sink(line);
         } catch (const std::exception&) {
             // A record that cannot be read is passed over; the next one follows.

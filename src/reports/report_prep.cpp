@@ -51,44 +51,51 @@ void FillTempReport(dao::Recordset& events, dao::Recordset& tempReport, bool hd,
     events.MoveFirst();
     const bool firstDrop = events[drop].toBool();
 
-    // Roll groups: runs of rows with the same VT roll; each keeps its frame sum and the rows written before it.
+    // First pass: the rows with their converted codes, and the roll groups (runs of rows with the same VT
+    // roll) with their frame sums. Each code is converted once, so each A-frame message shows once.
+    struct Row {
+        QVariant id;
+        QString in, out, duration;
+        size_t group;
+    };
+    std::vector<Row> rows;
     std::vector<FrameCount> sums;
-    std::vector<long> starts;
-    long written = 0;
     QString previous;
+    for (; !events.Eof(); events.MoveNext()) {
+        const QString roll = NzString(events[vtRoll]);
+        if (sums.empty() || roll != previous) {
+            sums.push_back(0);
+            previous = roll;
+        }
+        if (IsTagEvent(events)) continue;
+        Row row{events[eventId], code(QStringLiteral("Video TC In")), code(QStringLiteral("Video TC Out")),
+                code(QStringLiteral("Video Duration")), sums.size() - 1};
+        sums.back() += TimeCodeToFrames(row.duration, rate, events[drop].toBool());
+        rows.push_back(std::move(row));
+    }
+    QStringList totals;
+    for (FrameCount sum : sums) {
+        const QString total = FramesToTimeCode(sum, rate, firstDrop);
+        totals << (total.trimmed().isEmpty() ? QStringLiteral("00:00:00:00") : total);
+    }
+
+    // Second pass: every row with its roll's total and the video standard, in one transaction.
+    const QString fields[] = {eventId,
+                              QStringLiteral("Converted Video TC In"),
+                              QStringLiteral("Converted Video TC Out"),
+                              QStringLiteral("Converted Video Duration"),
+                              QStringLiteral("Total Reel Time"),
+                              QStringLiteral("Video Mode")};
     gwsMain.BeginTrans();
     try {
-        for (; !events.Eof(); events.MoveNext()) {
-            const QString roll = NzString(events[vtRoll]);
-            if (sums.empty() || roll != previous) {
-                sums.push_back(0);
-                starts.push_back(written);
-                previous = roll;
-            }
-            if (IsTagEvent(events)) continue;
-            const QString duration = code(QStringLiteral("Video Duration"));
+        for (const Row& row : rows) {
             tempReport.AddNew();
-            tempReport.SetField(eventId, events[eventId]);
-            tempReport.SetField(QStringLiteral("Converted Video TC In"), code(QStringLiteral("Video TC In")));
-            tempReport.SetField(QStringLiteral("Converted Video TC Out"), code(QStringLiteral("Video TC Out")));
-            tempReport.SetField(QStringLiteral("Converted Video Duration"), duration);
-            tempReport.Update();
-            sums.back() += TimeCodeToFrames(duration, rate, events[drop].toBool());
-            ++written;
-        }
-        QStringList totals;
-        for (FrameCount sum : sums)
-            totals << FramesToTimeCode(sum, rate, firstDrop);
-        if (written > 0) tempReport.MoveFirst();
-        size_t group = 0;
-        for (long row = 0; written > 0 && !tempReport.Eof(); tempReport.MoveNext(), ++row) {
-            while (group + 1 < starts.size() && row >= starts[group + 1])
-                ++group;
-            const QString total = totals.value(qsizetype(group));
-            tempReport.Edit();
-            tempReport.SetField(QStringLiteral("Total Reel Time"),
-                                total.trimmed().isEmpty() ? QStringLiteral("00:00:00:00") : total);
-            tempReport.SetField(QStringLiteral("Video Mode"), videoStandard);
+            tempReport.SetField(fields[0], row.id);
+            tempReport.SetField(fields[1], row.in);
+            tempReport.SetField(fields[2], row.out);
+            tempReport.SetField(fields[3], row.duration);
+            tempReport.SetField(fields[4], totals[qsizetype(row.group)]);
+            tempReport.SetField(fields[5], videoStandard);
             tempReport.Update();
         }
         gwsMain.CommitTrans();
