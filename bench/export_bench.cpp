@@ -4,7 +4,6 @@
 // The FTL runs and the report preparation work on 100,000 events in 20 rolls, every roll chosen.
 
 #include <QString>
-#include <map>
 #include <memory>
 
 #include "bench_support.h"
@@ -75,12 +74,16 @@ struct ExportProject : bench::ProjectFiles<> {
     QString FilePath(const char* name) { return dir.filePath(QString::fromLatin1(name)); }
 };
 
-// The project is built once per size and kept for every benchmark of that size.
+// The project of that many events and rolls: one at a time (it is the open project), kept while the size stays.
 ExportProject& ProjectOf(int events, int rolls = 1) {
-    static std::map<std::pair<int, int>, std::unique_ptr<ExportProject>> projects;
-    auto& slot = projects[{events, rolls}];
-    if (!slot) slot = std::make_unique<ExportProject>(events, rolls);
-    return *slot;
+    static std::unique_ptr<ExportProject> project;
+    static std::pair<int, int> size{0, 0};
+    if (!project || size != std::pair{events, rolls}) {
+        project.reset();
+        project = std::make_unique<ExportProject>(events, rolls);
+        size = {events, rolls};
+    }
+    return *project;
 }
 
 // The walk alone with one converted code and one line per event: what every writer pays at least.

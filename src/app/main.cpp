@@ -7,6 +7,7 @@
 #include "devices/frmoptions.h"
 #include "devices/frmtelecine.h"
 #include "events/install.h"
+#include "firmware/install.h"
 #include "foundation/errors.h"
 #include "platform/application.h"
 #include "production/frmimport.h"
@@ -39,6 +40,7 @@ int main(int argc, char* argv[]) {
     strovel::InstallTelecineWindows();
     strovel::InstallCodeEditWindows();
     strovel::InstallReportWindows();
+    strovel::InstallFirmwareWindows();
     strovel::Main();
     return QApplication::exec();
 }

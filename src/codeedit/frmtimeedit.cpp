@@ -228,8 +228,9 @@ void frmTimeEdit::BindHandlers() {
     const std::pair<controls::MaskEdBox*, std::pair<bool, bool>> timeBoxes[] = {
         {&medVideoIn, {false, false}}, {&medVideoOut, {false, true}},
         {&medAudioIn, {true, false}},  {&medAudioOut, {true, true}}};
-    for (const auto& [box, which] : timeBoxes) {
-        const auto [audio, out] = which;
+    for (const auto& entry : timeBoxes) {
+        controls::MaskEdBox* box = entry.first;
+        const bool audio = entry.second.first, out = entry.second.second;
         box->GotFocus = [box] { SkipOnError([box] { SelectAllText(*box); }); };
         box->LostFocus = [this, audio, out] { TimeBoxLeft(audio, out); };
         box->KeyPress = [this, audio, out](int16_t& key) { TimeBoxKey(audio, out, key); };

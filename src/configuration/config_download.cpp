@@ -69,7 +69,7 @@ bool EnterSelectState() {
 void RefreshGrabButton(frmConfigDetail& f) {
     frmEvents* log = EventLogWindow();
     if (!gaFormOpen[kFormEvents] || !log) return;
-    auto ticked = [&f](controls::ControlArray<controls::CheckBox>& boxes) {
+    auto ticked = [](controls::ControlArray<controls::CheckBox>& boxes) {
         return boxes.Exists(13) && boxes(13).Value() == controls::vbChecked;
     };
     log->btnGrab.SetVisible(ticked(f.chkStartEvent) || ticked(f.chkEndEvent));

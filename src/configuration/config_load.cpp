@@ -303,7 +303,9 @@ void frmConfigDetail::GetConfiguration(int16_t device) {
                                {&chkVideo_UserBitsDF(d), "Video UB DF"},
                                {&chkAudio_TimeDF(d), "audio Time DF"},
                                {&chkAudio_UserBitsDF(d), "audio UB DF"}})
-        SkipOnError([&] { SetDropFrameBox(int(std::lround(Val(NzString(field(column))))), *box); });
+        SkipOnError([&, box = box, column = column] {
+            SetDropFrameBox(int(std::lround(Val(NzString(field(column))))), *box);
+        });
     auto offset = [&](controls::MaskEdBox& box, controls::TextBox& sign, const char* column, int16_t rate) {
         SkipOnError([&] {
             const QVariant v = field(column);
@@ -364,10 +366,10 @@ void frmConfigDetail::GetConfiguration(int16_t device) {
                                {&chkClearComments(d), "Clear Comments on Capture"},
                                {&chkCaptureCamera(d), "Append Camera to Take"},
                                {&chkAutoIncTake(d), "Auto Increment Take"}})
-        SkipOnError([&] { SetFlagByte(*box, field(column)); });
+        SkipOnError([&, box = box, column = column] { SetFlagByte(*box, field(column)); });
     for (auto [box, column] :
          {std::pair{&txtInkDelay(d), "Capture In Delay"}, {&txtInkAdvance(d), "Capture Out Advance"}})
-        SkipOnError([&] {
+        SkipOnError([&, box = box, column = column] {
             const QVariant v = field(column);
             box->SetText(v.isNull() ? QStringLiteral("0") : WholeNumber(v));
         });
@@ -400,7 +402,7 @@ void frmConfigDetail::GetConfiguration(int16_t device) {
                                {&chkProduction(d), "Production"},
                                {&chkFieldProd(d), "Field Production"},
                                {&chkCDL(d), "CDL"}})
-        SkipOnError([&] { SetFlagByte(*box, field(column)); });
+        SkipOnError([&, box = box, column = column] { SetFlagByte(*box, field(column)); });
 
     StageWindows(device);
     RestoreNormalPointer();

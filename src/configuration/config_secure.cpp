@@ -39,7 +39,7 @@ void frmConfigDetail::SecureForm() {
             static_cast<controls::TextBox&>(c).SetLocked(true);
     };
     auto disable = [](Control& c) { c.SetEnabled(false); };
-    auto step = [this](const std::function<void()>& work) {
+    auto step = [](const std::function<void()>& work) {
         try {
             work();
         } catch (const std::exception& e) {

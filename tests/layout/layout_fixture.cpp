@@ -17,8 +17,8 @@ LayoutWorld::LayoutWorld() {
     gsProjectTag = QStringLiteral("1A2B");
     SeedProject();
     OpenProjectEditor();
-    // The main window fills the screen.
-    frmMDI().Move(0, 0, 1280 * 15, 800 * 15);
+    // The main window fills the screen below its title bar.
+    frmMDI().Move(0, 0, kScreenWidth * 15, (kScreenHeight - kTitleBarHeight) * 15);
 }
 
 LayoutWorld::~LayoutWorld() {

@@ -21,6 +21,8 @@
 #include "events/frmevents.h"
 #include "events/frmvtroll.h"
 #include "events/frmvtrolldetail.h"
+#include "firmware/frmfiletrsf.h"
+#include "firmware/frmftptrsf.h"
 #include "foundation/frmabout.h"
 #include "foundation/frmdumplog.h"
 #include "foundation/frmmsgdialog.h"
@@ -170,7 +172,7 @@ void DailyRoll(W& w) {
 void ConfigurationEditor(W& w) {
     for (auto [encoder, glimmercast, hd] : {std::tuple{0x4500, 0x6800, true}, std::tuple{0x100, 0x200, false}}) {
         frmConfigDetail& f = w.Editor(encoder, glimmercast, hd);
-        ForEachEditorPage(f, [&](int slot, int page) {
+        ForEachEditorPage(f, [&, encoder = encoder, glimmercast = glimmercast](int slot, int page) {
             w.Check(f, QStringLiteral("ids %1/%2 slot %3 page %4")
                            .arg(encoder, 0, 16)
                            .arg(glimmercast, 0, 16)
@@ -315,6 +317,62 @@ std::vector<LayoutException> ImportCaptionsAbove() {
     return e;
 }
 
+// The upload window in its text mode and in its firmware mode during a transfer; the network
+// upgrade window for a model with its device box shown.
+void FileTransfer(W& w) {
+    controls::Menu& mode = frmMDI().mnuToolsUpgrade;
+    mode.SetTag("Upload");
+    {
+        frmFileTrsf f;
+        f.LoadForm();
+        w.Check(f, "text");
+        f.UnloadForm();
+    }
+    const auto hardware = gaHardwareID;
+    gaHardwareID[0] = 0x6800;
+    mode.SetTag("Upgrade");
+    frmFileTrsf f;
+    f.LoadForm();
+    f.PrepareTransfer(1000 * 1024);
+    f.txtTransferred.SetText("999K of 1000K");
+    f.txtError.SetText("Unknown Reply");
+    f.txtPacket.SetText("65535");
+    f.AppendTerminal("BOOT>UPGRADE\r\nUpgrade firmware? [Y/N]");
+    w.Check(f, "firmware");
+    f.UnloadForm();
+    mode.SetTag(QString());
+    gaHardwareID = hardware;
+}
+
+void NetworkUpgrade(W& w) {
+    const auto hardware = gaHardwareID;
+    gaHardwareID[0] = 0x4500;
+    frmFTPtrsf f;
+    f.LoadForm();
+    w.Check(f);
+    f.UnloadForm();
+    gaHardwareID = hardware;
+}
+
+// The main window: the time bar's readouts are glyph rows whose boxes reach under their frame's
+// title and past the separators between digit pairs (the digits themselves do not); the status bar's
+// panels are indicators that show their own text, not boxes to type into.
+std::vector<LayoutException> MainWindowExceptions() {
+    std::vector<LayoutException> e;
+    const QString readout = QStringLiteral("a readout's box, not its digits, reaches its frame's title and neighbours");
+    const std::pair<const char*, int> readouts[] = {{"lblVideoTC", 7}, {"lblU1", 4},      {"lblKeyKode", 4},
+                                                    {"lblAudioTC", 7}, {"lblU3", 4}, {"lblInk", 4}};
+    for (const auto& [name, count] : readouts)
+        for (int k = 0; k < count; ++k)
+            for (LayoutRule rule : {LayoutRule::Inside, LayoutRule::Overlap})
+                e.push_back({rule, QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(k), readout});
+    for (const char* panel : {"panUser", "panCapture", "panDef", "panRes", "panFrame", "panLock", "panComm1", "panDLO",
+                              "panPull", "panLRdr", "panVRdr", "panANCR", "panVGen", "panKK", "panJam", "panRemote",
+                              "panText"})
+        e.push_back({LayoutRule::Caption, QLatin1String(panel), QStringLiteral("a status panel shows its own text")});
+    return e;
+}
+
 // The event-code editor over an event editor without film codes (no gauge is read), then with every
 // row, perf group and calculation shown.
 void TimeEdit(W& w) {
@@ -342,6 +400,8 @@ const LayoutCase kCases[] = {
          frmTimeCode f;
          f.LoadForm();
          w.Check(f);
+         frmMDI().linKKPerf(1).SetVisible(false);
+         frmMDI().linInkPerf(2).SetVisible(false);
      }},
     {"frmEvents", EventLog},
     {"frmEventDetail", EventEditor},
@@ -384,11 +444,7 @@ const LayoutCase kCases[] = {
     {"frmImportName", Loaded<frmImportName>(QStringLiteral("Save"))},
     {"frmImport", [](W& w) { ImportWindows(w, false); }, ImportCaptionsAbove()},
     {"frmImportConfig", [](W& w) { ImportWindows(w, true); }},
-    {"frmMDI",
-     [](W& w) { w.Check(frmMDI()); },
-     {},
-     "the time bar's readouts reach into their frames' titles, the status panels count as boxes without "
-     "captions, and the unloaded window is shown at the screen's size"},
+    {"frmMDI", [](W& w) { w.Check(frmMDI()); }, MainWindowExceptions()},
     {"frmProject", Loaded<frmProject>()},
     {"frmReports", Reports},
     {"frmOptions", Options},
@@ -406,6 +462,13 @@ const LayoutCase kCases[] = {
     {"frmKKStatus", [](W& w) { EachTab(w, KeyKodeReaderWindow(), KeyKodeReaderWindow().SSTab1); }},
     {"frmProdSingle", [](W& w) { ProductionWindow(w); }},
     {"frmCDL", [](W& w) { CDLWindow(w); }},
+    {"frmFileTrsf", FileTransfer, {{LayoutRule::Caption, "txtTerminal", "the terminal pane stands alone"}}},
+    {"frmFTPtrsf",
+     NetworkUpgrade,
+     {{LayoutRule::Caption, "txtSpecificIPs", "its option button above captions it"},
+      {LayoutRule::Caption, "txtSysDefFile", "its option button above captions it"},
+      {LayoutRule::Caption, "txtBinDir", "its option button above captions it"},
+      {LayoutRule::Caption, "txtBinFile", "its option button above captions it"}}},
     {"frmCDLEdit", [](W& w) { frmEventDetail e(OpenEventLogWindow()); frmCDLEdit f(e); f.LoadForm(); w.Check(f); }},
 };
 
