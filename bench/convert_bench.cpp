@@ -1,4 +1,4 @@
-// Converting a project of an earlier release: a 100,000-event file from 1.5.87 (tag placeholders among the
+// Converting files of earlier releases. A project: a 100,000-event file from 1.5.87 (tag placeholders among the
 // events, film rates as numbers and Null, the event layout before its widths were settled) against a reference
 // pass, one table recordset setting nine text fields (of every release's layout) in every row. The conversion walks [Events] with a few
 // editing and reading passes and rebuilds it at most twice, so it should cost a small number of reference passes.
@@ -9,6 +9,7 @@
 
 #include "bench_support.h"
 #include "database/convert/update.h"
+#include "database/convert/update_user.h"
 #include "database/dbfiles.h"
 #include "platform/paths.h"
 #include "support/old_layouts.h"
@@ -103,10 +104,54 @@ void BM_ConvertProject(benchmark::State& state) {
     InstallPrompts(nullptr);
 }
 
+
+// The user database of the oldest release (the four NTSC and PAL test configurations, which the steps copy and
+// rename into the 14 shipped ones, with their windows) converted end to end: consent, backup, the 51 steps, the
+// fit to the master, the administrator's password made blank, the new version and the window check.
+struct OldUserFile {
+    QTemporaryDir dir;
+    QString templatePath;
+
+    OldUserFile() {
+        Files(); // the workspace and the system database
+        const QDir program(ProgramFolder());
+        templatePath = dir.filePath("Template.mdb");
+        QFile::copy(program.filePath("TsanUsrM.mdb"), templatePath);
+        QFile(templatePath).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        test::MakeOldUser(templatePath);
+        test::ExecSql(templatePath, "DELETE FROM Users WHERE \"User ID\" <> 'ADMIN';");
+        gsUserDBPath = dir.filePath("TsanUser.mdb");
+        gsUserMasterDBPath = program.filePath("TsanUsrM.mdb");
+        gsIniFile = dir.filePath("Strovel.ini");
+    }
+    void freshCopy() {
+        if (gdbUser.IsOpen()) gdbUser.Close();
+        QFile::remove(gsUserDBPath);
+        for (const QString& backup : QDir(dir.path()).entryList({"TsanUser*.bak"}))
+            QFile::remove(dir.filePath(backup));
+        QFile::copy(templatePath, gsUserDBPath);
+        gdbUser = gwsMain.OpenDatabase(gsUserDBPath);
+    }
+};
+
+void BM_ConvertOldestUserDatabase(benchmark::State& state) {
+    static OldUserFile file;
+    bench::Answers answers;
+    InstallPrompts(&answers);
+    for (auto _ : state) {
+        state.PauseTiming();
+        file.freshCopy();
+        state.ResumeTiming();
+        if (!Update_TSANUSER()) state.SkipWithError("the conversion failed");
+    }
+    InstallPrompts(nullptr);
+}
+
 } // namespace
 
 BENCHMARK(BM_ReferencePass)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ConvertProject)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ConvertOldestUserDatabase)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {
     return strovel::bench::RunBenchmarks(argc, argv);

@@ -7,11 +7,13 @@
 #include "devices/frmoptions.h"
 #include "devices/frmtelecine.h"
 #include "events/install.h"
+#include "firmware/install.h"
 #include "foundation/errors.h"
 #include "platform/application.h"
 #include "production/frmimport.h"
 #include "production/frmproduction.h"
 #include "production/metadata_install.h"
+#include "reports/frmreports.h"
 #include "shell/main_window_view.h"
 #include "shell/startup.h"
 #include "strovel_version.h"
@@ -37,6 +39,8 @@ int main(int argc, char* argv[]) {
     strovel::InstallOptionsWindow();
     strovel::InstallTelecineWindows();
     strovel::InstallCodeEditWindows();
+    strovel::InstallReportWindows();
+    strovel::InstallFirmwareWindows();
     strovel::Main();
     return QApplication::exec();
 }

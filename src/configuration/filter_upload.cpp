@@ -2,9 +2,9 @@
 
 #include "configuration/config_download.h"
 #include "configuration/frmconfigdetail.h"
-#include "devicelink/framing.h"
+#include "devicelink/command_catalogue.h"
 #include "devicelink/link_host.h"
-#include "devicelink/send_engine.h"
+#include "devicelink/text_file_sender.h"
 #include "foundation/errors.h"
 #include "platform/error.h"
 #include "platform/serial.h"
@@ -13,46 +13,7 @@
 
 namespace strovel {
 
-QList<QByteArray> FilterFileLines(const QByteArray& contents) {
-    QList<QByteArray> lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < contents.size(); ++i) {
-        const char c = contents[i];
-        if (c != '\r' && c != '\n') continue;
-        lines << contents.mid(start, i - start);
-        if (c == '\r' && i + 1 < contents.size() && contents[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
-    if (start < contents.size()) lines << contents.mid(start);
-    return lines;
-}
-
 namespace {
-
-// The serial port's send threshold and input length for the upload, put back afterwards.
-class SerialSettingsKept {
-public:
-    explicit SerialSettingsKept(SerialPort* port) : port_(port) {
-        if (!port_) return;
-        sThreshold_ = port_->sThreshold();
-        inputLen_ = port_->inputLen();
-        port_->clearInput();
-        port_->setInputLen(1);
-        port_->setSThreshold(0);
-    }
-    ~SerialSettingsKept() {
-        if (!port_) return;
-        port_->setSThreshold(sThreshold_);
-        port_->setInputLen(inputLen_);
-    }
-    SerialSettingsKept(const SerialSettingsKept&) = delete;
-    SerialSettingsKept& operator=(const SerialSettingsKept&) = delete;
-
-private:
-    SerialPort* port_;
-    int sThreshold_ = 0;
-    int inputLen_ = 0;
-};
 
 QByteArray ReadFilterFile(const QString& path) {
     QFile file(path);
@@ -65,22 +26,19 @@ QByteArray ReadFilterFile(const QString& path) {
     return contents;
 }
 
-void SendHdc(const QByteArray& data, const QString& name) {
-    SendMessageWaitforACK(BuildMessage(2, 8, 0x2C, data), name, true);
-}
-
 } // namespace
 
 void upload_txt(frmConfigDetail& f, const QString& path) {
-    SerialSettingsKept kept(Host().Comm1());
+    SerialTransferSettings kept(Host().Comm1());
     try {
         const QByteArray contents = ReadFilterFile(path);
         InitProgress(f, 256, 0, "Sending Custom Filter File ...");
-        for (const QByteArray& line : FilterFileLines(contents)) {
-            SendHdc(line + QByteArray("\r\n\0", 3), "Send HDC Parameter");
-            f.IncProgress(QString());
-        }
-        SendHdc(QByteArray("\x1A\0", 2), "Send HDC Parameter EOF");
+        TextFileSend how;
+        how.lineName = kSendHDCParameter.name();
+        how.endName = kSendHDCParameterEOF.name();
+        // The download never looks at a line's acknowledge; its skip rule stops the sender instead.
+        how.sent = [&f](const QByteArray&, bool) { f.IncProgress(QString()); };
+        SendTextFileLines(TextFileLines(contents), how);
     } catch (const std::exception& e) {
         ReportError("Error uploading file.", QString(), frmConfigDetail::kName, "upload_txt", e);
     }

@@ -11,10 +11,6 @@ namespace strovel {
 
 class frmConfigDetail;
 
-// The lines of a filter file. A line ends at CR, CR LF or a lone LF (files written on Linux); the
-// end is not part of the line; a last line without an end counts; an empty file has no lines.
-QList<QByteArray> FilterFileLines(const QByteArray& contents);
-
 // Sends the file to the current device: each line followed by CR, LF and NUL as "Send HDC
 // Parameter", then the end mark 1A 00, sent even while the link is down, under the editor's
 // progress bar. The serial port's send threshold and input length are kept and put back. An error

@@ -47,10 +47,11 @@ private:
     bool active_ = false;
 };
 
-// The columns of the user database's window table as "[a],[b],...", in column order.
-QString WindowColumnList() {
+// The columns of a database's window table as "[a],[b],...", in column order. Windows travel through the staging
+// table by name, so that a file of an earlier release, with fewer window columns, copies its own.
+QString WindowColumnList(dao::Database& db) {
     QStringList columns;
-    for (const dao::Field& field : gdbUser.TableDefs(kWindows).Fields)
+    for (const dao::Field& field : db.TableDefs(kWindows).Fields)
         columns << u'[' + field.Name + u']';
     return columns.join(u',');
 }
@@ -69,12 +70,12 @@ void CopyConfigurationRow(dao::Recordset& rows, dao::Recordset& added, const QSt
 
 // Copies every window of the source configuration in the user database to the new name.
 void CopyWindowsToName(const QString& sourceName, const QString& newName) {
+    const QString columns = WindowColumnList(gdbUser);
     gdbSystem.Execute("DELETE * FROM [Character Windows Temp]");
-    gdbSystem.Execute("INSERT INTO [Character Windows Temp] SELECT * FROM [Character Windows] IN ? "
-                      "WHERE [Config Name]=?",
+    gdbSystem.Execute("INSERT INTO [Character Windows Temp] (" + columns + ") SELECT " + columns +
+                          " FROM [Character Windows] IN ? WHERE [Config Name]=?",
                       {gsUserDBPath, sourceName});
     gdbSystem.Execute("UPDATE [Character Windows Temp] SET [Config Name]=?", {newName});
-    const QString columns = WindowColumnList();
     gdbUser.Execute("INSERT INTO [Character Windows] (" + columns + ") SELECT " + columns +
                         " FROM [Character Windows Temp] IN ?",
                     {gsSystemDBPath});
@@ -82,12 +83,15 @@ void CopyWindowsToName(const QString& sourceName, const QString& newName) {
 
 // Gives a configuration of the database device-1 copies of its device-0 windows.
 void CopyWindowsToDevice1(dao::Database& db, const QString& dbPath, const QString& sourceName) {
+    const QString columns = WindowColumnList(db);
     gdbSystem.Execute("DELETE * FROM [Character Windows Temp]");
-    gdbSystem.Execute("INSERT INTO [Character Windows Temp] SELECT * FROM [Character Windows] IN ? "
-                      "WHERE [Config Name]=? AND [Device]=0",
+    gdbSystem.Execute("INSERT INTO [Character Windows Temp] (" + columns + ") SELECT " + columns +
+                          " FROM [Character Windows] IN ? WHERE [Config Name]=? AND [Device]=0",
                       {dbPath, sourceName});
     gdbSystem.Execute("UPDATE [Character Windows Temp] SET [Device]=1");
-    db.Execute("INSERT INTO [Character Windows] SELECT * FROM [Character Windows Temp] IN ?", {gsSystemDBPath});
+    db.Execute("INSERT INTO [Character Windows] (" + columns + ") SELECT " + columns +
+                   " FROM [Character Windows Temp] IN ?",
+               {gsSystemDBPath});
 }
 
 } // namespace

@@ -95,7 +95,7 @@ frmParamDetail::frmParamDetail(frmParam& list) : Form(kModule, controls::FormKin
     txtClass.Change = [this] { KeyBoxChange(txtClass); };
     txtParameter.Change = [this] { KeyBoxChange(txtParameter); };
     txtValue.Change = [this] { RefreshDescription(); };
-    txtValue.LostFocus = [this] { CheckValue(); };
+    txtValue.LostFocus = [this] { ValueAccepted(); };
     optDecimal.Click = [this] { ModeClick(false); };
     optHex.Click = [this] { ModeClick(true); };
     updnValue.UpClick = [this] { StepValue(); };
@@ -125,6 +125,8 @@ void frmParamDetail::Form_Load() {
             lblText(3).SetCaption(QStringLiteral("Hexadecimal Value:"));
         } else {
             optDecimal.SetValue(true);
+            // The label names the mode only once the user changes it.
+            lblText(3).SetCaption(QStringLiteral("Value:"));
         }
         CenterForm(*this);
     } catch (const std::exception& e) {
@@ -284,6 +286,8 @@ QString frmParamDetail::GetParameterName() {
     return ParameterDescriptionField(QStringLiteral("Name"), txtClass.Text(), txtParameter.Text());
 }
 
+// The value check, told once for a text: leaving the box and OK or Apply right after it do not
+// refuse the same text twice.
 bool frmParamDetail::ValueAccepted() {
     if (valueState == QLatin1String("2") && txtValue.Text() == refusedText_) {
         TrySetFocus(txtValue);

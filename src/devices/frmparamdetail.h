@@ -63,8 +63,7 @@ private:
 
     frmParam& list_;
     bool activated_ = false;
-    // The value text last refused: OK and Apply do not refuse it a second time right after leaving
-    // the box has.
+    // The value text last refused, which is not refused a second time.
     QString refusedText_;
 };
 

@@ -77,7 +77,9 @@ frmMsgDialog::frmMsgDialog(const QString& message, int flags, const QString& cap
 int frmMsgDialog::MeasureLabel(const QString& message, int widthTwips) {
     const int widthPx = std::max(1, int(widthTwips / TwipsPerPixelX()));
     const QFontMetrics metrics(QApplication::font());
-    const QRect box = metrics.boundingRect(QRect(0, 0, widthPx, 1 << 20), Qt::TextWordWrap, message);
+    // Measured as shown: a carriage return alone breaks the line as CR LF does.
+    const QString shown = QString(message).replace(QLatin1String("\r\n"), QLatin1String("\n")).replace('\r', '\n');
+    const QRect box = metrics.boundingRect(QRect(0, 0, widthPx, 1 << 20), Qt::TextWordWrap, shown);
     return int(box.height() * TwipsPerPixelY());
 }
 

@@ -30,7 +30,8 @@ inline WindowHook gRemoveComments;
 inline WindowHook gActivateRemoteLink;
 // The unit firmware check of the start ("Select" state, confirmed unit).
 inline WindowHook gCheckFirmwareVersions;
-// Brings the user database to the current version; True when it is current on return.
+// Brings the user database to the current version; True when it is current on return. The start
+// fails when it is not installed.
 inline std::function<bool()> gUpdateUserDatabase;
 // Whether the event log's VT roll list has a roll chosen (File > Export asks for one first).
 inline std::function<bool()> gVTRollChosen;
@@ -39,9 +40,5 @@ inline std::function<bool()> gVTRollChosen;
 void ShowNotAvailable(const QString& window);
 // Runs the hook, or says that the window is not available yet.
 void RunOrSayNotAvailable(const WindowHook& hook, const QString& window);
-
-// The user database check of the start: the installed conversion, else the user database passes
-// when it is at the current version (its character windows then checked) and fails when older.
-bool UpdateUserDatabase();
 
 } // namespace strovel

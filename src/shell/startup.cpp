@@ -242,6 +242,25 @@ void StartUp(frmSplash& splash) {
         WriteIni(QStringLiteral("Directories"), QStringLiteral("ProjectDir"), gsProjectDir, gsIniFile);
         WriteIni(QStringLiteral("Directories"), QStringLiteral("ReportsDir"), gsReportsDir, gsIniFile);
     });
+    // The database checks come before the login: converting an older user database is what makes its
+    // users' passwords checkable, and the conversion reads nothing of the user's own settings.
+    bool systemCurrent = false;
+    RunStartStep([&] { systemCurrent = Update_TSANSYS(); });
+    if (!systemCurrent) {
+        LogError(kMain, kMain, QStringLiteral("We don't have the latest system database then stop the program"));
+        EndProgram(1);
+    }
+    bool userCurrent = false;
+    RunStartStep([&] { userCurrent = gUpdateUserDatabase && gUpdateUserDatabase(); });
+    if (!userCurrent) {
+        MsgDialog(QStringLiteral("You will need to update your user configuration file (") + gsUserDBPath +
+                      QStringLiteral(") before continuing.\r\n\r\nProgram is being terminated."),
+                  48, QStringLiteral("Warning"));
+        LogError(kMain, kMain,
+                 QStringLiteral("We don't have the latest ") + gsUserDBPath +
+                     QStringLiteral(" database then stop the program"));
+        EndProgram(1);
+    }
     bool loggedIn = false;
     RunStartStep([&] {
         RestoreNormalPointer();
@@ -251,23 +270,6 @@ void StartUp(frmSplash& splash) {
     if (!loggedIn) {
         LogWarning(kMain, kMain, QStringLiteral("Cancel User login, terminating program"));
         EndProgram(0);
-    }
-    bool systemCurrent = false;
-    RunStartStep([&] { systemCurrent = Update_TSANSYS(); });
-    if (!systemCurrent) {
-        LogError(kMain, kMain, QStringLiteral("We don't have the latest system database then stop the program"));
-        EndProgram(1);
-    }
-    bool userCurrent = false;
-    RunStartStep([&] { userCurrent = UpdateUserDatabase(); });
-    if (!userCurrent) {
-        MsgDialog(QStringLiteral("You will need to update your user configuration file (") + gsUserDBPath +
-                      QStringLiteral(") before continuing.\r\n\r\nProgram is being terminated."),
-                  48, QStringLiteral("Warning"));
-        LogError(kMain, kMain,
-                 QStringLiteral("We don't have the latest ") + gsUserDBPath +
-                     QStringLiteral(" database then stop the program"));
-        EndProgram(1);
     }
     RunStartStep([] { LoadUserPermissions(gdbUser); });
     const struct {

@@ -32,6 +32,11 @@ QString HashPassword(const QString& userId, const QString& password) {
     return QString::fromLatin1(hash);
 }
 
+bool IsPasswordHash(const QString& stored) {
+    return stored.startsWith(QLatin1String(crypto_pwhash_STRPREFIX)) &&
+           stored.size() < static_cast<qsizetype>(crypto_pwhash_STRBYTES);
+}
+
 bool VerifyPassword(const QString& storedHash, const QString& userId, const QString& password) {
     EnsureSodium();
     const QByteArray stored = storedHash.toLatin1();

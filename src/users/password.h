@@ -17,6 +17,10 @@ QString PasswordText(const QString& userId, const QString& password);
 // Throws StrovelError when hashing fails (out of memory).
 QString HashPassword(const QString& userId, const QString& password);
 
+// Whether a stored value is a hash string of this scheme; any other (an older release's password) never
+// verifies.
+bool IsPasswordHash(const QString& stored);
+
 // Whether a stored hash is that of this user's password. A stored value that is not a hash
 // string (empty, or from an older scheme) never matches.
 bool VerifyPassword(const QString& storedHash, const QString& userId, const QString& password);

@@ -3,6 +3,7 @@
 #include "capture/capture_state.h"
 #include "configuration/download_setup.h"
 #include "configuration/filter_upload.h"
+#include "devicelink/text_file_sender.h"
 #include "devicelink/message_builders.h"
 #include "foundation/dblookup.h"
 #include "platform/error.h"
@@ -117,7 +118,7 @@ TEST(FilterFile, LinesEndAtCarriageReturnLineFeedOrBoth) {
         {"A\n\nB", {"A", "", "B"}},       {"A\r\n", {"A"}}, {"\r\n", {""}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FilterFileLines(c.contents), c.lines) << c.contents.toStdString();
+        EXPECT_EQ(TextFileLines(c.contents), c.lines) << c.contents.toStdString();
 }
 
 // Which outputs each unit gets: LTC for both, the second LTC and ANC for the Encoder, the VITC

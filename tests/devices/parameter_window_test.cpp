@@ -141,6 +141,9 @@ TEST_F(ParameterWindowTest, GpioPinsAreHeldToTheirFunctions) {
         EXPECT_EQ(d.lblDescription.Caption(), "Input: Not Used");
         EnterValue(d, "1", "Parameter value is greater than maximimum permitted value ( 0 )");
         EXPECT_EQ(d.valueState, "2");
+        // Told once: OK right after it asks nothing more and keeps the window open.
+        EXPECT_TRUE(d.btnOK.UserClick());
+        EXPECT_EQ(d.result, "2");
         EnterValue(d, "-2");
         EXPECT_EQ(d.lblDescription.Caption(), "Input: Frame Grab");
         EnterValue(d, "-200");

@@ -21,12 +21,15 @@
 #include "events/frmevents.h"
 #include "events/frmvtroll.h"
 #include "events/frmvtrolldetail.h"
+#include "firmware/frmfiletrsf.h"
+#include "firmware/frmftptrsf.h"
 #include "foundation/frmabout.h"
 #include "foundation/frmdumplog.h"
 #include "foundation/frmmsgdialog.h"
 #include "foundation/frmsetloglevel.h"
 #include "foundation/frmsplash.h"
 #include "foundation/frmstarthelp.h"
+#include "foundation/settings.h"
 #include "capture/capture_store.h"
 #include "database/frmprogress.h"
 #include "livestatus/frmkkstatus.h"
@@ -39,6 +42,7 @@
 #include "production/frmimportname.h"
 #include "production/frmproduction.h"
 #include "production/prod_metadata.h"
+#include "reports/frmreports.h"
 #include "shell/frmproject.h"
 #include "users/frmclient.h"
 #include "users/frmclientdetail.h"
@@ -81,6 +85,22 @@ void EachTab(W& w, Form& form, controls::TabStrip& tabs) {
         tabs.SetTab(page);
         w.Check(form, tabs.TabCaption(page));
     }
+}
+
+// The report and export dialog: report mode on each page, export mode on its file page with several rolls.
+void Reports(W& w) {
+    WriteIni("Reports", "Definition", "events_by_vt_roll.rpt", gsUserIniFile);
+    gbReportMode = true;
+    {
+        frmReports f;
+        EachTab(w, f, f.DestTab);
+    }
+    gbReportMode = false;
+    frmReports f;
+    f.LoadForm();
+    for (int i = 0; i < f.RollList.ListCount(); ++i)
+        f.RollList.SetSelected(i, true);
+    w.Check(f, "export");
 }
 
 // The event log in its states: as opened, in capture mode with an In point latched and a warning.
@@ -297,6 +317,43 @@ std::vector<LayoutException> ImportCaptionsAbove() {
     return e;
 }
 
+// The upload window in its text mode and in its firmware mode during a transfer; the network
+// upgrade window for a model with its device box shown.
+void FileTransfer(W& w) {
+    controls::Menu& mode = frmMDI().mnuToolsUpgrade;
+    mode.SetTag("Upload");
+    {
+        frmFileTrsf f;
+        f.LoadForm();
+        w.Check(f, "text");
+        f.UnloadForm();
+    }
+    const auto hardware = gaHardwareID;
+    gaHardwareID[0] = 0x6800;
+    mode.SetTag("Upgrade");
+    frmFileTrsf f;
+    f.LoadForm();
+    f.PrepareTransfer(1000 * 1024);
+    f.txtTransferred.SetText("999K of 1000K");
+    f.txtError.SetText("Unknown Reply");
+    f.txtPacket.SetText("65535");
+    f.AppendTerminal("BOOT>UPGRADE\r\nUpgrade firmware? [Y/N]");
+    w.Check(f, "firmware");
+    f.UnloadForm();
+    mode.SetTag(QString());
+    gaHardwareID = hardware;
+}
+
+void NetworkUpgrade(W& w) {
+    const auto hardware = gaHardwareID;
+    gaHardwareID[0] = 0x4500;
+    frmFTPtrsf f;
+    f.LoadForm();
+    w.Check(f);
+    f.UnloadForm();
+    gaHardwareID = hardware;
+}
+
 // The main window: the time bar's readouts are glyph rows whose boxes reach under their frame's
 // title and past the separators between digit pairs (the digits themselves do not); the status bar's
 // panels are indicators that show their own text, not boxes to type into.
@@ -389,6 +446,7 @@ const LayoutCase kCases[] = {
     {"frmImportConfig", [](W& w) { ImportWindows(w, true); }},
     {"frmMDI", [](W& w) { w.Check(frmMDI()); }, MainWindowExceptions()},
     {"frmProject", Loaded<frmProject>()},
+    {"frmReports", Reports},
     {"frmOptions", Options},
     {"frmDeviceDetail", DeviceDetail},
     {"frmTelecine", TelecineList},
@@ -404,6 +462,13 @@ const LayoutCase kCases[] = {
     {"frmKKStatus", [](W& w) { EachTab(w, KeyKodeReaderWindow(), KeyKodeReaderWindow().SSTab1); }},
     {"frmProdSingle", [](W& w) { ProductionWindow(w); }},
     {"frmCDL", [](W& w) { CDLWindow(w); }},
+    {"frmFileTrsf", FileTransfer, {{LayoutRule::Caption, "txtTerminal", "the terminal pane stands alone"}}},
+    {"frmFTPtrsf",
+     NetworkUpgrade,
+     {{LayoutRule::Caption, "txtSpecificIPs", "its option button above captions it"},
+      {LayoutRule::Caption, "txtSysDefFile", "its option button above captions it"},
+      {LayoutRule::Caption, "txtBinDir", "its option button above captions it"},
+      {LayoutRule::Caption, "txtBinFile", "its option button above captions it"}}},
     {"frmCDLEdit", [](W& w) { frmEventDetail e(OpenEventLogWindow()); frmCDLEdit f(e); f.LoadForm(); w.Check(f); }},
 };
 

@@ -5,6 +5,7 @@
 #include <QTextStream>
 #include <gtest/gtest.h>
 
+#include "database/convert/update.h"
 #include "database/dbfiles.h"
 #include "devicelink/link_fixture.h"
 #include "foundation/formsopen.h"
@@ -14,6 +15,7 @@
 #include "platform/registry.h"
 #include "remote/ol_controller.h"
 #include "shell/main_window_controls.h"
+#include "shell/main_window_hooks.h"
 #include "shell/main_window_link.h"
 #include "shell/remote_link.h"
 #include "shell/sound_events.h"
@@ -33,6 +35,7 @@ protected:
         for (const char* file : {"TsanSys.mdb", "TsanUsrM.mdb", "KKID.MDB", "MastProj.mdb", "MastDly.mdb"})
             CopyMaster(file, file);
         gfnEndProgram = [this](int code) { endCode = code; };
+        InstallFileConversions();
         // Test programs run side by side: the remote link listens on a port the system picks.
         remotePort = RemoteLink().control().LocalPort();
         RemoteLink().control().SetLocalPort(0);
@@ -69,6 +72,9 @@ protected:
         gaFormOpen.fill(false);
         ReleaseInstanceLock();
         gfnEndProgram = nullptr;
+        gUpdateProject = nullptr;
+        gUpdateDaily = nullptr;
+        gUpdateUserDatabase = nullptr;
         gsIniFile.clear();
         gsUserIniFile.clear();
         gsUserID.clear();

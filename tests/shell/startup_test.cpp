@@ -13,6 +13,7 @@
 #include "shell/settings_bootstrap.h"
 #include "shell/window_hooks.h"
 #include "startup_fixture.h"
+#include "support/old_layouts.h"
 #include "support/scoped_value.h"
 #include "users/frmlogin.h"
 
@@ -187,6 +188,7 @@ TEST_F(StartupTest, StartEnds) {
         EXPECT_EQ(giAckTimeout, 100);
         TearDown();
         gfnEndProgram = [this](int code) { endCode = code; };
+        InstallFileConversions();
     }
     // A system database older than the program needs; then a user database that needs converting.
     struct Case {
@@ -198,6 +200,7 @@ TEST_F(StartupTest, StartEnds) {
         {"TsanSys.mdb", "The version of your system configuration file", "We don't have the latest system database"},
         {"TsanUser.mdb", "You will need to update your user configuration file", "database then stop the program"},
     };
+    // The user database's conversion is declined.
     for (const Case& c : old) {
         PrepareQuietStart();
         CopyMaster("TsanSys.mdb", "TsanSys.mdb");
@@ -208,11 +211,13 @@ TEST_F(StartupTest, StartEnds) {
             db.Close();
         }
         ScriptedPrompts prompts;
+        if (QString(c.file) == "TsanUser.mdb") prompts.answerMsgDialog("Cancel", "needs to be converted");
         prompts.answerMsgDialog("OK", c.message);
         EXPECT_EQ(RunMain(), 1) << c.file;
         EXPECT_TRUE(LogText().contains(c.logLine)) << c.file;
         TearDown();
         gfnEndProgram = [this](int code) { endCode = code; };
+        InstallFileConversions();
     }
 }
 
@@ -300,4 +305,47 @@ TEST_F(StartupTest, ProgramProcessEndsOnSigtermWhileAStartUpBoxIsOpen) {
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_TRUE(LogText().trimmed().endsWith(" Normal End")) << LogText().toStdString();
     EXPECT_FALSE(QFileInfo::exists(AppDataFolder() + "/Strovel.lock")) << "the instance lock is released";
+}
+
+// An older user database at start: the conversion is asked about before anyone logs in, because the old
+// passwords cannot be checked; afterwards every user logs in with a blank password.
+TEST_F(StartupTest, AnOlderUserDatabaseIsConvertedBeforeTheLogin) {
+    struct Case {
+        const char* answer;
+        bool loginWindow; // DefaultUser is not True
+    };
+    const Case cases[] = {{"OK", true}, {"OK", false}, {"Cancel", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.answer) + (c.loginWindow ? " login window" : " default user"));
+        PrepareQuietStart();
+        const QString ini = ProgramIni();
+        if (c.loginWindow) WriteIni("General", "DefaultUser", "No", ini);
+        WriteIni("Communications", "NetEnabled", "False", ini);
+        WriteIni("Serial Ports", "COM1", folders.programFile("no-such-port"), ini);
+        MakeOldUser(folders.programFile("TsanUser.mdb"));
+        ScriptedPrompts prompts;
+        prompts.answerMsgDialog(c.answer, "needs to be converted");
+        if (QString(c.answer) == "OK") {
+            prompts.answerMsgDialog("OK", "precedes the original release")
+                .answerMsgDialog("OK", "ADMIN, JDOE");
+            if (c.loginWindow)
+                prompts.answerWindow("frmLogin", [](ModalWindow& window) {
+                    auto* login = static_cast<frmLogin*>(controls::FormOfModalWindow(window));
+                    login->txtUserID.SetText("ADMIN");
+                    login->txtPassword.SetText("");
+                    login->btnOK.SetValue(true);
+                    return 0;
+                });
+            prompts.answerMsgDialog("OK", "There are no available Comm ports.");
+        } else {
+            prompts.answerMsgDialog("OK", "You will need to update your user configuration file");
+        }
+        EXPECT_EQ(RunMain(), 1);
+        EXPECT_EQ(prompts.unanswered(), 0u);
+        EXPECT_EQ(gsUserID, QString(c.answer) == "OK" ? "ADMIN" : "");
+        EXPECT_EQ(QFile::exists(folders.programFile("TsanUser000_mdb.bak")), QString(c.answer) == "OK");
+        QFile::remove(folders.programFile("TsanUser000_mdb.bak"));
+        TearDown();
+        SetUp();
+    }
 }

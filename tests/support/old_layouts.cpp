@@ -133,4 +133,72 @@ void MakeOldDaily(const QString& path, const QString& version) {
     MakeOld(path, version, DailyUndo(), always);
 }
 
+namespace {
+
+// The columns of the user database's tables that the version steps create (and keep), undone.
+const QStringList kUserConfigurationFields = {
+    "Device", "Resolution", "Input Video Type", "Output Video Type", "Output Video Std", "720P Ref", "24 Hz Ref",
+    "24 Hz Offset", "Active LUT", "PGM LUT Enable", "MON LUT Enable", "CDL ANC Enable", "Matte Aspect Ratio",
+    "Matte Top Line", "Matte Bot Line", "Matte PGM Ctrl", "Matte MON Ctrl", "No Video In", "ANC Fallback",
+    "Audio LTC Time", "Audio LTC UB", "Audio Time Rate", "Virtual Slate Mode", "SDI Prog Out", "DownConverter Mode",
+    "HDZ Process Mode", "HDZ Horiz Filter", "HDZ Vert Filter", "HDZ Parameter File", "Video TC Offset",
+    "Audio TC Offset", "ANC Line", "ANC On/Off", "MON ANC Enable", "ANC Delete Line", "PGM ANC Delete",
+    "MON ANC Delete", "TC Play Window", "TC Shuttle Window", "Film TC Jam", "Capture Get KK", "Capture Get Audio",
+    "Capture Get Ink", "Capture Get Comments", "Clear Comments on Capture", "Append Camera to Take",
+    "Auto Increment Take", "Capture In Delay", "Capture Out Advance", "Capture Mode Lock Entry",
+    "Capture Mode Lock Exit", "Capture Mode GPI", "Capture Mode Frame Grab", "Capture Mode VTR TC Break",
+    "Capture Mode ATR TC Break", "Capture Mode TAG Change", "Capture Mode Telecine Stop",
+    "Capture Mode KeyKode Break", "Capture Mode Daily Roll Ink In", "Capture Mode Daily Roll Ink Out",
+    "Text Message2", "Text Message3", "Film", "Production", "Field Production", "CDL", "HWOptions", "TAG Source",
+    "TC Dropout Delay", "Capture Prod Data In"};
+
+// Columns of those releases that the steps drop, with the types they had.
+const char* const kRetiredConfigurationColumns = R"sql(
+    "3Perf Enabled" BIT DEFAULT 0, "ARRI Enabled" BIT DEFAULT 0, "Capture Start KK" BIT DEFAULT 0,
+    "Capture Start GPI" BIT DEFAULT 0, "Capture Start VTR" BIT DEFAULT 0, "Capture Start ATR" BIT DEFAULT 0,
+    "Capture Start Grab" BIT DEFAULT 0, "Gen Mode" TEXT(20) COLLATE NOCASE, "VITC1 Lines" SHORT,
+    "VITC2 Lines" SHORT, "Drop Frame" BIT DEFAULT 0, "RDR Assign" TEXT(20) COLLATE NOCASE,
+    "KK Jam" TEXT(20) COLLATE NOCASE, "Key Info" TEXT(20) COLLATE NOCASE, "Char Size" SHORT, "Char Style" SHORT,
+    "Video Standard" TEXT(10) COLLATE NOCASE, "KK Head Offset" SHORT, "Horz Char Size" SHORT,
+    "Display Level" SHORT, "RAM Test" BIT DEFAULT 0, "Serial Test" BIT DEFAULT 0, "Film Frame" BIT DEFAULT 0,
+    "Full Stop" BIT DEFAULT 0, "Auto Centre" BIT DEFAULT 0, "VCG Fields" SHORT, "VCG Symbols" BIT DEFAULT 0,
+    "No Code Jam" BIT DEFAULT 0, "VCG GPI" BIT DEFAULT 0, "KK Stats View" BIT DEFAULT 0, "RAM View" BIT DEFAULT 0,
+    "NoVRAM View" BIT DEFAULT 0)sql";
+
+} // namespace
+
+void MakeOldUser(const QString& path) {
+    QString sql = "DROP TABLE Devices; DROP TABLE \"System Parameters\"; DROP TABLE \"Telecine Parameters\";"
+                  "DROP TABLE \"Deleted Parameters\"; DROP TABLE \"Deleted Telecine Parameters\";"
+                  "DROP TABLE \"Daily Roll Import\"; DROP INDEX \"Users|Name\";"
+                  "DROP INDEX \"Character Windows|First\"; DROP INDEX \"Character Windows|WindName\";"
+                  "DROP INDEX \"Head Offsets|First\";"
+                  // The first releases had the Encoder's records only, and the four NTSC and PAL test setups.
+                  "DELETE FROM Configurations WHERE Device <> 0 OR (Name NOT LIKE '%NTSC%' AND Name NOT LIKE '%PAL%');"
+                  "DELETE FROM \"Character Windows\" WHERE Device <> 0 OR"
+                  " (\"Config Name\" NOT LIKE '%NTSC%' AND \"Config Name\" NOT LIKE '%PAL%');"
+                  "DELETE FROM \"Head Offsets\" WHERE length(\"Video Standard\") > 10;"
+                  "UPDATE \"Head Offsets\" SET \"Video Standard\" = '24P' WHERE \"Video Standard\" = '1080p/24';"
+                  "UPDATE Configurations SET \"Video Mode\" = '525i/60' WHERE Name LIKE '%NTSC KeyKode%';"
+                  "INSERT INTO \"Telecine Setups\" VALUES ('Suite 2', 'Second suite', 'Philips Spirit Step 2',"
+                  " '4 Pulses per Frame', 'Active Low', 2, 2);";
+    sql += Drop("General", {"Display Brightness", "Horizontal Character Size", "Resolution", "AutoVideoStd", "Comments"});
+    sql += Drop("Users", {"Permission"});
+    sql += Drop("Configurations", kUserConfigurationFields);
+    sql += Drop("Character Windows", {"Ignore", "Device", "Ignore1", "Double Height", "Order", "Core", "Production",
+                                      "Film", "Field Production", "CDL"});
+    for (const QString& column : QString(kRetiredConfigurationColumns).split(',', Qt::SkipEmptyParts))
+        sql += "ALTER TABLE Configurations ADD COLUMN " + column.trimmed() + ';';
+    sql += "UPDATE Configurations SET \"3Perf Enabled\" = 1, \"Capture Start GPI\" = 1, \"Capture Start KK\" = 0;"
+           "DELETE FROM Users; INSERT INTO Users VALUES ('ADMIN', 'System Administrator', 'OLDPASS'),"
+           " ('JDOE', 'Jo Doe', 'X1Y2Z3');";
+    sql += Retype("Users", "Password", "TEXT(128)", "TEXT(24)") +
+           Retype("Head Offsets", "Video Standard", "TEXTNZ(15)", "TEXT(10)") +
+           Retype("Configurations", "Video Mode", "TEXT(15)", "TEXT(10)") +
+           Retype("Configurations", "Operating Mode", "TEXT(40)", "TEXT(20)") +
+           Retype("Configurations", "Character Style", "TEXT(30)", "TEXT(20)") +
+           Retype("Configurations", "Text Message", "TEXT(40)", "TEXT(30)");
+    MakeOld(path, "0001.0000.0009", {}, sql);
+}
+
 } // namespace strovel::test

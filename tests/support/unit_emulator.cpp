@@ -63,8 +63,10 @@ UnitEmulator::UnitEmulator() {
     const uint8_t header[5] = {0x02, 0x32, 0x0F, 0x00, 0xBB};
     std::copy(header, header + 5, packet_.begin());
     for (int b = 0; b < 6; ++b)
-        firmware_[b] = QByteArray("V3.10.0") + char('0' + b) + QByteArray("\x01\x02\x03\x04\x05\x06", 6);
+        // Build 0102 of 15 January 2026 (date bytes YY MM DD), newer than every minimum the program knows.
+        firmware_[b] = QByteArray("V3.10.0") + char('0' + b) + QByteArray("\x01\x01\x02" "A" "\x26\x01\x15", 7);
     environment_.push_back({"BPS", "57600"});
+    program_.reset(MakeProgramSide());
 }
 
 UnitEmulator::~UnitEmulator() {
@@ -299,6 +301,11 @@ void UnitEmulator::setFirmwareVersion(uint8_t board, const QByteArray& text) {
 }
 void UnitEmulator::setEnvironmentVariable(const QByteArray& name, const QByteArray& value) {
     std::lock_guard lock(mutex_);
+    for (auto& [key, current] : environment_)
+        if (key == name) {
+            current = value;
+            return;
+        }
     environment_.push_back({name, value});
 }
 void UnitEmulator::setFrameRate(int fps) {
@@ -505,6 +512,7 @@ void UnitEmulator::dispatch(const Command& c, bool udp) {
         before = beforeAnswer_;
     }
     changed_.notify_all();
+    if (!udp && c.addr == 15 && c.id == 0 && c.cmd == 0x23 && answer == Answer::Ack && !programmingTaken()) return;
     if (answer == Answer::Silent) return;
     if (!udp && streaming_) streamHoldUntilMs_ = NowMs() + kStreamHoldMs;
     auto single = [&](uint8_t code) {
@@ -538,9 +546,11 @@ void UnitEmulator::dispatch(const Command& c, bool udp) {
     else
         single(kAck);
     if (broadcasting) streaming_ = true;
+    if (!udp && c.addr == 15 && c.id == 0 && c.cmd == 0x23) enterProgramState();
 }
 
 void UnitEmulator::handleSerialBytes(const QByteArray& bytes) {
+    if (programBytes(bytes)) return;
     serialIn_ += bytes;
     for (;;) {
         const qsizetype stx = serialIn_.indexOf('\x02');
@@ -573,6 +583,7 @@ void UnitEmulator::handleDatagram(const QByteArray& d) {
 void UnitEmulator::run() {
     int64_t nextFrame = NowMs();
     while (running_) {
+        programTick();
         int fps;
         {
             std::lock_guard lock(mutex_);

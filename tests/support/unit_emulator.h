@@ -4,6 +4,8 @@
 #include <QString>
 #include <cstdio>
 #include <map>
+#include <memory>
+#include <QStringList>
 #include <optional>
 #include <array>
 #include <atomic>
@@ -18,6 +20,12 @@
 struct sockaddr_in;
 
 namespace strovel::test {
+
+struct ProgramSide;
+struct ProgramSideDeleter {
+    void operator()(ProgramSide* side) const;
+};
+ProgramSide* MakeProgramSide();
 
 // A stand-in for an Encoder or Glimmercast unit. It runs on its own thread (the program's
 // senders busy-wait on the user-interface thread), speaks the units' serial protocol over a
@@ -145,7 +153,53 @@ public:
     // Waits (bounded) until n commands have been received.
     bool waitForCommands(size_t n, int ms) const;
 
+    // Firmware upgrades (unit_emulator_program.cpp). After an acknowledged "Programming" the unit's
+    // firmware asks for an XMODEM image with a NAK every nakIntervalMs until the first block comes,
+    // checks each block (number, complement, checksum) and answers ACK or NAK, keeps the image and
+    // after EOT sends "BOOTING" and answers commands again. A unit in its boot monitor answers no
+    // command; it answers CR with "BOOT>", "UPGRADE" CR with "Upgrade firmware? [Y/N]", "Y" with
+    // XMODEM requests (and "BOOT>" after the image), "BOOT" CR with "BOOTING", leaving the monitor.
+    // The KeyKode reader's flash loader answers its handshake, its erase and every record with XON.
+    enum class TransferFault { None, Nak, Can, Unknown, Silence };
+    void setProgramNakInterval(int ms);
+    void setBootMonitor(bool on);
+    // The firmware leaves "Programming" unanswered and drops into its boot monitor.
+    void setProgrammingRefused(bool on);
+    void setReaderLoader(bool on);
+    // From block (XMODEM) or record (loader) `from` on, 1 the first: Nak and Unknown answer `count`
+    // tries of that block with NAK or a meaningless byte, Can answers it with CAN, Silence answers
+    // nothing more (a loader gives no XON; its erase counts as record 0).
+    void setTransferFault(TransferFault fault, int from, int count = 1);
+    // Forgets what the transfers received and the fault.
+    void clearTransfer();
+    // The data bytes of the accepted blocks, padding included.
+    QByteArray receivedImage() const;
+    // The block numbers as they came on the line (every try), and the control bytes after them
+    // ("EOT", "CAN").
+    std::vector<int> blockNumbers() const;
+    QStringList transferEnds() const;
+    // The text the unit received while in its boot monitor or loader (loader lines without CR LF).
+    QStringList monitorInput() const;
+    // The loader's records in order (handshake and erase excluded) and whether it erased.
+    std::vector<QByteArray> loaderRecords() const;
+    bool loaderErased() const;
+    // The line settings of the pseudo-terminal now ("57600,n,8,1"), and when the first block or
+    // the loader's handshake came.
+    QString lineSettings() const;
+    QString transferLineSettings() const;
+    // Whether the unit is in its Program state, boot monitor or loader.
+    bool programming() const;
+
 private:
+    // True when the bytes went to the firmware transfer instead of the command parser.
+    bool programBytes(const QByteArray& bytes);
+    // Periodic work of the transfer: the repeated requests.
+    void programTick();
+    // "Programming" came: false when the unit refuses it (and sits in its boot monitor).
+    bool programmingTaken();
+    // "Programming" was acknowledged.
+    void enterProgramState();
+
     void run();
     void handleSerialBytes(const QByteArray& bytes);
     void handleDatagram(const QByteArray& datagram);
@@ -228,6 +282,7 @@ private:
     } fault_;
     FILE* log_ = nullptr;
     bool ownLog_ = false;
+    std::unique_ptr<ProgramSide, ProgramSideDeleter> program_;
 };
 
 } // namespace strovel::test

@@ -62,6 +62,15 @@ int main(int argc, char** argv) {
          "Trigger codes sent one after the other, one every --trigger-every seconds, over and over "
          "(for example 1,5: Lock Entry then Lock Exit).",
          "codes"},
+        {"boot-monitor", "Sit in the boot monitor: answer no command, take an image after \"UPGRADE\" and \"Y\"."},
+        {"refuse-programming", "Leave \"Programming\" unanswered and drop into the boot monitor."},
+        {"reader-loader", "Sit in the KeyKode reader's flash loader: XON to its handshake, erase and each record."},
+        {"bps", "The unit's environment variable BPS (its boot baud rate).", "rate", "57600"},
+        {"firmware", "Main firmware version text the unit reports (15 characters, date bytes last).", "text"},
+        {"transfer-fault",
+         "A fault of firmware transfers: nak:K:N or unknown:K:N (N tries of block K), can:K, silence:K (no reply "
+         "from block or loader record K on).",
+         "fault"},
         {"trigger-every",
          "Seconds between two trigger codes, or film frames with an f (64f: every 64 frames of the reel, each "
          "code on the first video frame of its film frame).",
@@ -132,6 +141,26 @@ int main(int argc, char** argv) {
         return 1;
     }
     unit.setStreaming(parser.isSet("stream"));
+    unit.setEnvironmentVariable("BPS", parser.value("bps").toLatin1());
+    if (parser.isSet("firmware")) unit.setFirmwareVersion(1, parser.value("firmware").toLatin1());
+    unit.setBootMonitor(parser.isSet("boot-monitor"));
+    if (parser.isSet("reader-loader")) unit.setReaderLoader(true);
+    unit.setProgrammingRefused(parser.isSet("refuse-programming"));
+    if (parser.isSet("transfer-fault")) {
+        using Fault = strovel::test::UnitEmulator::TransferFault;
+        const QStringList parts = parser.value("transfer-fault").toLower().split(':');
+        const QString kind = parts.value(0);
+        const Fault fault = kind == "nak"       ? Fault::Nak
+                            : kind == "unknown" ? Fault::Unknown
+                            : kind == "can"     ? Fault::Can
+                            : kind == "silence" ? Fault::Silence
+                                                : Fault::None;
+        if (fault == Fault::None) {
+            std::fprintf(stderr, "unknown transfer fault %s; see --help\n", qPrintable(kind));
+            return 1;
+        }
+        unit.setTransferFault(fault, std::max(1, parts.value(1).toInt()), std::max(1, parts.value(2).toInt()));
+    }
     unit.playReel(reel);
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);

@@ -26,7 +26,12 @@ QString ConvertingFailed(const QString& path) {
     return QStringLiteral("Error converting file ") + path + u'.';
 }
 
-// The version text of the first [General] row; raises for a missing table, row or value.
+QString SameFile(const QString& path) {
+    return QFileInfo(path).canonicalFilePath();
+}
+
+} // namespace
+
 QVariant StoredVersion(dao::Database& db) {
     dao::Recordset general = db.OpenRecordset(QStringLiteral("General"), dao::dbOpenTable, dao::dbReadOnly);
     if (general.Eof()) throw StrovelError(dao::errNoCurrentRecord, QStringLiteral("No current record."), kModule);
@@ -35,12 +40,6 @@ QVariant StoredVersion(dao::Database& db) {
     if (stored.isNull()) throw StrovelError(vb::kErrInvalidNull, QStringLiteral("Invalid use of Null"), kModule);
     return stored;
 }
-
-QString SameFile(const QString& path) {
-    return QFileInfo(path).canonicalFilePath();
-}
-
-} // namespace
 
 int RunConversionSteps(dao::Database& db, const std::vector<ConversionStep>& steps, frmProgress* progress,
                        const QString& last) {

@@ -56,6 +56,9 @@ bool ConvertDatabaseFile(const QString& path, const ConversionKind& kind);
 // and only when something differs.
 void FitToMaster(dao::Database& db, dao::Database& master);
 
+// The version text of the first [General] row (stored order); raises for a missing table, row or value.
+QVariant StoredVersion(dao::Database& db);
+
 // The first row of [General] (stored order) holds the file's version.
 void WriteFileVersion(dao::Database& db, const QString& version);
 

@@ -12,7 +12,6 @@ namespace strovel {
 
 using convert::AddText;
 using convert::EditEveryRow;
-using convert::Is;
 using convert::Number;
 
 namespace {
@@ -20,33 +19,6 @@ namespace {
 const QString kConfiguration = QStringLiteral("Configuration");
 const QString kEvents = QStringLiteral("Events");
 const QString kDummyEvents = QStringLiteral("Dummy Events");
-
-// What an old video mode becomes: the mode proper, its resolution and the video types and standards.
-struct VideoModeChange {
-    const char* old;
-    const char* mode;
-    int resolution;
-    const char* inputType;
-    const char* otherOutputType; // the Glimmercast's output; the Encoder's copies its input
-    const char* otherOutputStd;
-};
-
-constexpr VideoModeChange kVideoModes[] = {
-    {"1080i/60", "1080i/59.94", 1, "HDSDI 4:2:2", "SDI 4:2:2", "525i/59.94"},
-    {"1080i/50", "1080i/50", 1, "HDSDI 4:2:2", "SDI 4:2:2", "625i/50"},
-    {"1080p/24", "1080p/23.98", 1, "HDSDI 4:2:2", "SDI 4:2:2", "525i/59.94"},
-    {"720p/60", "720p/59.94", 1, "HDSDI 4:2:2", "SDI 4:2:2", "525i/59.94"},
-    {"525i/60", "525i/59.94", 0, "SDI 4:2:2", "SDI 4:2:2", "525i/59.94"},
-    {"625i/50", "625i/50", 0, "SDI 4:2:2", "SDI 4:2:2", "625i/50"},
-    {"NTSC", "NTSC", 0, "ANALOG", "ANALOG", "NTSC"},
-    {"PAL", "PAL", 0, "ANALOG", "ANALOG", "PAL"},
-};
-
-const VideoModeChange* FindVideoMode(const QVariant& old) {
-    for (const VideoModeChange& change : kVideoModes)
-        if (Is(old, change.old)) return &change;
-    return nullptr;
-}
 
 QString ReferenceDescription(int code) {
     return LookupString(gdbSystem, QStringLiteral("Reference Sources"), QStringLiteral("Code"),
@@ -58,29 +30,14 @@ QString ReferenceDescription(int code) {
 // Release 3 splits the video mode into mode, resolution, input and output types and an output standard.
 void Project3_0_1(dao::Database& db) {
     if (ModifyFieldName(db, kConfiguration, QStringLiteral("Video Mode"), QStringLiteral("Old Video Mode"), false)) {
-        AddText(db, kConfiguration, QStringLiteral("Video Mode"), 15);
-        AddText(db, kConfiguration, QStringLiteral("Resolution"), 20);
-        AddText(db, kConfiguration, QStringLiteral("Input Video Type"), 20);
-        AddText(db, kConfiguration, QStringLiteral("Output Video Type"), 20);
-        AddText(db, kConfiguration, QStringLiteral("Output Video Std"), 15);
-        AddText(db, kConfiguration, QStringLiteral("720P Ref"), 30);
-        AddText(db, kConfiguration, QStringLiteral("24 Hz Ref"), 30);
-        AddText(db, kConfiguration, QStringLiteral("24 Hz Offset"), 2);
-        AddField(db, kConfiguration, QStringLiteral("Active LUT"), dao::dbByte, 0);
-        AddField(db, kConfiguration, QStringLiteral("PGM LUT Enable"), dao::dbBoolean, 0);
-        AddField(db, kConfiguration, QStringLiteral("MON LUT Enable"), dao::dbBoolean, 0);
-        AddField(db, kConfiguration, QStringLiteral("MON ANC Enable"), dao::dbBoolean, 0);
-        AddField(db, kConfiguration, QStringLiteral("ANC Delete Line"), dao::dbInteger, 0);
-        AddField(db, kConfiguration, QStringLiteral("PGM ANC Delete"), dao::dbBoolean, 0);
-        AddField(db, kConfiguration, QStringLiteral("MON ANC Delete"), dao::dbBoolean, 0);
-        AddText(db, kConfiguration, QStringLiteral("No Video In"), 25);
+        convert::AddVideoSettingsFields(db, kConfiguration);
     }
     const QString encoderReference = ReferenceDescription(5);
     const QString glimmercast24Hz = ReferenceDescription(3);
     const QString glimmercast720p = ReferenceDescription(7);
     EditEveryRow(db, kConfiguration, [&](dao::Recordset& row) {
         const bool encoder = Number(row[QStringLiteral("device")]) == 0 && !row[QStringLiteral("device")].isNull();
-        const VideoModeChange* change = FindVideoMode(row[QStringLiteral("Old Video Mode")]);
+        const convert::VideoModeChange* change = convert::FindVideoMode(row[QStringLiteral("Old Video Mode")]);
         if (change) {
             row.SetField(QStringLiteral("Video Mode"), QString::fromLatin1(change->mode));
             row.SetField(QStringLiteral("Resolution"), QString::number(change->resolution));
@@ -107,35 +64,12 @@ void Project3_0_1(dao::Database& db) {
 
 // Window groups and two more text messages.
 void Project3_0_38(dao::Database& db) {
-    const QString windows = QStringLiteral("Character Windows");
-    AddField(db, windows, QStringLiteral("Order"), dao::dbInteger, 0);
-    for (const char* group : {"Core", "Production", "Film", "Field Production"})
-        AddField(db, windows, QString::fromLatin1(group), dao::dbBoolean, 0);
-    for (const char* group : {"Production", "Film", "Field Production"})
-        AddField(db, kConfiguration, QString::fromLatin1(group), dao::dbBoolean, 0);
-    AddText(db, kConfiguration, QStringLiteral("Text Message2"), 40);
-    AddText(db, kConfiguration, QStringLiteral("Text Message3"), 40);
-    EditEveryRow(db, kConfiguration, [](dao::Recordset& row) {
-        row.SetField(QStringLiteral("Production"), true);
-        row.SetField(QStringLiteral("Film"), true);
-        row.SetField(QStringLiteral("Field Production"), true);
-        row.SetField(QStringLiteral("Text Message2"), QString(""));
-        row.SetField(QStringLiteral("Text Message3"), QString(""));
-    });
+    convert::AddWindowGroups(db, kConfiguration);
 }
 
 // A stored hardware ID is dropped from system configurations and from the Glimmercast's KeyKode-reader rows.
 void Project3_0_42(dao::Database& db) {
-    EditEveryRow(db, kConfiguration, [](dao::Recordset& row) {
-        const QVariant options = row[QStringLiteral("HWOptions")];
-        if (options.isNull()) return;
-        const int value = options.toInt();
-        const QVariant name = row[QStringLiteral("Name")];
-        const bool system = !name.isNull() && name.toString().left(6) == QLatin1String("System");
-        const QVariant device = row[QStringLiteral("Device")];
-        const bool reader = !device.isNull() && device.toInt() == 1 && (value & 0xFF00) == 0x1000;
-        if (system || reader) row.SetField(QStringLiteral("HWOptions"), value & 255);
-    });
+    convert::DropStoredHardwareIds(db, kConfiguration);
 }
 
 // The ANC fallback follows the retired system parameter 15/25; the colour-decision fields start empty.
@@ -169,12 +103,7 @@ void Project3_0_49(dao::Database& db) {
 
 // The downconverter's parameter file path grows from 55 to 100 characters.
 void Project3_0_50(dao::Database& db) {
-    const QString field = QStringLiteral("HDZ Parameter File");
-    const QString old = QStringLiteral("Old HDZ Parameter File");
-    if (!ModifyFieldName(db, kConfiguration, field, old, false)) return;
-    AddText(db, kConfiguration, field, 100);
-    EditEveryRow(db, kConfiguration, [&](dao::Recordset& row) { row.SetField(field, row[old]); });
-    DeleteField(db, kConfiguration, old);
+    convert::WidenTextField(db, kConfiguration, QStringLiteral("HDZ Parameter File"), 100);
 }
 
 void Project3_0_57(dao::Database& db) {
@@ -227,23 +156,7 @@ void MoveTagEvents(dao::Database& db) {
 
 // New frame-pulse and virtual-slate values; tag placeholders leave the event list for a table of their own.
 void Project3_0_65(dao::Database& db) {
-    static const std::pair<const char*, const char*> kFramePulses[] = {
-        {"Latch negative transition", "Active Low Filtered"},
-        {"Active Low", "Active Low Filtered"},
-        {"Sample at Vertical Sync", "Active Low Filtered"},
-        {"Active High", "Active High Filtered"}};
-    EditEveryRow(db, kConfiguration, [](dao::Recordset& row) {
-        const QVariant pulse = row[QStringLiteral("Frame Pulse Handling")];
-        for (const auto& [old, now] : kFramePulses)
-            if (Is(pulse, old)) {
-                row.SetField(QStringLiteral("Frame Pulse Handling"), QString::fromLatin1(now));
-                break;
-            }
-        const QVariant device = row[QStringLiteral("Device")];
-        if (!device.isNull() && device.toInt() == 1 &&
-            Is(row[QStringLiteral("Virtual Slate Mode")], "On between Events and for Duration"))
-            row.SetField(QStringLiteral("Virtual Slate Mode"), QStringLiteral("On at Event Start for Duration"));
-    });
+    convert::FilteredFramePulses(db, kConfiguration, true);
     MakeDummyEvents(db);
     MoveTagEvents(db);
 }

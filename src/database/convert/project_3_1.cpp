@@ -16,7 +16,6 @@ namespace strovel {
 using convert::AddText;
 using convert::EditEveryRow;
 using convert::EditRowsWhere;
-using convert::Is;
 
 namespace {
 
@@ -28,10 +27,6 @@ const QString kFilmRate = QStringLiteral("Film Rate");
 void LogStep(const char* version) {
     LogAll(kModule, QStringLiteral("Update_PROJECT"),
            QStringLiteral("adding version %1 changes").arg(QString::fromLatin1(version)));
-}
-
-bool IsDevice(const QVariant& device, int number) {
-    return !device.isNull() && device.toInt() == number;
 }
 
 // The audio rate that goes with the first configuration's video standard (30 for a 24-frame or unknown one).
@@ -81,61 +76,20 @@ void Project3_1_38(dao::Database& db, FilmRateDescriptions& rates) {
 
 // The Glimmercast's code sources follow its video time-code reader.
 void Project3_1_50(dao::Database& db) {
-    EditRowsWhere(db, kConfiguration, [](dao::Recordset& row) {
-        if (!IsDevice(row[QStringLiteral("Device")], 1)) return false;
-        const QVariant videoTime = row[QStringLiteral("Video Time")];
-        if (Is(videoTime, "Film Ancillary Data Reader")) {
-            for (const char* field : {"Video UB", "Audio Time", "Audio UB", "KeyKode", "Ink"})
-                row.SetField(QString::fromLatin1(field), QStringLiteral("Film Ancillary Data Reader"));
-            return true;
-        }
-        if (Is(videoTime, "VITC 1 Reader")) {
-            row.SetField(QStringLiteral("Video UB"), QStringLiteral("VITC 1 Reader User Bits"));
-            row.SetField(QStringLiteral("Audio Time"), QStringLiteral("VITC 3 Reader"));
-            row.SetField(QStringLiteral("Audio UB"), QStringLiteral("VITC 3 Reader User Bits"));
-            row.SetField(QStringLiteral("KeyKode"), QStringLiteral("VITC 2 Reader"));
-            row.SetField(QStringLiteral("Ink"), QStringLiteral("VITC 2 Reader"));
-            return true;
-        }
-        return false;
-    });
+    convert::GlimmercastCodeSources(db, kConfiguration);
 }
 
 // Matte, audio time rate and colour-decision settings, and the project's owner field.
 void Project3_1_60(dao::Database& db) {
-    AddText(db, kConfiguration, QStringLiteral("Matte Aspect Ratio"), 50);
-    AddField(db, kConfiguration, QStringLiteral("Matte Top Line"), dao::dbInteger, 0);
-    AddField(db, kConfiguration, QStringLiteral("Matte Bot Line"), dao::dbInteger, 0);
-    AddText(db, kConfiguration, QStringLiteral("Matte PGM Ctrl"), 20);
-    AddText(db, kConfiguration, QStringLiteral("Matte MON Ctrl"), 20);
-    AddField(db, kConfiguration, QStringLiteral("Audio Time Rate"), dao::dbInteger, 0);
-    AddField(db, kConfiguration, QStringLiteral("CDL"), dao::dbBoolean, 0);
-    dao::Recordset parameters =
-        gdbUser.OpenRecordset(QStringLiteral("System Parameters"), dao::dbOpenTable, dao::dbReadOnly);
-    parameters.SetIndex(QStringLiteral("PrimaryKey"));
-    parameters.Seek(QStringLiteral("="), {25, 26});
-    int16_t rate = parameters.NoMatch() ? 0 : vb::CInt(parameters[QStringLiteral("Value")]);
-    parameters.Close();
+    int16_t rate = convert::SystemParameterInteger(gdbUser, 25, 26, 0);
     if (rate == 0) rate = StandardAudioRate(db);
-    EditEveryRow(db, kConfiguration, [&](dao::Recordset& row) {
-        row.SetField(QStringLiteral("Matte Aspect Ratio"), QStringLiteral("1.85 Centered"));
-        row.SetField(QStringLiteral("Matte Top Line"), 0);
-        row.SetField(QStringLiteral("Matte Bot Line"), 0);
-        row.SetField(QStringLiteral("Matte PGM Ctrl"), QStringLiteral("Off"));
-        row.SetField(QStringLiteral("Matte MON Ctrl"), QStringLiteral("Off"));
-        row.SetField(QStringLiteral("Audio Time Rate"), rate);
-        row.SetField(QStringLiteral("cdl"), false);
-    });
-    const QString windows = QStringLiteral("Character Windows");
-    AddField(db, windows, QStringLiteral("CDL"), dao::dbBoolean, 0);
-    EditEveryRow(db, windows, [](dao::Recordset& row) { row.SetField(QStringLiteral("CDL"), false); });
+    convert::AddMatteAndCdl(db, kConfiguration, rate);
     AddText(db, QStringLiteral("Project"), QStringLiteral("USER ID"), 8);
 }
 
 void Project3_1_61(dao::Database& db) {
     LogStep("3.1.61");
-    AddField(db, kConfiguration, QStringLiteral("CDL ANC Enable"), dao::dbBoolean, 0);
-    EditEveryRow(db, kConfiguration, [](dao::Recordset& row) { row.SetField(QStringLiteral("CDL ANC Enable"), false); });
+    convert::AddCdlAncEnable(db, kConfiguration);
 }
 
 // The project's owner: the user named as its telecine operator, else the first VT roll's user, else whoever
@@ -187,12 +141,7 @@ void Project3_1_64(dao::Database& db, FilmRateDescriptions& rates) {
 // The Encoder's output standard defaults to its video mode.
 void Project3_2_4(dao::Database& db) {
     LogStep("3.2.4");
-    EditRowsWhere(db, kConfiguration, [](dao::Recordset& row) {
-        if (!IsDevice(row[QStringLiteral("Device")], 0) || !row[QStringLiteral("Output Video Std")].isNull())
-            return false;
-        row.SetField(QStringLiteral("Output Video Std"), row[QStringLiteral("Video Mode")]);
-        return true;
-    });
+    convert::EncoderOutputStandard(db, kConfiguration);
 }
 
 // An event's film rate may be empty; Null ones become empty.

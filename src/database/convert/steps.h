@@ -48,4 +48,41 @@ inline int Number(const QVariant& value) {
     return value.isNull() ? 0 : value.toInt();
 }
 
+// What an old video mode becomes: the mode proper, its resolution and the video types and standards.
+struct VideoModeChange {
+    const char* old;
+    const char* mode;
+    int resolution;
+    const char* inputType;
+    const char* otherOutputType; // the Glimmercast's output; the Encoder's copies its input
+    const char* otherOutputStd;
+};
+// The change for an old video mode (exact text), or nullptr for Null and any other text.
+const VideoModeChange* FindVideoMode(const QVariant& old);
+
+// A parameter of the user database's [System Parameters] read as a 16-bit integer: `missing` when no row has the
+// pair; a Null or out-of-range value raises.
+int16_t SystemParameterInteger(dao::Database& db, int parameterClass, int parameter, int16_t missing);
+
+// Steps that a configuration table gets alike in the user database and in a project:
+// the separate input and output video settings of release 3;
+void AddVideoSettingsFields(dao::Database& db, const QString& configurations);
+// the matte controls and audio time-code rate (every row: no matte, that rate) and the CDL group of the
+// configurations and their windows;
+void AddMatteAndCdl(dao::Database& db, const QString& configurations, int16_t audioRate);
+// the window-group fields and flags, with two more text messages;
+void AddWindowGroups(dao::Database& db, const QString& configurations);
+// a stored hardware ID dropped from system configurations and the Glimmercast's KeyKode-reader rows;
+void DropStoredHardwareIds(dao::Database& db, const QString& configurations);
+// a Text field re-created wider through "Old <field>", values kept (false when the rename could not be done);
+bool WidenTextField(dao::Database& db, const QString& table, const QString& field, int size);
+// the filtered frame-pulse texts, and (glimmercastSlate) the Glimmercast's virtual slate at event start;
+void FilteredFramePulses(dao::Database& db, const QString& table, bool glimmercastSlate);
+// the Glimmercast's code sources following its video time-code reader;
+void GlimmercastCodeSources(dao::Database& db, const QString& configurations);
+// the switch that sends colour decisions in ANC, off;
+void AddCdlAncEnable(dao::Database& db, const QString& configurations);
+// the Encoder's output standard defaulting to its video mode.
+void EncoderOutputStandard(dao::Database& db, const QString& configurations);
+
 } // namespace strovel::convert

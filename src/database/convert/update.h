@@ -26,7 +26,8 @@ std::vector<ConversionStep> DailyConversionSteps();
 // rows of four known model names their model code (and three of them their active flag). Errors reach the caller.
 void FixDevices();
 
-// Installs the two conversions into the shell, which calls them before it opens or copies such a file.
+// Installs the conversions into the shell: the user database's at start-up, the project and daily-roll ones before
+// it opens or copies such a file.
 void InstallFileConversions();
 
 } // namespace strovel

@@ -538,7 +538,8 @@ QString PlainCaption(const QString& caption) {
         if (caption[i] == '&' && i + 1 < caption.size()) ++i;
         out += caption[i];
     }
-    return out;
+    // A carriage return alone breaks the line too, as CR LF and LF do.
+    return out.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
 void BindRefresh(Control& control, QWidget* widget, std::function<void()> refresh) {

@@ -1,0 +1,259 @@
+#include "firmware_fixture.h"
+
+#include "devicelink/link_events.h"
+#include "firmware/install.h"
+#include "firmware/upload_sequences.h"
+#include "foundation/settings.h"
+#include "shell/main_window_hooks.h"
+
+namespace strovel::test {
+namespace {
+
+using Fault = UnitEmulator::TransferFault;
+
+QByteArray Padded(const QByteArray& file) {
+    return file + QByteArray(128 - file.size() % 128, '\x1A');
+}
+
+// The upload window opened as Tools > Upgrade Firmware opens it, over the main window's link
+// events, with the firmware hooks installed.
+class SequencesTest : public FirmwareTest {
+protected:
+    void SetUp() override {
+        FirmwareTest::SetUp();
+        host->port.setRThreshold(1);
+        events.emplace();
+        InstallFirmwareWindows();
+        giCommState = giCOMM_SELECT;
+        frmMDI().mnuToolsUpgrade.SetTag("Upgrade");
+    }
+    void TearDown() override {
+        events.reset();
+        gCheckFirmwareVersions = nullptr;
+        FirmwareTest::TearDown();
+    }
+
+    // Shows the window; `act` works it once loaded.
+    void Open(const std::function<void(frmFileTrsf&)>& act) {
+        prompts.answerWindow("frmFileTrsf", [this, act](ModalWindow& window) {
+            frmFileTrsf& f = Window(window);
+            f.waits = waits;
+            act(f);
+            return 0;
+        });
+    }
+    void Run() {
+        gfnShowFileTransfer();
+        EXPECT_EQ(prompts.unanswered(), 0u);
+        EXPECT_EQ(giCommState, giCOMM_NOCOMM);
+    }
+
+    std::optional<LinkEvents> events;
+};
+
+// A unit whose firmware takes "Programming" at 57600 baud: the port keeps its settings, the unit
+// gets the file byte for byte, and the message names "Encoder " before " Off".
+TEST_F(SequencesTest, BinThroughTheProgramState) {
+    const QByteArray image = BinImage(700);
+    WriteFile("FIRMWARE/LP6140.BIN", image);
+    Open([&](frmFileTrsf& f) {
+        EXPECT_EQ(f.Caption(), "Upload ZI6140TR Firmware");
+        EXPECT_EQ(f.sTargetFilename, folders.programFile("FIRMWARE/LP6140.BIN"));
+        EXPECT_EQ(f.txtVersion.Caption(), "LP6140 build 4412 090313, V1.2");
+        EXPECT_FALSE(f.bLoaderMode);
+        EXPECT_EQ(giCommState, giCOMM_UPGRADE);
+        EXPECT_TRUE(f.btnUpload.UserClick());
+    });
+    prompts.answerMsgDialog("OK", "Firmware upload complete.  Please power your Encoder  Off and On");
+    Run();
+    EXPECT_EQ(unit.receivedImage(), Padded(image));
+    EXPECT_EQ(unit.transferLineSettings(), "57600,n,8,1");
+    EXPECT_EQ(unit.lineSettings(), "57600,n,8,1");
+    EXPECT_TRUE(unit.monitorInput().isEmpty());
+}
+
+// A unit that refuses "Programming" is driven through its boot monitor; with "BPS" 115200 the
+// transfer runs at 115200 and the port ends at 57600. The Glimmercast's word names it.
+TEST_F(SequencesTest, BinThroughTheBootMonitorAt115200) {
+    giCurrentDevice = 1;
+    gaHardwareID[1] = 0x6800;
+    giAckTimeout = 200;
+    unit.setEnvironmentVariable("BPS", "115200");
+    unit.setProgrammingRefused(true);
+    const QByteArray image = BinImage(300);
+    WriteFile("FIRMWARE/HS6250_v2.bin", image);
+    QString pane;
+    Open([&](frmFileTrsf& f) {
+        EXPECT_EQ(f.Caption(), "Upload DERO6250Z Firmware");
+        EXPECT_TRUE(f.btnUpload.UserClick());
+        pane = f.txtTerminal.Text();
+    });
+    prompts.answerMsgDialog("OK", "Please power your Glimmercast  Off");
+    Run();
+    EXPECT_EQ(unit.receivedImage(), Padded(image));
+    EXPECT_EQ(unit.transferLineSettings(), "115200,n,8,1");
+    EXPECT_EQ(unit.lineSettings(), "57600,n,8,1");
+    const QStringList typed = unit.monitorInput();
+    ASSERT_GE(typed.size(), 4);
+    EXPECT_EQ(typed.mid(typed.size() - 3), (QStringList{"UPGRADE", "Y", "BOOT"}));
+}
+
+// A unit already waiting in its boot monitor is found at loading (it answers a blank line with its
+// prompt), and the upgrade goes straight to it.
+TEST_F(SequencesTest, BootMonitorFoundAtLoading) {
+    giAckTimeout = 200;
+    unit.setBootMonitor(true);
+    const QByteArray image = BinImage(100);
+    WriteFile("FIRMWARE/LP6140.BIN", image);
+    Open([&](frmFileTrsf& f) {
+        EXPECT_TRUE(f.bLoaderMode);
+        EXPECT_TRUE(f.btnUpload.UserClick());
+    });
+    prompts.answerMsgDialog("OK", "Firmware upload complete.");
+    Run();
+    EXPECT_EQ(unit.receivedImage(), Padded(image));
+    EXPECT_TRUE(unit.monitorInput().contains("UPGRADE"));
+}
+
+// An aborted transfer ends the sequence at once: no wait for "BOOTING", no completion message; the
+// pane says so, a message gives the last error, and the window stays open.
+TEST_F(SequencesTest, AbortedTransferEndsTheSequence) {
+    unit.setTransferFault(Fault::Can, 2, 1);
+    WriteFile("FIRMWARE/LP6140.BIN", BinImage(400));
+    Open([&](frmFileTrsf& f) {
+        prompts.answerMsgDialog("OK", "Last error: Cancel");
+        EXPECT_TRUE(f.btnUpload.UserClick());
+        EXPECT_EQ(f.iState, -1);
+        EXPECT_TRUE(f.Loaded());
+        EXPECT_TRUE(f.txtTerminal.Text().endsWith("\r\nFile Transferred Aborted"));
+        EXPECT_TRUE(f.btnUpload.Enabled());
+        EXPECT_TRUE(f.btnCancel.UserClick());
+    });
+    Run();
+    EXPECT_EQ(unit.transferEnds(), QStringList{"CAN"});
+}
+
+// A corrupt or truncated image is refused before anything goes to the unit.
+TEST_F(SequencesTest, IncompleteImagesAreRefused) {
+    struct Case {
+        int hardwareId;
+        const char* file;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {0x4100, "FIRMWARE/LP6140.BIN", BinImage(0).left(90)},
+        {4096, "FIRMWARE/QB71C4.HEX", HexImage({HexRecord(0, 0, "\x01"), ":0100000000FE"})},
+        {4096, "FIRMWARE/QB71C4.HEX", HexImage({}).replace(":00000001FF\r\n", "")},
+    };
+    for (const Case& c : cases) {
+        gaHardwareID[0] = int16_t(c.hardwareId);
+        QDir(folders.programFile("FIRMWARE")).removeRecursively();
+        WriteFile(c.file, c.bytes);
+        unit.clearCommands();
+        unit.clearTransfer();
+        if (c.hardwareId == 4096) unit.setReaderLoader(true);
+        // A BIN file whose version cannot be read says so as the window loads.
+        if (c.hardwareId != 4096) prompts.answerMsgDialog("OK", "Error checking firmware version.");
+        Open([&](frmFileTrsf& f) {
+            // A BIN file whose version cannot be read is not offered for upload at all.
+            if (!f.btnUpload.Enabled()) {
+                f.btnUpload.SetEnabled(true);
+                f.sTargetFilename = folders.programFile(c.file);
+            }
+            const size_t before = unit.commands().size();
+            prompts.answerMsgDialog("OK", "is not a complete firmware file.");
+            EXPECT_TRUE(f.btnUpload.UserClick());
+            EXPECT_EQ(unit.commands().size(), before);
+            EXPECT_TRUE(unit.monitorInput().isEmpty());
+            EXPECT_TRUE(f.btnCancel.UserClick());
+        });
+        Run();
+        unit.setReaderLoader(false);
+    }
+}
+
+// The reader's instructions by the build date of its flash firmware.
+TEST(ReaderInstructionsTest, ByBuildDate) {
+    EXPECT_TRUE(ReaderInstructions("19971016").startsWith("To  set  up the 7730TR for programming at 38400 baud hold"));
+    EXPECT_TRUE(ReaderInstructions("19971017").contains("press the SHIFT and LOCAL keys"));
+    // Without a version reply the date text is "20": the key instructions.
+    EXPECT_TRUE(ReaderInstructions("20").contains("press the SHIFT and LOCAL keys"));
+    EXPECT_TRUE(ReaderInstructions("20").endsWith(
+        "can proceed to download the HEX file to the 7730TR.\r\rDo you want to proceed with programming the 7730TR "
+        "firmware?"));
+    EXPECT_EQ(ReaderPortSettings("115200"), "115200,e,8,1");
+    EXPECT_EQ(ReaderPortSettings("57600"), "57600,n,8,1");
+    EXPECT_EQ(ReaderPortSettings("0"), "38400,e,8,1");
+}
+
+// The reader: Yes to the instructions programs it through its loader at 38400 baud with two stop
+// bits, the port then goes back as "BaudRate" says; No ends at once and restores the port too.
+TEST_F(SequencesTest, ReaderProgramming) {
+    gaHardwareID[0] = 4096;
+    const QByteArray image = HexImage({HexRecord(0x10, 0, QByteArray(2, '\xFF')), HexRecord(0, 0, "\x01\x02")});
+    WriteFile("FIRMWARE/QB71C4.HEX", image);
+    WriteIni("Communications", "BaudRate", "57600", host->programIni);
+    unit.setFirmwareVersion(1, "QB71C4  " + QByteArray("\x01\x02\x03", 3) + "A" + QByteArray("\x97\x10\x17", 3));
+    Open([&](frmFileTrsf& f) {
+        EXPECT_FALSE(f.chkReset.Visible());
+        // The operator sets the reader to its loader, then answers Yes.
+        prompts.answerWindow("frmMsgDialog", [&](ModalWindow& window) {
+            auto& dialog = dynamic_cast<frmMsgDialog&>(window);
+            EXPECT_TRUE(dialog.lblMessage.Caption().contains("press the SHIFT and LOCAL keys"));
+            unit.setReaderLoader(true);
+            dialog.btn.ForEach([](controls::CommandButton& button) {
+                if (button.Visible() && button.Caption() == "Yes") button.UserClick();
+            });
+            return dialog.result();
+        });
+        EXPECT_TRUE(f.btnUpload.UserClick());
+    });
+    Run();
+    EXPECT_EQ(unit.transferLineSettings(), "38400,n,8,2");
+    EXPECT_TRUE(unit.loaderErased());
+    EXPECT_EQ(unit.loaderRecords(), SentRecords(image));
+    EXPECT_EQ(unit.loaderRecords().size(), 43u);
+    EXPECT_EQ(unit.lineSettings(), "57600,n,8,1");
+
+    // No: nothing goes to the loader, and the port follows "BaudRate" (absent: 38400 even parity).
+    unit.setReaderLoader(false);
+    unit.clearTransfer();
+    WriteIni("Communications", "BaudRate", "", host->programIni);
+    Open([&](frmFileTrsf& f) {
+        prompts.answerMsgDialog("No", "Do you want to proceed with programming the 7730TR firmware?");
+        EXPECT_TRUE(f.btnUpload.UserClick());
+        EXPECT_EQ(f.iState, -1);
+        EXPECT_TRUE(f.btnCancel.UserClick());
+    });
+    Run();
+    EXPECT_TRUE(unit.monitorInput().isEmpty());
+    // A pseudo-terminal keeps baud rate and stop bits but not parity: the port's own settings tell it.
+    EXPECT_EQ(unit.lineSettings(), "38400,n,8,1");
+    EXPECT_EQ(host->port.settings(), "38400,e,8,1");
+}
+
+// A loader that gives no XON to the handshake or to the erase ends the sequence with its message;
+// the window stays open, and the next Upload goes straight to the loader.
+TEST_F(SequencesTest, ReaderLoaderSilent) {
+    gaHardwareID[0] = 4096;
+    giAckTimeout = 200;
+    WriteFile("FIRMWARE/QB71C4.HEX", HexImage({}));
+    unit.setAnswer(UnitEmulator::Answer::Silent);
+    Open([&](frmFileTrsf& f) {
+        EXPECT_TRUE(f.bLoaderMode);
+        prompts.answerMsgDialog("OK", "Cannot Establish Communications");
+        EXPECT_TRUE(f.btnUpload.UserClick());
+        EXPECT_EQ(f.iState, -1);
+        unit.setReaderLoader(true);
+        unit.setTransferFault(Fault::Silence, 0, 1);
+        prompts.answerMsgDialog("OK", "Communications Error Erasing Flash");
+        EXPECT_TRUE(f.btnUpload.UserClick());
+        EXPECT_EQ(f.iState, -1);
+        EXPECT_TRUE(unit.loaderErased());
+        EXPECT_TRUE(f.btnCancel.UserClick());
+    });
+    Run();
+}
+
+} // namespace
+} // namespace strovel::test
