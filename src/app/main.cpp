@@ -13,6 +13,7 @@
 #include "production/frmimport.h"
 #include "production/frmproduction.h"
 #include "production/metadata_install.h"
+#include "reports/frmreports.h"
 #include "shell/main_window_view.h"
 #include "shell/startup.h"
 #include "strovel_version.h"
@@ -38,6 +39,7 @@ int main(int argc, char* argv[]) {
     strovel::InstallOptionsWindow();
     strovel::InstallTelecineWindows();
     strovel::InstallCodeEditWindows();
+    strovel::InstallReportWindows();
     strovel::InstallFirmwareWindows();
     strovel::Main();
     return QApplication::exec();

@@ -29,6 +29,7 @@
 #include "foundation/frmsetloglevel.h"
 #include "foundation/frmsplash.h"
 #include "foundation/frmstarthelp.h"
+#include "foundation/settings.h"
 #include "capture/capture_store.h"
 #include "database/frmprogress.h"
 #include "livestatus/frmkkstatus.h"
@@ -41,6 +42,7 @@
 #include "production/frmimportname.h"
 #include "production/frmproduction.h"
 #include "production/prod_metadata.h"
+#include "reports/frmreports.h"
 #include "shell/frmproject.h"
 #include "users/frmclient.h"
 #include "users/frmclientdetail.h"
@@ -83,6 +85,22 @@ void EachTab(W& w, Form& form, controls::TabStrip& tabs) {
         tabs.SetTab(page);
         w.Check(form, tabs.TabCaption(page));
     }
+}
+
+// The report and export dialog: report mode on each page, export mode on its file page with several rolls.
+void Reports(W& w) {
+    WriteIni("Reports", "Definition", "events_by_vt_roll.rpt", gsUserIniFile);
+    gbReportMode = true;
+    {
+        frmReports f;
+        EachTab(w, f, f.DestTab);
+    }
+    gbReportMode = false;
+    frmReports f;
+    f.LoadForm();
+    for (int i = 0; i < f.RollList.ListCount(); ++i)
+        f.RollList.SetSelected(i, true);
+    w.Check(f, "export");
 }
 
 // The event log in its states: as opened, in capture mode with an In point latched and a warning.
@@ -428,6 +446,7 @@ const LayoutCase kCases[] = {
     {"frmImportConfig", [](W& w) { ImportWindows(w, true); }},
     {"frmMDI", [](W& w) { w.Check(frmMDI()); }, MainWindowExceptions()},
     {"frmProject", Loaded<frmProject>()},
+    {"frmReports", Reports},
     {"frmOptions", Options},
     {"frmDeviceDetail", DeviceDetail},
     {"frmTelecine", TelecineList},

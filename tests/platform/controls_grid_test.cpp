@@ -446,6 +446,15 @@ TEST_F(GridTest, TwoStateFormatsShowTheirWords) {
             shown << grid.CellText(row, 0);
         EXPECT_EQ(shown, c.shown) << c.format;
     }
+    // Unformatted, a Yes/No field reads as a flag's text.
+    db_.Execute("CREATE TABLE [Flags] ([Done] BIT)");
+    db_.Execute("INSERT INTO [Flags] ([Done]) VALUES (-1)");
+    db_.Execute("INSERT INTO [Flags] ([Done]) VALUES (0)");
+    grid.ClearColumns();
+    grid.AddColumn("Done", "Done");
+    form.dbEvents.SetRecordset(db_.OpenRecordset("SELECT [Done] FROM [Flags]", dao::dbOpenSnapshot));
+    EXPECT_EQ(grid.CellText(0, 0), "True");
+    EXPECT_EQ(grid.CellText(1, 0), "False");
 }
 
 } // namespace

@@ -113,10 +113,18 @@ protected:
     // A plain event of a roll: number, In, Out and duration.
     qint64 AddTake(const QString& roll, int number, const QString& in, const QString& out, const QString& duration,
                    QVariantMap more = {}) {
-        more.insert({{"VT Roll", roll}, {"Event Number", number}, {"Video TC In", in}, {"Video TC Out", out},
-                     {"Video Duration", duration}, {"Video TC Drop", false}, {"Film Gauge", "35mm 4 Perf"},
-                     {"Film Rate", "24 FPS"}, {"Scene", "12A"}, {"Take", QString::number(number)}});
-        return AddEvent(more);
+        QVariantMap fields{{"VT Roll", roll},
+                           {"Event Number", number},
+                           {"Video TC In", in},
+                           {"Video TC Out", out},
+                           {"Video Duration", duration},
+                           {"Video TC Drop", false},
+                           {"Film Gauge", "35 mm 4 perf"},
+                           {"Film Rate", "24 frames per second (60i)"},
+                           {"Scene", "12A"},
+                           {"Take", QString::number(number)}};
+        fields.insert(more); // the caller's values win
+        return AddEvent(fields);
     }
     // The event log on a roll choice (0 "ALL").
     static frmEvents& LogOn(int index) {
@@ -128,7 +136,7 @@ protected:
     std::unique_ptr<frmReports> Dialog(bool reportMode) {
         gbReportMode = reportMode;
         auto dialog = std::make_unique<frmReports>();
-        dialog->LoadForm();
+        dialog->Show(); // as the modal opening shows it; without a screen host the call returns at once
         return dialog;
     }
     QString Definition(const QString& name = "events_by_vt_roll.rpt") const {

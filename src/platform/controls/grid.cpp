@@ -541,6 +541,8 @@ QString Grid::CellText(int row, int col) const {
             const double n = value.toDouble(&number);
             if (isBool || number) return (isBool ? value.toBool() : n != 0) ? yes : no;
         }
+    // Unformatted, a Yes/No field reads as the words a flag's text has.
+    if (value.typeId() == QMetaType::Bool) return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     return value.toString();
 }
 

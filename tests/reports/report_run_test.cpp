@@ -1,0 +1,167 @@
+// Report runs: the scratch project's [TEMP_REPORT], and the print to a PDF file, a printer and the preview.
+
+#include "reports_fixture.h"
+
+#include <QPrinter>
+
+namespace strovel::test {
+namespace {
+
+class ReportRunTest : public ReportsTest {
+protected:
+    // Two rolls at 24 frames: A001 with two takes and a tag placeholder, B002 with one take.
+    void TwoRollsAt24() {
+        SetVideo("1080p/24", 24);
+        AddRoll("A001", "Day one");
+        AddRoll("B002", "Night");
+        AddTake("A001", 1, "01:00:00:00", "01:00:01:08", "00:00:01:08");
+        AddEvent({{"VT Roll", "A001"}, {"Event Number", 2}, {"Comments", "Dummy Placeholder"}});
+        AddTake("A001", 3, "01:00:02:04", "01:00:02:08", "00:00:00:04", {{"Comments", "wide shot"}});
+        AddTake("B002", 4, "02:00:00:16", "02:00:02:16", "00:00:02:00");
+    }
+    // The dialog in report mode on every roll, with the shipped definition and a target.
+    std::unique_ptr<frmReports> ReportDialog(int tab) {
+        WriteIni("Reports", "Definition", Definition(), gsUserIniFile);
+        WriteIni("Reports", "TargetFilename", pdfPath, gsUserIniFile);
+        WriteIni("Reports", "Destination", QString::number(tab), gsUserIniFile);
+        LogOn(0);
+        return Dialog(true);
+    }
+    QString pdfPath = folders.programFile("Events.pdf");
+};
+
+TEST_F(ReportRunTest, TempReportCarriesConvertedCodesAndEachRollsTotal) {
+    TwoRollsAt24();
+    auto d = ReportDialog(2);
+    d->btnOK_Click(2);
+    EXPECT_EQ(prompts.unanswered(), 0u);
+    EXPECT_EQ(TempReportColumn("Converted Video TC In"), "01:00:00:00|01:00:02:05|02:00:00:20");
+    EXPECT_EQ(TempReportColumn("Converted Video Duration"), "00:00:01:10|00:00:00:05|00:00:02:00");
+    EXPECT_EQ(TempReportColumn("Total Reel Time"), "00:00:01:15|00:00:01:15|00:00:02:00");
+    EXPECT_EQ(TempReportColumn("Video Mode"), "1080p/24|1080p/24|1080p/24");
+    EXPECT_FALSE(d->Visible()) << "the run hides the dialog";
+    EXPECT_EQ(ReadIni("Reports", "Destination", "", gsUserIniFile), "2");
+
+    const QString text = PdfText(pdfPath);
+    for (const char* expected : {"Studio Nord", "Harbour Lights", "North Films", "OBrien", "VT Roll A001", "Day one",
+                                 "VT Roll B002", "01:00:02:05", "02:00:00:20", "wide shot",
+                                 "Total Reel Time for VT Roll A001: 00:00:01:15",
+                                 "Total Reel Time for VT Roll B002: 00:00:02:00"})
+        EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.toStdString();
+}
+
+TEST_F(ReportRunTest, HdBoxKeepsCodesAndCountsAtTheProjectRate) {
+    TwoRollsAt24();
+    auto d = ReportDialog(2);
+    d->chkHDVideoTC.SetValue(1);
+    d->btnOK_Click(2);
+    EXPECT_EQ(TempReportColumn("Converted Video TC In"), "01:00:00:00|01:00:02:04|02:00:00:16");
+    EXPECT_EQ(TempReportColumn("Total Reel Time"), "00:00:01:12|00:00:01:12|00:00:02:00");
+}
+
+TEST_F(ReportRunTest, SavingOverAnExistingFileAsksFirst) {
+    TwoRollsAt24();
+    QFile old(pdfPath);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    auto d = ReportDialog(2);
+    prompts.answerMsgDialog("No", "Target file already exists.  Do you wish to overwrite it?");
+    d->btnOK_Click(2);
+    EXPECT_TRUE(d->Visible()) << "the dialog stays";
+    EXPECT_EQ(QFileInfo(pdfPath).size(), 3);
+    prompts.answerMsgDialog("Yes", "Target file already exists.");
+    d->btnOK_Click(2);
+    EXPECT_TRUE(PdfText(pdfPath).contains("VT Roll B002"));
+}
+
+TEST_F(ReportRunTest, PrintedCopiesDoubleThePages) {
+    TwoRollsAt24();
+    const QString printed = folders.programFile("printed.pdf");
+    for (int copies : {1, 2}) {
+        auto d = ReportDialog(1);
+        d->txtCopies.SetText(QString::number(copies));
+        if (copies == 1)
+            prompts.answerWindow("PrintDialog", [&](ModalWindow& window) {
+                QPrinter& printer = static_cast<report::PrinterDialog&>(window).printer();
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(printed);
+                return 1;
+            });
+        d->btnOK_Click(1);
+        EXPECT_EQ(PdfPages(printed), copies) << "the chosen printer stays for the next print";
+    }
+}
+
+TEST_F(ReportRunTest, CancelledPrinterDialogEndsThroughTheCleanUp) {
+    TwoRollsAt24();
+    auto d = ReportDialog(1);
+    prompts.answerWindow("PrintDialog", 0).answerMsgDialog("OK", "Print Job Cancelled By User");
+    d->btnOK_Click(1);
+    EXPECT_FALSE(d->Visible());
+    EXPECT_EQ(ReadIni("Reports", "Destination", "", gsUserIniFile), "1");
+}
+
+TEST_F(ReportRunTest, DisplayOpensThePreviewAndTheNextRunClosesIt) {
+    TwoRollsAt24();
+    frmMDI().Move(1500, 1500, 15000, 9000);
+    ReportDialog(0)->btnOK_Click(0);
+    ASSERT_EQ(report::TopLevelWindows("Report Preview").size(), 1);
+    QWidget* first = report::TopLevelWindows("Report Preview").first();
+    EXPECT_EQ(first->geometry().width(), frmMDI().Report1.WindowWidth);
+    EXPECT_EQ(frmMDI().Report1.WindowWidth, 1000) << "the main window's inner width in pixels";
+
+    // The next run rebuilds the scratch project under the open preview, asks, and closes it.
+    prompts.answerMsgDialog("Yes", "You already have one or more reports open. Would like to close them now?");
+    ReportDialog(0)->btnOK_Click(0);
+    QApplication::processEvents();
+    const QList<QWidget*> now = report::TopLevelWindows("Report Preview");
+    ASSERT_EQ(now.size(), 1);
+    EXPECT_NE(now.first(), first);
+
+    // Answered No, both stay; printing to a file does not look for them.
+    prompts.answerMsgDialog("No", "You already have one or more reports open.");
+    ReportDialog(0)->btnOK_Click(0);
+    EXPECT_EQ(report::TopLevelWindows("Report Preview").size(), 2);
+    ReportDialog(2)->btnOK_Click(2);
+    EXPECT_EQ(prompts.unanswered(), 0u);
+}
+
+TEST_F(ReportRunTest, MalformedDefinitionGivesItsOwnMessageAndNoFile) {
+    TwoRollsAt24();
+    QFile bad(folders.programFile("reports/bad.rpt"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("{\"title\": 3");
+    bad.close();
+    auto d = ReportDialog(2);
+    d->msReportDefinition = bad.fileName();
+    prompts.answerMsgDialog("OK", "Error occurred while generating report.");
+    d->btnOK_Click(2);
+    ASSERT_FALSE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().back().text.contains("Malformed report definition"))
+        << prompts.asked().back().text.toStdString();
+    EXPECT_FALSE(QFile::exists(pdfPath));
+    EXPECT_FALSE(d->Visible());
+}
+
+TEST_F(ReportRunTest, NoRollNoEventsAndRateErrors) {
+    AddRoll("A001", "Day one");
+    auto d = ReportDialog(2);
+    prompts.answerMsgDialog("OK", "There are no events recorded for the rolls you selected.");
+    d->btnOK_Click(2);
+    EXPECT_TRUE(d->Visible());
+    d->RollList.UserToggle(0);
+    prompts.answerMsgDialog("OK", "You must choose a VT Roll before you can print a report.");
+    d->btnOK_Click(2);
+
+    // A standard of the table whose rate does not match: reported, and a report run goes on.
+    AddTake("A001", 1, "01:00:00:00", "01:00:01:00", "00:00:01:00");
+    d->RollList.UserToggle(0);
+    SetVideo("NTSC", 25);
+    prompts.answerMsgDialog("OK", "Error in output video rate.");
+    d->btnOK_Click(2);
+    EXPECT_TRUE(PdfText(pdfPath).contains("VT Roll A001"));
+}
+
+} // namespace
+} // namespace strovel::test
