@@ -235,12 +235,18 @@ void frmDeviceDetail::SaveEditedRow() {
     const bool serial = optCommType(kSerial).Value();
     const std::optional<AnnouncedDevice> unit = getNetworkDevice();
     rs.Edit();
+    WriteDeviceLink(rs, serial, cmbDevices.Text(), PortOfEntry(cmbPorts.Text()), unit ? &*unit : nullptr);
+    rs.Update();
+    devices_.Sync();
+}
+
+void WriteDeviceLink(dao::Recordset& rs, bool serial, const QString& name, int comPort, const AnnouncedDevice* unit) {
     if (serial) {
         rs.SetField(QStringLiteral("CommType"), kSerial);
         rs.SetField(QStringLiteral("IP Address"), QString());
         rs.SetField(QStringLiteral("Ident"), QString());
-        rs.SetField(QStringLiteral("Name"), cmbDevices.Text());
-        rs.SetField(QStringLiteral("Com Port"), PortOfEntry(cmbPorts.Text()));
+        rs.SetField(QStringLiteral("Name"), name);
+        rs.SetField(QStringLiteral("Com Port"), comPort);
     } else if (unit) {
         rs.SetField(QStringLiteral("CommType"), kNetwork);
         rs.SetField(QStringLiteral("IP Address"), unit->deviceIP);
@@ -251,8 +257,6 @@ void frmDeviceDetail::SaveEditedRow() {
     const int16_t model = ModelCodeFromName(rs["Name"].toString());
     rs.SetField(QStringLiteral("Device"), model);
     rs.SetField(QStringLiteral("Type"), DeviceTypeOfModel(model));
-    rs.Update();
-    devices_.Sync();
 }
 
 void frmDeviceDetail::btnCancel_Click() {

@@ -69,4 +69,8 @@ private:
     bool addMode_ = false;
 };
 
+// Writes a unit's link into its [Devices] row being edited or added: a serial unit's name and port,
+// or a network unit's address, ident and model; then the model's code and type.
+void WriteDeviceLink(dao::Recordset& rs, bool serial, const QString& name, int comPort, const AnnouncedDevice* unit);
+
 } // namespace strovel

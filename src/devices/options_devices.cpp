@@ -351,22 +351,7 @@ bool frmOptions::SaveDevice(bool add) {
             rs.AddNew();
         else
             rs.Edit();
-        if (serial) {
-            rs.SetField(QStringLiteral("CommType"), 0);
-            rs.SetField(QStringLiteral("IP Address"), QString());
-            rs.SetField(QStringLiteral("Ident"), QString());
-            rs.SetField(QStringLiteral("Name"), name);
-            rs.SetField(QStringLiteral("Com Port"), PortOfEntry(window.cmbPorts.Text()));
-        } else {
-            rs.SetField(QStringLiteral("CommType"), kCommNetwork);
-            rs.SetField(QStringLiteral("IP Address"), unit->deviceIP);
-            rs.SetField(QStringLiteral("Ident"), unit->systemIdent);
-            rs.SetField(QStringLiteral("Name"), unit->modelName);
-            rs.SetField(QStringLiteral("Com Port"), 0);
-        }
-        const int16_t model = ModelCodeFromName(rs["Name"].toString());
-        rs.SetField(QStringLiteral("Device"), model);
-        rs.SetField(QStringLiteral("Type"), DeviceTypeOfModel(model));
+        WriteDeviceLink(rs, serial, name, PortOfEntry(window.cmbPorts.Text()), serial ? nullptr : &*unit);
         rs.Update();
         same.Close();
         gwsMain.CommitTrans();

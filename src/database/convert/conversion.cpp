@@ -89,11 +89,6 @@ bool ConvertDatabaseFile(const QString& path, const ConversionKind& kind) {
 
     try {
         NormalizeVersion(stored);
-        if (!kind.oldest.isEmpty() && IsOlderVersion(gsDBVersion, kind.oldest))
-            throw StrovelError(vb::kErrInvalidCall,
-                               QStringLiteral("Files older than version %1 cannot be converted by this release.")
-                                   .arg(kind.oldest),
-                               kModule);
         if (!IsOlderVersion(gsDBVersion, kind.current)) {
             if (kind.whenCurrent) kind.whenCurrent(db);
             db.Close();

@@ -38,7 +38,6 @@ struct ConversionKind {
     QString fileWhat;     // "Project file": the question and the unreadable-version message
     QString earlyWarning; // shown after consent for a file older than the first release
     QString masterPath;   // the master file whose layout the converted file takes ("" none)
-    QString oldest;       // files older than this are refused once their version is read ("" none)
     bool progress = false;
     std::vector<ConversionStep> steps;
     std::function<void(dao::Database&)> whenCurrent; // a file needing no conversion (it stays unchanged)
