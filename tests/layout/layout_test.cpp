@@ -186,6 +186,23 @@ void ConfigurationEditor(W& w) {
     }
 }
 
+// The character-window editor on a text window and on a code window (the Edit button opens it
+// over the editor's current window row; here without a unit).
+void WindowEditor(W& w) {
+    frmConfigDetail& f = w.Editor(0x100, 0x200, false);
+    for (const QString& name : {QStringLiteral("Text2"), QStringLiteral("Video Time Code")}) {
+        f.RefreshWindowList(0); // as the Windows page reads its list when shown
+        dao::Recordset& rows = f.dbWindows(0).Recordset();
+        rows.FindFirst("[Name] = ?", {name});
+        EXPECT_FALSE(rows.NoMatch()) << name.toStdString();
+        f.dbWindows(0).Sync();
+        frmWindowDetail detail(f, 0);
+        detail.Show();
+        w.Check(detail, name);
+        detail.UnloadForm();
+    }
+}
+
 // The options window on each tab, its "Hardware" tab for a 7730 as well, and its progress display
 // in place of the buttons.
 void Options(W& w) {
@@ -448,6 +465,7 @@ const LayoutCase kCases[] = {
     {"frmEvents", EventLog},
     {"frmEventDetail", EventEditor},
     {"frmConfigDetail", ConfigurationEditor},
+    {"frmWindowDetail", WindowEditor},
     {"frmVTRoll", [](W& w) { w.Check(OpenVTRollWindow()); }},
     {"frmVTRollDetail",
      [](W& w) {
