@@ -9,6 +9,7 @@
 #include "events/install.h"
 #include "firmware/install.h"
 #include "foundation/errors.h"
+#include "headoffset/frmheadoffset.h"
 #include "platform/application.h"
 #include "production/frmimport.h"
 #include "production/frmproduction.h"
@@ -38,6 +39,7 @@ int main(int argc, char* argv[]) {
     strovel::InstallFileConversions();
     strovel::InstallOptionsWindow();
     strovel::InstallTelecineWindows();
+    strovel::headoffset::InstallHeadOffsetWindows();
     strovel::InstallCodeEditWindows();
     strovel::InstallReportWindows();
     strovel::InstallFirmwareWindows();

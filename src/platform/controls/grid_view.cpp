@@ -31,9 +31,11 @@ public:
 
     QVariant data(const QModelIndex& index, int role) const override {
         if (role != Qt::DisplayRole && role != Qt::EditRole) return QVariant();
-        // A column with a number format shows its text; the others leave the display to the painter.
+        // A column with a number format or a value list shows its text; the others leave the display to the
+        // painter.
         if (role == Qt::DisplayRole && index.column() < grid_.ColumnCount() &&
-            !grid_.Columns(index.column()).NumberFormat().isEmpty())
+            (!grid_.Columns(index.column()).NumberFormat().isEmpty() ||
+             !grid_.Columns(index.column()).ValueItems().empty()))
             return grid_.CellText(index.row(), index.column());
         return grid_.CellValue(index.row(), index.column());
     }
