@@ -9,6 +9,7 @@
 #include "events/install.h"
 #include "firmware/install.h"
 #include "foundation/errors.h"
+#include "headoffset/calibration_install.h"
 #include "headoffset/frmheadoffset.h"
 #include "platform/application.h"
 #include "production/frmimport.h"
@@ -43,6 +44,7 @@ int main(int argc, char* argv[]) {
     strovel::InstallCodeEditWindows();
     strovel::InstallReportWindows();
     strovel::InstallFirmwareWindows();
+    strovel::InstallCalibrationWindows();
     strovel::Main();
     return QApplication::exec();
 }

@@ -1,5 +1,6 @@
 #include "headoffset/calibration_commands.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include "devicelink/link_host.h"
 #include "devicelink/link_state.h"
 #include "devicelink/message_builders.h"
+#include "devicelink/query_sender.h"
 #include "devicelink/send_engine.h"
 #include "foundation/dblookup.h"
 #include "foundation/formsopen.h"
@@ -192,6 +194,18 @@ std::vector<CalibrationStep> CalibrationSequence(CalibrationSender sender, const
     }
 }
 
+size_t OffsetFillPoint(CalibrationSender sender, const std::vector<CalibrationStep>& steps) {
+    if (sender == CalibrationSender::KeyKodeLearn) {
+        // Just before the closing offset: after the last generator assignment.
+        size_t at = steps.size();
+        while (at > 0 && steps[at - 1].command.bCmd != kSelectGeneratorAssignment.bCmd)
+            --at;
+        return at;
+    }
+    if (sender == CalibrationSender::FilmTCLearn) return std::min<size_t>(steps.size(), 7); // block 128, steps 1 to 6
+    return 0;
+}
+
 CalibrationStep RestoreAfterTest(CalibrationSender sender, FilmTCKind kind) {
     if (sender == CalibrationSender::KeyKodeTest) return Bytes(kSelectKeyKodeJamMode, {0});
     return ModeStep(kind, FilmTCModeUse::TestAfter, kHardwareID4096);
@@ -246,29 +260,36 @@ void SendCalibrationSetup(CalibrationSender sender, const CalibrationSetup& setu
     ShowCalibrationCaption(CalibrationCaption(sender, setup.kind));
 }
 
-namespace {
-CalibrationSetup RowSetup(const QString& gauge, const QString& rate, double offset, FilmTCKind kind) {
+void SendCalibrationSetup(CalibrationSender sender, const CalibrationSetup& setup, const std::function<void()>& fill) {
+    const std::vector<CalibrationStep> steps = CalibrationSequence(sender, setup);
+    const auto at = static_cast<std::ptrdiff_t>(OffsetFillPoint(sender, steps));
+    SendCalibrationSteps({steps.begin(), steps.begin() + at});
+    if (fill) fill();
+    SendCalibrationSteps({steps.begin() + at, steps.end()});
+    ShowCalibrationCaption(CalibrationCaption(sender, setup.kind));
+}
+
+CalibrationSetup SetupOfRow(const QString& gauge, const QString& rate, double offset, FilmTCKind kind) {
     return {FilmGaugeCode(gauge), FilmRateCode(rate), offset, kind, gaHardwareID[giCurrentDevice]};
 }
-} // namespace
 
 void SendKeyKodeTestSetup(const QString& gauge, const QString& rate, double offset) {
-    SendCalibrationSetup(CalibrationSender::KeyKodeTest, RowSetup(gauge, rate, offset, FilmTCKind::ARRI));
+    SendCalibrationSetup(CalibrationSender::KeyKodeTest, SetupOfRow(gauge, rate, offset, FilmTCKind::ARRI));
 }
 void SendKeyKodeLearnSetup(const QString& gauge, const QString& rate, double offset) {
-    SendCalibrationSetup(CalibrationSender::KeyKodeLearn, RowSetup(gauge, rate, offset, FilmTCKind::ARRI));
+    SendCalibrationSetup(CalibrationSender::KeyKodeLearn, SetupOfRow(gauge, rate, offset, FilmTCKind::ARRI));
 }
 void SendKeyKodeAdjustSetup(const QString& gauge, const QString& rate, double offset) {
-    SendCalibrationSetup(CalibrationSender::KeyKodeAdjust, RowSetup(gauge, rate, offset, FilmTCKind::ARRI));
+    SendCalibrationSetup(CalibrationSender::KeyKodeAdjust, SetupOfRow(gauge, rate, offset, FilmTCKind::ARRI));
 }
 void SendFilmTCTestSetup(const QString& gauge, const QString& rate, double offset, FilmTCKind kind) {
-    SendCalibrationSetup(CalibrationSender::FilmTCTest, RowSetup(gauge, rate, offset, kind));
+    SendCalibrationSetup(CalibrationSender::FilmTCTest, SetupOfRow(gauge, rate, offset, kind));
 }
 void SendFilmTCLearnSetup(const QString& gauge, const QString& rate, double offset, FilmTCKind kind) {
-    SendCalibrationSetup(CalibrationSender::FilmTCLearn, RowSetup(gauge, rate, offset, kind));
+    SendCalibrationSetup(CalibrationSender::FilmTCLearn, SetupOfRow(gauge, rate, offset, kind));
 }
 void SendFilmTCAdjustSetup(const QString& gauge, const QString& rate, double offset, FilmTCKind kind) {
-    SendCalibrationSetup(CalibrationSender::FilmTCAdjust, RowSetup(gauge, rate, offset, kind));
+    SendCalibrationSetup(CalibrationSender::FilmTCAdjust, SetupOfRow(gauge, rate, offset, kind));
 }
 
 void SendRestoreAfterTest(CalibrationSender sender, FilmTCKind kind) {
@@ -285,6 +306,11 @@ void SendFilmTCHeadOffset(double offset) {
     std::vector<CalibrationStep> steps;
     AppendFilmTCOffset(steps, offset);
     SendCalibrationSteps(steps);
+}
+
+QByteArray SenseHeadOffsetStats(bool filmTC) {
+    const DeviceCommand& query = filmTC ? kSenseTCHeadOffsetStats : kSenseHeadOffsetStats;
+    return SendMessageWaitForReply(BuildMessage(query), query.name());
 }
 
 } // namespace strovel::headoffset

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -77,6 +78,10 @@ struct CalibrationSetup {
 // The set-up sequence of a sender, in sending order. A head offset that cannot be encoded leaves
 // its step out.
 std::vector<CalibrationStep> CalibrationSequence(CalibrationSender sender, const CalibrationSetup& setup);
+// Where a window fills its offset box within its sequence (filling may send the offset itself):
+// the number of steps sent before it. The KeyKode wizard fills it after the generator assignments,
+// the film time-code wizard after the common steps, every other sender before its sequence.
+size_t OffsetFillPoint(CalibrationSender sender, const std::vector<CalibrationStep>& steps);
 // What a Test puts back once the test window has closed.
 CalibrationStep RestoreAfterTest(CalibrationSender sender, FilmTCKind kind);
 
@@ -90,6 +95,10 @@ void SendCalibrationSteps(const std::vector<CalibrationStep>& steps);
 void ShowCalibrationCaption(const QString& caption);
 // Sends a sender's sequence and then shows its caption.
 void SendCalibrationSetup(CalibrationSender sender, const CalibrationSetup& setup);
+// The same with the window's own filling of its offset box at the sender's fill point.
+void SendCalibrationSetup(CalibrationSender sender, const CalibrationSetup& setup, const std::function<void()>& fill);
+// The setup of a row: its gauge and rate codes, the offset, the kind and the current hardware ID.
+CalibrationSetup SetupOfRow(const QString& gauge, const QString& rate, double offset, FilmTCKind kind);
 
 // One function per sending window. Gauge and rate are the row's identifiers.
 void SendKeyKodeTestSetup(const QString& gauge, const QString& rate, double offset);
@@ -103,5 +112,9 @@ void SendRestoreAfterTest(CalibrationSender sender, FilmTCKind kind = FilmTCKind
 // The two head-offset presets on their own (the windows' offset boxes).
 void SendKeyKodeHeadOffset(double offset);
 void SendFilmTCHeadOffset(double offset);
+
+// "Sense Head Offset Stats" (KeyKode) or "Sense TC Head Offset Stats" (film time code): the reply's
+// data bytes, empty when the query failed.
+QByteArray SenseHeadOffsetStats(bool filmTC);
 
 } // namespace strovel::headoffset

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "database/convert/project_steps.h"
+#include "database/convert/steps.h"
 #include "database/convert_fixture.h"
 #include "database/schemachange.h"
 #include "foundation/dblookup.h"
@@ -49,6 +50,26 @@ TEST_F(ConversionSteps, OldVideoModesBecomeModeResolutionTypesAndStandards) {
     EXPECT_EQ(references.value(0), reference(5) + "|" + reference(5));
     EXPECT_EQ(references.value(1), reference(3) + "|" + reference(7));
     EXPECT_FALSE(db.TableDefs("Configuration").HasField("Old Video Mode"));
+}
+
+// A text field made anew at another size keeps its values in every row or, where a step fixes only the first
+// row, in that one; a table without the field is left as it is.
+TEST_F(ConversionSteps, ATextFieldResizedKeepsItsValuesInEveryRowOrTheFirst) {
+    for (const bool firstRowOnly : {false, true}) {
+        SCOPED_TRACE(firstRowOnly);
+        dao::Database db = open("0001.0001.0044", R"sql(
+            INSERT INTO Configuration (Name, "Operating Mode") VALUES ('a', 'Film'), ('b', NULL), ('c', 'Video');)sql");
+        EXPECT_TRUE(convert::ResizeText(db, "Configuration", "Operating Mode", 40, firstRowOnly));
+        EXPECT_EQ(rows(db, "SELECT [Name], [Operating Mode] FROM [Configuration] ORDER BY [Name]"),
+                  firstRowOnly ? QStringList({"a|Film", "b|~", "c|~"}) : QStringList({"a|Film", "b|~", "c|Video"}));
+        const dao::TableDef table = db.TableDefs("Configuration");
+        EXPECT_EQ(table.field("Operating Mode").Size, 40);
+        EXPECT_FALSE(table.HasField("Old Operating Mode"));
+        const QStringList before = rows(db, "SELECT * FROM [Configuration]");
+        EXPECT_FALSE(convert::ResizeText(db, "Configuration", "No Such Field", 40, firstRowOnly));
+        EXPECT_EQ(rows(db, "SELECT * FROM [Configuration]"), before);
+        db.Close();
+    }
 }
 
 TEST_F(ConversionSteps, StoredHardwareIdsLeaveSystemAndReaderRows) {

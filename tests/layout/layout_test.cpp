@@ -30,6 +30,8 @@
 #include "foundation/frmsplash.h"
 #include "foundation/frmstarthelp.h"
 #include "foundation/settings.h"
+#include "headoffset/frmhoadjust.h"
+#include "headoffset/frmtchoadjust.h"
 #include "capture/capture_store.h"
 #include "database/frmprogress.h"
 #include "livestatus/frmkkstatus.h"
@@ -179,6 +181,23 @@ void ConfigurationEditor(W& w) {
                            .arg(slot)
                            .arg(f.SSTab1(slot).TabCaption(page)));
         });
+    }
+}
+
+// The character-window editor on a text window and on a code window (the Edit button opens it
+// over the editor's current window row; here without a unit).
+void WindowEditor(W& w) {
+    frmConfigDetail& f = w.Editor(0x100, 0x200, false);
+    for (const QString& name : {QStringLiteral("Text2"), QStringLiteral("Video Time Code")}) {
+        f.RefreshWindowList(0); // as the Windows page reads its list when shown
+        dao::Recordset& rows = f.dbWindows(0).Recordset();
+        rows.FindFirst("[Name] = ?", {name});
+        EXPECT_FALSE(rows.NoMatch()) << name.toStdString();
+        f.dbWindows(0).Sync();
+        frmWindowDetail detail(f, 0);
+        detail.Show();
+        w.Check(detail, name);
+        detail.UnloadForm();
     }
 }
 
@@ -392,6 +411,19 @@ void TimeEdit(W& w) {
     w.Check(f, "every row with its calculations");
 }
 
+// A calibration window over a row of 35 mm film, as opened and with the longest texts of a reading.
+template <class F, class... Args> void CalibrationAdjust(W& w, Args... args) {
+    F f(headoffset::HeadOffsetRow{"Main", "NTSC", "FG354P", "FR24P", 3000, -5, 7}, args...);
+    f.LoadForm();
+    w.Check(f, "as opened");
+    f.lblTelecineStatus.SetCaption("Telecine in play and Encoder reading Film TC.");
+    f.lblError.SetCaption(" > -Maximum");
+    f.lblPerf.SetCaption("-20");
+    f.btnApply.SetEnabled(true);
+    w.Check(f, "reading");
+    f.UnloadForm();
+}
+
 const LayoutCase kCases[] = {
     {"frmTimeEdit", TimeEdit},
     {"frmTimeCode", [](W& w) {
@@ -406,6 +438,7 @@ const LayoutCase kCases[] = {
     {"frmEvents", EventLog},
     {"frmEventDetail", EventEditor},
     {"frmConfigDetail", ConfigurationEditor},
+    {"frmWindowDetail", WindowEditor},
     {"frmVTRoll", [](W& w) { w.Check(OpenVTRollWindow()); }},
     {"frmVTRollDetail",
      [](W& w) {
@@ -460,6 +493,8 @@ const LayoutCase kCases[] = {
     {"frmStatus", [](W& w) { frmStatus& f = EncoderStatusView(); f.LoadForm(); w.Check(f); }},
     {"frmStsWinCtrl", [](W& w) { frmStsWinCtrl& f = StatusVcgControlWindow(); f.LoadForm(); w.Check(f); }},
     {"frmKKStatus", [](W& w) { EachTab(w, KeyKodeReaderWindow(), KeyKodeReaderWindow().SSTab1); }},
+    {"frmHOAdjust", [](W& w) { CalibrationAdjust<headoffset::frmHOAdjust>(w); }},
+    {"frmTCHOAdjust", [](W& w) { CalibrationAdjust<headoffset::frmTCHOAdjust>(w, headoffset::FilmTCKind::ARRI); }},
     {"frmProdSingle", [](W& w) { ProductionWindow(w); }},
     {"frmCDL", [](W& w) { CDLWindow(w); }},
     {"frmFileTrsf", FileTransfer, {{LayoutRule::Caption, "txtTerminal", "the terminal pane stands alone"}}},

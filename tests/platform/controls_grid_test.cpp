@@ -439,6 +439,23 @@ TEST_F(GridTest, KeysTypedOnTheGridReachTheFormsKeyPreview) {
     EXPECT_EQ(keys, (std::vector<int>{'+', '-'}));
 }
 
+// Copy (Ctrl+C) on a grid without rows asks the view's model for the text of the current cell,
+// which is no cell at all (the offscreen platform binds no copy key, so the model is asked here
+// as the view asks it): that reads nothing and raises nothing.
+TEST_F(GridTest, TheTextOfNoCellIsNothing) {
+    form.dbEvents.Recordset().Close();
+    form.dbEvents.SetRecordset(db_.OpenRecordset("SELECT * FROM [Events] WHERE [ID] < 0", dao::dbOpenDynaset));
+    form.tdgEvents.AddColumn("Scene", "Scene");
+    form.tdgEvents.AddColumn("Frames", "Frames").SetNumberFormat("Yes/No");
+    FormView view(form);
+    const QAbstractItemModel* model = view.find<QTableView>("tdgEvents")->model();
+    EXPECT_EQ(model->rowCount(), 0);
+    for (const QModelIndex& cell : {QModelIndex(), model->index(0, 1)}) {
+        EXPECT_FALSE(model->data(cell, Qt::DisplayRole).isValid());
+        EXPECT_FALSE(model->flags(cell) & Qt::ItemIsEditable);
+    }
+}
+
 } // namespace
 
 namespace {

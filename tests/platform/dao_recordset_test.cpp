@@ -2,6 +2,7 @@
 
 #include "platform/dao/dao.h"
 #include "platform/dao_fixture.h"
+#include "support/scoped_locale.h"
 
 using namespace strovel;
 using test::ExpectError;
@@ -227,7 +228,6 @@ TEST_F(DaoRecordset, EmptyAndEndPositionsRaiseNoCurrentRecord) {
     ExpectError(dao::errObjectClosed, [&] { rs.MoveFirst(); });
 }
 
-} // namespace
 
 // Views read a large ordered dynaset by position: the walk, the positions and the row changes agree across
 // the blocks the rows are read in.
@@ -329,3 +329,54 @@ TEST_F(DaoRecordset, RowsReadByPositionShowLaterChanges) {
     other.Delete();
     EXPECT_TRUE(rs.RowAt(7).isEmpty()) << "a row deleted by another recordset is gone";
 }
+
+// A date field gives a date for every text the engine takes as one, and the text itself for any other; the same
+// texts read again (many rows share a date) and under another short date order give the same answers.
+TEST_F(DaoRecordset, DateFieldsReadStoredAndTypedTexts) {
+    const QDateTime stored(QDate(2004, 12, 5), QTime(10, 11, 12));
+    const QDateTime midnight(QDate(2004, 12, 5), QTime(0, 0));
+    struct Case {
+        const char* text;
+        QVariant us, gb; // read under en_US and en_GB
+    };
+    const Case cases[] = {
+        {"2004-12-05T10:11:12", stored, stored},
+        {" 2004-12-05T10:11:12 ", stored, stored},
+        {"2004-12-05", midnight, midnight},
+        {"2004-12-05T24:00:00", QDateTime(QDate(2004, 12, 6), QTime(0, 0)), QDateTime(QDate(2004, 12, 6), QTime(0, 0))},
+        {"2004-12-05T10:11:60", "2004-12-05T10:11:60", "2004-12-05T10:11:60"},
+        {"2004-02-30", "2004-02-30", "2004-02-30"},
+        {"2004-13-05T10:11:12", "2004-13-05T10:11:12", "2004-13-05T10:11:12"},
+        {"2004-12-5", midnight, midnight},
+        {"12/5/2004", midnight, QDateTime(QDate(2004, 5, 12), QTime(0, 0))},
+        {"12/5/2004 10:11:12", stored, QDateTime(QDate(2004, 5, 12), QTime(10, 11, 12))},
+        {"10:11:12", QDateTime(QDate(1899, 12, 30), QTime(10, 11, 12)), QDateTime(QDate(1899, 12, 30), QTime(10, 11, 12))},
+        {"not a date", "not a date", "not a date"},
+    };
+    test::MakeDatabase(Path("Dates.mdb"), test::kLookupSchema);
+    QString inserts;
+    for (int round = 0; round < 2; ++round)
+        for (const Case& c : cases)
+            inserts += QString("INSERT INTO Users (Name, Created) VALUES ('N', '%1');").arg(c.text);
+    test::MakeDatabase(Path("Dates.mdb"), inserts.toUtf8().constData());
+    dao::Database db = ws.OpenDatabase(Path("Dates.mdb"));
+    for (const char* locale : {"en_US", "en_GB", "en_US"}) {
+        test::ScopedLocale scoped(locale);
+        for (int type : {dao::dbOpenTable, dao::dbOpenDynaset, dao::dbOpenSnapshot}) {
+            auto rs = db.OpenRecordset("Users", type);
+            for (int i = 0; i < 2 * int(std::size(cases)); ++i, rs.MoveNext()) {
+                const Case& c = cases[size_t(i) % std::size(cases)];
+                SCOPED_TRACE(QString("%1 %2 type %3").arg(c.text, locale).arg(type).toStdString());
+                const QVariant want = QString(locale) == "en_GB" ? c.gb : c.us;
+                const QVariant got = rs["Created"];
+                ASSERT_EQ(got.typeId(), want.typeId());
+                EXPECT_EQ(got, want);
+                if (got.typeId() == QMetaType::QDateTime) {
+                    EXPECT_EQ(got.toDateTime().timeSpec(), Qt::LocalTime);
+                }
+            }
+        }
+    }
+}
+
+} // namespace

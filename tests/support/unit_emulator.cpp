@@ -286,6 +286,10 @@ void UnitEmulator::setVideoStandardReply(const QByteArray& reply) {
     std::lock_guard lock(mutex_);
     videoStandardReply_ = reply;
 }
+void UnitEmulator::setHeadOffsetReplies(uint8_t cmd, std::vector<std::optional<QByteArray>> replies) {
+    std::lock_guard lock(mutex_);
+    headOffsetReplies_[cmd] = std::move(replies);
+}
 void UnitEmulator::refuseAcknowledged(int n) {
     std::lock_guard lock(mutex_);
     acknowledgedUntilRefusal_ = n;
@@ -486,10 +490,19 @@ void UnitEmulator::dispatch(const Command& c, bool udp) {
     Answer answer;
     bool trailing, noise;
     QByteArray before;
+    std::optional<QByteArray> scripted;
     {
         std::lock_guard lock(mutex_);
         commands_.push_back(c);
         answer = answer_;
+        if (c.addr == 15 && c.id == 0) {
+            const auto it = headOffsetReplies_.find(c.cmd);
+            if (it != headOffsetReplies_.end() && !it->second.empty()) {
+                scripted = it->second.front();
+                if (it->second.size() > 1) it->second.erase(it->second.begin());
+                if (!scripted) answer = Answer::Silent;
+            }
+        }
         if (nakCount_ > 0 && answer != Answer::Silent) {
             --nakCount_;
             answer = Answer::Nak;
@@ -526,7 +539,7 @@ void UnitEmulator::dispatch(const Command& c, bool udp) {
         return;
     }
     if (IsQuery(c)) {
-        const QByteArray data = queryReply(c);
+        const QByteArray data = scripted ? *scripted : queryReply(c);
         if (udp) {
             if (noise) single(kAck);
             sendDatagram(QByteArray() + '\0' + char(c.addr) + char(c.id) + char(c.cmd) + data);

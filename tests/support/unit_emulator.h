@@ -93,6 +93,10 @@ public:
     void setVideoStandard(uint8_t code);
     // The whole reply to "Sense Video Standard" (1, 2 or 4 bytes); empty: the code set above.
     void setVideoStandardReply(const QByteArray& reply);
+    // The replies to "Sense Head Offset Stats" (0x38) or "Sense TC Head Offset Stats" (0x3A), one a
+    // query (a retry included) in turn, the last one repeated; a reply of none is no answer at all.
+    // Without any the unit answers eight zero bytes.
+    void setHeadOffsetReplies(uint8_t cmd, std::vector<std::optional<QByteArray>> replies);
     // The n-th acknowledged command from now on (1 the next) is refused on every try, the tries
     // being the same bytes sent again; 0 refuses none.
     void refuseAcknowledged(int n);
@@ -254,6 +258,7 @@ private:
     uint8_t options_ = 0;
     uint8_t videoStandard_ = 1;
     QByteArray videoStandardReply_;
+    std::map<uint8_t, std::vector<std::optional<QByteArray>>> headOffsetReplies_;
     int acknowledgedUntilRefusal_ = 0;
     QByteArray refusedCommand_;
     bool charOn_ = true;

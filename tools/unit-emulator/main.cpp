@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <csignal>
 #include <cstdio>
 #include <unistd.h>
@@ -71,6 +73,11 @@ int main(int argc, char** argv) {
          "A fault of firmware transfers: nak:K:N or unknown:K:N (N tries of block K), can:K, silence:K (no reply "
          "from block or loader record K on).",
          "fault"},
+        {"head-offset-stats",
+         "Replies to \"Sense Head Offset Stats\", given in turn, the last one repeated: hexadecimal data bytes, "
+         "\"none\" for no answer, separated by commas (for example 000000000005040005,000002000005000005).",
+         "replies"},
+        {"tc-head-offset-stats", "Replies to \"Sense TC Head Offset Stats\", as --head-offset-stats.", "replies"},
         {"trigger-every",
          "Seconds between two trigger codes, or film frames with an f (64f: every 64 frames of the reel, each "
          "code on the first video frame of its film frame).",
@@ -160,6 +167,16 @@ int main(int argc, char** argv) {
             return 1;
         }
         unit.setTransferFault(fault, std::max(1, parts.value(1).toInt()), std::max(1, parts.value(2).toInt()));
+    }
+    for (const auto& [option, cmd] : {std::pair{"head-offset-stats", 0x38}, {"tc-head-offset-stats", 0x3A}}) {
+        std::vector<std::optional<QByteArray>> replies;
+        for (const QString& reply : parser.value(option).split(',', Qt::SkipEmptyParts)) {
+            if (reply.trimmed().compare("none", Qt::CaseInsensitive) == 0)
+                replies.emplace_back();
+            else
+                replies.emplace_back(QByteArray::fromHex(reply.trimmed().toLatin1()));
+        }
+        unit.setHeadOffsetReplies(static_cast<uint8_t>(cmd), std::move(replies));
     }
     unit.playReel(reel);
     std::signal(SIGINT, RequestStop);

@@ -103,7 +103,7 @@ void Project3_0_49(dao::Database& db) {
 
 // The downconverter's parameter file path grows from 55 to 100 characters.
 void Project3_0_50(dao::Database& db) {
-    convert::WidenTextField(db, kConfiguration, QStringLiteral("HDZ Parameter File"), 100);
+    convert::ResizeText(db, kConfiguration, QStringLiteral("HDZ Parameter File"), 100);
 }
 
 void Project3_0_57(dao::Database& db) {

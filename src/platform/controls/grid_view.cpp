@@ -29,13 +29,18 @@ public:
     int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : rows_; }
     int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : columns_; }
 
+    // The view asks for cells it does not show too (its copy key asks for the current cell, which
+    // is none on an empty grid): those have no value.
+    bool IsCell(const QModelIndex& index) const {
+        return index.isValid() && index.row() < rows_ && index.column() < grid_.ColumnCount();
+    }
+
     QVariant data(const QModelIndex& index, int role) const override {
-        if (role != Qt::DisplayRole && role != Qt::EditRole) return QVariant();
+        if ((role != Qt::DisplayRole && role != Qt::EditRole) || !IsCell(index)) return QVariant();
         // A column with a number format or a value list shows its text; the others leave the display to the
         // painter.
-        if (role == Qt::DisplayRole && index.column() < grid_.ColumnCount() &&
-            (!grid_.Columns(index.column()).NumberFormat().isEmpty() ||
-             !grid_.Columns(index.column()).ValueItems().empty()))
+        if (role == Qt::DisplayRole && (!grid_.Columns(index.column()).NumberFormat().isEmpty() ||
+                                        !grid_.Columns(index.column()).ValueItems().empty()))
             return grid_.CellText(index.row(), index.column());
         return grid_.CellValue(index.row(), index.column());
     }
@@ -49,7 +54,7 @@ public:
 
     Qt::ItemFlags flags(const QModelIndex& index) const override {
         Qt::ItemFlags f = QAbstractTableModel::flags(index);
-        if (index.column() >= grid_.ColumnCount()) return f;
+        if (!IsCell(index)) return f;
         const GridColumn& c = grid_.Columns(index.column());
         if (grid_.AllowUpdate() && !c.Locked() && !c.DataField().isEmpty()) f |= Qt::ItemIsEditable;
         return f;

@@ -1,7 +1,7 @@
 #include "platform/dao/values.h"
 
 #include <QDateTime>
-#include <array>
+#include <QHash>
 #include <cmath>
 #include <limits>
 #include <sqlite3.h>
@@ -42,25 +42,52 @@ QVariant WholeNumber(const QVariant& value, double low, double high) {
     return QVariant(static_cast<qlonglong>(number));
 }
 
-QDateTime ParseDate(const QString& text) {
-    const QString trimmed = text.trimmed();
-    if (trimmed.size() == 19 && trimmed[10] == 'T') { // the stored form, read most often
-        // Rows read together share few dates, and each local date and time costs a look at the time zone: the
-        // last few are kept.
-        struct Recent {
-            QString text;
-            QDateTime value;
-        };
-        thread_local std::array<Recent, 8> recent;
-        thread_local size_t next = 0;
-        for (const Recent& r : recent)
-            if (r.text == trimmed) return r.value;
-        const QDateTime stored = QDateTime::fromString(trimmed, Qt::ISODate);
-        if (stored.isValid()) {
-            recent[next] = {trimmed, stored};
-            next = (next + 1) % recent.size();
-            return stored;
+// The date of a stored form, "yyyy-MM-dd" or "yyyy-MM-ddTHH:mm:ss" (blanks around it allowed); invalid for any
+// other text and for a form whose date or time does not exist, which the general reading then decides.
+template <typename Char> QDateTime StoredFormDate(const Char* text, qsizetype size) {
+    auto blank = [](Char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (size > 0 && blank(text[0])) {
+        ++text;
+        --size;
+    }
+    while (size > 0 && blank(text[size - 1]))
+        --size;
+    if (size != 10 && size != 19) return {};
+    static constexpr char kPattern[] = "0000-00-00T00:00:00";
+    int fields[6] = {};
+    int field = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char want = kPattern[i];
+        const auto c = static_cast<char16_t>(text[i]);
+        if (want != '0') {
+            if (c != static_cast<char16_t>(want)) return {};
+            ++field;
+        } else if (c >= '0' && c <= '9') {
+            fields[field] = fields[field] * 10 + (c - '0');
+        } else {
+            return {};
         }
+    }
+    const QDate date(fields[0], fields[1], fields[2]);
+    const QTime time(fields[3], fields[4], fields[5]);
+    if (!date.isValid() || !time.isValid()) return {};
+    // Making a local date and time looks at the time zone each time; rows share few dates, so each is made once.
+    thread_local QHash<qint64, QDateTime> made;
+    const qint64 key = ((((qint64(fields[0]) * 13 + fields[1]) * 32 + fields[2]) * 24 + fields[3]) * 60 + fields[4]) * 60 +
+                       fields[5];
+    const auto found = made.constFind(key);
+    if (found != made.constEnd()) return found.value();
+    if (made.size() >= 4096) made.clear();
+    return made.insert(key, QDateTime(date, time)).value();
+}
+
+QDateTime ParseDate(const QString& text) {
+    const QDateTime storedForm = StoredFormDate(reinterpret_cast<const char16_t*>(text.utf16()), text.size());
+    if (storedForm.isValid()) return storedForm;
+    const QString trimmed = text.trimmed();
+    if (trimmed.size() == 19 && trimmed[10] == 'T') { // the stored form with an hour of 24
+        const QDateTime iso = QDateTime::fromString(trimmed, Qt::ISODate);
+        if (iso.isValid()) return iso;
     }
     const QDateTime stored = QDateTime::fromString(trimmed, kIsoFormat);
     if (stored.isValid()) return stored;
@@ -269,6 +296,9 @@ QVariant ReadValue(sqlite3_stmt* stmt, int column, FieldType type, bool typed) {
         return stored == SQLITE_TEXT ? natural() : QVariant(sqlite3_column_double(stmt, column));
     case dbDate: {
         if (stored != SQLITE_TEXT) return natural();
+        const QDateTime storedForm = StoredFormDate(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
+                                                    sqlite3_column_bytes(stmt, column));
+        if (storedForm.isValid()) return storedForm;
         const QString value = text();
         const QDateTime parsed = ParseDate(value);
         return parsed.isValid() ? QVariant(parsed) : QVariant(value);
