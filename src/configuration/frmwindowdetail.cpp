@@ -45,7 +45,7 @@ frmWindowDetail::frmWindowDetail(frmConfigDetail& editor, int slot)
     : Form(kName, controls::FormKind::Dialog), iDevice(int16_t(slot)), editor_(editor) {
     SetCaption("Window");
     SetKeyPreview(true);
-    Place(*this, 0, 0, 600, 252);
+    Place(*this, 0, 0, 660, 252);
     fraSize.SetCaption("Size and Position");
     Place(fraSize, 8, 4, 336, 200);
     lblText(1).SetCaption("Vertical Position:");
@@ -74,15 +74,15 @@ frmWindowDetail::frmWindowDetail(frmConfigDetail& editor, int slot)
     Place(lblDebugWin, 8, 20, 300, 20);
     frmDebug.SetVisible(false);
     fraShow.SetCaption("Show");
-    Place(fraShow, 352, 4, 240, 200);
+    Place(fraShow, 352, 4, 300, 200);
     chkOn.SetCaption("&Window");
     Place(chkOn, 10, 26, 100, 22);
     chkSlate.SetCaption("&Virtual Slate");
     Place(chkSlate, 10, 56, 100, 22);
     chkField.SetCaption("&Field");
-    Place(chkField, 112, 26, 124, 22);
+    Place(chkField, 112, 26, 180, 22);
     chkSymbol.SetCaption("&Symbol");
-    Place(chkSymbol, 112, 56, 124, 22);
+    Place(chkSymbol, 112, 56, 180, 22);
     btnOK.SetCaption("OK");
     btnOK.SetDefault(true);
     Place(btnOK, 8, 214, 84, 28);

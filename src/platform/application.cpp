@@ -1,6 +1,9 @@
 #include "platform/application.h"
 
+#include <QAction>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QWidget>
 #include <cstdio>
 #include <stdexcept>
@@ -15,12 +18,30 @@ void WriteOut(const std::exception& error, const QString& window, const QString&
     std::fprintf(stderr, "Unhandled error in %s %s: %s\n", qPrintable(window), qPrintable(object), error.what());
 }
 
+// Whether the key of a shortcut check is the shortcut of an enabled menu item of the receiver's
+// window. Menu keys come before a control's own keys, as they did on the original platform: Ctrl+A
+// in a text box opens the window of the menu item that has it rather than selecting the text.
+bool IsMenuKey(QObject* receiver, QEvent* event) {
+    auto* widget = qobject_cast<QWidget*>(receiver);
+    if (!widget) return false;
+    const QKeySequence keys(static_cast<QKeyEvent*>(event)->keyCombination());
+    for (const QMenuBar* bar : widget->window()->findChildren<QMenuBar*>())
+        for (const QAction* action : bar->findChildren<QAction*>())
+            if (action->isEnabled() && !action->shortcut().isEmpty() && action->shortcut() == keys) return true;
+    return false;
+}
+
 } // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {
+        // Left unaccepted, the key goes to the menu item's shortcut instead of the control.
+        if (event->type() == QEvent::ShortcutOverride && IsMenuKey(receiver, event)) {
+            event->ignore();
+            return false;
+        }
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
         ReportUnhandledError(error, receiver);

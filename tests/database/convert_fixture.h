@@ -6,6 +6,7 @@
 
 #include "database/convert/update.h"
 #include "database/dbfiles.h"
+#include "foundation/logging.h"
 #include "foundation/settings.h"
 #include "database/master_build.h"
 #include "support/old_layouts.h"
@@ -103,6 +104,32 @@ protected:
 
 private:
     static inline QTemporaryDir* masters_ = nullptr;
+};
+
+// The program log written to a file of the test's while this lives, warnings and errors only.
+class WarningLog {
+public:
+    explicit WarningLog(const QString& path) : path_(path) {
+        QFile::remove(path);
+        gsLogFile.clear();
+        InitLogFile(path);
+        SetLogLevel(giLOG_WARNINGS);
+    }
+    ~WarningLog() {
+        gsLogFile.clear();
+        SetLogLevel(0);
+    }
+    // The W lines written so far.
+    QStringList warnings() const {
+        QFile log(path_);
+        if (!log.open(QIODevice::ReadOnly)) return {};
+        QStringList lines = QString::fromUtf8(log.readAll()).split("\r\n", Qt::SkipEmptyParts);
+        lines.removeIf([](const QString& line) { return !line.contains(" W "); });
+        return lines;
+    }
+
+private:
+    QString path_;
 };
 
 } // namespace strovel::test

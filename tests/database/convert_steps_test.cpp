@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "database/convert/project_steps.h"
+#include "database/convert/steps.h"
 #include "database/convert_fixture.h"
 #include "database/schemachange.h"
 #include "foundation/dblookup.h"
@@ -49,6 +50,53 @@ TEST_F(ConversionSteps, OldVideoModesBecomeModeResolutionTypesAndStandards) {
     EXPECT_EQ(references.value(0), reference(5) + "|" + reference(5));
     EXPECT_EQ(references.value(1), reference(3) + "|" + reference(7));
     EXPECT_FALSE(db.TableDefs("Configuration").HasField("Old Video Mode"));
+}
+
+// A text field made anew at another size keeps its values in every row or, where a step fixes only the first
+// row, in that one; a table without the field is left as it is.
+TEST_F(ConversionSteps, ATextFieldResizedKeepsItsValuesInEveryRowOrTheFirst) {
+    for (const bool firstRowOnly : {false, true}) {
+        SCOPED_TRACE(firstRowOnly);
+        dao::Database db = open("0001.0001.0044", R"sql(
+            INSERT INTO Configuration (Name, "Operating Mode") VALUES ('a', 'Film'), ('b', NULL), ('c', 'Video');)sql");
+        EXPECT_TRUE(convert::ResizeText(db, "Configuration", "Operating Mode", 40, firstRowOnly));
+        EXPECT_EQ(rows(db, "SELECT [Name], [Operating Mode] FROM [Configuration] ORDER BY [Name]"),
+                  firstRowOnly ? QStringList({"a|Film", "b|~", "c|~"}) : QStringList({"a|Film", "b|~", "c|Video"}));
+        const dao::TableDef table = db.TableDefs("Configuration");
+        EXPECT_EQ(table.field("Operating Mode").Size, 40);
+        EXPECT_FALSE(table.HasField("Old Operating Mode"));
+        const QStringList before = rows(db, "SELECT * FROM [Configuration]");
+        EXPECT_FALSE(convert::ResizeText(db, "Configuration", "No Such Field", 40, firstRowOnly));
+        EXPECT_EQ(rows(db, "SELECT * FROM [Configuration]"), before);
+        db.Close();
+    }
+}
+
+// Steps that give every event the same new values: each event gets them, a Null film rate becomes empty and a set
+// one stays.
+TEST_F(ConversionSteps, StepsSettingEveryEventGiveEachItsValues) {
+    struct Case {
+        const char* version;
+        void (*step)(dao::Database&);
+        const char* query;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"0001.0002.0016", Project1_2_17, "SELECT [Film UB 0], [Film UB Cam Roll], [Film UB 14] FROM [Events]",
+         {"||", "||"}},
+        {"0003.0000.0048", Project3_0_49, "SELECT [Red Slope], [Green Offset], [Blue Power] FROM [Events]",
+         {"||", "||"}},
+        {"0003.0000.0056", Project3_0_57, "SELECT [Saturation] FROM [Events]", {"", ""}},
+        {"0003.0002.0007", Project3_2_8, "SELECT [Film Rate] FROM [Events]", {"", "24 frames per second (24P)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        dao::Database db = open(c.version, "INSERT INTO Configuration (Name) VALUES ('a');");
+        db.Execute("INSERT INTO [Events] ([Event Number], [Film Rate]) VALUES (1, NULL), (2, '24 frames per second (24P)')");
+        c.step(db);
+        EXPECT_EQ(rows(db, QString(c.query) + " ORDER BY [Event Number]"), c.expected);
+        db.Close();
+    }
 }
 
 TEST_F(ConversionSteps, StoredHardwareIdsLeaveSystemAndReaderRows) {

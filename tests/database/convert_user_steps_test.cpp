@@ -167,6 +167,32 @@ TEST_F(UserSteps, EveryConfigurationGetsAGlimmercastCopyWithItsWindowsAndDeviceM
     EXPECT_EQ(count(db, "SELECT * FROM [Character Windows] WHERE [Device] = 1"), windows);
 }
 
+// Every configuration's downconverter parameter folder is the program's HDZ folder; a program folder too long for
+// the field leaves it empty with a W line instead of failing the conversion.
+TEST_F(UserSteps, TheParameterFolderIsTheProgramsHdzFolderWhenItFits) {
+    const QByteArray program = qgetenv("STROVEL_PROGRAM_DIR");
+    for (const int length : {60, 120}) {
+        SCOPED_TRACE(length);
+        dao::Database db = at("0001.0005.0079");
+        const int configurations = rows(db, "SELECT [Name] FROM [Configurations]").size();
+        const QString programFolder = "/tmp/" + QString(length - 5, 'p');
+        qputenv("STROVEL_PROGRAM_DIR", programFolder.toUtf8());
+        const WarningLog log(file("Strovel.log"));
+        User1_5_80(db);
+        qputenv("STROVEL_PROGRAM_DIR", program);
+        const QString expected = length == 60 ? programFolder + "/HDZ/" : "";
+        EXPECT_EQ(rows(db, "SELECT [HDZ Process Mode], [HDZ Horiz Filter], [HDZ Vert Filter], [HDZ Parameter File] "
+                           "FROM [Configurations]"),
+                  QStringList(configurations, "Field Processing|Default|Default|" + expected));
+        EXPECT_EQ(db.TableDefs("Configurations").field("HDZ Parameter File").Size, 100);
+        const QStringList warnings = log.warnings();
+        EXPECT_EQ(warnings.size(), length == 60 ? 0 : 1) << warnings.join('\n').toStdString();
+        if (length == 120) {
+            EXPECT_TRUE(warnings.value(0).contains(programFolder + "/HDZ/"));
+        }
+    }
+}
+
 TEST_F(UserSteps, TheSdiOutputWindowsFollowTheSystemParameter) {
     dao::Database db = at("0001.0005.0080");
     struct Case {

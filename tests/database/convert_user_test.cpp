@@ -1,3 +1,4 @@
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include "database/convert_user_fixture.h"
@@ -21,8 +22,12 @@ TEST_F(UserConversion, TheOldestFileTakesTheMastersLayoutAndEveryUserABlankPassw
     prompts.answerMsgDialog("OK", "Your user configuration file (" + gsUserDBPath + ") needs to be converted")
         .answerMsgDialog("OK", "precedes the original release version 1.1.0.  Unexpected")
         .answerMsgDialog("OK", "ADMIN, JDOE");
+    const WarningLog log(file("Strovel.log"));
     EXPECT_TRUE(Update_TSANUSER());
     EXPECT_EQ(prompts.unanswered(), 0u);
+    QStringList blanked = log.warnings().filter("Password of user");
+    blanked.replaceInStrings(QRegularExpression(".*Password of user (\\w+) was stored in an older form.*"), "\\1");
+    EXPECT_EQ(blanked, QStringList({"ADMIN", "JDOE"}));
     EXPECT_EQ(bytes(backup()), before);
     ASSERT_TRUE(gdbUser.IsOpen());
     EXPECT_EQ(rows(gdbUser, "SELECT [Database Version], [Comments] FROM [General]"),

@@ -118,6 +118,50 @@ TEST_F(OptionsSaveTest, AnEncoderThatCannotBeReachedStopsTheSaveBeforeTheGlimmer
     EXPECT_EQ(ini::ReadValue(gsUserIniFile, "DisplayOptions", "DisplayVideoTC", "<none>"), "<none>");
 }
 
+TEST_F(OptionsSaveTest, ApplyReconnectsANetworkEncoderAndSendsItsParametersOverTheNetwork) {
+    // The unit answers on 127.0.0.2 at the device port and on the discovery port, as in the field.
+    uint16_t port = 47000, discovery = 49000;
+    bool bound = false;
+    for (int attempt = 0; attempt < 50 && !bound; ++attempt) {
+        if (attempt) {
+            port = static_cast<uint16_t>(20000 + QRandomGenerator::global()->bounded(20000));
+            discovery = static_cast<uint16_t>(port + 1);
+        }
+        bound = host->announce.bind(QHostAddress("127.0.0.1"), discovery) &&
+                unit.openUdp("127.0.0.2", port, "127.0.0.1") && unit.openDiscovery("127.0.0.2", discovery);
+        if (!bound) host->announce.close();
+    }
+    ASSERT_TRUE(bound);
+    gaDevicePort[0] = port;
+    giDiscoveryPort = discovery;
+    gsLocalIP = "127.0.0.1";
+    gsSubnetMask = "255.0.0.0";
+    receiving = QObject::connect(&host->announce, &UdpSocket::received, [] { udpAnnounce_Receive(); });
+    const int32_t id = AddDevice("VIRI6140DU", kCommNetwork, 0, true, "1", "127.0.0.2");
+    unit.setHardwareIdHigh(0x45);
+    unit.start();
+    frmOptions& o = LoadOptions();
+    o.txtFacilityName.SetText("Studio n");
+    ClearSent();
+
+    EXPECT_TRUE(o.btnApply.UserClick());
+
+    EXPECT_EQ(prompts.unanswered(), 0u);
+    EXPECT_EQ(Ini("SDEncoder"), QString::number(id));
+    EXPECT_TRUE(gaNetLinkOpen[0]);
+    EXPECT_EQ(gaCommType[0], kCommNetwork);
+    EXPECT_EQ(gaHardwareID[0], 0x4500);
+    EXPECT_EQ(ParameterSends(), QStringList({"10000 0-10", "1000 1-31", "1000 5-12", "1000 15-3", "1000 28-1",
+                                             "1000 29-1"}));
+    // The unit was taken over the network first and every parameter reached it there.
+    const auto commands = unit.commands();
+    ASSERT_FALSE(commands.empty());
+    EXPECT_EQ(commands.front().cmd, 0xE0);
+    EXPECT_EQ(unit.commandCount(0xC0), 6);
+    EXPECT_FALSE(o.btnApply.Enabled());
+    EXPECT_FALSE(o.prgProgress.Visible());
+}
+
 TEST_F(OptionsSaveTest, ProgressBeyondItsMaximumSaysSoAndStaysFull) {
     frmOptions& o = LoadOptions();
     o.InitProgress(2, 0, "Working");

@@ -180,6 +180,25 @@ TEST(FormView, UserActionsReachTheModel) {
     EXPECT_EQ(f.log, (std::vector<QString>{"Source 1", "optB", "Exit"}));
 }
 
+// A key of an enabled menu item is left to the item's shortcut while a text box has the focus
+// (the box does not claim Ctrl+A to select its text); with the item disabled the box keeps the key.
+TEST(FormView, MenuKeysComeBeforeATextBoxsOwnKeys) {
+    frmSmall f;
+    f.mnuFileExit.SetShortcut("Ctrl+A");
+    FormView view(f);
+    auto* edit = view.find<QLineEdit>("txtName");
+    auto boxClaims = [edit] {
+        QKeyEvent check(QEvent::ShortcutOverride, Qt::Key_A, Qt::ControlModifier);
+        check.ignore();
+        QApplication::sendEvent(edit, &check);
+        return check.isAccepted();
+    };
+    EXPECT_EQ(view.widget()->findChild<QAction*>("mnuFileExit")->shortcut(), QKeySequence("Ctrl+A"));
+    EXPECT_FALSE(boxClaims());
+    f.mnuFileExit.SetEnabled(false);
+    EXPECT_TRUE(boxClaims());
+}
+
 TEST(FormView, MultiLineBoxesKeepCrLfAndRunKeyPress) {
     Form f("frmNotes");
     TextBox txtComment{f, "txtComment"};

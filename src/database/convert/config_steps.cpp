@@ -114,11 +114,30 @@ void DropStoredHardwareIds(dao::Database& db, const QString& configurations) {
     });
 }
 
-bool WidenTextField(dao::Database& db, const QString& table, const QString& field, int size) {
+void SetEveryRow(dao::Database& db, const QString& table, const std::vector<std::pair<QString, QVariant>>& values) {
+    QStringList assignments;
+    QVariantList bound;
+    for (const auto& [field, value] : values) {
+        assignments << QLatin1Char('[') + field + QStringLiteral("] = ?");
+        bound << value;
+    }
+    db.Execute(QStringLiteral("UPDATE [") + table + QStringLiteral("] SET ") + assignments.join(QStringLiteral(", ")),
+               bound, dao::dbFailOnError);
+}
+
+bool RecreateField(dao::Database& db, const QString& table, const QString& field, const std::function<bool()>& add,
+                   const std::function<QVariant(dao::Recordset&, const QVariant&)>& copy, bool firstRowOnly) {
     const QString old = QStringLiteral("Old ") + field;
     if (!ModifyFieldName(db, table, field, old, false)) return false;
-    AddText(db, table, field, size);
-    EditEveryRow(db, table, [&](dao::Recordset& row) { row.SetField(field, row[old]); });
+    add();
+    const auto restore = [&](dao::Recordset& row) {
+        const QVariant value = row[old];
+        row.SetField(field, copy ? copy(row, value) : value);
+    };
+    if (firstRowOnly)
+        EditFirstRow(db, table, restore);
+    else
+        EditEveryRow(db, table, restore);
     DeleteField(db, table, old);
     return true;
 }

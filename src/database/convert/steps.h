@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QString>
 #include <QVariant>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "database/schemachange.h"
 #include "foundation/logging.h"
@@ -36,6 +39,10 @@ template <typename Change> void EditRowsWhere(dao::Database& db, const QString& 
     }
     rows.Close();
 }
+
+// Gives every row of a table the same values with one statement (values bound), the fields' rules checked as an
+// edit checks them: what an editing pass that sets constants stores, without reading the rows.
+void SetEveryRow(dao::Database& db, const QString& table, const std::vector<std::pair<QString, QVariant>>& values);
 
 // Edits the first row of a table (stored order) and saves it; a table without rows raises.
 template <typename Set> void EditFirstRow(dao::Database& db, const QString& table, Set set) {
@@ -87,8 +94,6 @@ void AddMatteAndCdl(dao::Database& db, const QString& configurations, int16_t au
 void AddWindowGroups(dao::Database& db, const QString& configurations);
 // a stored hardware ID dropped from system configurations and the Glimmercast's KeyKode-reader rows;
 void DropStoredHardwareIds(dao::Database& db, const QString& configurations);
-// a Text field re-created wider through "Old <field>", values kept (false when the rename could not be done);
-bool WidenTextField(dao::Database& db, const QString& table, const QString& field, int size);
 // the filtered frame-pulse texts, and (glimmercastSlate) the Glimmercast's virtual slate at event start;
 void FilteredFramePulses(dao::Database& db, const QString& table, bool glimmercastSlate);
 // the Glimmercast's code sources following its video time-code reader;
@@ -98,19 +103,17 @@ void AddCdlAncEnable(dao::Database& db, const QString& configurations);
 // the Encoder's output standard defaulting to its video mode.
 void EncoderOutputStandard(dao::Database& db, const QString& configurations);
 
-// Gives a text field a new size: the field is renamed, made anew and given back its values (each row, or only
-// the first), and the renamed one dropped. A table without the field is left alone.
-inline void ResizeText(dao::Database& db, const QString& table, const QString& field, int size,
+// Makes a field anew: it is renamed "Old <field>", added again by `add`, given back its values by `copy` (the row
+// and the old value in, the value to store out; the old value as it is when none) in every row or only the first,
+// and the renamed one dropped. False, and nothing done, when the rename cannot be made (no such field).
+bool RecreateField(dao::Database& db, const QString& table, const QString& field, const std::function<bool()>& add,
+                   const std::function<QVariant(dao::Recordset&, const QVariant&)>& copy = {},
+                   bool firstRowOnly = false);
+
+// A Text field made anew at another size, its values kept.
+inline bool ResizeText(dao::Database& db, const QString& table, const QString& field, int size,
                        bool firstRowOnly = false) {
-    const QString old = QStringLiteral("Old ") + field;
-    if (!ModifyFieldName(db, table, field, old, false)) return;
-    AddText(db, table, field, size);
-    const auto copy = [&](dao::Recordset& row) { row.SetField(field, row[old]); };
-    if (firstRowOnly)
-        EditFirstRow(db, table, copy);
-    else
-        EditEveryRow(db, table, copy);
-    DeleteField(db, table, old);
+    return RecreateField(db, table, field, [&] { return AddText(db, table, field, size); }, {}, firstRowOnly);
 }
 
 // The downconverter's parameter folder: the HDZ folder of the program folder, ending in "/". A path longer than

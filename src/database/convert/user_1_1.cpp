@@ -124,8 +124,7 @@ void User1_1_39(dao::Database& db) {
 }
 
 void User1_1_45(dao::Database& db) {
-    convert::RecreateField(db, kConfigurations, QStringLiteral("Operating Mode"), QStringLiteral("Old Operating Mode"),
-                           [&] { return AddText(db, kConfigurations, QStringLiteral("Operating Mode"), 40); });
+    convert::ResizeText(db, kConfigurations, QStringLiteral("Operating Mode"), 40);
 }
 
 void User1_1_50(dao::Database& db) {
@@ -213,13 +212,13 @@ void User1_3_43(dao::Database& db) {
     const QString standard = QStringLiteral("Video Standard");
     const QString to1080p24 = QStringLiteral("1080p/24");
     convert::RecreateField(
-        db, headOffsets, standard, QStringLiteral("Old Video Standard"),
+        db, headOffsets, standard,
         // Made at the master's width (the Part's 10 cannot hold "1080p/23.98", which the system's head-offset
         // templates bring at 1.5.80); empty texts are refused.
         [&] { return AddField(db, headOffsets, standard, kTextFieldType, 15, false); },
         [&](dao::Recordset&, const QVariant& old) { return Is(old, "24P") ? QVariant(to1080p24) : old; });
     convert::RecreateField(
-        db, kConfigurations, QStringLiteral("Video Mode"), QStringLiteral("Old Video Mode"),
+        db, kConfigurations, QStringLiteral("Video Mode"),
         [&] { return AddText(db, kConfigurations, QStringLiteral("Video Mode"), 10); },
         [&](dao::Recordset& row, const QVariant& old) {
             if (!Is(old, "24P")) return old;

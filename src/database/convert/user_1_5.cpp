@@ -128,9 +128,7 @@ void User1_5_52(dao::Database& db) {
 }
 
 void User1_5_53(dao::Database& db) {
-    convert::RecreateField(db, kConfigurations, QStringLiteral("Character Style"),
-                           QStringLiteral("Old Character Style"),
-                           [&] { return AddText(db, kConfigurations, QStringLiteral("Character Style"), 30); });
+    convert::ResizeText(db, kConfigurations, QStringLiteral("Character Style"), 30);
 }
 
 // Settings the units no longer take go; the capture map gains tag changes and the time-code breaks again.
@@ -157,8 +155,7 @@ void User1_5_57(dao::Database& db) {
 }
 
 void User1_5_68(dao::Database& db) {
-    convert::RecreateField(db, kConfigurations, QStringLiteral("Text Message"), QStringLiteral("Old Text Message"),
-                           [&] { return AddText(db, kConfigurations, QStringLiteral("Text Message"), 40); });
+    convert::ResizeText(db, kConfigurations, QStringLiteral("Text Message"), 40);
 }
 
 // Down-converter settings; the filter file path is made at the width the program keeps it in, and a program
@@ -169,12 +166,7 @@ void User1_5_80(dao::Database& db) {
     AddText(db, kConfigurations, QStringLiteral("HDZ Horiz Filter"), 25);
     AddText(db, kConfigurations, QStringLiteral("HDZ Vert Filter"), 25);
     AddText(db, kConfigurations, QStringLiteral("HDZ Parameter File"), kParameterFileSize);
-    QString parameterFile = ProgramFolder() + QStringLiteral("/HDZ/");
-    if (parameterFile.size() > kParameterFileSize) {
-        LogWarning(kConvertModule, QStringLiteral("Update_TSANUSER"),
-                   QStringLiteral("Program folder too long for the filter file path, left empty: ") + parameterFile);
-        parameterFile = QString("");
-    }
+    const QString parameterFile = convert::HdzParameterFolder(kParameterFileSize, QStringLiteral("Update_TSANUSER"));
     EditEveryRow(db, kConfigurations, [&](dao::Recordset& row) {
         row.SetField(QStringLiteral("HDZ Process Mode"), QStringLiteral("Field Processing"));
         row.SetField(QStringLiteral("HDZ Horiz Filter"), QStringLiteral("Default"));

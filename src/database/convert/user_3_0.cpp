@@ -146,7 +146,7 @@ void User3_0_38(dao::Database& db) {
 void User3_0_39(dao::Database& db) {
     for (const char* table :
          {"System Parameters", "Telecine Parameters", "Deleted Parameters", "Deleted Telecine Parameters"})
-        convert::WidenTextField(db, QString::fromLatin1(table), QStringLiteral("Description"), 50);
+        convert::ResizeText(db, QString::fromLatin1(table), QStringLiteral("Description"), 50);
 }
 
 void User3_0_42(dao::Database& db) {
@@ -182,7 +182,7 @@ void User3_0_49(dao::Database& db) {
 
 void User3_0_50(dao::Database& db) {
     LogStep("3.0.50");
-    convert::WidenTextField(db, kConfigurations, QStringLiteral("HDZ Parameter File"), 100);
+    convert::ResizeText(db, kConfigurations, QStringLiteral("HDZ Parameter File"), 100);
 }
 
 // Devices on the network: communication type, ident and address.

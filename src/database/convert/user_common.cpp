@@ -36,19 +36,6 @@ void AppendIndexIgnoringErrors(dao::Database& db, const QString& table, const QS
     }
 }
 
-bool RecreateField(dao::Database& db, const QString& table, const QString& field, const QString& temporary,
-                   const std::function<bool()>& add,
-                   const std::function<QVariant(dao::Recordset&, const QVariant&)>& copy) {
-    if (!ModifyFieldName(db, table, field, temporary, false)) return false;
-    add();
-    EditEveryRow(db, table, [&](dao::Recordset& row) {
-        const QVariant old = row[temporary];
-        row.SetField(field, copy ? copy(row, old) : old);
-    });
-    DeleteField(db, table, temporary);
-    return true;
-}
-
 void AddTestConfiguration(const QString& name, const QString& source, const QString& videoMode,
                           const QString& filmRate) {
     if (!AddConfig(name, source, 0)) return;

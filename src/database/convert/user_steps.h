@@ -102,13 +102,6 @@ void SetFirstGeneral(dao::Database& db, const QString& field, const QVariant& va
 void AppendIndexIgnoringErrors(dao::Database& db, const QString& table, const QString& name, const QStringList& fields,
                                bool primary = false, bool unique = false);
 
-// A field re-created with a new type: renamed to `temporary` (silently skipped when that fails), added anew by
-// `add`, every row's value copied over by `copy` (the old value in, the value to store out), the old one deleted.
-// True when the field was re-created.
-bool RecreateField(dao::Database& db, const QString& table, const QString& field, const QString& temporary,
-                   const std::function<bool()>& add,
-                   const std::function<QVariant(dao::Recordset&, const QVariant&)>& copy = {});
-
 // The [Reference Sources] code of the Glimmercast's 24 Hz reference from its three priorities (system parameters
 // 15/12 to 15/14): the highest wins, ties going to the later one; 4 when all are below 0; 0 when all are 0
 // ("Not initialized").

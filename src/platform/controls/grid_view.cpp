@@ -3,6 +3,7 @@
 // its own draws the cells.
 #include "platform/controls/grid.h"
 #include "platform/controls/view.h"
+#include "platform/vb.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -21,6 +22,11 @@ namespace strovel::controls {
 
 namespace {
 
+bool IsDateOrTime(const QVariant& value) {
+    const int type = value.typeId();
+    return type == QMetaType::QDateTime || type == QMetaType::QDate || type == QMetaType::QTime;
+}
+
 class GridTableModel : public QAbstractTableModel {
 public:
     explicit GridTableModel(Grid& grid, QObject* parent) : QAbstractTableModel(parent), grid_(grid) {}
@@ -29,13 +35,21 @@ public:
     int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : rows_; }
     int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : columns_; }
 
+    // The view asks for cells it does not show too (its copy key asks for the current cell, which
+    // is none on an empty grid): those have no value.
+    bool IsCell(const QModelIndex& index) const {
+        return index.isValid() && index.row() < rows_ && index.column() < grid_.ColumnCount();
+    }
+
     QVariant data(const QModelIndex& index, int role) const override {
-        if (role != Qt::DisplayRole && role != Qt::EditRole) return QVariant();
+        if ((role != Qt::DisplayRole && role != Qt::EditRole) || !IsCell(index)) return QVariant();
         // A column with a number format shows its text; the others leave the display to the painter.
-        if (role == Qt::DisplayRole && index.column() < grid_.ColumnCount() &&
-            !grid_.Columns(index.column()).NumberFormat().isEmpty())
+        if (role == Qt::DisplayRole && !grid_.Columns(index.column()).NumberFormat().isEmpty())
             return grid_.CellText(index.row(), index.column());
-        return grid_.CellValue(index.row(), index.column());
+        const QVariant value = grid_.CellValue(index.row(), index.column());
+        // A date shows as the original's general date: the date alone at midnight.
+        if (role == Qt::DisplayRole && IsDateOrTime(value)) return vb::Format(value);
+        return value;
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
@@ -47,7 +61,7 @@ public:
 
     Qt::ItemFlags flags(const QModelIndex& index) const override {
         Qt::ItemFlags f = QAbstractTableModel::flags(index);
-        if (index.column() >= grid_.ColumnCount()) return f;
+        if (!IsCell(index)) return f;
         const GridColumn& c = grid_.Columns(index.column());
         if (grid_.AllowUpdate() && !c.Locked() && !c.DataField().isEmpty()) f |= Qt::ItemIsEditable;
         return f;
