@@ -14,6 +14,7 @@
 #include "foundation/settings.h"
 #include "platform/paths.h"
 #include "support/old_layouts.h"
+#include "users/password.h"
 
 namespace {
 
@@ -167,12 +168,20 @@ void BM_ConvertOldestUserDatabase(benchmark::State& state) {
     InstallPrompts(nullptr);
 }
 
+// One blank password hashed, as the conversion gives each user whose password was stored in an older form: the
+// floor of the user database's conversion per such user.
+void BM_HashBlankPassword(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(HashPassword(QStringLiteral("ADMIN"), QString()));
+}
+
 } // namespace
 
 BENCHMARK(BM_ReferencePass)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ConvertProject)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ConvertOldestProject)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ConvertOldestUserDatabase)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_HashBlankPassword)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv) {
     return strovel::bench::RunBenchmarks(argc, argv);

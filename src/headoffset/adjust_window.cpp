@@ -1,7 +1,5 @@
 #include "headoffset/adjust_window.h"
 
-#include <algorithm>
-
 #include "devicelink/link_states.h"
 #include "headoffset/calibration_commands.h"
 #include "headoffset/calibration_form.h"
@@ -10,7 +8,6 @@
 namespace strovel::headoffset {
 
 using vb::Val;
-using vb::RoundHalfEven;
 
 using namespace controls;
 
@@ -50,13 +47,13 @@ AdjustWindow::AdjustWindow(const Shape& shape, const HeadOffsetRow& row)
         RunSteps({[this] { medHeadOffset.SetFocus(); }, [this] { Poll(); }, [this] { Timer1.SetEnabled(true); }});
     };
     Timer1.TimerEvent = [this] { Poll(); };
-    medHeadOffset.Change = [this] { BoxChanged(); };
+    BindOffsetArrows(medHeadOffset, updnHeadOffset, [this](const QString& text) { FillOffsetBox(medHeadOffset, text); },
+                     [this] {
+                         if (updnHeadOffset.Enabled()) Apply();
+                     });
     medHeadOffset.LostFocus = [this] {
         const QString clamped = ClampedText(medHeadOffset.Text());
         if (clamped != medHeadOffset.Text().trimmed()) FillOffsetBox(medHeadOffset, clamped);
-    };
-    updnHeadOffset.Change = [this] {
-        if (!following_) FillOffsetBox(medHeadOffset, QString::number(updnHeadOffset.Value()));
     };
     btnApply.Click = [this] { Apply(); };
     btnOK.Click = [this] {
@@ -114,17 +111,6 @@ void AdjustWindow::Apply() {
     lblPerf.SetCaption(QStringLiteral("?"));
     RunSteps({[this] { SendOffset(Val(medHeadOffset.Text())); }});
     RestartTimer(Timer1);
-}
-
-void AdjustWindow::BoxChanged() {
-    // The arrows step from the box's number.
-    following_ = true;
-    RunSteps({[this] {
-        updnHeadOffset.SetValue(std::clamp(static_cast<int>(RoundHalfEven(Val(medHeadOffset.Text()))),
-                                           updnHeadOffset.Min(), updnHeadOffset.Max()));
-    }});
-    following_ = false;
-    if (updnHeadOffset.Enabled()) Apply();
 }
 
 } // namespace strovel::headoffset

@@ -63,9 +63,6 @@ protected:
 private:
     void Lay();
     void Apply();
-    void BoxChanged();
-    // While the arrows follow the box's number (that sends nothing itself).
-    bool following_ = false;
     StatsReader reader_;
 };
 

@@ -1,10 +1,13 @@
 #include "headoffset/calibration_form.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "database/dbfiles.h"
 #include "foundation/dblookup.h"
 #include "platform/controls/controls.h"
+#include "platform/vb.h"
 
 namespace strovel::headoffset {
 
@@ -38,6 +41,23 @@ bool FillOffsetBox(controls::MaskEdBox& box, const QString& text) {
     } catch (const std::exception&) {
         return false;
     }
+}
+
+void BindOffsetArrows(controls::TextBox& box, controls::UpDown& arrows, std::function<void(const QString&)> write,
+                      std::function<void()> changed) {
+    auto following = std::make_shared<bool>(false);
+    box.Change = [&box, &arrows, following, changed = std::move(changed)] {
+        *following = true;
+        RunSteps({[&] {
+            const double value = vb::RoundHalfEven(vb::Val(box.Text()));
+            arrows.SetValue(static_cast<int>(std::clamp<double>(value, arrows.Min(), arrows.Max())));
+        }});
+        *following = false;
+        changed();
+    };
+    arrows.Change = [&arrows, following, write = std::move(write)] {
+        if (!*following) write(QString::number(arrows.Value()));
+    };
 }
 
 void RestartTimer(controls::Timer& timer) {

@@ -11,7 +11,9 @@
 
 namespace strovel::controls {
 class MaskEdBox;
+class TextBox;
 class Timer;
+class UpDown;
 } // namespace strovel::controls
 
 namespace strovel::headoffset {
@@ -32,6 +34,12 @@ QString OffsetText(double offset);
 // Puts a text into a masked offset box, padded with the prompt character to the mask's length;
 // a text the mask refuses leaves the box as it was (false).
 bool FillOffsetBox(controls::MaskEdBox& box, const QString& text);
+
+// Binds the arrows to an offset box: they follow the box's number (within their range, sending
+// nothing) and step from it, `write` putting their value into the box; `changed` runs on every change
+// of the box.
+void BindOffsetArrows(controls::TextBox& box, controls::UpDown& arrows, std::function<void(const QString&)> write,
+                      std::function<void()> changed);
 
 // Switches a poll timer off and on again, so that its next tick comes a full interval later.
 void RestartTimer(controls::Timer& timer);

@@ -2,7 +2,9 @@
 
 #include "headoffset/calibration_windows.h"
 #include "headoffset/frmhoadjust.h"
+#include "headoffset/frmhowizard.h"
 #include "headoffset/frmtchoadjust.h"
+#include "headoffset/frmtchowizard.h"
 
 namespace strovel {
 
@@ -25,6 +27,12 @@ template <class Window, class... Args> QString RunCalibrationWindow(controls::Fo
 } // namespace
 
 void InstallCalibrationWindows() {
+    headoffset::gKeyKodeWizard = [](controls::Form& owner, const HeadOffsetRow& row, FilmTCKind) {
+        return RunCalibrationWindow<headoffset::frmHOWizard>(owner, row);
+    };
+    headoffset::gFilmTCWizard = [](controls::Form& owner, const HeadOffsetRow& row, FilmTCKind kind) {
+        return RunCalibrationWindow<headoffset::frmTCHOWizard>(owner, row, kind);
+    };
     headoffset::gKeyKodeAdjust = [](controls::Form& owner, const HeadOffsetRow& row, FilmTCKind) {
         return RunCalibrationWindow<headoffset::frmHOAdjust>(owner, row);
     };

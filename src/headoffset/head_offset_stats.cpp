@@ -125,11 +125,24 @@ int KeyKodeSuggestion(int error, int perf, int targetPerf) {
     return error * 40 + (targetPerf - perf);
 }
 
-int FilmTCLearnOffset(int offset, int error, int phase) {
+QString KeyKodeReferenceFrames(const QString& gauge, int frames, int perf) {
+    if (gauge == QLatin1String("FG353P")) frames += perf == 2 ? 21 : perf == 3 ? 42 : 0;
+    return QString::number(frames);
+}
+
+int KeyKodeTargetPerf(const QString& gauge, int feet, int perf) {
+    if (gauge != QLatin1String("FG353P")) return perf;
+    return (perf + 5 - feet % 3) % 3 + 1;
+}
+
+int FilmTCSuggestion(int error, int phase) {
     // Int() rounds towards minus infinity.
     const int quarter = static_cast<int>(std::floor((20 - phase) / 4.0));
-    const int adjustment = -(quarter + 10 * error - 5);
-    return std::clamp(offset + adjustment, -127, 127);
+    return -(quarter + 10 * error - 5);
+}
+
+int FilmTCLearnOffset(int offset, int error, int phase) {
+    return std::clamp(offset + FilmTCSuggestion(error, phase), -127, 127);
 }
 
 int CaptionNumber(const QString& caption) {

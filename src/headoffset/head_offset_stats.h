@@ -39,6 +39,13 @@ bool StoppedCheckPasses(const QByteArray& reply);
 int KeyKodeLearnOffset(int offset, int errorByte, int perf, int targetPerf);
 // The KeyKode suggestion: 40 times the signed error plus the perf shortfall.
 int KeyKodeSuggestion(int error, int perf, int targetPerf);
+// The reference preset of the KeyKode wizard: the frames text preset from the reference frame's
+// frames and chosen perf (3-perf film counts 21 frames further for perf 2 and 42 for perf 3), and the
+// perf whose target perf offset applies (on 3-perf film it turns with the feet).
+QString KeyKodeReferenceFrames(const QString& gauge, int frames, int perf);
+int KeyKodeTargetPerf(const QString& gauge, int feet, int perf);
+// The film time-code suggestion from the error and phase: -(Int((20 - phase) / 4) + 10 * error - 5).
+int FilmTCSuggestion(int error, int phase);
 // Film time-code Learn: the new offset from the box's offset, the error and phase captions'
 // numbers (0 for a caption that is no number), clamped to -127..127.
 int FilmTCLearnOffset(int offset, int error, int phase);

@@ -72,6 +72,33 @@ TEST_F(ConversionSteps, ATextFieldResizedKeepsItsValuesInEveryRowOrTheFirst) {
     }
 }
 
+// Steps that give every event the same new values: each event gets them, a Null film rate becomes empty and a set
+// one stays.
+TEST_F(ConversionSteps, StepsSettingEveryEventGiveEachItsValues) {
+    struct Case {
+        const char* version;
+        void (*step)(dao::Database&);
+        const char* query;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"0001.0002.0016", Project1_2_17, "SELECT [Film UB 0], [Film UB Cam Roll], [Film UB 14] FROM [Events]",
+         {"||", "||"}},
+        {"0003.0000.0048", Project3_0_49, "SELECT [Red Slope], [Green Offset], [Blue Power] FROM [Events]",
+         {"||", "||"}},
+        {"0003.0000.0056", Project3_0_57, "SELECT [Saturation] FROM [Events]", {"", ""}},
+        {"0003.0002.0007", Project3_2_8, "SELECT [Film Rate] FROM [Events]", {"", "24 frames per second (24P)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        dao::Database db = open(c.version, "INSERT INTO Configuration (Name) VALUES ('a');");
+        db.Execute("INSERT INTO [Events] ([Event Number], [Film Rate]) VALUES (1, NULL), (2, '24 frames per second (24P)')");
+        c.step(db);
+        EXPECT_EQ(rows(db, QString(c.query) + " ORDER BY [Event Number]"), c.expected);
+        db.Close();
+    }
+}
+
 TEST_F(ConversionSteps, StoredHardwareIdsLeaveSystemAndReaderRows) {
     dao::Database db = open("0003.0000.0038", R"sql(
         INSERT INTO Configuration (Device, Name, HWOptions) VALUES (0, 'System X', 4101), (0, 'system y', 4167),

@@ -182,3 +182,21 @@ TEST(HeadOffsetLearn, FilmTC) {
     EXPECT_EQ(CaptionNumber(""), 0);
     EXPECT_EQ(CaptionNumber(" -12"), -12);
 }
+
+// The KeyKode wizard's reference preset: 3-perf film counts 21 frames a perf and turns the target
+// perf with the feet; other gauges preset the frames and look up the chosen perf.
+TEST(HeadOffsetLearn, KeyKodeReferencePreset) {
+    const struct {
+        const char* gauge;
+        int feet, frames, perf;
+        const char* presetFrames;
+        int targetPerf;
+    } cases[] = {
+        {"FG353P", 123, 5, 2, "26", 2}, {"FG353P", 124, 5, 1, "5", 3},  {"FG353P", 125, 0, 3, "42", 1},
+        {"FG353P", 125, 0, 1, "0", 2},  {"FG354P", 42, 7, 3, "7", 3},   {"FG1620", 7, 12, 1, "12", 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(KeyKodeReferenceFrames(c.gauge, c.frames, c.perf), c.presetFrames) << c.gauge << " " << c.perf;
+        EXPECT_EQ(KeyKodeTargetPerf(c.gauge, c.feet, c.perf), c.targetPerf) << c.gauge << " " << c.feet;
+    }
+}

@@ -32,6 +32,8 @@
 #include "foundation/settings.h"
 #include "headoffset/frmhoadjust.h"
 #include "headoffset/frmtchoadjust.h"
+#include "headoffset/frmhowizard.h"
+#include "headoffset/frmtchowizard.h"
 #include "capture/capture_store.h"
 #include "database/frmprogress.h"
 #include "livestatus/frmkkstatus.h"
@@ -424,6 +426,31 @@ template <class F, class... Args> void CalibrationAdjust(W& w, Args... args) {
     f.UnloadForm();
 }
 
+// A learning wizard over a row of the gauge, on each page, Step 4 with the longest texts of a reading.
+template <class F, class... Args> void CalibrationWizard(W& w, const char* gauge, Args... args) {
+    F f(headoffset::HeadOffsetRow{"Main", "NTSC", gauge, "FR24P", 3000, -5, 7}, args...);
+    f.LoadForm();
+    for (int page = 0; page < f.tabWizard.Tabs(); ++page) {
+        f.tabWizard.SetTab(page);
+        if (page == headoffset::WizardWindow::kStep4) {
+            f.lblTelecineStatus.SetCaption("Telecine in play and Encoder reading Film TC.");
+            f.lblError.SetCaption(" > -Maximum");
+            f.lblPerf.SetCaption("?");
+            f.lblAdjust.SetVisible(true);
+            f.lblAdjustby.SetVisible(true);
+            f.lblAdjustby.SetCaption("Go back to previous screen");
+            f.Label1(7).SetCaption("00 01 02 00 00 05 00 01 05");
+        }
+        w.Check(f, f.tabWizard.TabCaption(page));
+    }
+    f.UnloadForm();
+}
+
+const std::vector<LayoutException> kWizardExceptions = {
+    {LayoutRule::Inside, "tabWizard", "its tabs lie above the window, out of sight; the buttons move the pages"},
+    {LayoutRule::Overlap, "imgBarcode_1", "the bar-code strip is laid over the film drawing's edge"},
+    {LayoutRule::Overlap, "imgBarcode_2", "the bar-code strip is laid over the film drawing's edge"}};
+
 const LayoutCase kCases[] = {
     {"frmTimeEdit", TimeEdit},
     {"frmTimeCode", [](W& w) {
@@ -495,6 +522,13 @@ const LayoutCase kCases[] = {
     {"frmKKStatus", [](W& w) { EachTab(w, KeyKodeReaderWindow(), KeyKodeReaderWindow().SSTab1); }},
     {"frmHOAdjust", [](W& w) { CalibrationAdjust<headoffset::frmHOAdjust>(w); }},
     {"frmTCHOAdjust", [](W& w) { CalibrationAdjust<headoffset::frmTCHOAdjust>(w, headoffset::FilmTCKind::ARRI); }},
+    {"frmHOWizard", [](W& w) { CalibrationWizard<headoffset::frmHOWizard>(w, "FG354R"); }, kWizardExceptions},
+    {"frmTCHOWizard",
+     [](W& w) { CalibrationWizard<headoffset::frmTCHOWizard>(w, "FG354R", headoffset::FilmTCKind::ARRI); },
+     kWizardExceptions},
+    {"frmTCHOWizard_Matrix",
+     [](W& w) { CalibrationWizard<headoffset::frmTCHOWizard>(w, "FG354P", headoffset::FilmTCKind::Matrix); },
+     kWizardExceptions},
     {"frmProdSingle", [](W& w) { ProductionWindow(w); }},
     {"frmCDL", [](W& w) { CDLWindow(w); }},
     {"frmFileTrsf", FileTransfer, {{LayoutRule::Caption, "txtTerminal", "the terminal pane stands alone"}}},

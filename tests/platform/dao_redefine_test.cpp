@@ -50,6 +50,9 @@ TEST_F(DaoRedefine, ChangesTypesSizesOrderAndIndexesInOneRebuildKeepingRowsAndCo
     auto rs = db.OpenRecordset("Events");
     EXPECT_EQ(rs["Event ID"].toInt(), 3);
     EXPECT_EQ(rs["Event Number"], QVariant(7));
+    // A text that only grew or dropped a rule keeps its stored value.
+    EXPECT_EQ(rs["Take"], QVariant("B"));
+    EXPECT_EQ(rs["Film Rate"], QVariant("y"));
     rs.MoveNext();
     EXPECT_EQ(rs["Event ID"].toInt(), 5);
     EXPECT_EQ(rs["Event Number"], QVariant(12));

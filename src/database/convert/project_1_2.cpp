@@ -55,10 +55,10 @@ void Project1_2_17(dao::Database& db) {
         {"Film UB 12", 6}, {"Film UB 13", 6},       {"Film UB 14", 6}};
     for (const auto& [field, size] : kFilmUserBits)
         AddText(db, kEvents, QString::fromLatin1(field), size);
-    EditEveryRow(db, kEvents, [](dao::Recordset& row) {
-        for (const auto& [field, size] : kFilmUserBits)
-            row.SetField(QString::fromLatin1(field), QString(""));
-    });
+    std::vector<std::pair<QString, QVariant>> empty;
+    for (const auto& [field, size] : kFilmUserBits)
+        empty.emplace_back(QString::fromLatin1(field), QString(""));
+    convert::SetEveryRow(db, kEvents, empty);
 }
 
 void Project1_2_24(dao::Database& db) {

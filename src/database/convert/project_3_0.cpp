@@ -91,13 +91,13 @@ void Project3_0_49(dao::Database& db) {
     static const std::pair<const char*, int> kColourFields[] = {
         {"Red Slope", 8},  {"Green Slope", 8},  {"Blue Slope", 8},  {"Red Offset", 9}, {"Green Offset", 9},
         {"Blue Offset", 9}, {"Red Power", 8}, {"Green Power", 8}, {"Blue Power", 8}};
+    std::vector<std::pair<QString, QVariant>> empty;
+    for (const auto& [field, size] : kColourFields)
+        empty.emplace_back(QString::fromLatin1(field), QString(""));
     for (const QString& table : {kEvents, QStringLiteral("Daily")}) {
         for (const auto& [field, size] : kColourFields)
             AddText(db, table, QString::fromLatin1(field), size);
-        EditEveryRow(db, table, [](dao::Recordset& row) {
-            for (const auto& [field, size] : kColourFields)
-                row.SetField(QString::fromLatin1(field), QString(""));
-        });
+        convert::SetEveryRow(db, table, empty);
     }
 }
 
@@ -109,7 +109,7 @@ void Project3_0_50(dao::Database& db) {
 void Project3_0_57(dao::Database& db) {
     for (const QString& table : {kEvents, QStringLiteral("Daily")}) {
         AddText(db, table, QStringLiteral("Saturation"), 8);
-        EditEveryRow(db, table, [](dao::Recordset& row) { row.SetField(QStringLiteral("Saturation"), QString("")); });
+        convert::SetEveryRow(db, table, {{QStringLiteral("Saturation"), QString("")}});
     }
 }
 

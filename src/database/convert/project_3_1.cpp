@@ -135,7 +135,7 @@ void Project3_1_64(dao::Database& db, FilmRateDescriptions& rates) {
     });
     const QString dummy = QStringLiteral("Dummy Events");
     AddField(db, dummy, QStringLiteral("Audio TC Rate"), dao::dbInteger, 0);
-    EditEveryRow(db, dummy, [&](dao::Recordset& row) { row.SetField(QStringLiteral("Audio TC Rate"), rate); });
+    convert::SetEveryRow(db, dummy, {{QStringLiteral("Audio TC Rate"), rate}});
 }
 
 // The Encoder's output standard defaults to its video mode.
@@ -150,11 +150,8 @@ void Project3_2_8(dao::Database& db) {
     dao::Field rate = db.TableDefs(kEvents).field(kFilmRate);
     rate.AllowZeroLength = true;
     db.AlterField(kEvents, rate);
-    EditRowsWhere(db, kEvents, [](dao::Recordset& row) {
-        if (!row[kFilmRate].isNull()) return false;
-        row.SetField(kFilmRate, QString(""));
-        return true;
-    });
+    db.Execute(QStringLiteral("UPDATE [Events] SET [Film Rate] = ? WHERE [Film Rate] IS NULL"), {QString("")},
+               dao::dbFailOnError);
 }
 
 } // namespace strovel

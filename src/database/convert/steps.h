@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "database/schemachange.h"
 #include "foundation/logging.h"
@@ -37,6 +39,10 @@ template <typename Change> void EditRowsWhere(dao::Database& db, const QString& 
     }
     rows.Close();
 }
+
+// Gives every row of a table the same values with one statement (values bound), the fields' rules checked as an
+// edit checks them: what an editing pass that sets constants stores, without reading the rows.
+void SetEveryRow(dao::Database& db, const QString& table, const std::vector<std::pair<QString, QVariant>>& values);
 
 // Edits the first row of a table (stored order) and saves it; a table without rows raises.
 template <typename Set> void EditFirstRow(dao::Database& db, const QString& table, Set set) {

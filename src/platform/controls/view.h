@@ -15,6 +15,7 @@
 class QDialog;
 class QMouseEvent;
 class QIcon;
+class QPixmap;
 class QMainWindow;
 class QMdiArea;
 class QMenuBar;
@@ -42,7 +43,10 @@ void ApplyCommon(const Control& control, QWidget* widget);
 // rows the form names for the container (Form::SetLayoutRows), then of rows of their own.
 void LayOutChildren(const Form& form, const Control* container, const std::vector<Control*>& children,
                     const std::map<Control*, QWidget*>& widgetOf);
-// The icon of a name: the message-box pictures "dialog-error", "dialog-question", "dialog-warning" and
+// A picture the program draws itself, registered under a name that labels then show (Label::Picture);
+// the painter runs once, on first use.
+void RegisterPicture(const QString& name, std::function<QPixmap()> paint);
+// The icon of a name: a registered picture; the message-box pictures "dialog-error", "dialog-question", "dialog-warning" and
 // "dialog-information" from the style (always there), other names from the icon theme or as a file or
 // resource path.
 QIcon NamedIcon(const QString& name);

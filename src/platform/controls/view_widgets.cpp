@@ -25,6 +25,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStyle>
+#include <QPixmap>
 #include <QTabWidget>
 #include <QToolButton>
 #include <cmath>
@@ -257,7 +258,7 @@ QWidget* LabelWidget(Label& label, QWidget* parent) {
             const QSize size = label.Width() > 0 && label.Height() > 0
                                    ? QSize(TwipsToPixelsX(label.Width()), TwipsToPixelsY(label.Height()))
                                    : QSize(32, 32);
-            w->setPixmap(NamedIcon(label.Picture()).pixmap(std::min(size.width(), size.height())));
+            w->setPixmap(NamedIcon(label.Picture()).pixmap(size));
         }
         w->setWordWrap(label.WordWrap());
         w->setAlignment(ToAlignment(label.Alignment()) | Qt::AlignTop);
@@ -644,7 +645,26 @@ QWidget* CreateControlWidget(Control& control, QWidget* parent) {
     return w;
 }
 
+namespace {
+struct DrawnPicture {
+    std::function<QPixmap()> paint;
+    QIcon icon;
+};
+std::map<QString, DrawnPicture>& DrawnPictures() {
+    static std::map<QString, DrawnPicture> pictures;
+    return pictures;
+}
+} // namespace
+
+void RegisterPicture(const QString& name, std::function<QPixmap()> paint) {
+    DrawnPictures()[name] = {std::move(paint), QIcon()};
+}
+
 QIcon NamedIcon(const QString& name) {
+    if (const auto drawn = DrawnPictures().find(name); drawn != DrawnPictures().end()) {
+        if (drawn->second.icon.isNull()) drawn->second.icon = QIcon(drawn->second.paint());
+        return drawn->second.icon;
+    }
     static const std::map<QString, QStyle::StandardPixmap> messageBoxPictures = {
         {QStringLiteral("dialog-error"), QStyle::SP_MessageBoxCritical},
         {QStringLiteral("dialog-question"), QStyle::SP_MessageBoxQuestion},

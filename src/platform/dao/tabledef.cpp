@@ -138,9 +138,14 @@ ColumnInfo ColumnOf(const Field& field) {
     return column;
 }
 
-bool SameRules(const ColumnInfo& a, const ColumnInfo& b) {
-    return a.type == b.type && (a.type != dbText || a.size == b.size) && a.allowZeroLength == b.allowZeroLength &&
-           a.required == b.required;
+// Whether a field's stored values must pass through its new definition: not when the field stays text and only
+// grows or drops a rule, since a stored text that met the old rules is stored alike under the new ones.
+bool NeedsConversion(const ColumnInfo& from, const ColumnInfo& to) {
+    if (from.type != to.type) return true;
+    if (from.type != dbText && from.type != dbMemo)
+        return from.allowZeroLength != to.allowZeroLength || from.required != to.required;
+    const bool narrower = from.type == dbText && to.size > 0 && (from.size <= 0 || to.size < from.size);
+    return narrower || (from.allowZeroLength && !to.allowZeroLength) || (!from.required && to.required);
 }
 
 // One stored value under a new definition; a value it refuses raises with the table, field and row named.
@@ -401,7 +406,7 @@ void Database::RedefineTable(const TableDef& table) {
         const ColumnInfo& from = old.columns[column];
         const ColumnInfo to = ColumnOf(field);
         // Values are converted where the type or a rule changes (a shorter text, a field now required).
-        if (!SameRules(from, to)) conversions[field.Name.toLower()] = {from, to};
+        if (NeedsConversion(from, to)) conversions[field.Name.toLower()] = {from, to};
     }
     SchemaStep(*db.ws, [&] {
         const qint64 counter = CounterOf(*db.ws, db.schema, old.name);
