@@ -41,7 +41,7 @@ struct AleWriter {
     const ExportSettings& settings;
     ExportTexts texts;
     AleRoll roll;
-    QString datePattern;
+    DateFormat shootDate;
     std::vector<std::pair<AleColumn, QString>> columns;
 
     void WriteHeading(bool haveHeader);
@@ -126,8 +126,7 @@ QString AleWriter::FilmRateText(bool trimmed) {
 
 QString AleWriter::ShootDate() {
     const QDate date = DateValue(Field(rs, QStringLiteral("Production Date")));
-    if (!date.isValid() || datePattern.isEmpty()) return QString();
-    return vb::Format(QDateTime(date, QTime()), datePattern);
+    return shootDate.pattern.isEmpty() ? QString() : shootDate(date);
 }
 
 QString AleWriter::KeyKode(const QString& prefixField, const QString& footageField) {
@@ -228,9 +227,9 @@ QString AleWriter::Value(AleColumn column) {
 void ExportALE(ExportFile& file, dao::Recordset& events, const ExportSettings& settings) {
     AleWriter w{file, events, settings, {}, {}, {}, {}};
     try {
-        w.datePattern = ShortDatePattern();
+        w.shootDate.pattern = ShortDatePattern();
     } catch (const std::exception&) {
-        w.datePattern.clear(); // a short date form without month numbers: no shoot dates
+        w.shootDate.pattern.clear(); // a short date form without month numbers: no shoot dates
     }
 
     const bool haveHeader = MoveToHeaderEvent(events);

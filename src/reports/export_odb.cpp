@@ -107,6 +107,7 @@ void ExportODB(ExportFile& file, dao::Recordset& rs, const ExportSettings& setti
 
     const bool sequenced = !settings.hdVideoTC && giVideoTCRate == 30 && rollRate == QLatin1StringView("24");
     QStringList v;
+    DateFormat shortDate(QStringLiteral("Short Date"));
     for (bool more = haveHeader && MoveToHeaderEvent(rs); more; more = MoveToNextEvent(rs)) {
         const bool drop = Flag(rs, QStringLiteral("Video TC Drop"));
         const bool audioDrop = Flag(rs, QStringLiteral("Audio TC Drop"));
@@ -146,7 +147,7 @@ void ExportODB(ExportFile& file, dao::Recordset& rs, const ExportSettings& setti
           << Text(rs, QStringLiteral("Perf In"))
           << texts.Gauge(Text(rs, QStringLiteral("Film Gauge")), QStringLiteral("ODB Export Text")) << QString()
           << QString()
-          << (date.isValid() ? vb::Format(QDateTime(date, QTime()), QStringLiteral("Short Date")) : QString())
+          << shortDate(date)
           << KeycodeText(Text(rs, QStringLiteral("Ink Prefix In")), Text(rs, QStringLiteral("Ink In")), wild)
           << Text(rs, QStringLiteral("Sound Roll")) << soundStart << soundStd << Text(rs, QStringLiteral("Lab Roll"))
           << QString() << Text(rs, QStringLiteral("Scene")) << Text(rs, QStringLiteral("Take")) << QString()

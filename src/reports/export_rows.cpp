@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "capture/capture_engine.h"
+#include "platform/vb.h"
 #include "platform/vb_date.h"
 #include "reports/export_format.h"
 
@@ -51,6 +52,16 @@ QDate DateValue(const QVariant& value) {
     default:
         return QDate();
     }
+}
+
+QString DateFormat::operator()(const QDate& date) {
+    if (!date.isValid()) return QString();
+    if (date != last_ || pattern != lastPattern_ || text_.isNull()) {
+        text_ = vb::Format(QDateTime(date, QTime()), pattern);
+        last_ = date;
+        lastPattern_ = pattern;
+    }
+    return text_;
 }
 
 QString OutputVideoCode(const dao::Recordset& rs, const QString& field, bool hdVideoTC) {

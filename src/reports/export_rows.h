@@ -24,6 +24,18 @@ bool Flag(const dao::Recordset& rs, const QString& name);
 // The date a field holds (a date value or a text that reads as one); an invalid date for Null or anything else.
 QDate DateValue(const QVariant& value);
 
+// A date in a pattern of vb::Format (empty without a date). The last date's text is kept: the rows of a roll
+// share few dates, and each formatting of a date looks at the time zone.
+struct DateFormat {
+    DateFormat(QString pattern = QString()) : pattern(std::move(pattern)) {}
+    QString pattern;
+    QString operator()(const QDate& date);
+
+private:
+    QDate last_;
+    QString lastPattern_, text_;
+};
+
 // A video time code of the row as the exports write it: as stored with the HD box ticked, else at the output
 // rate (ConvertToOutputRate, which reports a code off an A frame and gives ""). An empty code stays empty.
 QString OutputVideoCode(const dao::Recordset& rs, const QString& field, bool hdVideoTC);

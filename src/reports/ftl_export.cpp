@@ -270,10 +270,9 @@ void WriteFtl(FtlVersion version, dao::Recordset& events, const QString& videoMo
         try {
             if (IsTagEvent(events)) continue;
             ++record;
-            const QVariantList row = events.GetRow();
             line.truncate(0);
             for (size_t c = 0; c < columns.size(); ++c)
-                AppendColumn(line, columns[c], fieldOf[c] >= 0 ? row.value(fieldOf[c]) : QVariant(), record);
+                AppendColumn(line, columns[c], fieldOf[c] >= 0 ? events[fieldOf[c]] : QVariant(), record);
             sink(line);
         } catch (const std::exception&) {
             // A record that cannot be read is passed over; the next one follows.

@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QStyleOptionViewItem>
 #include <QTableView>
+
+#include "platform/vb.h"
 #include <gtest/gtest.h>
 #include <memory>
 #include <sqlite3.h>
@@ -192,6 +194,24 @@ TEST_F(GridTest, EditsAreWrittenThroughTheRecordset) {
     grid.Columns(1).SetLocked(true);
     EXPECT_FALSE(grid.UserEditCell(0, 1, "9"));
     EXPECT_FALSE(table->model()->flags(table->model()->index(0, 1)) & Qt::ItemIsEditable);
+}
+
+TEST_F(GridTest, AValueRefusedBeforeItsUpdateIsNotWrittenAndAValueListShowsDisplayTexts) {
+    Grid& grid = form.tdgEvents;
+    grid.BeforeColUpdate = [](int, const QVariant& value, bool& cancel) { cancel = value.toString() == "no"; };
+    EXPECT_FALSE(grid.UserEditCell(0, 1, "no"));
+    EXPECT_EQ(grid.CellValue(0, 1).toString(), "12A");
+    EXPECT_EQ(form.dbEvents.Recordset().EditMode(), dao::dbEditNone);
+    EXPECT_TRUE(grid.UserEditCell(0, 1, "yes"));
+    EXPECT_EQ(grid.CellValue(0, 1).toString(), "yes");
+
+    grid.Columns(1).SetValueItems({{"YES", "Shown yes"}});
+    EXPECT_EQ(grid.CellText(0, 1), "Shown yes") << "stored values match without regard to case";
+    EXPECT_EQ(grid.CellValue(0, 1).toString(), "yes") << "the cell keeps the stored value";
+    FormView view(form);
+    auto* table = view.find<QTableView>("tdgEvents");
+    EXPECT_EQ(table->model()->data(table->model()->index(0, 1)).toString(), "Shown yes");
+    EXPECT_EQ(grid.CellText(1, 1), grid.CellValue(1, 1).toString()) << "a value outside the list shows as it is";
 }
 
 TEST_F(GridTest, ColumnsCarryCaptionsWidthsOrderAndVisibility) {
@@ -436,6 +456,27 @@ TEST_F(GridTest, TheTextOfNoCellIsNothing) {
         EXPECT_FALSE(model->data(cell, Qt::DisplayRole).isValid());
         EXPECT_FALSE(model->flags(cell) & Qt::ItemIsEditable);
     }
+}
+
+// Dates show as the original's general date: the date alone at midnight, the time too otherwise.
+TEST_F(GridTest, DatesShowTheirTimeOnlyWhenTheyHaveOne) {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw,
+                           R"(CREATE TABLE "Shots" ("ID" INTEGER PRIMARY KEY, "Shot" DATETIME);
+                              INSERT INTO "Shots" ("Shot") VALUES ('2026-12-13T00:00:00'), ('2026-12-13T10:30:00');)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+    form.dbEvents.Recordset().Close();
+    form.dbEvents.SetRecordset(db_.OpenRecordset("SELECT [Shot] FROM [Shots] ORDER BY [ID]", dao::dbOpenDynaset));
+    form.tdgEvents.AddColumn("Shot", "Shot");
+    FormView view(form);
+    const QAbstractItemModel* model = view.find<QTableView>("tdgEvents")->model();
+    const QString midnight = model->data(model->index(0, 0)).toString();
+    EXPECT_EQ(midnight, vb::Format(QDate(2026, 12, 13)));
+    EXPECT_FALSE(midnight.contains(':'));
+    EXPECT_EQ(model->data(model->index(1, 0)).toString(), vb::Format(QDateTime(QDate(2026, 12, 13), QTime(10, 30))));
 }
 
 } // namespace

@@ -379,4 +379,62 @@ TEST_F(DaoRecordset, DateFieldsReadStoredAndTypedTexts) {
     }
 }
 
+// A walk that reads fields one by one gets what the whole row holds, whichever fields it asks for first and
+// whatever was written since: by another recordset, by a statement, by its own edit, or a row deleted.
+TEST_F(DaoRecordset, FieldsReadOneByOneMatchTheWholeRow) {
+    test::MakeDatabase(Path("Walk.mdb"), test::kLookupSchema);
+    test::MakeDatabase(Path("Walk.mdb"), R"sql(
+        WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100)
+        INSERT INTO "Users" ("Name", "Comments", "Created", "Level")
+        SELECT printf('N%03d', i), 'c' || i, '2004-12-05T10:11:12', i FROM n;)sql");
+    dao::Database db = ws.OpenDatabase(Path("Walk.mdb"));
+    const char* sql = "SELECT * FROM [Users] WHERE [Level] > ? ORDER BY [Name] DESC";
+    auto rs = db.OpenRecordset(sql, dao::dbOpenDynaset, 0, {0});
+    auto whole = db.OpenRecordset(sql, dao::dbOpenDynaset, 0, {0});
+    auto other = db.OpenRecordset(sql, dao::dbOpenDynaset, 0, {0});
+    const QStringList names = {"Level", "Name", "Comments", "Created", "User ID"};
+    const auto fieldAt = [&](const QString& name) {
+        for (int f = 0; f < whole.FieldCount(); ++f)
+            if (whole.FieldName(f) == name) return f;
+        return -1;
+    };
+    for (int row = 0; !rs.Eof(); ++row, rs.MoveNext(), whole.MoveNext()) {
+        SCOPED_TRACE(row);
+        if (row == 20) { // a field not asked for yet, written ahead of the walk by another recordset
+            other.SetAbsolutePosition(21);
+            other.Edit();
+            other.SetField("Comments", "written");
+            other.Update();
+        }
+        if (row == 40) db.Execute("UPDATE [Users] SET [Level] = 500 WHERE [Name] = 'N059'");
+        // Fields asked for in another order on each row; from row 10 on a new one joins the first.
+        const int first = row < 10 ? 1 : 0;
+        for (int i = 0; i < names.size() - first; ++i) {
+            const QString name = names[(i + row) % (names.size() - first) + first];
+            EXPECT_EQ(rs[name], whole.GetRow().value(fieldAt(name))) << name.toStdString();
+        }
+    }
+    rs.MoveFirst();
+    rs.Move(21);
+    EXPECT_EQ(rs["Comments"].toString(), "written");
+    EXPECT_EQ(rs["Name"].toString(), "N079");
+    rs.Move(20);
+    EXPECT_EQ(rs["Level"].toInt(), 500);
+
+    rs.Edit();
+    rs.SetField("Comments", "edited");
+    EXPECT_EQ(rs["Comments"].toString(), "edited");
+    EXPECT_EQ(rs[2].toString(), "edited");
+    rs.CancelUpdate();
+    EXPECT_EQ(rs["Comments"].toString(), "c59");
+    ExpectError(dao::errItemNotFound, [&] { rs[99]; });
+
+    other.SetAbsolutePosition(42);
+    other.Delete();
+    rs.MoveNext();
+    ExpectError(dao::errRecordDeleted, [&] { rs["Name"]; });
+    rs.MoveNext(); // a walk goes on past a row deleted elsewhere
+    EXPECT_EQ(rs["Name"].toString(), "N057");
+}
+
 } // namespace

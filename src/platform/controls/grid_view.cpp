@@ -3,6 +3,7 @@
 // its own draws the cells.
 #include "platform/controls/grid.h"
 #include "platform/controls/view.h"
+#include "platform/vb.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -21,6 +22,11 @@ namespace strovel::controls {
 
 namespace {
 
+bool IsDateOrTime(const QVariant& value) {
+    const int type = value.typeId();
+    return type == QMetaType::QDateTime || type == QMetaType::QDate || type == QMetaType::QTime;
+}
+
 class GridTableModel : public QAbstractTableModel {
 public:
     explicit GridTableModel(Grid& grid, QObject* parent) : QAbstractTableModel(parent), grid_(grid) {}
@@ -37,10 +43,15 @@ public:
 
     QVariant data(const QModelIndex& index, int role) const override {
         if ((role != Qt::DisplayRole && role != Qt::EditRole) || !IsCell(index)) return QVariant();
-        // A column with a number format shows its text; the others leave the display to the painter.
-        if (role == Qt::DisplayRole && !grid_.Columns(index.column()).NumberFormat().isEmpty())
+        // A column with a number format or a value list shows its text; the others leave the display to the
+        // painter.
+        if (role == Qt::DisplayRole && (!grid_.Columns(index.column()).NumberFormat().isEmpty() ||
+                                        !grid_.Columns(index.column()).ValueItems().empty()))
             return grid_.CellText(index.row(), index.column());
-        return grid_.CellValue(index.row(), index.column());
+        const QVariant value = grid_.CellValue(index.row(), index.column());
+        // A date shows as the original's general date: the date alone at midnight.
+        if (role == Qt::DisplayRole && IsDateOrTime(value)) return vb::Format(value);
+        return value;
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {

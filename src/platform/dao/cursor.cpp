@@ -316,6 +316,40 @@ const QVariantList& Cursor::Values() {
     return Row();
 }
 
+QVariant Cursor::Value(int column) {
+    if (editMode != dbEditNone) {
+        CheckOpen();
+        if (column < 0 || column >= buffer.size()) Raise(errItemNotFound);
+        return buffer[column];
+    }
+    CheckOpen();
+    if (state != State::Row) Raise(errNoCurrentRecord);
+    if (deleted) Raise(errRecordDeleted);
+    if (column < 0 || column >= static_cast<int>(src->columns.size())) Raise(errItemNotFound);
+    const quint64 dataVersion = ws().dataVersion;
+    if ((rowValid && rowId == current && rowVersion == dataVersion) || src->materialized ||
+        (src->tableKind && keys->order.isEmpty()))
+        return Row()[column];
+    const bool asked = asked_ && std::binary_search(asked_->begin(), asked_->end(), column);
+    if (asked && askedValid_ && askedRowId_ == current && askedVersion_ == dataVersion) return askedRow_[column];
+    if (!asked) {
+        auto wider = std::make_shared<std::vector<int>>(asked_ ? *asked_ : std::vector<int>());
+        wider->insert(std::upper_bound(wider->begin(), wider->end(), column), column);
+        asked_ = std::move(wider);
+    }
+    const Recordset::FieldSet columns = ReadableColumns(asked_);
+    const QVariantList* values = columns ? BlockRow(pos, current, columns) : nullptr;
+    if (!values) {
+        askedValid_ = false;
+        return Row()[column];
+    }
+    askedRow_ = *values;
+    askedRowId_ = current;
+    askedVersion_ = dataVersion;
+    askedValid_ = true;
+    return askedRow_[column];
+}
+
 QVariantList Cursor::RowAt(int position, const Recordset::FieldSet& columns) {
     CheckOpen();
     Keyset& k = EnsureKeyset();

@@ -133,6 +133,9 @@ public:
     // the row is gone.
     QVariantList RowAt(int position, const Recordset::FieldSet& columns = nullptr);
     const QVariantList& Values(); // the edit buffer while editing, else the row
+    // One field of Values(). Outside an edit a recordset over the rows of a query reads, with each block of
+    // rows, only the fields asked for so far (a walk that reads a few fields of wide rows reads no more).
+    QVariant Value(int column);
     int Column(const QString& name) const;
 
     void SetIndex(const QString& name);
@@ -159,6 +162,12 @@ private:
     void CheckWritable() const;
     void ReadDefaults();
     Statement& Cached(const QString& sql);
+
+    Recordset::FieldSet asked_;  // the fields read one by one, ascending
+    QVariantList askedRow_;      // the current row's fields of asked_ (the others Null)
+    qint64 askedRowId_ = -1;
+    quint64 askedVersion_ = 0;
+    bool askedValid_ = false;
 
     QString scan_;      // the walking statement's SQL
     int scanNext_ = -1; // position the walking statement delivers next, -1 when it is not running

@@ -59,7 +59,11 @@ void Recordset::MoveNext() {
     c.CheckOpen();
     if (c.state == Cursor::State::Eof || (c.state == Cursor::State::Bof && c.Size() == 0)) Raise(errNoCurrentRecord);
     const int at = c.Position();
-    c.GoTo(c.deleted ? at : at + 1);
+    // The cursor's own Delete took its row out of the rows, so the next row stands where it stood; a row
+    // deleted through another recordset is still listed and is passed.
+    const std::vector<qint64>& ids = c.EnsureKeyset().ids;
+    const bool listed = at >= 0 && at < static_cast<int>(ids.size()) && ids[static_cast<size_t>(at)] == c.current;
+    c.GoTo(c.deleted && !listed ? at : at + 1);
 }
 
 void Recordset::MovePrevious() {
@@ -130,15 +134,11 @@ bool Recordset::HasField(const QString& name) const {
 
 QVariant Recordset::operator[](const QString& name) const {
     Cursor& c = cursor();
-    const int column = c.Column(name);
-    return c.Values()[column];
+    return c.Value(c.Column(name));
 }
 
 QVariant Recordset::operator[](int index) const {
-    Cursor& c = cursor();
-    const QVariantList& values = c.Values();
-    if (index < 0 || index >= values.size()) Raise(errItemNotFound);
-    return values[index];
+    return cursor().Value(index);
 }
 
 QVariantList Recordset::GetRow() const {
