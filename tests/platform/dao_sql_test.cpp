@@ -108,6 +108,25 @@ TEST_F(DaoSql, TheOriginalEnginesSqlRulesHold) {
     ExpectError(dao::errTableNotFound, [&] { db.Execute("DELETE FROM [No Such Table]"); });
 }
 
+// Setting values in every row converts and checks each once, as an edit does; a refused value changes nothing.
+TEST_F(DaoSql, SettingEveryRowStoresValuesAsAnEditWouldOrNothing) {
+    test::MakeDatabase(Path("a.mdb"), R"sql(
+        CREATE TABLE Rolls ("Name" TEXT(4) COLLATE NOCASE, "Code" TEXTNZ(4) COLLATE NOCASE, "Done" BIT, "Count" SHORT);
+        INSERT INTO Rolls VALUES ('a', 'x', 0, 1), ('b', 'y', 0, 2);)sql");
+    dao::Database db = ws.OpenDatabase(Path("a.mdb"));
+    const char* stored = "SELECT group_concat(quote(Name) || quote(Code) || quote(Done) || quote(Count), ' ') FROM Rolls";
+    const QString expected = "'''x'112 '''y'112";
+    EXPECT_EQ(db.SetEveryRow("rolls", {{"name", ""}, {"Done", true}, {"Count", "12"}}), 2);
+    EXPECT_EQ(test::ReadValue(Path("a.mdb"), stored), expected);
+    ExpectError(dao::errFieldTooSmall, [&] { db.SetEveryRow("Rolls", {{"Count", 3}, {"Name", "abcde"}}); });
+    ExpectError(dao::errZeroLength, [&] { db.SetEveryRow("Rolls", {{"Code", ""}}); });
+    ExpectError(dao::errOverflow, [&] { db.SetEveryRow("Rolls", {{"Count", 40000}}); });
+    ExpectError(dao::errItemNotFound, [&] { db.SetEveryRow("Rolls", {{"Missing", 1}}); });
+    ExpectError(dao::errTableNotFound, [&] { db.SetEveryRow("Reels", {{"Name", "a"}}); });
+    EXPECT_EQ(test::ReadValue(Path("a.mdb"), stored), expected);
+    db.Close();
+}
+
 TEST_F(DaoSql, StatementsAreHeldToTextSizesAndTheZeroLengthRule) {
     dao::Database db = OpenLookup();
     db.Execute("INSERT INTO Users ([Name]) VALUES (?)", {"Ann"});

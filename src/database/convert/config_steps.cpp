@@ -114,17 +114,6 @@ void DropStoredHardwareIds(dao::Database& db, const QString& configurations) {
     });
 }
 
-void SetEveryRow(dao::Database& db, const QString& table, const std::vector<std::pair<QString, QVariant>>& values) {
-    QStringList assignments;
-    QVariantList bound;
-    for (const auto& [field, value] : values) {
-        assignments << QLatin1Char('[') + field + QStringLiteral("] = ?");
-        bound << value;
-    }
-    db.Execute(QStringLiteral("UPDATE [") + table + QStringLiteral("] SET ") + assignments.join(QStringLiteral(", ")),
-               bound, dao::dbFailOnError);
-}
-
 bool RecreateField(dao::Database& db, const QString& table, const QString& field, const std::function<bool()>& add,
                    const std::function<QVariant(dao::Recordset&, const QVariant&)>& copy, bool firstRowOnly) {
     const QString old = QStringLiteral("Old ") + field;

@@ -58,7 +58,7 @@ void Project1_2_17(dao::Database& db) {
     std::vector<std::pair<QString, QVariant>> empty;
     for (const auto& [field, size] : kFilmUserBits)
         empty.emplace_back(QString::fromLatin1(field), QString(""));
-    convert::SetEveryRow(db, kEvents, empty);
+    db.SetEveryRow(kEvents, empty);
 }
 
 void Project1_2_24(dao::Database& db) {

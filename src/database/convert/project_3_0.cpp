@@ -97,7 +97,7 @@ void Project3_0_49(dao::Database& db) {
     for (const QString& table : {kEvents, QStringLiteral("Daily")}) {
         for (const auto& [field, size] : kColourFields)
             AddText(db, table, QString::fromLatin1(field), size);
-        convert::SetEveryRow(db, table, empty);
+        db.SetEveryRow(table, empty);
     }
 }
 
@@ -109,7 +109,7 @@ void Project3_0_50(dao::Database& db) {
 void Project3_0_57(dao::Database& db) {
     for (const QString& table : {kEvents, QStringLiteral("Daily")}) {
         AddText(db, table, QStringLiteral("Saturation"), 8);
-        convert::SetEveryRow(db, table, {{QStringLiteral("Saturation"), QString("")}});
+        db.SetEveryRow(table, {{QStringLiteral("Saturation"), QString("")}});
     }
 }
 

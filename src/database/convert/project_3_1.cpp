@@ -69,9 +69,24 @@ QVariant FilmRateDescriptions::Describe(const QVariant& rate) {
     return found->second;
 }
 
+namespace {
+
+// Numeric film rates of events become the system's descriptions; the other rows are left as they are.
+void DescribeFilmRates(dao::Database& db, FilmRateDescriptions& rates) {
+    convert::EditEachWhere(convert::FieldsOf(db, kEvents, {kFilmRate}), [&](dao::Recordset& row) {
+        const QVariant stored = row[kFilmRate];
+        const QVariant described = rates.Describe(stored);
+        if (described == stored) return false;
+        row.SetField(kFilmRate, described);
+        return true;
+    });
+}
+
+} // namespace
+
 // Numeric film rates become the system's film-rate descriptions.
 void Project3_1_38(dao::Database& db, FilmRateDescriptions& rates) {
-    EditEveryRow(db, kEvents, {kFilmRate}, [&](dao::Recordset& row) { row.SetField(kFilmRate, rates.Describe(row[kFilmRate])); });
+    DescribeFilmRates(db, rates);
 }
 
 // The Glimmercast's code sources follow its video time-code reader.
@@ -129,13 +144,11 @@ void Project3_1_64(dao::Database& db, FilmRateDescriptions& rates) {
     } else {
         rate = vb::CInt(stored);
     }
-    EditEveryRow(db, kEvents, {kFilmRate, QStringLiteral("Audio TC Rate")}, [&](dao::Recordset& row) {
-        row.SetField(kFilmRate, rates.Describe(row[kFilmRate]));
-        row.SetField(QStringLiteral("Audio TC Rate"), rate);
-    });
+    DescribeFilmRates(db, rates);
+    db.SetEveryRow(kEvents, {{QStringLiteral("Audio TC Rate"), rate}});
     const QString dummy = QStringLiteral("Dummy Events");
     AddField(db, dummy, QStringLiteral("Audio TC Rate"), dao::dbInteger, 0);
-    convert::SetEveryRow(db, dummy, {{QStringLiteral("Audio TC Rate"), rate}});
+    db.SetEveryRow(dummy, {{QStringLiteral("Audio TC Rate"), rate}});
 }
 
 // The Encoder's output standard defaults to its video mode.

@@ -63,10 +63,6 @@ template <typename Change> void EditRowsWhere(dao::Database& db, const QString& 
     EditEachWhere(db.OpenRecordset(table, dao::dbOpenTable), change);
 }
 
-// Gives every row of a table the same values with one statement (values bound), the fields' rules checked as an
-// edit checks them: what an editing pass that sets constants stores, without reading the rows.
-void SetEveryRow(dao::Database& db, const QString& table, const std::vector<std::pair<QString, QVariant>>& values);
-
 // Edits the first row of a table (stored order) and saves it; a table without rows raises.
 template <typename Set> void EditFirstRow(dao::Database& db, const QString& table, Set set) {
     dao::Recordset rows = db.OpenRecordset(table, dao::dbOpenTable);

@@ -126,6 +126,32 @@ long Database::Execute(const QString& sql, const QVariantList& params, int optio
     return sqlite3_changes(ws.db());
 }
 
+long Database::SetEveryRow(const QString& table, const std::vector<std::pair<QString, QVariant>>& values) {
+    detail::DatabaseImpl& db = Writable();
+    WorkspaceImpl& ws = *db.ws;
+    if (!ws.HasTable(db.schema, table)) Raise(errTableNotFound, table);
+    const TableInfo& info = ws.Table(db.schema, table);
+    QStringList assignments;
+    QVariantList stored;
+    for (const auto& [name, value] : values) {
+        const int c = info.FindColumn(name);
+        if (c < 0) Raise(errItemNotFound, name);
+        const ColumnInfo& column = info.columns[c];
+        if (column.autoIncrement) Raise(errFieldNotUpdatable);
+        stored << ToStored(column, value);
+        if (stored.back().isNull() && column.required) Raise(errRequired, column.name);
+        assignments << QuoteName(column.name) + " = ?";
+    }
+    if (assignments.isEmpty()) return 0;
+    // The values are checked here, so the statement skips the per-row text checks; checks that other statements
+    // installed still run and pass.
+    Statement update(ws.db(), "UPDATE " + db.schema + "." + QuoteName(info.name) + " SET " + assignments.join(", "));
+    update.Bind(stored);
+    update.Step();
+    ws.NoteChange();
+    return sqlite3_changes(ws.db());
+}
+
 Recordset Database::OpenRecordset(const QString& source, int type, int options, const QVariantList& params) {
     Open();
     return Recordset(detail::Cursor::Open(impl_, source, type, options, params));

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVariantList>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/dao/tabledef.h"
 
@@ -45,6 +47,11 @@ public:
     // a required field are left out and the rest is done; with it the statement fails whole and raises.
     // Returns the number of rows changed.
     long Execute(const QString& sql, const QVariantList& params = {}, int options = 0);
+
+    // Gives every row of a table the same values by one statement: each value is converted and checked once, as
+    // a recordset's edit converts and checks it (a refused value raises and changes nothing). Returns the number
+    // of rows changed.
+    long SetEveryRow(const QString& table, const std::vector<std::pair<QString, QVariant>>& values);
 
     // Opens a recordset on a table name or on a SELECT statement.
     Recordset OpenRecordset(const QString& source, int type = dbOpenDefault, int options = 0,
