@@ -1,11 +1,24 @@
 // Broadcast packets read and validated per second: the serial form with resynchronisation and
-// the network form. Units send one packet per video frame. Also the time stamp of a traced packet.
+// the network form. Units send one packet per video frame. Also the time stamp of a traced packet,
+// and the head-offset status reply read alone and polled by each calibration window.
 #include <benchmark/benchmark.h>
+#include <functional>
+#include <memory>
 
+#include "bench_support.h"
 #include "devicelink/broadcast_packet.h"
 #include "devicelink/broadcast_reader.h"
 #include "devicelink/framing.h"
+#include "devicelink/link_host.h"
+#include "devicelink/link_state.h"
 #include "devicelink/trace_text.h"
+#include "headoffset/frmhoadjust.h"
+#include "headoffset/frmhowizard.h"
+#include "headoffset/frmtchoadjust.h"
+#include "headoffset/frmtchowizard.h"
+#include "headoffset/head_offset_stats.h"
+#include "platform/serial.h"
+#include "support/unit_emulator.h"
 #include "shell/main_window_controls.h"
 
 using namespace strovel;
@@ -72,6 +85,95 @@ void TraceTimeStamp(benchmark::State& state) {
 }
 BENCHMARK(TraceTimeStamp);
 
+// The status reply of the calibration windows read as each window reads it: a reading, a marker, a
+// stopped telecine and a flagged reply, in turn.
+void HeadOffsetReplyReader(benchmark::State& state) {
+    const QByteArray replies[] = {QByteArray::fromHex("000102000005000105"), QByteArray::fromHex("00017E000005000105"),
+                                  QByteArray::fromHex("000100000005040105"), QByteArray::fromHex("000100000005000145")};
+    using headoffset::StatsReader;
+    const StatsReader readers[] = {StatsReader::KeyKodeWizard, StatsReader::KeyKodeAdjust, StatsReader::FilmTCWizard,
+                                   StatsReader::FilmTCAdjust,  StatsReader::KeyKodeTest,   StatsReader::FilmTCTest};
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            headoffset::ReadHeadOffsetStats(replies[i % 4], readers[i % 6], QStringLiteral("FG353P"), false));
+        ++i;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(HeadOffsetReplyReader);
+
+// The program's serial port on the emulator's pseudo-terminal.
+class PortHost : public LinkHost {
+public:
+    bool TraceOn() override { return false; }
+    SerialPort* Comm1() override { return &port; }
+    SerialPort port;
+};
+
+// One poll of a calibration window, from its query to its repainted labels, the unit emulator on a
+// pseudo-terminal answering at once: 0 the KeyKode adjust window, 1 the film time-code adjust window,
+// 2 the KeyKode wizard, 3 the film time-code wizard. Far inside the test window's 200 ms poll.
+void CalibrationWindowPoll(benchmark::State& state) {
+    PortHost host;
+    SetLinkHost(&host);
+    test::UnitEmulator unit;
+    if (!unit.openSerial()) {
+        state.SkipWithError("no pseudo-terminal");
+        SetLinkHost(nullptr);
+        return;
+    }
+    host.port.setDeviceName(unit.serialDevice());
+    host.port.setSettings("57600,n,8,1");
+    host.port.setPortOpen(true);
+    const QByteArray reading = QByteArray::fromHex("000102000005000105");
+    unit.setHeadOffsetReplies(0x38, {reading});
+    unit.setHeadOffsetReplies(0x3A, {reading});
+    unit.start();
+    giCommState = giCOMM_SELECT;
+    giAckTimeout = 1000;
+    const headoffset::HeadOffsetRow row{"Main", "NTSC", "FG354P", "FR24P", 3000, -5, 7};
+    std::unique_ptr<controls::Form> window;
+    std::function<void()> poll;
+    switch (state.range(0)) {
+    case 0: {
+        auto f = std::make_unique<headoffset::frmHOAdjust>(row);
+        poll = [w = f.get()] { w->Poll(); };
+        window = std::move(f);
+        break;
+    }
+    case 1: {
+        auto f = std::make_unique<headoffset::frmTCHOAdjust>(row, headoffset::FilmTCKind::ARRI);
+        poll = [w = f.get()] { w->Poll(); };
+        window = std::move(f);
+        break;
+    }
+    case 2: {
+        auto f = std::make_unique<headoffset::frmHOWizard>(row);
+        poll = [w = f.get()] { w->Poll(); };
+        window = std::move(f);
+        break;
+    }
+    default: {
+        auto f = std::make_unique<headoffset::frmTCHOWizard>(row, headoffset::FilmTCKind::ARRI);
+        poll = [w = f.get()] { w->Poll(); };
+        window = std::move(f);
+        break;
+    }
+    }
+    for (auto _ : state)
+        poll();
+    state.SetItemsProcessed(state.iterations());
+    window.reset();
+    unit.stop();
+    host.port.setPortOpen(false);
+    SetLinkHost(nullptr);
+    giCommState = giCOMM_NOCOMM;
+}
+BENCHMARK(CalibrationWindowPoll)->DenseRange(0, 3)->ArgName("window")->Unit(benchmark::kMillisecond);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return strovel::bench::RunBenchmarks(argc, argv);
+}

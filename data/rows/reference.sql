@@ -29,7 +29,7 @@ INSERT INTO "gauge" VALUES
     ('FG665P', '65 mm (120) 5 perf', 6, 5, 120, 120, '65mm 5P', '65 mm,5 perf', '65mm 5 perf', 0),
     ('FG668P', '65 mm (120) 8 perf', 7, 8, 120, 120, '65mm 8P', '65 mm,8 perf', '65mm 8 perf', 0),
     ('FG6615P', '65 mm (120) 15 perf', 8, 15, 120, 120, '65mm 15P', '65 mm,15 perf', '65mm 15 perf', 0),
-    ('FG161P', '16 mm 20 frm/key', 9, 1, 40, 20, '16mm', '16 mm', '16mm', 0);
+    ('FG1620', '16 mm 20 frm/key', 9, 1, 40, 20, '16mm', '16 mm', '16mm', 0);
 
 -- Film transfer rates and the video standards (by raster family) each is offered with.
 CREATE TEMP TABLE "rate" (id, d, code, ftl, ale, fam);

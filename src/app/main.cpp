@@ -10,6 +10,7 @@
 #include "firmware/install.h"
 #include "foundation/errors.h"
 #include "headoffset/calibration_install.h"
+#include "headoffset/frmheadoffset.h"
 #include "platform/application.h"
 #include "production/frmimport.h"
 #include "production/frmproduction.h"
@@ -39,6 +40,7 @@ int main(int argc, char* argv[]) {
     strovel::InstallFileConversions();
     strovel::InstallOptionsWindow();
     strovel::InstallTelecineWindows();
+    strovel::headoffset::InstallHeadOffsetWindows();
     strovel::InstallCodeEditWindows();
     strovel::InstallReportWindows();
     strovel::InstallFirmwareWindows();

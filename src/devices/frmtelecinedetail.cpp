@@ -307,10 +307,12 @@ void frmTelecineDetail::SetSetupGlobals() {
 void frmTelecineDetail::OpenHeadOffsets(const QString& kind) {
     SetSetupGlobals();
     SetTag(kind);
-    RunWindowHook(gHeadOffsetWindow.show, kind == QLatin1String("KeyKode") ? "frmHeadOffset" : "frmTCHeadOffset",
-                  kModule, QStringLiteral("btnHeadOffsets_Click"));
+    const bool keyKode = kind == QLatin1String("KeyKode");
+    const LaterWindow& window = keyKode ? gHeadOffsetWindow : gTCHeadOffsetWindow;
+    RunWindowHook(window.show, keyKode ? "frmHeadOffset" : "frmTCHeadOffset", kModule,
+                  QStringLiteral("btnHeadOffsets_Click"));
     SkipOnError([&] {
-        if (gHeadOffsetWindow.unload) gHeadOffsetWindow.unload();
+        if (window.unload) window.unload();
     });
 }
 

@@ -38,14 +38,7 @@ void ShowNotSentForNoComm(const QString& what) {
               vbOKOnly + vbCritical, QStringLiteral("Communications error"));
 }
 
-void SendTelecineSetup(const TelecineSetupFields& setup) {
-    if (giCommState == giCOMM_NOCOMM) {
-        SendSelect();
-        if (giCommState == giCOMM_NOCOMM) {
-            ShowNotSentForNoComm(QStringLiteral("Telecine Setup"));
-            return;
-        }
-    }
+void SendTelecineTypePresets(const TelecineSetupFields& setup) {
     const QString& type = setup.telecineType;
     SendMessageBytes(1, 5, 0xA4, QStringLiteral("Preset Telecine Type"), 3,
                      Code("Telecine Types", "Telecine", "Code", type),
@@ -55,6 +48,17 @@ void SendTelecineSetup(const TelecineSetupFields& setup) {
     SendPreset(0x8B, "Frame Handling", Code("Frame Handling", "Description", "Code", setup.framePulse));
     SendPreset(0x49, "Preset Video Delay", BoxByte(setup.videoDelay));
     SendPreset(0x80, "Preset Film Delay", BoxByte(setup.filmDelay));
+}
+
+void SendTelecineSetup(const TelecineSetupFields& setup) {
+    if (giCommState == giCOMM_NOCOMM) {
+        SendSelect();
+        if (giCommState == giCOMM_NOCOMM) {
+            ShowNotSentForNoComm(QStringLiteral("Telecine Setup"));
+            return;
+        }
+    }
+    SendTelecineTypePresets(setup);
     GetHWOptions();
     gbReportNoResponse = true;
     if (!CheckCommDevice()) return;

@@ -14,6 +14,11 @@ struct TelecineSetupFields;
 // "Preset Telecine Parameter" with the class and parameter numbers as Str writes them ("  5- 12").
 QString TelecineSetupParameterName(int classNumber, int parameter);
 
+// The five presets of the setup's type, bi-phase rate, frame pulse handling and delays, each waiting
+// for its acknowledge. A type or rate not found sends 0; a delay outside 0 to 255 raises an overflow
+// error after the commands before it went out.
+void SendTelecineTypePresets(const TelecineSetupFields& setup);
+
 // Sends the setup. With the link in NoComm a "Select" is tried first; still without a link the user
 // is told the setup will be sent later and nothing is sent. A delay outside 0 to 255 raises an
 // overflow error after the commands before it went out.

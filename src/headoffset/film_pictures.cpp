@@ -95,11 +95,14 @@ void DrawGreaseMark(QPainter& p, const QRect& frame) {
 
 // A time-code smart slate inside the reference frame, reading 15:41:22:00.
 void DrawSlate(QPainter& p, const QRect& frame) {
-    const QRect slate(frame.center().x() - frame.width() * 2 / 5, frame.center().y() - 12, frame.width() * 4 / 5, 24);
+    const int width = std::min(frame.width() - 8, frame.width() * 4 / 5);
+    const QRect slate(frame.center().x() - width / 2, frame.center().y() - 12, width, 24);
     p.fillRect(slate, QColor(20, 20, 20));
     p.setPen(QColor(200, 200, 200));
     p.drawRect(slate.adjusted(0, 0, -1, -1));
-    DrawSmallText(p, slate, QStringLiteral("15:41:22:00"), QColor(255, 60, 40), std::max(8, slate.height() / 2));
+    // Eleven characters across the slate.
+    DrawSmallText(p, slate, QStringLiteral("15:41:22:00"), QColor(255, 60, 40),
+                  std::max(7, std::min(slate.height() / 2, slate.width() / 7)));
 }
 
 QPixmap DrawFilm(const FilmArt& art) {

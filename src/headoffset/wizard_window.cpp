@@ -112,7 +112,7 @@ WizardWindow::WizardWindow(const Shape& shape, const HeadOffsetRow& row)
 
 void WizardWindow::Lay() {
     constexpr int kLeft = 240, kWidth = 7800, kLine = 255, kFormWidth = 8400, kPages = 7050, kButtons = 6780;
-    tabWizard.Move(-45, -315, kFormWidth + 90, kPages);
+    tabWizard.Move(-45, -405, kFormWidth + 90, kPages + 90);
     Label1(0).Move(kLeft, 240, kWidth, 1800);
     Label1(15).Move(kLeft, 120, kWidth, kLine);
     Label1(1).Move(kLeft, 480, kWidth, 1950);
@@ -145,7 +145,7 @@ void WizardWindow::Lay() {
     btnCancel.Move(5700, kButtons, 1275, 375);
     btnOK.Move(7050, kButtons, 1275, 375);
     SetWidth(kFormWidth);
-    SetHeight(kButtons + 375 + 600);
+    SetHeight(kButtons + 375 + 420);
 }
 
 void WizardWindow::ShowFilmPictures(bool show) {

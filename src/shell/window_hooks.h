@@ -39,9 +39,11 @@ inline LaterWindow gCDLWindow;
 inline LaterWindow gStatusWindow;
 // The options window frmOptions: `show` shows it modally.
 inline LaterWindow gOptionsWindow;
-// The head-offset window frmHeadOffset and the telecine parameters window frmParam: `show` shows
-// them modally for gsCurrentTelecine (read-only while gbReadOnly is set).
+// The head-offset window frmHeadOffset, the film time-code head-offset window frmTCHeadOffset (its
+// kind in the setup window's Tag) and the telecine parameters window frmParam: `show` shows them
+// modally for gsCurrentTelecine (read-only while gbReadOnly is set).
 inline LaterWindow gHeadOffsetWindow;
+inline LaterWindow gTCHeadOffsetWindow;
 inline LaterWindow gParametersWindow;
 
 // Records the open windows and their places in the user INI ([Desktop]); the main window installs it.

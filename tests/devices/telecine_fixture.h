@@ -36,6 +36,23 @@ protected:
     ~TelecineTest() override {
         giFilmDelayMin = giFilmDelayMax = giFilmDelayDefault = 0;
         giVideoDelayMin = giVideoDelayMax = giVideoDelayDefault = 0;
+        giDeviceCode = 0;
+    }
+
+    // The Encoder emulator, answering with the hardware ID, as COM1 of the serial link of a unit
+    // configured with the other, in the Select state.
+    void StartSerialUnit(int16_t hardwareId, int16_t configured) {
+        MapPort(1, unit);
+        unit.setHardwareIdHigh(static_cast<uint8_t>(hardwareId >> 8));
+        unit.start();
+        host->port.setCommPort(1, gsIniFile);
+        ASSERT_TRUE(host->port.setSettings("57600,n,8,1"));
+        host->port.setPortOpen(true);
+        gaCommType = {kCommSerial, kCommSerial};
+        giCurrentDevice = 0;
+        giCommState = giCOMM_SELECT;
+        gaHardwareID[0] = configured;
+        giDeviceCode = configured;
     }
 
     // Every row of a table, one text each ("|" between the fields), sorted.

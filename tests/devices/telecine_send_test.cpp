@@ -21,21 +21,6 @@ protected:
         giDeviceCode = 0;
     }
 
-    // The Encoder emulator as COM1 of the serial link, in the Select state.
-    void StartSerialUnit(int16_t hardwareId, int16_t configured) {
-        MapPort(1, unit);
-        unit.setHardwareIdHigh(static_cast<uint8_t>(hardwareId >> 8));
-        unit.start();
-        host->port.setCommPort(1, gsIniFile);
-        ASSERT_TRUE(host->port.setSettings("57600,n,8,1"));
-        host->port.setPortOpen(true);
-        gaCommType = {kCommSerial, kCommSerial};
-        giCurrentDevice = 0;
-        giCommState = giCOMM_SELECT;
-        gaHardwareID[0] = configured;
-        giDeviceCode = configured;
-    }
-
     // The commands of a setup's sequence, "addr,id,cmd data" each (the identity check's own queries left out).
     QStringList SetupCommands() const {
         QStringList out;

@@ -24,6 +24,7 @@ protected:
         if (list && list->Loaded()) list->UnloadForm();
         list.reset();
         gHeadOffsetWindow = {};
+        gTCHeadOffsetWindow = {};
         gParametersWindow = {};
         gsCurrentTelecine.clear();
         gbReadOnly = false;
@@ -214,12 +215,15 @@ TEST_F(TelecineWindowTest, HeadOffsetAndParameterButtonsHandOverTheSetup) {
     d.LoadForm();
     QStringList opened;
     gHeadOffsetWindow.show = [&] { opened << d.Tag() + " " + gsCurrentTelecine + (gbReadOnly ? " read-only" : ""); };
+    gTCHeadOffsetWindow.show = [&] {
+        opened << "film TC " + d.Tag() + " " + gsCurrentTelecine + (gbReadOnly ? " read-only" : "");
+    };
     gParametersWindow.show = [&] { opened << "parameters " + gsCurrentTelecine + (gbReadOnly ? " read-only" : ""); };
     d.btnKKHeadOffsets.Click();
     d.btnMatrixOffsets.Click();
     glPermission &= ~giPERM_TELECINE_SETUPS;
     d.btnParameters.Click();
-    EXPECT_EQ(opened, QStringList({"KeyKode SYSTEM DEFAULT", "Matrix SYSTEM DEFAULT",
+    EXPECT_EQ(opened, QStringList({"KeyKode SYSTEM DEFAULT", "film TC Matrix SYSTEM DEFAULT",
                                    "parameters SYSTEM DEFAULT read-only"}));
 }
 

@@ -56,7 +56,7 @@ TEST(ReelDecode, KeyKodeInkPerfAndPulldownRunWithTheFilmForEachGaugeAndRate) {
     const struct {
         const char* name;
         const char* id;
-    } gaugeCases[] = {{"35mm4", "FG354P"}, {"35mm3", "FG353P"}, {"35mm2", "FG352P"}, {"16mm", "FG161P"}, {"65mm", "FG665P"}};
+    } gaugeCases[] = {{"35mm4", "FG354P"}, {"35mm3", "FG353P"}, {"35mm2", "FG352P"}, {"16mm", "FG1620"}, {"65mm", "FG665P"}};
     const struct {
         int filmRate;
         bool pulldown;

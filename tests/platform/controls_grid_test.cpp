@@ -196,6 +196,24 @@ TEST_F(GridTest, EditsAreWrittenThroughTheRecordset) {
     EXPECT_FALSE(table->model()->flags(table->model()->index(0, 1)) & Qt::ItemIsEditable);
 }
 
+TEST_F(GridTest, AValueRefusedBeforeItsUpdateIsNotWrittenAndAValueListShowsDisplayTexts) {
+    Grid& grid = form.tdgEvents;
+    grid.BeforeColUpdate = [](int, const QVariant& value, bool& cancel) { cancel = value.toString() == "no"; };
+    EXPECT_FALSE(grid.UserEditCell(0, 1, "no"));
+    EXPECT_EQ(grid.CellValue(0, 1).toString(), "12A");
+    EXPECT_EQ(form.dbEvents.Recordset().EditMode(), dao::dbEditNone);
+    EXPECT_TRUE(grid.UserEditCell(0, 1, "yes"));
+    EXPECT_EQ(grid.CellValue(0, 1).toString(), "yes");
+
+    grid.Columns(1).SetValueItems({{"YES", "Shown yes"}});
+    EXPECT_EQ(grid.CellText(0, 1), "Shown yes") << "stored values match without regard to case";
+    EXPECT_EQ(grid.CellValue(0, 1).toString(), "yes") << "the cell keeps the stored value";
+    FormView view(form);
+    auto* table = view.find<QTableView>("tdgEvents");
+    EXPECT_EQ(table->model()->data(table->model()->index(0, 1)).toString(), "Shown yes");
+    EXPECT_EQ(grid.CellText(1, 1), grid.CellValue(1, 1).toString()) << "a value outside the list shows as it is";
+}
+
 TEST_F(GridTest, ColumnsCarryCaptionsWidthsOrderAndVisibility) {
     Grid& grid = form.tdgEvents;
     grid.ClearColumns();

@@ -223,6 +223,10 @@ void GridColumn::SetForeColor(OleColor value) {
 void GridColumn::SetNumberFormat(const QString& value) {
     Set(numberFormat_, value);
 }
+void GridColumn::SetValueItems(std::vector<ValueItem> items) {
+    valueItems_ = std::move(items);
+    grid_->ColumnChanged();
+}
 
 // --- Grid ---
 
@@ -532,6 +536,8 @@ void Grid::SetRowHeight(double twips) {
 QString Grid::CellText(int row, int col) const {
     const QVariant value = CellValue(row, col);
     if (value.isNull() || col < 0 || col >= ColumnCount()) return value.toString();
+    for (const auto& [stored, display] : columns_[col]->ValueItems())
+        if (stored.compare(value.toString(), Qt::CaseInsensitive) == 0) return display;
     // The two-state formats show a flag (or a number, non-zero for true) by their own words.
     static const std::array<std::pair<QString, QString>, 3> kWords{{{"Yes", "No"}, {"True", "False"}, {"On", "Off"}}};
     for (const auto& [yes, no] : kWords)
@@ -585,6 +591,9 @@ bool Grid::UserEditCell(int row, int col, const QVariant& value) {
     if (!CanFocus() || !allowUpdate_ || !data_ || row < 0 || row >= RowCount() || col < 0 || col >= ColumnCount() ||
         columns_[col]->Locked() || FieldOf(col).isEmpty())
         return false;
+    bool cancel = false;
+    Fire(BeforeColUpdate, col, value, cancel);
+    if (cancel) return false;
     dao::Recordset& rs = data_->Recordset();
     try {
         data_->SetBookmark(RowBookmark(row));

@@ -135,6 +135,11 @@ public:
     // How values show: "Yes/No" shows True or a number other than 0 as "Yes", False or 0 as "No".
     const QString& NumberFormat() const { return numberFormat_; }
     void SetNumberFormat(const QString& value);
+    // A value list: each stored value (compared without regard to case) shows as its display text;
+    // the cell's value stays the stored one.
+    using ValueItem = std::pair<QString, QString>;
+    const std::vector<ValueItem>& ValueItems() const { return valueItems_; }
+    void SetValueItems(std::vector<ValueItem> items);
 
 private:
     friend class Grid;
@@ -149,6 +154,7 @@ private:
     bool locked_ = false;
     OleColor foreColor_ = vbWindowText;
     QString numberFormat_;
+    std::vector<ValueItem> valueItems_;
 };
 
 class Grid : public Control {
@@ -214,6 +220,8 @@ public:
     // top-left corner.
     std::function<void(int button, int shift, double x, double y)> MouseDown;
     std::function<void(int colIndex, bool& cancel)> ColResize;
+    // The user's value for a cell, before it is written; `cancel` keeps the stored value.
+    std::function<void(int colIndex, const QVariant& value, bool& cancel)> BeforeColUpdate;
     std::function<void(int colIndex)> AfterColUpdate;
     // A cell of a column without field: the window gives its value for the row's bookmark.
     std::function<void(dao::Bookmark bookmark, int colIndex, QVariant& value)> UnboundColumnFetch;
@@ -249,10 +257,12 @@ public:
         double scrolledX = 0;
     };
     void SetShown(const Shown& shown) { shown_ = shown; }
-    // The text a cell shows: its value in the column's number format.
+    // The text a cell shows: its value's display text in the column's value list, else the value in the
+    // column's number format.
     QString CellText(int row, int col) const;
-    // The user edits a cell: the row becomes current, the value is written with Edit, field, Update; AfterColUpdate
-    // runs. A refused write (locked, no field, or an engine error) changes nothing and returns false.
+    // The user edits a cell: BeforeColUpdate may refuse the value; the row becomes current, the value is written
+    // with Edit, field, Update; AfterColUpdate runs. A refused write (locked, no field, cancelled, or an engine
+    // error) changes nothing and returns false.
     bool UserEditCell(int row, int col, const QVariant& value);
 
 protected:

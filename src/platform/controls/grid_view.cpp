@@ -43,8 +43,10 @@ public:
 
     QVariant data(const QModelIndex& index, int role) const override {
         if ((role != Qt::DisplayRole && role != Qt::EditRole) || !IsCell(index)) return QVariant();
-        // A column with a number format shows its text; the others leave the display to the painter.
-        if (role == Qt::DisplayRole && !grid_.Columns(index.column()).NumberFormat().isEmpty())
+        // A column with a number format or a value list shows its text; the others leave the display to the
+        // painter.
+        if (role == Qt::DisplayRole && (!grid_.Columns(index.column()).NumberFormat().isEmpty() ||
+                                        !grid_.Columns(index.column()).ValueItems().empty()))
             return grid_.CellText(index.row(), index.column());
         const QVariant value = grid_.CellValue(index.row(), index.column());
         // A date shows as the original's general date: the date alone at midnight.

@@ -1,0 +1,250 @@
+// The head-offset tables as the user opens them from the setup window, over real files and the
+// Encoder emulator.
+
+#include "table_fixture.h"
+
+#include "devicelink/link_state.h"
+
+namespace strovel::test {
+namespace {
+
+using namespace headoffset;
+
+class OffsetTableWindowTest : public HeadOffsetTableTest {
+protected:
+    OffsetTableWindowTest() {
+        AddSetup(kSetup);
+        gdbUser.Execute("UPDATE [Head Offsets] SET [KeyKode Offset] = 0 WHERE [Telecine] = ?", {kSetup});
+    }
+    const QString kSetup = "Ann's";
+};
+
+TEST_F(OffsetTableWindowTest, TheKeyKodeTableTellsTheUnitTheSetupAndKeepsTypedOffsetsOnlyOnOK) {
+    StartUnit(1024);
+    gbVideo525 = true;
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        unit.clearCommands();
+        InTable(kSetup, "KeyKode", [&](HeadOffsetTable& t) {
+            EXPECT_EQ(t.Caption(), "KeyKode Head Offsets");
+            EXPECT_FALSE(t.ReadOnly());
+            EXPECT_EQ(Listed(t), QStringList({"525i/60 FG1620 FR3060I 0", "525i/60 FG354P FR3060I 0",
+                                              "525i/60 FG354R FR3060I 0"}));
+            EXPECT_EQ(t.tdgHeadOffsets.CellText(0, 1), "16 mm 20 frm/key") << "gauges show their descriptions";
+            EXPECT_EQ(t.tdgHeadOffsets.CellText(0, 2), "30 frames per second (60i)");
+            EXPECT_EQ(gwsMain.TransactionLevel(), 1);
+            // Only the offset takes typing.
+            EXPECT_FALSE(t.tdgHeadOffsets.UserEditCell(1, 0, "PAL"));
+            EXPECT_TRUE(t.tdgHeadOffsets.UserEditCell(1, 3, "2500"));
+            EXPECT_TRUE((ok ? t.btnOK : t.btnCancel).UserClick());
+        });
+        EXPECT_EQ(gwsMain.TransactionLevel(), 0);
+        EXPECT_EQ(Stored(kSetup, "525i/60", "FG354P", "FR3060I", "KeyKode Offset").toInt(), ok ? 2500 : 0);
+        // "Generic" type, "2 Pulses per Frame", "No Frame Pulse", video delay 4, film delay 3.
+        const QStringList sent = Received();
+        ASSERT_GE(sent.size(), 5);
+        EXPECT_EQ(sent.mid(0, 5), QStringList({"A4:000000", "89:02", "8B:03", "49:04", "80:03"}));
+    }
+}
+
+TEST_F(OffsetTableWindowTest, SDRowsOpenedOnAnHDUnitStayAndTheHDRowsAreAdded) {
+    StartUnit(256);
+    gbVideo1080i60 = true;
+    gdbUser.Execute("DELETE * FROM [Head Offsets] WHERE [Telecine] = ? AND [Video Standard] NOT IN ('525i/60', "
+                    "'625i/50')",
+                    {kSetup});
+    gdbUser.Execute("UPDATE [Head Offsets] SET [KeyKode Offset] = 4321 WHERE [Telecine] = ?", {kSetup});
+    gdbUser.Execute("INSERT INTO [Head Offsets] ([Telecine], [Video Standard], [Film Gauge]) VALUES (NULL, "
+                    "'525i/60', 'FG354P')");
+    const QStringList sdRows = HeadOffsets(kSetup);
+    InTable(kSetup, "KeyKode", [&](HeadOffsetTable& t) {
+        EXPECT_EQ(Listed(t).size(), 3);
+        for (const QString& row : Listed(t))
+            EXPECT_TRUE(row.startsWith("1080i/60 ")) << row.toStdString();
+        EXPECT_TRUE(t.btnCancel.UserClick());
+    });
+    const QStringList after = HeadOffsets(kSetup);
+    for (const QString& row : sdRows)
+        EXPECT_TRUE(after.contains(row)) << "kept: " << row.toStdString();
+    EXPECT_GT(after.size(), sdRows.size()) << "the HD rows were added and Cancel kept them";
+    EXPECT_TRUE(Rows(gdbUser, "SELECT * FROM [Head Offsets] WHERE [Telecine] IS NULL").isEmpty());
+}
+
+TEST_F(OffsetTableWindowTest, EachReadOnlyCauseWarnsSendsNothingAndBeginsNoTransaction) {
+    const struct {
+        const char* name;
+        const char* kind;
+        std::function<void()> cause;
+        const char* warning;
+    } cases[] = {
+        {"no link", "KeyKode", [] { giCommState = giCOMM_NOCOMM; }, "Strovel is not communicatign with the hardware"},
+        {"unit not configured", "KeyKode",
+         [] {
+             frmMDI().panDef.SetText("Config");
+             frmMDI().panDef.SetForeColor(255);
+         },
+         "Device configuration has not be initialized."},
+        {"no standard", "KeyKode", [] { gbVideo525 = false; }, "Video Input Missing."},
+        {"film TC, no link", "ARRI", [] { giCommState = giCOMM_NOCOMM; }, "Strovel is not communication with the Encoder"},
+        {"film TC, no standard", "Matrix", [] { gbVideo525 = false; }, "Video Reference to Encoder Missing."},
+    };
+    StartUnit(1024);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        giCommState = giCOMM_SELECT;
+        gbVideo525 = true;
+        c.cause();
+        unit.clearCommands();
+        InTable(
+            kSetup, c.kind,
+            [&](HeadOffsetTable& t) {
+            EXPECT_TRUE(t.ReadOnly());
+            EXPECT_EQ(t.Caption().endsWith(" (Read Only)"), QString(c.kind) == "KeyKode");
+            for (controls::CommandButton* b : {&t.btnCancel, &t.btnLearn, &t.btnAdjust, &t.btnTest})
+                EXPECT_FALSE(b->Visible());
+            EXPECT_TRUE(t.btnOK.Visible());
+            EXPECT_FALSE(t.tdgHeadOffsets.UserEditCell(0, 3, "77"));
+            EXPECT_EQ(gwsMain.TransactionLevel(), 0);
+            EXPECT_TRUE(t.btnOK.UserClick());
+            },
+            c.warning);
+        EXPECT_TRUE(gbReadOnly);
+        EXPECT_TRUE(unit.commands().empty()) << Received().join(' ').toStdString();
+        frmMDI().panDef.SetText(QString());
+        frmMDI().panDef.SetForeColor(controls::vbWindowText);
+    }
+    EXPECT_EQ(prompts.unanswered(), 0u);
+}
+
+TEST_F(OffsetTableWindowTest, OpenedFromTheConfigurationEditorNothingCanBeChangedButRowsAreMade) {
+    StartUnit(1024);
+    gbVideo625 = true;
+    gbReadOnly = true;
+    gsCurrentTelecine = "New's setup";
+    prompts.answerWindow("frmHeadOffset", [](ModalWindow& window) {
+        auto& t = dynamic_cast<HeadOffsetTable&>(*controls::FormOfModalWindow(window));
+        EXPECT_EQ(t.Caption(), "KeyKode Head Offsets (Read Only)");
+        EXPECT_EQ(Listed(t).size(), 6) << "three gauges at two 625i/50 rates";
+        EXPECT_FALSE(t.btnLearn.Visible());
+        t.Learn();
+        t.Test();
+        t.tdgHeadOffsets.UserDoubleClick();
+        EXPECT_EQ(gwsMain.TransactionLevel(), 0);
+        return 0;
+    });
+    gKeyKodeAdjust = [](controls::Form&, const HeadOffsetRow&, FilmTCKind) -> QString {
+        ADD_FAILURE() << "a read-only table opened the adjust window";
+        return "5";
+    };
+    gHeadOffsetWindow.show();
+    gHeadOffsetWindow.unload();
+    EXPECT_FALSE(HeadOffsets("New's setup").isEmpty());
+    EXPECT_TRUE(unit.commands().empty());
+}
+
+TEST_F(OffsetTableWindowTest, LearnAndAdjustStoreTheCalibrationWindowsResultsByTheirRules) {
+    StartUnit(1024);
+    gbVideo525 = true;
+    QStringList asked;
+    QString answer;
+    auto fake = [&](const char* name) {
+        return [&, name](controls::Form& owner, const HeadOffsetRow& row, FilmTCKind) {
+            asked << QString(name) + " " + owner.Name() + " " + row.filmGauge + " " + row.filmRate + " " +
+                         QString::number(row.keyKodeOffset);
+            return answer;
+        };
+    };
+    gKeyKodeWizard = fake("learn");
+    gKeyKodeAdjust = fake("adjust");
+    InTable(kSetup, "KeyKode", [&](HeadOffsetTable& t) {
+        SelectGauge(t, "FG354P");
+        const struct {
+            std::function<void()> press;
+            const char* result;
+            int shown;
+        } steps[] = {
+            {[&] { t.btnLearn.UserClick(); }, "3078", 3078}, {[&] { t.btnLearn.UserClick(); }, "-1", 3078},
+            {[&] { t.btnLearn.UserClick(); }, "0", 3078},    {[&] { t.btnAdjust.UserClick(); }, "0", 0},
+            {[&] { t.btnAdjust.UserClick(); }, "-1", 0},     {[&] { t.tdgHeadOffsets.UserDoubleClick(); }, "700", 700},
+        };
+        for (const auto& s : steps) {
+            answer = s.result;
+            s.press();
+            EXPECT_EQ(t.CurrentRow().keyKodeOffset, s.shown) << s.result;
+            EXPECT_EQ(t.tdgHeadOffsets.CellValue(t.tdgHeadOffsets.Row(), 3).toInt(), s.shown) << s.result;
+        }
+        EXPECT_EQ(asked.first(), "learn frmHeadOffset FG354P FR3060I 0");
+        EXPECT_EQ(asked.last(), "adjust frmHeadOffset FG354P FR3060I 0");
+        EXPECT_TRUE(t.btnCancel.UserClick());
+    });
+    EXPECT_EQ(asked.size(), 6);
+    EXPECT_EQ(Stored(kSetup, "525i/60", "FG354P", "FR3060I", "KeyKode Offset").toInt(), 0) << "Cancel kept nothing";
+}
+
+TEST_F(OffsetTableWindowTest, FilmTCTablesWorkOnTheirKindsColumnAndWantTheKeyKodeOffsetFirst) {
+    StartUnit(1024);
+    gbVideo525 = true;
+    gdbUser.Execute("UPDATE [Head Offsets] SET [KeyKode Offset] = 900 WHERE [Telecine] = ? AND [Film Gauge] = "
+                    "'FG354P'",
+                    {kSetup});
+    QString answer;
+    FilmTCKind seen = FilmTCKind::ARRI;
+    gFilmTCAdjust = gFilmTCWizard = [&](controls::Form&, const HeadOffsetRow&, FilmTCKind kind) {
+        seen = kind;
+        return answer;
+    };
+    for (const char* kind : {"ARRI", "Matrix"}) {
+        SCOPED_TRACE(kind);
+        const bool arri = QString(kind) == "ARRI";
+        InTable(kSetup, kind, [&](HeadOffsetTable& t) {
+            EXPECT_EQ(t.Caption(), arri ? "ARRI TC Head Offsets" : "Matrix TC Head Offsets");
+            EXPECT_EQ(t.tdgHeadOffsets.Columns(3).Caption(), arri ? "ARRI TC Offset" : "Matrix TC Offset");
+            SelectGauge(t, "FG1620");
+            prompts.answerMsgDialog("OK", QString("You must learn the KeyKode Head Offset for FG1620 at FR3060I before "
+                                                  "you can set the ") + kind + " TC head offset");
+            answer = "9";
+            EXPECT_TRUE(t.btnAdjust.UserClick());
+            SelectGauge(t, "FG354P");
+            for (const char* result : {"-5", "-255"}) {
+                answer = result;
+                EXPECT_TRUE(t.btnLearn.UserClick());
+            }
+            EXPECT_EQ(seen, arri ? FilmTCKind::ARRI : FilmTCKind::Matrix);
+            // The column holds what one byte carries.
+            prompts.answerMsgDialog("OK", "from -127 to 127");
+            EXPECT_FALSE(t.tdgHeadOffsets.UserEditCell(t.tdgHeadOffsets.Row(), 3, "128"));
+            EXPECT_TRUE(t.btnOK.UserClick());
+        });
+        EXPECT_EQ(Stored(kSetup, "525i/60", "FG354P", "FR3060I", arri ? "ARRI Offset" : "AATON Offset").toInt(), -5);
+        EXPECT_EQ(Stored(kSetup, "525i/60", "FG1620", "FR3060I", arri ? "ARRI Offset" : "AATON Offset").toInt(), 0);
+    }
+    EXPECT_EQ(prompts.unanswered(), 0u);
+}
+
+TEST_F(OffsetTableWindowTest, AKindTagOtherThanARRIWorksOnTheMatrixColumn) {
+    StartUnit(1024);
+    gbVideo525 = true;
+    gFilmTCAdjust = [](controls::Form&, const HeadOffsetRow&, FilmTCKind) { return QString("12"); };
+    gdbUser.Execute("UPDATE [Head Offsets] SET [KeyKode Offset] = 900 WHERE [Telecine] = ?", {kSetup});
+    InSetupWindow(kSetup, [&](frmTelecineDetail& d) {
+        d.SetTag("arri");
+        gbReadOnly = false;
+        gsCurrentTelecine = kSetup;
+        gTCHeadOffsetWindow.show();
+        gTCHeadOffsetWindow.unload();
+    });
+    prompts.answerWindow("frmTCHeadOffset", [&](ModalWindow& window) {
+        auto& t = dynamic_cast<HeadOffsetTable&>(*controls::FormOfModalWindow(window));
+        EXPECT_EQ(t.Table(), OffsetTable::Matrix);
+        SelectGauge(t, "FG354P");
+        EXPECT_TRUE(t.btnAdjust.UserClick());
+        EXPECT_TRUE(t.btnOK.UserClick());
+        return 0;
+    });
+    ShowTelecineSetups();
+    EXPECT_EQ(Stored(kSetup, "525i/60", "FG354P", "FR3060I", "AATON Offset").toInt(), 12);
+    EXPECT_EQ(Stored(kSetup, "525i/60", "FG354P", "FR3060I", "ARRI Offset").toInt(), 0);
+}
+
+} // namespace
+} // namespace strovel::test
