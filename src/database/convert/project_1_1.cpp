@@ -26,7 +26,7 @@ const QString kConfiguration = QStringLiteral("Configuration");
 
 // Right-aligns every row's [VT Roll] in eight characters (the last eight of eight blanks and the name).
 void RightAlignVtRolls(dao::Database& db, const QString& table) {
-    EditEveryRow(db, table, [](dao::Recordset& row) {
+    EditEveryRow(db, table, {QStringLiteral("VT Roll")}, [](dao::Recordset& row) {
         const QVariant roll = row[QStringLiteral("VT Roll")];
         row.SetField(QStringLiteral("VT Roll"), (QStringLiteral("        ") + roll.toString()).right(8));
     });

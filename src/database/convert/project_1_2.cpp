@@ -117,7 +117,9 @@ void Project1_3_12(dao::Database& db) {
     AddText(db, kEvents, QStringLiteral("Tag"), 8);
     AddText(db, kEvents, QStringLiteral("Video UB In"), 8);
     AddText(db, kEvents, QStringLiteral("Audio UB In"), 8);
-    EditEveryRow(db, kEvents, [&](dao::Recordset& row) {
+    const QStringList fields = {QStringLiteral("Event ID"), QStringLiteral("Tag"), QStringLiteral("Audio UB In"),
+                                QStringLiteral("Video UB In")};
+    EditEveryRow(db, kEvents, fields, [&](dao::Recordset& row) {
         row.SetField(QStringLiteral("tag"), EventTag(tag, static_cast<int32_t>(row[QStringLiteral("Event ID")].toLongLong())));
         row.SetField(QStringLiteral("Audio UB In"), QString(""));
         row.SetField(QStringLiteral("Video UB In"), QString(""));

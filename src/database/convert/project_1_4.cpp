@@ -90,7 +90,9 @@ void Project1_5_1(dao::Database& db) {
         project.Close();
         break;
     }
-    EditRowsWhere(db, QStringLiteral("Events"), [&](dao::Recordset& row) {
+    const QStringList fields = {QStringLiteral("Comments"), QStringLiteral("Video TC In"), QStringLiteral("Video TC Out"),
+                                QStringLiteral("Sound Roll"), QStringLiteral("Audio Tracks")};
+    convert::EditEachWhere(convert::FieldsOf(db, QStringLiteral("Events"), fields), [&](dao::Recordset& row) {
         if (IsTagEvent(row)) return false;
         QString value = tracks;
         if (tracks == QLatin1String("X")) {

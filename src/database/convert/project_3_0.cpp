@@ -141,7 +141,9 @@ void MoveTagEvents(dao::Database& db) {
         if (dummy.HasField(field.Name)) columns << QLatin1Char('[') + field.Name + QLatin1Char(']');
     const QString list = columns.join(QStringLiteral(", "));
     std::vector<QVariant> tags;
-    dao::Recordset events = db.OpenRecordset(kEvents, dao::dbOpenTable);
+    dao::Recordset events = convert::FieldsOf(db, kEvents,
+                                              {QStringLiteral("Event ID"), QStringLiteral("Comments"),
+                                               QStringLiteral("Video TC In"), QStringLiteral("Video TC Out")});
     for (; !events.Eof(); events.MoveNext())
         if (IsTagEvent(events)) tags.push_back(events[QStringLiteral("Event ID")]);
     events.Close();

@@ -71,7 +71,7 @@ QVariant FilmRateDescriptions::Describe(const QVariant& rate) {
 
 // Numeric film rates become the system's film-rate descriptions.
 void Project3_1_38(dao::Database& db, FilmRateDescriptions& rates) {
-    EditEveryRow(db, kEvents, [&](dao::Recordset& row) { row.SetField(kFilmRate, rates.Describe(row[kFilmRate])); });
+    EditEveryRow(db, kEvents, {kFilmRate}, [&](dao::Recordset& row) { row.SetField(kFilmRate, rates.Describe(row[kFilmRate])); });
 }
 
 // The Glimmercast's code sources follow its video time-code reader.
@@ -129,7 +129,7 @@ void Project3_1_64(dao::Database& db, FilmRateDescriptions& rates) {
     } else {
         rate = vb::CInt(stored);
     }
-    EditEveryRow(db, kEvents, [&](dao::Recordset& row) {
+    EditEveryRow(db, kEvents, {kFilmRate, QStringLiteral("Audio TC Rate")}, [&](dao::Recordset& row) {
         row.SetField(kFilmRate, rates.Describe(row[kFilmRate]));
         row.SetField(QStringLiteral("Audio TC Rate"), rate);
     });

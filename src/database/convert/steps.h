@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <utility>
@@ -16,9 +17,16 @@
 
 namespace strovel::convert {
 
-// One pass over a table in stored order: each row is edited, given its values by `set` and saved, changed or not.
-template <typename Set> void EditEveryRow(dao::Database& db, const QString& table, Set set) {
-    dao::Recordset rows = db.OpenRecordset(table, dao::dbOpenTable);
+// The rows of a table with only `fields` read, for passes over wide tables whose rows do not depend on each
+// other (the rows come in the engine's order, which need not be the stored one).
+inline dao::Recordset FieldsOf(dao::Database& db, const QString& table, const QStringList& fields) {
+    return db.OpenRecordset(QStringLiteral("SELECT [") + fields.join(QStringLiteral("], [")) +
+                                QStringLiteral("] FROM [") + table + u']',
+                            dao::dbOpenDynaset);
+}
+
+// One pass over a recordset: each row is edited, given its values by `set` and saved, changed or not.
+template <typename Set> void EditEach(dao::Recordset rows, Set set) {
     for (; !rows.Eof(); rows.MoveNext()) {
         rows.Edit();
         set(rows);
@@ -27,9 +35,19 @@ template <typename Set> void EditEveryRow(dao::Database& db, const QString& tabl
     rows.Close();
 }
 
-// The same pass that edits and saves only the rows `change` returns true for.
-template <typename Change> void EditRowsWhere(dao::Database& db, const QString& table, Change change) {
-    dao::Recordset rows = db.OpenRecordset(table, dao::dbOpenTable);
+// That pass over a table in stored order.
+template <typename Set> void EditEveryRow(dao::Database& db, const QString& table, Set set) {
+    EditEach(db.OpenRecordset(table, dao::dbOpenTable), set);
+}
+
+// That pass reading and writing only `fields`, as FieldsOf.
+template <typename Set>
+void EditEveryRow(dao::Database& db, const QString& table, const QStringList& fields, Set set) {
+    EditEach(FieldsOf(db, table, fields), set);
+}
+
+// A pass over a recordset that edits and saves only the rows `change` returns true for.
+template <typename Change> void EditEachWhere(dao::Recordset rows, Change change) {
     for (; !rows.Eof(); rows.MoveNext()) {
         rows.Edit();
         if (change(rows))
@@ -38,6 +56,11 @@ template <typename Change> void EditRowsWhere(dao::Database& db, const QString& 
             rows.CancelUpdate();
     }
     rows.Close();
+}
+
+// That pass over a table in stored order.
+template <typename Change> void EditRowsWhere(dao::Database& db, const QString& table, Change change) {
+    EditEachWhere(db.OpenRecordset(table, dao::dbOpenTable), change);
 }
 
 // Gives every row of a table the same values with one statement (values bound), the fields' rules checked as an

@@ -330,13 +330,16 @@ QVariant Cursor::Value(int column) {
     if ((rowValid && rowId == current && rowVersion == dataVersion) || src->materialized ||
         (src->tableKind && keys->order.isEmpty()))
         return Row()[column];
-    const bool asked = asked_ && std::binary_search(asked_->begin(), asked_->end(), column);
-    if (asked && askedValid_ && askedRowId_ == current && askedVersion_ == dataVersion) return askedRow_[column];
-    if (!asked) {
+    if (!asked_ || !std::binary_search(asked_->begin(), asked_->end(), column)) {
+        // A field asked for the first time comes with the whole row; later rows read the fields asked for so
+        // far, so a walk settles on one narrower statement after its first row.
         auto wider = std::make_shared<std::vector<int>>(asked_ ? *asked_ : std::vector<int>());
         wider->insert(std::upper_bound(wider->begin(), wider->end(), column), column);
         asked_ = std::move(wider);
+        return Row()[column];
     }
+    if (askedValid_ && askedRowId_ == current && askedVersion_ == dataVersion && askedRowFields_ == asked_)
+        return askedRow_[column];
     const Recordset::FieldSet columns = ReadableColumns(asked_);
     const QVariantList* values = columns ? BlockRow(pos, current, columns) : nullptr;
     if (!values) {
@@ -344,6 +347,7 @@ QVariant Cursor::Value(int column) {
         return Row()[column];
     }
     askedRow_ = *values;
+    askedRowFields_ = asked_;
     askedRowId_ = current;
     askedVersion_ = dataVersion;
     askedValid_ = true;

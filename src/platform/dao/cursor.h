@@ -164,7 +164,8 @@ private:
     Statement& Cached(const QString& sql);
 
     Recordset::FieldSet asked_;  // the fields read one by one, ascending
-    QVariantList askedRow_;      // the current row's fields of asked_ (the others Null)
+    QVariantList askedRow_;      // the current row's fields of askedRowFields_ (the others Null)
+    Recordset::FieldSet askedRowFields_;
     qint64 askedRowId_ = -1;
     quint64 askedVersion_ = 0;
     bool askedValid_ = false;

@@ -126,6 +126,10 @@ QString WorkspaceImpl::Attach(const QString& path, bool readOnly, bool exclusive
     }
     try {
         if (exclusive) Exec("PRAGMA " + schema + ".locking_mode=EXCLUSIVE");
+        // Up to 64 MiB of a file's pages stay in memory (taken only as they are read): a transaction that rewrites
+        // a large table, as converting a project of many events does, then writes each page once instead of
+        // spilling it to the file and reading it back.
+        Exec("PRAGMA " + schema + ".cache_size=-65536");
         Statement probe(db_, "SELECT count(*) FROM " + schema + ".sqlite_master");
         probe.Step();
     } catch (const StrovelError& e) {
