@@ -46,11 +46,20 @@ bool IsSelect(const QString& text) {
 } // namespace
 
 int Source::FindColumn(const QString& name) const {
+    // Callers name fields with the same texts row after row: the answer for a text is kept (in a slot chosen
+    // by where the text lies) and given again for an equal text without a look-up.
+    NameHint& hint = hints[(reinterpret_cast<quintptr>(name.constData()) / sizeof(QChar)) % hints.size()];
+    if (!hint.text.isNull() && hint.text == name) return hint.column;
+    int column = -1;
     auto found = byName.constFind(name);
-    if (found != byName.constEnd()) return found.value();
-    for (size_t i = 0; i < columns.size(); ++i)
-        if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
-    return -1;
+    if (found != byName.constEnd()) {
+        column = found.value();
+    } else {
+        for (size_t i = 0; i < columns.size() && column < 0; ++i)
+            if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0) column = static_cast<int>(i);
+    }
+    hint = {name, column};
+    return column;
 }
 
 int Keyset::IndexOf(qint64 id) {
