@@ -13,6 +13,8 @@
 #include "devicelink/link_state.h"
 #include "devicelink/trace_text.h"
 #include "headoffset/frmhoadjust.h"
+#include "headoffset/calibration_commands.h"
+#include "headoffset/frmhotest.h"
 #include "headoffset/frmhowizard.h"
 #include "headoffset/frmtchoadjust.h"
 #include "headoffset/frmtchowizard.h"
@@ -113,7 +115,8 @@ public:
 
 // One poll of a calibration window, from its query to its repainted labels, the unit emulator on a
 // pseudo-terminal answering at once: 0 the KeyKode adjust window, 1 the film time-code adjust window,
-// 2 the KeyKode wizard, 3 the film time-code wizard. Far inside the test window's 200 ms poll.
+// 2 the KeyKode wizard, 3 the film time-code wizard, 4 the KeyKode test window. Far inside the test
+// window's 200 ms poll.
 void CalibrationWindowPoll(benchmark::State& state) {
     PortHost host;
     SetLinkHost(&host);
@@ -154,9 +157,16 @@ void CalibrationWindowPoll(benchmark::State& state) {
         window = std::move(f);
         break;
     }
-    default: {
+    case 3: {
         auto f = std::make_unique<headoffset::frmTCHOWizard>(row, headoffset::FilmTCKind::ARRI);
         poll = [w = f.get()] { w->Poll(); };
+        window = std::move(f);
+        break;
+    }
+    default: {
+        auto f = std::make_unique<headoffset::frmHOTest>(headoffset::OffsetTable::KeyKode, row.filmGauge, row.filmRate);
+        // Its timer's poll: the query and the reading of its reply.
+        poll = [w = f.get()] { w->ShowReply(headoffset::SenseHeadOffsetStats(false)); };
         window = std::move(f);
         break;
     }
@@ -170,7 +180,7 @@ void CalibrationWindowPoll(benchmark::State& state) {
     SetLinkHost(nullptr);
     giCommState = giCOMM_NOCOMM;
 }
-BENCHMARK(CalibrationWindowPoll)->DenseRange(0, 3)->ArgName("window")->Unit(benchmark::kMillisecond);
+BENCHMARK(CalibrationWindowPoll)->DenseRange(0, 4)->ArgName("window")->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -41,6 +41,7 @@ AdjustWindow::AdjustWindow(const Shape& shape, const HeadOffsetRow& row)
 
     Load = [this, cancel = shape.cancelResult] {
         SetTag(cancel); // a window closed any other way counts as cancelled
+        CenterOnScreen(*this);
         LoadWindow();
     };
     Activate = [this] {

@@ -6,6 +6,7 @@
 
 #include "database/dbfiles.h"
 #include "foundation/dblookup.h"
+#include "foundation/formposition.h"
 #include "platform/controls/controls.h"
 #include "platform/vb.h"
 
@@ -58,6 +59,13 @@ void BindOffsetArrows(controls::TextBox& box, controls::UpDown& arrows, std::fun
     arrows.Change = [&arrows, following, write = std::move(write)] {
         if (!*following) write(QString::number(arrows.Value()));
     };
+}
+
+void CenterOnScreen(controls::Form& form) {
+    RunSteps({[&] {
+        const QPoint at = CenteredTopLeft(form.Width(), form.Height(), std::nullopt, ScreenTwips());
+        form.Move(at.x(), at.y());
+    }});
 }
 
 void RestartTimer(controls::Timer& timer) {

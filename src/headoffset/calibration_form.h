@@ -10,6 +10,7 @@
 #include "headoffset/calibration_windows.h"
 
 namespace strovel::controls {
+class Form;
 class MaskEdBox;
 class TextBox;
 class Timer;
@@ -40,6 +41,9 @@ bool FillOffsetBox(controls::MaskEdBox& box, const QString& text);
 // of the box.
 void BindOffsetArrows(controls::TextBox& box, controls::UpDown& arrows, std::function<void(const QString&)> write,
                       std::function<void()> changed);
+
+// Centres a calibration window on the screen.
+void CenterOnScreen(controls::Form& form);
 
 // Switches a poll timer off and on again, so that its next tick comes a full interval later.
 void RestartTimer(controls::Timer& timer);

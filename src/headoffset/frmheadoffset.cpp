@@ -71,7 +71,7 @@ std::vector<controls::GridColumn::ValueItem> ValueList(const QString& table, con
 HeadOffsetTable::HeadOffsetTable(const QString& name, bool keyKode)
     : Form(name), keyKode_(keyKode), table_(keyKode ? OffsetTable::KeyKode : OffsetTable::ARRI) {
     SetCaption(keyKode ? TableTexts(OffsetTable::KeyKode).caption : QStringLiteral("Film TC Head Offsets"));
-    SetWidth(8700);
+    SetWidth(9300);
     SetHeight(5400);
     panIcons.SetHeight(kPanelHeight);
     int left = 60;
@@ -83,9 +83,9 @@ HeadOffsetTable::HeadOffsetTable(const QString& name, bool keyKode)
     }
     dbHeadOffsets.SetVisible(false);
     tdgHeadOffsets.SetDataSource(&dbHeadOffsets);
-    tdgHeadOffsets.AddColumn(QStringLiteral("Video Standard"), QStringLiteral("Video Standard"), 1400);
+    tdgHeadOffsets.AddColumn(QStringLiteral("Video Standard"), QStringLiteral("Video Standard"), 1300);
     tdgHeadOffsets.AddColumn(QStringLiteral("Film Gauge"), QStringLiteral("Film Gauge"), 2200);
-    tdgHeadOffsets.AddColumn(QStringLiteral("Film Rate"), QStringLiteral("Film Rate"), 2800);
+    tdgHeadOffsets.AddColumn(QStringLiteral("Film Rate"), QStringLiteral("Film Rate"), 2700);
     const OffsetTableTexts texts = TableTexts(table_);
     tdgHeadOffsets.AddColumn(keyKode ? texts.heading : QStringLiteral("Film TC Offset"), texts.field, 1500);
     FitColumnsToCaptions(tdgHeadOffsets);

@@ -54,15 +54,15 @@ frmHOTest::frmHOTest(OffsetTable table, QString gauge, QString rate)
     Timer1.SetInterval(kPoll);
 
     // Instructions across the top; the readings in two columns of caption and value below them.
-    lblMessage.Move(240, 120, 6200, 1300);
+    lblMessage.Move(240, 120, 6200, 1500);
     const std::pair<int, controls::Label*> rows[] = {
         {0, &lblScanTrack}, {1, &lblBiphase}, {2, &lblKKPerf}, {3, &lblKKJam}, {6, &lblPulldown}};
-    int top = 1500;
+    int top = 1700;
     for (const auto& [index, value] : rows) {
         Label1(index).Move(240, top, 2500, 285);
         Label1(index).SetAlignment(1); // right-aligned
         value->Move(2860, top, 3500, 285);
-        top += 330;
+        top += 300;
     }
     btnOkay.Move(2700, top + 60, 1200, 375);
 

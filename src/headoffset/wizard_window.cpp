@@ -75,6 +75,7 @@ WizardWindow::WizardWindow(const Shape& shape, const HeadOffsetRow& row)
 
     Load = [this, cancel = shape.cancelResult] {
         SetTag(cancel); // a window closed any other way counts as cancelled
+        CenterOnScreen(*this);
         LoadWindow();
     };
     // The first showing starts at Step 1; focus coming back from the window's own message boxes

@@ -208,13 +208,13 @@ QString AleWriter::Value(AleColumn column) {
     case C::UserBitsTC:
         return DigitsToTimeCode(Text(rs, QStringLiteral("Video UB In")), Flag(rs, QStringLiteral("Video TC Drop")));
     case C::AscSop: {
-        const auto three = [this](const char* a, const char* b, const char* c) {
-            return QLatin1Char('(') + Text(rs, QString::fromLatin1(a)) + QLatin1Char(' ') +
-                   Text(rs, QString::fromLatin1(b)) + QLatin1Char(' ') + Text(rs, QString::fromLatin1(c)) +
+        const auto three = [this](const QString& a, const QString& b, const QString& c) {
+            return QLatin1Char('(') + Text(rs, a) + QLatin1Char(' ') + Text(rs, b) + QLatin1Char(' ') + Text(rs, c) +
                    QLatin1Char(')');
         };
-        return three("Red Slope", "Green Slope", "Blue Slope") + three("Red Offset", "Green Offset", "Blue Offset") +
-               three("Red Power", "Green Power", "Blue Power");
+        return three(QStringLiteral("Red Slope"), QStringLiteral("Green Slope"), QStringLiteral("Blue Slope")) +
+               three(QStringLiteral("Red Offset"), QStringLiteral("Green Offset"), QStringLiteral("Blue Offset")) +
+               three(QStringLiteral("Red Power"), QStringLiteral("Green Power"), QStringLiteral("Blue Power"));
     }
     case C::AscSat:
         return Text(rs, QStringLiteral("Saturation"));

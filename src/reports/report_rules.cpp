@@ -89,14 +89,17 @@ VideoModeText VideoModeFor(const QString& standard, bool hd, int videoTCRate) {
 }
 
 QString ReportEventsSql(const QStringList& rollIds, int listCount, const QString& sortText, QVariantList& params) {
-    QString sql = QStringLiteral("SELECT * FROM Events ");
+    // The fields the [TEMP_REPORT] passes read (FillTempReport and its tag test), not the whole wide rows.
+    const QString select = QStringLiteral("SELECT [Event ID], [VT Roll], [Video TC In], [Video TC Out], "
+                                          "[Video Duration], [Video TC Drop], [Comments] FROM Events ");
+    QString sql = select;
     if (rollIds.size() != listCount) {
         QStringList conditions;
         for (const QString& id : rollIds) {
             conditions << QStringLiteral("[VT Roll] = ?");
             params << id;
         }
-        sql = QStringLiteral("SELECT * FROM Events WHERE ") + conditions.join(QStringLiteral(" OR "));
+        sql = select + QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" OR "));
     }
     if (sortText.contains(QLatin1String("[VT Roll]"))) return sql + QStringLiteral(" ORDER BY ") + sortText;
     return sql + QStringLiteral(" ORDER BY [VT Roll],") + sortText;

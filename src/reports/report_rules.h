@@ -46,9 +46,9 @@ struct VideoModeText {
 };
 VideoModeText VideoModeFor(const QString& standard, bool hd, int videoTCRate);
 
-// The report run's event query over the chosen rolls: no condition when every roll of the list is
-// chosen, else one bound roll id per chosen roll; ordered by [VT Roll] first and then by the event
-// log's sort expression. `params` gets the roll ids.
+// The report run's event query over the chosen rolls, reading the fields the [TEMP_REPORT] passes use: no
+// condition when every roll of the list is chosen, else one bound roll id per chosen roll; ordered by
+// [VT Roll] first and then by the event log's sort expression. `params` gets the roll ids.
 QString ReportEventsSql(const QStringList& rollIds, int listCount, const QString& sortText, QVariantList& params);
 
 // The copies box's number: the leading number of its text rounded down (0 without one).

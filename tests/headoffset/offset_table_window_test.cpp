@@ -246,5 +246,52 @@ TEST_F(OffsetTableWindowTest, AKindTagOtherThanARRIWorksOnTheMatrixColumn) {
     EXPECT_EQ(Stored(kSetup, "525i/60", "FG354P", "FR3060I", "ARRI Offset").toInt(), 0);
 }
 
+// The configuration editor as the KeyKode table reads it: its video-mode list.
+class VideoModeEditor : public controls::Form {
+public:
+    VideoModeEditor() : Form(QStringLiteral("frmConfigDetail")) {}
+    controls::ComboBox cmbVideoMode{*this, "cmbVideoMode"};
+};
+
+TEST_F(OffsetTableWindowTest, WithoutAReportedStandardTheKeyKodeTableTakesTheOpenEditorsVideoMode) {
+    StartUnit(1024);
+    gbReadOnly = true;
+    gsCurrentTelecine = kSetup;
+    VideoModeEditor editor;
+    editor.LoadForm();
+    const QStringList description =
+        Rows(gdbSystem, "SELECT [Description] FROM [Video Standards] WHERE [Internal Name] = '625i/50'");
+    ASSERT_EQ(description.size(), 1);
+    editor.cmbVideoMode.AddItem(description.first());
+    editor.cmbVideoMode.SetListIndex(0);
+    QStringList standards;
+    prompts.answerWindow("frmHeadOffset", [&](ModalWindow& window) {
+        auto& t = dynamic_cast<HeadOffsetTable&>(*controls::FormOfModalWindow(window));
+        for (int r = 0; r < t.tdgHeadOffsets.RowCount(); ++r)
+            standards << t.tdgHeadOffsets.CellValue(r, 0).toString();
+        return 0;
+    });
+    gaFormOpen[kFormConfigDetail] = true;
+    gHeadOffsetWindow.show();
+    gHeadOffsetWindow.unload();
+    standards.removeDuplicates();
+    EXPECT_EQ(standards, QStringList({"625i/50"}));
+
+    // With the editor closed, the rows of every standard.
+    gaFormOpen[kFormConfigDetail] = false;
+    standards.clear();
+    prompts.answerWindow("frmHeadOffset", [&](ModalWindow& window) {
+        auto& t = dynamic_cast<HeadOffsetTable&>(*controls::FormOfModalWindow(window));
+        for (int r = 0; r < t.tdgHeadOffsets.RowCount(); ++r)
+            standards << t.tdgHeadOffsets.CellValue(r, 0).toString();
+        return 0;
+    });
+    gHeadOffsetWindow.show();
+    gHeadOffsetWindow.unload();
+    standards.removeDuplicates();
+    EXPECT_GE(standards.size(), 8);
+    editor.UnloadForm();
+}
+
 } // namespace
 } // namespace strovel::test

@@ -11,8 +11,7 @@ using namespace strovel::headoffset;
 
 namespace {
 using WizardTest = CalibrationWindowTest;
-constexpr int kStep2 = WizardWindow::kStep2, kStep3 = WizardWindow::kStep3, kStep4 = WizardWindow::kStep4,
-              kStep5 = WizardWindow::kStep5;
+constexpr int kStep2 = WizardWindow::kStep2, kStep3 = WizardWindow::kStep3, kStep4 = WizardWindow::kStep4;
 } // namespace
 
 // The film time-code wizard's load on a unit other than 4096, byte for byte: filling its box sends

@@ -30,6 +30,8 @@
 #include "foundation/frmsplash.h"
 #include "foundation/frmstarthelp.h"
 #include "foundation/settings.h"
+#include "headoffset/frmheadoffset.h"
+#include "headoffset/frmhotest.h"
 #include "headoffset/frmhoadjust.h"
 #include "headoffset/frmtchoadjust.h"
 #include "headoffset/frmhowizard.h"
@@ -291,6 +293,33 @@ void ParameterWindow(W& w) {
     gsCurrentTelecine.clear();
 }
 
+// The head-offset tables read-only and editing (their buttons shown), and the test window of each kind.
+void HeadOffsetTables(W& w, bool keyKode) {
+    gsCurrentTelecine = "SYSTEM DEFAULT";
+    gbReadOnly = true;
+    for (bool editing : {false, true}) {
+        std::unique_ptr<headoffset::HeadOffsetTable> f;
+        if (keyKode)
+            f = std::make_unique<headoffset::frmHeadOffset>();
+        else
+            f = std::make_unique<headoffset::frmTCHeadOffset>();
+        f->LoadForm();
+        for (controls::CommandButton* b : {&f->btnCancel, &f->btnLearn, &f->btnAdjust, &f->btnTest})
+            b->SetVisible(editing);
+        w.Check(*f, editing ? "editing" : "read-only");
+    }
+    gbReadOnly = false;
+    gsCurrentTelecine.clear();
+}
+void HeadOffsetTest(W& w) {
+    for (auto table : {headoffset::OffsetTable::KeyKode, headoffset::OffsetTable::Matrix}) {
+        headoffset::frmHOTest f(table, "FG6615P", "FR2450I");
+        f.LoadForm();
+        f.ShowReply(QByteArray::fromHex("0B7F81FE0005000400"));
+        w.Check(f, table == headoffset::OffsetTable::KeyKode ? "KeyKode" : "Matrix");
+    }
+}
+
 // The production window with its fields full.
 void ProductionWindow(W& w) {
     ProductionMetaData& f = frmProdSingle();
@@ -513,6 +542,9 @@ const LayoutCase kCases[] = {
     {"frmTelecineDetail", TelecineSetup},
     {"frmParam", ParameterList},
     {"frmParamDetail", ParameterWindow},
+    {"frmHeadOffset", [](W& w) { HeadOffsetTables(w, true); }},
+    {"frmTCHeadOffset", [](W& w) { HeadOffsetTables(w, false); }},
+    {"frmHOTest", HeadOffsetTest},
     {"frmLogin", [](W& w) { frmLogin f(gdbUser); f.LoadForm(); w.Check(f); }},
     {"frmSetPassword", [](W& w) { frmSetPassword f(gdbUser); f.LoadForm(); w.Check(f); }},
     {"frmSecurity", [](W& w) { frmSecurity f(gwsMain, gdbUser); f.LoadForm(); w.Check(f); }},

@@ -108,11 +108,13 @@ TEST(ReportRules, VideoModeTextByStandardHdBoxAndRate) {
 
 TEST(ReportRules, EventQueryBindsRollsAndOrdersByRollFirst) {
     QVariantList params;
+    const QString select = "SELECT [Event ID], [VT Roll], [Video TC In], [Video TC Out], [Video Duration], "
+                           "[Video TC Drop], [Comments] FROM Events ";
     EXPECT_EQ(ReportEventsSql({"A", "B", "C"}, 3, "[Event Number]", params),
-              "SELECT * FROM Events  ORDER BY [VT Roll],[Event Number]");
+              select + " ORDER BY [VT Roll],[Event Number]");
     EXPECT_TRUE(params.isEmpty());
     EXPECT_EQ(ReportEventsSql({"A", "O'Neil"}, 3, "[VT Roll],[Event Number]", params),
-              "SELECT * FROM Events WHERE [VT Roll] = ? OR [VT Roll] = ? ORDER BY [VT Roll],[Event Number]");
+              select + "WHERE [VT Roll] = ? OR [VT Roll] = ? ORDER BY [VT Roll],[Event Number]");
     EXPECT_EQ(params, (QVariantList{"A", "O'Neil"}));
 }
 

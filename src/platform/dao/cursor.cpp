@@ -46,11 +46,20 @@ bool IsSelect(const QString& text) {
 } // namespace
 
 int Source::FindColumn(const QString& name) const {
+    // Callers name fields with the same texts row after row: the answer for a text is kept (in a slot chosen
+    // by where the text lies) and given again for an equal text without a look-up.
+    NameHint& hint = hints[(reinterpret_cast<quintptr>(name.constData()) / sizeof(QChar)) % hints.size()];
+    if (!hint.text.isNull() && hint.text == name) return hint.column;
+    int column = -1;
     auto found = byName.constFind(name);
-    if (found != byName.constEnd()) return found.value();
-    for (size_t i = 0; i < columns.size(); ++i)
-        if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
-    return -1;
+    if (found != byName.constEnd()) {
+        column = found.value();
+    } else {
+        for (size_t i = 0; i < columns.size() && column < 0; ++i)
+            if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0) column = static_cast<int>(i);
+    }
+    hint = {name, column};
+    return column;
 }
 
 int Keyset::IndexOf(qint64 id) {
@@ -330,13 +339,16 @@ QVariant Cursor::Value(int column) {
     if ((rowValid && rowId == current && rowVersion == dataVersion) || src->materialized ||
         (src->tableKind && keys->order.isEmpty()))
         return Row()[column];
-    const bool asked = asked_ && std::binary_search(asked_->begin(), asked_->end(), column);
-    if (asked && askedValid_ && askedRowId_ == current && askedVersion_ == dataVersion) return askedRow_[column];
-    if (!asked) {
+    if (!asked_ || !std::binary_search(asked_->begin(), asked_->end(), column)) {
+        // A field asked for the first time comes with the whole row; later rows read the fields asked for so
+        // far, so a walk settles on one narrower statement after its first row.
         auto wider = std::make_shared<std::vector<int>>(asked_ ? *asked_ : std::vector<int>());
         wider->insert(std::upper_bound(wider->begin(), wider->end(), column), column);
         asked_ = std::move(wider);
+        return Row()[column];
     }
+    if (askedValid_ && askedRowId_ == current && askedVersion_ == dataVersion && askedRowFields_ == asked_)
+        return askedRow_[column];
     const Recordset::FieldSet columns = ReadableColumns(asked_);
     const QVariantList* values = columns ? BlockRow(pos, current, columns) : nullptr;
     if (!values) {
@@ -344,6 +356,7 @@ QVariant Cursor::Value(int column) {
         return Row()[column];
     }
     askedRow_ = *values;
+    askedRowFields_ = asked_;
     askedRowId_ = current;
     askedVersion_ = dataVersion;
     askedValid_ = true;

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QString>
 #include <QVariantList>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,13 @@ struct Source {
     bool autoNumbersRead = false;
     std::vector<std::pair<int, QString>> autoNumbers;
     int FindColumn(const QString& name) const;
+
+private:
+    struct NameHint {
+        QString text;
+        int column = -1;
+    };
+    mutable std::array<NameHint, 64> hints;
 };
 
 // One row added to or taken from a keyset after it was read, numbered in the order of all such changes.
@@ -164,7 +172,8 @@ private:
     Statement& Cached(const QString& sql);
 
     Recordset::FieldSet asked_;  // the fields read one by one, ascending
-    QVariantList askedRow_;      // the current row's fields of asked_ (the others Null)
+    QVariantList askedRow_;      // the current row's fields of askedRowFields_ (the others Null)
+    Recordset::FieldSet askedRowFields_;
     qint64 askedRowId_ = -1;
     quint64 askedVersion_ = 0;
     bool askedValid_ = false;

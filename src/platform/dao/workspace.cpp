@@ -70,8 +70,11 @@ WorkspaceImpl::WorkspaceImpl(const QString& workspaceName) : name(workspaceName)
     // The main database is a small scratch file of our own: every real file is attached beside it, so one
     // transaction spans them all and SQLite commits them atomically through its super-journal.
     scratchPath_ = QDir::temp().filePath("strovel-ws-" + QUuid::createUuid().toString(QUuid::WithoutBraces) + ".db");
+    // A workspace is used by one thread at a time (the layer holds no locks of its own), so the connection
+    // takes none either: otherwise every value read from a row would take and release one.
     const int rc = sqlite3_open_v2(scratchPath_.toUtf8().constData(), &db_,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                   nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close(db_);
         db_ = nullptr;
