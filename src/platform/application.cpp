@@ -23,8 +23,12 @@ void WriteOut(const std::exception& error, const QString& window, const QString&
 // in a text box opens the window of the menu item that has it rather than selecting the text.
 bool IsMenuKey(QObject* receiver, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(receiver);
-    if (!widget) return false;
-    const QKeySequence keys(static_cast<QKeyEvent*>(event)->keyCombination());
+    const auto* press = static_cast<QKeyEvent*>(event);
+    // Plain typing is never a menu key (those take Ctrl or Alt, or are function keys), so the
+    // window's menus are searched only for such keys.
+    const bool modified = press->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (!widget || (!modified && (press->key() < Qt::Key_F1 || press->key() > Qt::Key_F35))) return false;
+    const QKeySequence keys(press->keyCombination());
     for (const QMenuBar* bar : widget->window()->findChildren<QMenuBar*>())
         for (const QAction* action : bar->findChildren<QAction*>())
             if (action->isEnabled() && !action->shortcut().isEmpty() && action->shortcut() == keys) return true;
