@@ -202,8 +202,8 @@ QString PlaceholderTag(qint64 eventId) {
 }
 
 bool IsTagEvent(const dao::Recordset& rs) {
-    if (NzString(rs["Comments"]).contains(QLatin1String("Dummy"))) return true;
-    return rs["Video TC In"].isNull() && rs["Video TC Out"].isNull();
+    if (NzString(rs[QStringLiteral("Comments")]).contains(QLatin1String("Dummy"))) return true;
+    return rs[QStringLiteral("Video TC In")].isNull() && rs[QStringLiteral("Video TC Out")].isNull();
 }
 
 bool CheckForTagEvents(frmEvents& log) {

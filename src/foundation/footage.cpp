@@ -231,30 +231,37 @@ QString OffsetFeet(QStringView footage, int16_t offsetFeet) {
 
 namespace {
 
-// True when none of the fields is Null and none of the text fields holds empty text.
-bool RowHasValues(const EventRowFields& row, std::initializer_list<const char*> notNull,
-                  std::initializer_list<const char*> notEmpty) {
-    for (const char* name : notNull)
-        if (row(QString::fromLatin1(name)).isNull()) return false;
-    for (const char* name : notEmpty)
-        if (row(QString::fromLatin1(name)).toString().isEmpty()) return false;
+// True when none of the fields is Null and none of the first `texts` fields holds empty text. Each field
+// is read once.
+bool RowHasValues(const EventRowFields& row, std::initializer_list<const QString*> fields, size_t texts) {
+    size_t i = 0;
+    for (const QString* name : fields) {
+        const QVariant value = row(*name);
+        if (value.isNull() || (i++ < texts && value.toString().isEmpty())) return false;
+    }
     return true;
 }
+
+// The field names, made once: a recordset finds a name it was asked for before without a look-up.
+const QString kKeyIn = QStringLiteral("KeyKode In"), kKeyInPrefix = QStringLiteral("KeyKode In Prefix"),
+              kKeyOut = QStringLiteral("KeyKode out"), kKeyOutPrefix = QStringLiteral("KeyKode Out Prefix");
+const QString kInkIn = QStringLiteral("Ink In"), kInkInPrefix = QStringLiteral("Ink Prefix In"),
+              kInkOut = QStringLiteral("Ink out"), kInkOutPrefix = QStringLiteral("Ink Prefix Out");
+const QString kAudioIn = QStringLiteral("audio tc In"), kAudioOut = QStringLiteral("audio tc out"),
+              kAudioDrop = QStringLiteral("Audio TC Drop");
 
 } // namespace
 
 bool HasKeyKode(const EventRowFields& row) {
-    const auto fields = {"KeyKode In", "KeyKode In Prefix", "KeyKode out", "KeyKode Out Prefix"};
-    return RowHasValues(row, fields, fields);
+    return RowHasValues(row, {&kKeyIn, &kKeyInPrefix, &kKeyOut, &kKeyOutPrefix}, 4);
 }
 
 bool HasInkNumbers(const EventRowFields& row) {
-    const auto fields = {"Ink In", "Ink Prefix In", "Ink out", "Ink Prefix Out"};
-    return RowHasValues(row, fields, fields);
+    return RowHasValues(row, {&kInkIn, &kInkInPrefix, &kInkOut, &kInkOutPrefix}, 4);
 }
 
 bool HasAudioTimeCode(const EventRowFields& row) {
-    return RowHasValues(row, {"audio tc In", "audio tc out", "Audio TC Drop"}, {"audio tc In", "audio tc out"});
+    return RowHasValues(row, {&kAudioIn, &kAudioOut, &kAudioDrop}, 2);
 }
 
 namespace {

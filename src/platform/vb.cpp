@@ -209,6 +209,8 @@ bool CBool(const QVariant& value) {
 
 QString NumberText(double value) {
     if (value == 0) return QStringLiteral("0");
+    // A whole number of up to 15 digits reads the same as its integer (the common case, made cheaply).
+    if (std::abs(value) < 1e15 && value == std::trunc(value)) return QString::number(static_cast<qint64>(value));
     QString text = QString::number(value, 'g', 15).toUpper();
     if (text.startsWith(QLatin1String("0.")))
         text.remove(0, 1);

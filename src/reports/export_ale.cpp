@@ -2,6 +2,7 @@
 // roll (its first real event's gauge), the configuration and the dialog's boxes; each data line has exactly
 // one value for each column the Column line names.
 
+#include <QStringBuilder>
 #include <QStringList>
 #include <algorithm>
 #include <exception>
@@ -42,6 +43,7 @@ struct AleWriter {
     ExportTexts texts;
     AleRoll roll;
     DateFormat shootDate;
+    bool mos = false, wild = false; // the current event's
     std::vector<std::pair<AleColumn, QString>> columns;
 
     void WriteHeading(bool haveHeader);
@@ -56,7 +58,7 @@ struct AleWriter {
 // "<prefix>-<footage>", or "" when either is empty.
 QString Joined(const QString& prefix, const QString& footage) {
     if (prefix.isEmpty() || footage.isEmpty()) return QString();
-    return prefix + QLatin1Char('-') + footage;
+    return prefix % QLatin1Char('-') % footage;
 }
 
 void AleWriter::WriteHeading(bool haveHeader) {
@@ -137,7 +139,7 @@ QString AleWriter::KeyKode(const QString& prefixField, const QString& footageFie
 QString AleWriter::LegacyKeyKode() {
     const QString prefix = Text(rs, QStringLiteral("KeyKode In Prefix"));
     const qsizetype n = std::clamp<qsizetype>(settings.edgeStyleDigit - 4, 0, prefix.size());
-    return prefix.left(prefix.size() - n) + QLatin1Char('-') + prefix.right(n) +
+    return QStringView(prefix).first(prefix.size() - n) % QLatin1Char('-') % QStringView(prefix).last(n) %
            Text(rs, QStringLiteral("KeyKode In"));
 }
 
@@ -145,14 +147,14 @@ QString AleWriter::Value(AleColumn column) {
     using C = AleColumn;
     switch (column) {
     case C::Name: {
-        const QString name = Text(rs, QStringLiteral("Scene")) + QLatin1Char('-') + Text(rs, QStringLiteral("Take"));
+        const QString name = Text(rs, QStringLiteral("Scene")) % QLatin1Char('-') % Text(rs, QStringLiteral("Take"));
         return name == QLatin1StringView("-") ? QString() : name;
     }
     case C::Tracks: {
         const QString tracks = TracksText(Text(rs, QStringLiteral("Audio Tracks")));
-        if (IsMOS(rs)) return QStringLiteral("V");
-        if (IsWILD(rs)) return tracks;
-        return QLatin1Char('V') + tracks;
+        if (mos) return QStringLiteral("V");
+        if (wild) return tracks;
+        return QLatin1Char('V') % tracks;
     }
     case C::Tape:
         return Trimmed(rs, settings.camRollName ? QStringLiteral("Camera Roll") : QStringLiteral("VT Roll"));
@@ -173,7 +175,7 @@ QString AleWriter::Value(AleColumn column) {
     case C::ShootDate:
         return ShootDate();
     case C::SoundTC:
-        return IsMOS(rs) ? QString() : Text(rs, QStringLiteral("audio tc In"));
+        return mos ? QString() : Text(rs, QStringLiteral("audio tc In"));
     case C::Soundroll:
         return Text(rs, QStringLiteral("Sound Roll"));
     case C::Scene:
@@ -187,34 +189,32 @@ QString AleWriter::Value(AleColumn column) {
     case C::Comments:
         return Text(rs, QStringLiteral("Comments"));
     case C::KNStart:
-        if (roll.keyKodeInInk || IsWILD(rs)) return QString();
+        if (roll.keyKodeInInk || wild) return QString();
         return KeyKode(QStringLiteral("KeyKode In Prefix"), QStringLiteral("KeyKode In"));
     case C::KNEnd:
-        if (roll.keyKodeInInk || IsWILD(rs)) return QString();
+        if (roll.keyKodeInInk || wild) return QString();
         return KeyKode(QStringLiteral("KeyKode Out Prefix"), QStringLiteral("KeyKode out"));
     case C::Pullin:
         return Text(rs, QStringLiteral("Pulldown In"));
     case C::Perf:
         return Text(rs, QStringLiteral("Perf In"));
     case C::InkNumber:
-        return IsWILD(rs) ? QString() : KeyKode(QStringLiteral("Ink Prefix In"), QStringLiteral("Ink In"));
-    case C::AuxiliaryInk:
-        if (IsWILD(rs)) return QString();
-        if (KeyKode(QStringLiteral("KeyKode In Prefix"), QStringLiteral("KeyKode In")).isEmpty()) return QString();
-        return gbLegacyKeyKode ? LegacyKeyKode()
-                               : KeyKode(QStringLiteral("KeyKode In Prefix"), QStringLiteral("KeyKode In"));
+        return wild ? QString() : KeyKode(QStringLiteral("Ink Prefix In"), QStringLiteral("Ink In"));
+    case C::AuxiliaryInk: {
+        if (wild) return QString();
+        const QString keyKode = KeyKode(QStringLiteral("KeyKode In Prefix"), QStringLiteral("KeyKode In"));
+        return keyKode.isEmpty() || !gbLegacyKeyKode ? keyKode : LegacyKeyKode();
+    }
     case C::TC24:
         return settings.hdVideoTC ? QString() : Text(rs, QStringLiteral("Video TC In"));
     case C::UserBitsTC:
         return DigitsToTimeCode(Text(rs, QStringLiteral("Video UB In")), Flag(rs, QStringLiteral("Video TC Drop")));
     case C::AscSop: {
-        const auto three = [this](const QString& a, const QString& b, const QString& c) {
-            return QLatin1Char('(') + Text(rs, a) + QLatin1Char(' ') + Text(rs, b) + QLatin1Char(' ') + Text(rs, c) +
-                   QLatin1Char(')');
-        };
-        return three(QStringLiteral("Red Slope"), QStringLiteral("Green Slope"), QStringLiteral("Blue Slope")) +
-               three(QStringLiteral("Red Offset"), QStringLiteral("Green Offset"), QStringLiteral("Blue Offset")) +
-               three(QStringLiteral("Red Power"), QStringLiteral("Green Power"), QStringLiteral("Blue Power"));
+        return u'(' % Text(rs, QStringLiteral("Red Slope")) % u' ' % Text(rs, QStringLiteral("Green Slope")) % u' ' %
+               Text(rs, QStringLiteral("Blue Slope")) % u")(" % Text(rs, QStringLiteral("Red Offset")) % u' ' %
+               Text(rs, QStringLiteral("Green Offset")) % u' ' % Text(rs, QStringLiteral("Blue Offset")) % u")(" %
+               Text(rs, QStringLiteral("Red Power")) % u' ' % Text(rs, QStringLiteral("Green Power")) % u' ' %
+               Text(rs, QStringLiteral("Blue Power")) % u')';
     }
     case C::AscSat:
         return Text(rs, QStringLiteral("Saturation"));
@@ -225,7 +225,7 @@ QString AleWriter::Value(AleColumn column) {
 } // namespace
 
 void ExportALE(ExportFile& file, dao::Recordset& events, const ExportSettings& settings) {
-    AleWriter w{file, events, settings, {}, {}, {}, {}};
+    AleWriter w{file, events, settings, {}, {}, {}, false, false, {}};
     try {
         w.shootDate.pattern = ShortDatePattern();
     } catch (const std::exception&) {
@@ -255,7 +255,9 @@ void ExportALE(ExportFile& file, dao::Recordset& events, const ExportSettings& s
     file.WriteLine(u"Data");
     QString line;
     for (bool more = haveHeader && MoveToHeaderEvent(events); more; more = MoveToNextEvent(events)) {
-        line.clear();
+        line.truncate(0); // keeps its room for the next line
+        w.mos = IsMOS(events);
+        w.wild = IsWILD(events);
         for (size_t i = 0; i < w.columns.size(); ++i) {
             if (i > 0) line += QLatin1Char('\t');
             line += OneLine(w.Value(w.columns[i].first), true);

@@ -1,6 +1,6 @@
 #include "reports/export_file.h"
 
-#include "foundation/textutil.h"
+#include "platform/codepage.h"
 
 namespace strovel {
 
@@ -17,8 +17,14 @@ ExportFile::ExportFile(const QString& path) : file_(path) {
 ExportFile::~ExportFile() { Close(); }
 
 void ExportFile::WriteLine(QStringView line) {
-    buffer_.append(ToCodePage(line.toString()));
-    buffer_.append("\r\n", 2);
+    // Each character becomes its one byte in place (as ToCodePage gives it), then CR LF.
+    const qsizetype at = buffer_.size();
+    buffer_.resize(at + line.size() + 2);
+    char* out = buffer_.data() + at;
+    for (QChar c : line)
+        *out++ = codepage::EncodeChar(c.unicode());
+    *out++ = '\r';
+    *out = '\n';
     if (buffer_.size() >= kFlushSize) Flush();
 }
 

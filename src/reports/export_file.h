@@ -7,7 +7,7 @@
 //     file.WriteLine(text);           // one line: Windows-1252, CR LF after it
 //     file.Close();                   // writes what is buffered; false when the file is not whole
 //
-// Lines go out in Windows-1252 through ToCodePage, one byte per character ("?" for a character the code
+// Lines go out in Windows-1252 by ToCodePage's table, one byte per character ("?" for a character the code
 // page cannot hold), with no byte-order mark and CR LF after every line, the last one too. Lines are
 // collected in memory and written in large blocks; the destructor closes a file left open.
 

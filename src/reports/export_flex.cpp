@@ -6,6 +6,7 @@
 // no later column moves.
 
 #include <QStringList>
+#include <algorithm>
 
 #include "configuration/config_globals.h"
 #include "database/dbfiles.h"
@@ -17,6 +18,7 @@
 #include "platform/vb.h"
 #include "reports/editing_export.h"
 #include "reports/export_rows.h"
+#include "reports/export_text.h"
 
 namespace strovel {
 
@@ -24,20 +26,11 @@ using namespace exportrows;
 
 namespace {
 
-// A text field: the value left-aligned, padded with blanks, cut to the width.
-QString Txt(const QString& value, qsizetype width) {
-    if (value.size() >= width) return value.left(width);
-    return value + QString(width - value.size(), QLatin1Char(' '));
-}
-
-// A number field: right-aligned with leading zeros, its last digits kept; blanks when there is no value.
-QString Num(const QString& value, qsizetype width) {
-    if (value.isEmpty()) return QString(width, QLatin1Char(' '));
-    return (QStringLiteral("000000000") + value).right(width);
-}
+// A text field: the value left-aligned, padded with blanks, cut to the width (Padded, export_text.h).
+QString Txt(const QString& value, qsizetype width) { return Padded(value, width); }
 
 // ",0" after a drop-frame code, ".0" otherwise.
-QString Tenth(bool drop) { return drop ? QStringLiteral(",0") : QStringLiteral(".0"); }
+QStringView Tenth(bool drop) { return drop ? u",0" : u".0"; }
 
 // A date as eight characters: two digits each for month, day and year in the order of the system's short
 // date form when that form ends with the year, else month-day-year joined by "-"; blanks without a date.
@@ -90,6 +83,19 @@ FilmRecord FilmRecordOf(const QString& gauge, bool withInk) {
     return r;
 }
 
+// An offset as the colour records write it: " .0123", "-.05", " 0", in seven characters. The offsets of a
+// roll repeat, so the last text and its field are kept.
+struct OffsetField {
+    QString text, field;
+    const QString& operator()(const QString& value) {
+        if (field.isNull() || value != text) {
+            text = value;
+            field = Txt(vb::Str(vb::Val(value)), 7);
+        }
+        return field;
+    }
+};
+
 struct FlexWriter {
     ExportFile& file;
     dao::Recordset& rs;
@@ -99,16 +105,15 @@ struct FlexWriter {
     QString standardText; // as the 301 records name it
     QString datePattern;
     bool userBitsTime;
+    OffsetField offsets[3]; // red, green, blue
 
     void Line(const QString& record) { file.WriteLine(OneLine(record)); }
     void WriteHeader();
     void WriteEvent();
-    void WriteFilmRecord();
-    void WriteVideoRecords();
-    void Record300(const QString& label, const QString& roll, const QString& in, const QString& duration,
-                   const QString& tenth);
-    void Record301(const QString& number, const QString& stdText, const QString& out, const QString& tenth, int rate,
-                   bool drop);
+    void WriteFilmRecord(bool withInk);
+    void WriteVideoRecords(bool drop);
+    void Record300(QStringView label, QStringView roll, QStringView in, QStringView duration, QStringView tenth);
+    void Record301(QStringView number, QStringView stdText, QStringView out, QStringView tenth, int rate, bool drop);
     void WriteColourDecision();
     QString Output(const QString& field) { return OutputVideoCode(rs, field, settings.hdVideoTC); }
 };
@@ -142,58 +147,49 @@ void FlexWriter::WriteEvent() {
     const bool wild = IsWILD(rs);
     const bool drop = Flag(rs, QStringLiteral("Video TC Drop"));
     const bool audioDrop = Flag(rs, QStringLiteral("Audio TC Drop"));
-    const QString tracks = Txt(Text(rs, QStringLiteral("Audio Tracks")), 4);
+    const QString tracks = Text(rs, QStringLiteral("Audio Tracks"));
+    const QString soundRoll = Text(rs, QStringLiteral("Sound Roll"));
+    const QString audioIn = Text(rs, QStringLiteral("audio tc In"));
 
     Line(QString());
 
-    QString toField, splitField;
-    if (mos) {
-        toField = QStringLiteral(" to V           Field ");
-        splitField = QStringLiteral("Split V           Delay ");
-    } else {
-        const QString picture = wild ? QStringLiteral(" ") : QStringLiteral("V");
-        toField = QStringLiteral(" to ") + picture + tracks + QStringLiteral("       Field ");
-        splitField = QStringLiteral("Split ") + picture + tracks + QStringLiteral("       Delay ");
-    }
+    const QStringView picture = mos ? u"V" : wild ? u" " : u"V";
+    const QStringView trackField = mos ? QStringView() : QStringView(tracks);
     const QString eventNumber = Text(rs, QStringLiteral("Event Number"));
-    const QString stdField = settings.hdVideoTC && standard == QLatin1StringView("1080p/24") ? QStringLiteral("HD24 ")
-                                                                                             : Txt(settings.videoStd, 5);
-    Line(QStringLiteral("100 Edit ") + (QStringLiteral("    ") + eventNumber).right(4) + toField +
-         (Text(rs, QStringLiteral("Pulldown In")) == QLatin1StringView("AA") ? QStringLiteral("A1 ")
-                                                                             : QStringLiteral("   ")) +
-         stdField + splitField + (drop ? QStringLiteral("00;00;00;00,0") : QStringLiteral("00:00:00:00.0")));
+    const bool hd24 = settings.hdVideoTC && standard == QLatin1StringView("1080p/24");
+    const bool pulldownA = Text(rs, QStringLiteral("Pulldown In")) == QLatin1StringView("AA");
+    Line(u"100 Edit " % RightAligned(eventNumber, 4) % u" to " % picture % Padded(trackField, 4) % u"       Field " %
+         (pulldownA ? u"A1 " : u"   ") % (hd24 ? Padded(u"HD24 ", 5) : Padded(settings.videoStd, 5)) % u"Split " %
+         picture % Padded(trackField, 4) % u"       Delay " % (drop ? u"00;00;00;00,0" : u"00:00:00:00.0"));
 
-    Line(QStringLiteral("110 Scene ") + Txt(Text(rs, QStringLiteral("Scene")), 8) + QStringLiteral(" Take ") +
-         Txt(Text(rs, QStringLiteral("Take")), 8) + QStringLiteral(" Cam Roll ") +
-         Txt(Text(rs, QStringLiteral("Camera Roll")), 8) + QStringLiteral(" Sound ") +
-         Txt(Text(rs, QStringLiteral("Sound Roll")), 8) + QLatin1Char(' ') +
-         (mos ? QString(14, QLatin1Char(' '))
-              : Txt(Text(rs, QStringLiteral("audio tc In")), 11) + Tenth(audioDrop) + QLatin1Char(' ')));
+    const QString audioField =
+        mos ? QString(14, QLatin1Char(' ')) : QString(Padded(audioIn, 11) % Tenth(audioDrop) % QLatin1Char(' '));
+    Line(u"110 Scene " % Padded(Text(rs, QStringLiteral("Scene")), 8) % u" Take " %
+         Padded(Text(rs, QStringLiteral("Take")), 8) % u" Cam Roll " % Padded(Text(rs, QStringLiteral("Camera Roll")), 8) %
+         u" Sound " % Padded(soundRoll, 8) % QLatin1Char(' ') % audioField);
 
-    Line(QStringLiteral("120 Scrpt ") + Txt(Text(rs, QStringLiteral("Scene Description")), 70));
+    Line(u"120 Scrpt " % Padded(Text(rs, QStringLiteral("Scene Description")), 70));
 
-    if ((HasKeyKode(rs) || HasInkNumbers(rs)) && !wild) WriteFilmRecord();
-    WriteVideoRecords();
+    const bool withInk = HasInkNumbers(rs);
+    if ((withInk || HasKeyKode(rs)) && !wild) WriteFilmRecord(withInk);
+    WriteVideoRecords(drop);
 
     if (HasAudioTimeCode(rs) && !mos) {
-        const QString in = Text(rs, QStringLiteral("audio tc In"));
         const QString out = Text(rs, QStringLiteral("audio tc out"));
         const QString duration =
-            in.isEmpty() || out.isEmpty() ? QString() : TimeCodeDuration(in, out, giAudioTCRate, audioDrop);
-        Line(QStringLiteral("400 Sound           ") + Txt(Text(rs, QStringLiteral("Sound Roll")), 8) +
-             QStringLiteral(" At ") + Txt(in, 11) + Tenth(audioDrop) + QStringLiteral(" For ") + Txt(duration, 11) +
-             Tenth(audioDrop) + QStringLiteral(" Using           "));
+            audioIn.isEmpty() || out.isEmpty() ? QString() : TimeCodeDuration(audioIn, out, giAudioTCRate, audioDrop);
+        Line(u"400 Sound           " % Padded(soundRoll, 8) % u" At " % Padded(audioIn, 11) % Tenth(audioDrop) %
+             u" For " % Padded(duration, 11) % Tenth(audioDrop) % u" Using           ");
     }
     if (version == 1007)
-        Record301(QStringLiteral("401"), standardText, Text(rs, QStringLiteral("audio tc out")), Tenth(audioDrop),
-                  giAudioTCRate, audioDrop);
+        Record301(u"401", standardText, Text(rs, QStringLiteral("audio tc out")), Tenth(audioDrop), giAudioTCRate,
+                  audioDrop);
 
     WriteColourDecision();
 }
 
-void FlexWriter::WriteFilmRecord() {
+void FlexWriter::WriteFilmRecord(bool withInk) {
     const QString gauge = Text(rs, QStringLiteral("Film Gauge"));
-    const bool withInk = HasInkNumbers(rs);
     const FilmRecord record = FilmRecordOf(gauge, withInk);
     if (!record.found) return;
 
@@ -215,8 +211,8 @@ void FlexWriter::WriteFilmRecord() {
         roll = Text(rs, QStringLiteral("Lab Roll"));
         const QVariant in = Field(rs, QStringLiteral("ABS Frames In"));
         const QVariant out = Field(rs, QStringLiteral("ABS Frames Out"));
-        count = Num(ExportValueText(in), 9);
-        footage = Num(in.isNull() || out.isNull() ? QString() : vb::NumberText(out.toDouble() - in.toDouble()), 9);
+        count = ZeroPadded(ExportValueText(in), 9);
+        footage = ZeroPadded(in.isNull() || out.isNull() ? QString() : vb::NumberText(out.toDouble() - in.toDouble()), 9);
     } else {
         roll = Text(rs, acmad ? QStringLiteral("Ink Prefix In") : QStringLiteral("Lab Roll"));
         count = Txt(FlexInkText(QStringLiteral("+"), acmad, Field(rs, QStringLiteral("Ink In")),
@@ -228,48 +224,48 @@ void FlexWriter::WriteFilmRecord() {
     if (record.perf == FilmRecord::Perf::One)
         perf = QStringLiteral("1 ");
     else if (record.perf == FilmRecord::Perf::PerfIn)
-        perf = Txt(Text(rs, QStringLiteral("Perf In")), 1) + QLatin1Char(' ');
+        perf = Padded(Text(rs, QStringLiteral("Perf In")), 1) % QLatin1Char(' ');
 
     const QVariant prefix = Field(rs, QStringLiteral("KeyKode In Prefix"));
-    Line(record.label + Txt(rate, 6) + Txt(roll, 8) + QLatin1Char(' ') + count + QLatin1Char(' ') + footage +
-         QStringLiteral(" Key ") + KeyKodeMakerText(prefix) +
-         Txt(FlexKeyKodeText(prefix, Field(rs, QStringLiteral("KeyKode In")), record.separator), 18) +
-         QStringLiteral(" p") + perf);
+    Line(record.label % Padded(rate, 6) % Padded(roll, 8) % QLatin1Char(' ') % count % QLatin1Char(' ') % footage %
+         u" Key " % KeyKodeMakerText(prefix) %
+         Padded(FlexKeyKodeText(prefix, Field(rs, QStringLiteral("KeyKode In")), record.separator), 18) % u" p" % perf);
 }
 
-void FlexWriter::Record300(const QString& label, const QString& roll, const QString& in, const QString& duration,
-                           const QString& tenth) {
-    Line(label + Txt(roll, 8) + QStringLiteral(" At ") + Txt(in, 11) + tenth + QStringLiteral(" For ") +
-         Txt(duration, 11) + tenth + QStringLiteral(" Using ") + QString(10, QLatin1Char(' ')));
+void FlexWriter::Record300(QStringView label, QStringView roll, QStringView in, QStringView duration,
+                           QStringView tenth) {
+    Line(label % Padded(roll, 8) % u" At " % Padded(in, 11) % tenth % u" For " % Padded(duration, 11) % tenth %
+         u" Using " % Blanks(10));
 }
 
-// The 301 layout; the audio out code uses it under its own record number, 401.
-void FlexWriter::Record301(const QString& number, const QString& stdText, const QString& out, const QString& tenth,
-                           int rate, bool drop) {
-    QString rateText = QString::number(rate);
-    if (rate == 30) rateText += drop ? QLatin1Char('D') : QLatin1Char('N');
-    Line(Txt(number + QStringLiteral(" Vid Std ") + Txt(stdText, 13) + QStringLiteral("Edit Out ") + Txt(out, 11) + tenth +
-                 QStringLiteral(" TC Type ") + rateText,
-             80));
+// The 301 layout; the audio out code uses it under its own record number, 401. The record is 80 characters.
+void FlexWriter::Record301(QStringView number, QStringView stdText, QStringView out, QStringView tenth, int rate,
+                           bool drop) {
+    const QStringView kind = rate != 30 ? QStringView() : drop ? u"D" : u"N";
+    const QString record = number % u" Vid Std " % Padded(stdText, 13) % u"Edit Out " % Padded(out, 11) % tenth %
+                           u" TC Type " % QString::number(rate) % kind;
+    Line(Padded(record, 80));
 }
 
-void FlexWriter::WriteVideoRecords() {
-    const bool drop = Flag(rs, QStringLiteral("Video TC Drop"));
+void FlexWriter::WriteVideoRecords(bool drop) {
     const QString vtRoll = Trimmed(rs, QStringLiteral("VT Roll"));
-    const QString outputLabel = QStringLiteral("300 ") + Txt(settings.videoStd, 5) + QStringLiteral(" Assemble  ");
-    const QString sourceLabel = QStringLiteral("300 HDSRC 23.98 Fps ");
+    const QString outputLabel = u"300 " % Padded(settings.videoStd, 5) % u" Assemble  ";
     const auto source300 = [&](QString& sourceIn) {
         sourceIn = DigitsToTimeCode(Text(rs, QStringLiteral("Video UB In")), drop);
-        Record300(sourceLabel, Trimmed(rs, QStringLiteral("Camera Roll")), sourceIn,
+        Record300(u"300 HDSRC 23.98 Fps ", Trimmed(rs, QStringLiteral("Camera Roll")), sourceIn,
                   Text(rs, QStringLiteral("Video Duration")), Tenth(false));
+    };
+    const auto output300 = [&] {
+        Record300(outputLabel, vtRoll, Output(QStringLiteral("Video TC In")), Output(QStringLiteral("Video Duration")),
+                  Tenth(drop));
     };
 
     if (version == 1007) {
         if (gbHDResolution) {
-            Record300(QStringLiteral("300 1080  Assemble  "), vtRoll, Text(rs, QStringLiteral("Video TC In")),
+            Record300(u"300 1080  Assemble  ", vtRoll, Text(rs, QStringLiteral("Video TC In")),
                       Text(rs, QStringLiteral("Video Duration")), Tenth(false));
-            Record301(QStringLiteral("301"), standardText, Text(rs, QStringLiteral("Video TC Out")), Tenth(drop),
-                      giVideoFrameRate, drop);
+            Record301(u"301", standardText, Text(rs, QStringLiteral("Video TC Out")), Tenth(drop), giVideoFrameRate,
+                      drop);
             if (userBitsTime) {
                 QString sourceIn;
                 source300(sourceIn);
@@ -279,20 +275,17 @@ void FlexWriter::WriteVideoRecords() {
                                     : FramesToTimeCode(TimeCodeToFrames(sourceIn, giVideoFrameRate, drop) +
                                                            FrameCount(frames.toLongLong()),
                                                        giVideoFrameRate, drop);
-                Line(Txt(QStringLiteral("301 Vid Std 1080Psf/24   Edit Out ") + Txt(sourceOut, 11) +
-                             QStringLiteral(".0 TC Type 24"),
-                         80));
+                Line(Padded(QString(u"301 Vid Std 1080Psf/24   Edit Out " % Padded(sourceOut, 11) % u".0 TC Type 24"),
+                            80));
             }
         }
         if (!settings.hdVideoTC) {
-            Record300(outputLabel, vtRoll, Output(QStringLiteral("Video TC In")), Output(QStringLiteral("Video Duration")),
-                      Tenth(drop));
-            Record301(QStringLiteral("301"), settings.videoStd, Output(QStringLiteral("Video TC Out")), Tenth(drop),
-                      giVideoTCRate, drop);
+            output300();
+            Record301(u"301", settings.videoStd, Output(QStringLiteral("Video TC Out")), Tenth(drop), giVideoTCRate,
+                      drop);
         }
     } else {
-        Record300(outputLabel, vtRoll, Output(QStringLiteral("Video TC In")), Output(QStringLiteral("Video Duration")),
-                  Tenth(drop));
+        output300();
         if (userBitsTime && settings.hdVideoTC) {
             QString sourceIn;
             source300(sourceIn);
@@ -300,28 +293,30 @@ void FlexWriter::WriteVideoRecords() {
     }
 }
 
-// An offset as the colour records write it: " .0123", "-.05", " 0", in seven characters.
-QString OffsetField(const QString& text) { return Txt(vb::Str(vb::Val(text)), 7); }
-
 void FlexWriter::WriteColourDecision() {
-    static const QStringList fields{"Red Slope",  "Green Slope", "Blue Slope", "Red Offset", "Green Offset",
-                                    "Blue Offset", "Red Power",  "Green Power", "Blue Power", "Saturation"};
-    QStringList v;
-    for (const QString& f : fields)
-        v << Text(rs, f);
-    if (vb::Trim(v.join(QString())).isEmpty()) return;
-    Line(QStringLiteral("701 ASC_SOP(") + Txt(v[0], 6) + QLatin1Char(' ') + Txt(v[1], 6) + QLatin1Char(' ') +
-         Txt(v[2], 6) + QStringLiteral(")(") + OffsetField(v[3]) + QLatin1Char(' ') + OffsetField(v[4]) +
-         QLatin1Char(' ') + OffsetField(v[5]) + QStringLiteral(")(") + Txt(v[6], 6) + QLatin1Char(' ') +
-         Txt(v[7], 6) + QLatin1Char(' ') + Txt(v[8], 6) + QLatin1Char(')'));
-    Line(QStringLiteral("702 ASC_SAT ") + Txt(v[9], 6));
+    static const QString fields[] = {QStringLiteral("Red Slope"),   QStringLiteral("Green Slope"),
+                                     QStringLiteral("Blue Slope"),  QStringLiteral("Red Offset"),
+                                     QStringLiteral("Green Offset"), QStringLiteral("Blue Offset"),
+                                     QStringLiteral("Red Power"),   QStringLiteral("Green Power"),
+                                     QStringLiteral("Blue Power"),  QStringLiteral("Saturation")};
+    QString v[10];
+    bool any = false; // a value other than blanks
+    for (int i = 0; i < 10; ++i) {
+        v[i] = Text(rs, fields[i]);
+        any = any || std::any_of(v[i].cbegin(), v[i].cend(), [](QChar c) { return c != QLatin1Char(' '); });
+    }
+    if (!any) return;
+    Line(u"701 ASC_SOP(" % Padded(v[0], 6) % QLatin1Char(' ') % Padded(v[1], 6) % QLatin1Char(' ') % Padded(v[2], 6) %
+         u")(" % offsets[0](v[3]) % QLatin1Char(' ') % offsets[1](v[4]) % QLatin1Char(' ') % offsets[2](v[5]) % u")(" %
+         Padded(v[6], 6) % QLatin1Char(' ') % Padded(v[7], 6) % QLatin1Char(' ') % Padded(v[8], 6) % QLatin1Char(')'));
+    Line(u"702 ASC_SAT " % Padded(v[9], 6));
 }
 
 } // namespace
 
 void ExportFLEx(ExportFile& file, dao::Recordset& events, const ExportSettings& settings, int version) {
     FlexWriter w{file, events, settings, version == 1007 ? 1007 : 1005, ExportVideoStandard(gsVideoStandard), {}, {},
-                 settings.videoUBSource.contains(QLatin1StringView("Time"))};
+                 settings.videoUBSource.contains(QLatin1StringView("Time")), {}};
     w.standardText = w.standard == QLatin1StringView("1080p/24") ? QStringLiteral("1080Psf/24") : w.standard;
     try {
         w.datePattern = ShortDatePattern();

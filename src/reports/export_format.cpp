@@ -1,5 +1,6 @@
 #include "reports/export_format.h"
 
+#include <QStringBuilder>
 #include <cmath>
 
 #include "configuration/config_globals.h"
@@ -57,6 +58,17 @@ QString ExportVersionText(const QString& versionText) {
 
 QString ConvertToOutputRate(const QString& timeCode) {
     if (giVideoFrameRate != 24) return timeCode;
+    // Two frame digits whose converted count is whole: the new digits are made directly.
+    const qsizetype n = timeCode.size();
+    if (n >= 2 && timeCode[n - 2].isDigit() && timeCode[n - 1].isDigit() && timeCode[n - 2].unicode() < 0x80 &&
+        timeCode[n - 1].unicode() < 0x80) {
+        const int frames = (timeCode[n - 2].unicode() - u'0') * 10 + (timeCode[n - 1].unicode() - u'0');
+        const int scaled = giVideoTCRate * frames;
+        if (frames % 4 == 0 && scaled % 24 == 0 && scaled / 24 < 100) {
+            const int converted = scaled / 24;
+            return QStringView(timeCode).left(9) % QChar(u'0' + converted / 10) % QChar(u'0' + converted % 10);
+        }
+    }
     const double frames = vb::Val(timeCode.right(2));
     if (std::fmod(frames, 4.0) != 0) {
         MsgDialog(timeCode + QStringLiteral(" not an A frame, can not convert to output video rate."), 48);

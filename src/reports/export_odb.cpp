@@ -1,6 +1,7 @@
 // The ODB file: eight header lines, three lines describing 26 fields (widths, types, names) and one line of
 // 26 quoted, comma-separated fields per event.
 
+#include <QStringBuilder>
 #include <QStringList>
 #include <array>
 
@@ -40,10 +41,19 @@ constexpr std::array<OdbField, 26> kOdbFields{{
 }};
 
 // One line of quoted fields joined by commas.
+// (OdbValue and OdbLastValue, written into one text.)
 QString QuotedLine(const QStringList& values) {
+    qsizetype size = 0;
+    for (const QString& value : values)
+        size += value.size() + 3;
     QString line;
-    for (qsizetype i = 0; i < values.size(); ++i)
-        line += i + 1 < values.size() ? OdbValue(values[i]) : OdbLastValue(values[i]);
+    line.reserve(size);
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (i > 0) line += QLatin1Char(',');
+        line += QLatin1Char('"');
+        line += values[i];
+        line += QLatin1Char('"');
+    }
     return OneLine(line);
 }
 
@@ -59,8 +69,8 @@ QString StandardCode(const ExportSettings& settings, bool drop) {
 // A drop-frame code keeps ":" between hours, minutes and seconds and ";" before the frames.
 QString DropFrameLayout(const QString& code, bool drop) {
     if (!drop || code.isEmpty()) return code;
-    return code.mid(0, 2) + QLatin1Char(':') + code.mid(3, 2) + QLatin1Char(':') + code.mid(6, 2) + QLatin1Char(';') +
-           code.mid(9, 2);
+    const QStringView c(code);
+    return c.mid(0, 2) % QLatin1Char(':') % c.mid(3, 2) % QLatin1Char(':') % c.mid(6, 2) % QLatin1Char(';') % c.mid(9, 2);
 }
 
 // Prefix and footage in 15 characters: underscores between them when shorter, blanks as underscores.
@@ -140,7 +150,7 @@ void ExportODB(ExportFile& file, dao::Recordset& rs, const ExportSettings& setti
         }
 
         v.clear();
-        v << Text(rs, QStringLiteral("Scene")) + QLatin1Char('-') + Text(rs, QStringLiteral("Take"))
+        v << Text(rs, QStringLiteral("Scene")) % QLatin1Char('-') % Text(rs, QStringLiteral("Take"))
           << Trimmed(rs, QStringLiteral("VT Roll")) << DropFrameLayout(in, drop) << DropFrameLayout(out, drop) << sequence
           << chans << QString() << StandardCode(settings, drop) << Text(rs, QStringLiteral("Camera Roll"))
           << KeycodeText(Text(rs, QStringLiteral("KeyKode In Prefix")), Text(rs, QStringLiteral("KeyKode In")), wild)

@@ -66,6 +66,20 @@ QString DateText(const QVariant& value) {
     return date.isValid() ? date.toString(QStringLiteral("MM/dd/yy")) : QString(8, u' ');
 }
 
+// The events of a roll share few dates: the last date's text is kept.
+struct DateTexts {
+    QDate last;
+    QString text;
+    const QString& operator()(const QVariant& value) {
+        const QDate date = DateOf(value);
+        if (text.isNull() || date != last) {
+            last = date;
+            text = date.isValid() ? date.toString(QStringLiteral("MM/dd/yy")) : QString(8, u' ');
+        }
+        return text;
+    }
+};
+
 // The event record's columns: the common columns, KEYIN/KEYOUT with KeyKode or ink numbers, PERFIN and
 // PERFOUT from version 1.1, the ink numbers, lab roll, daily roll and slate of version 2.0.
 std::vector<Column> EventColumns(FtlVersion version) {
@@ -181,7 +195,7 @@ void AppendRight(QString& line, QStringView text, int width) {
     line.append(text.last(n));
 }
 
-void AppendColumn(QString& line, const Column& column, const QVariant& value, int record) {
+void AppendColumn(QString& line, const Column& column, const QVariant& value, int record, DateTexts& dates) {
     const int w = column.width;
     switch (column.rule) {
     case Rule::Blank:
@@ -200,7 +214,7 @@ void AppendColumn(QString& line, const Column& column, const QVariant& value, in
         AppendLeft(line, QStringView(FtlText(value)).trimmed(), w);
         return;
     case Rule::Date:
-        line.append(DateText(value));
+        line.append(dates(value));
         return;
     case Rule::Drop:
         line.append(!value.isNull() && value.toBool() ? u".T." : u".F.");
@@ -266,13 +280,14 @@ void WriteFtl(FtlVersion version, dao::Recordset& events, const QString& videoMo
         return;
     }
     QString line;
+    std::vector<DateTexts> dates(columns.size()); // one for each column
     for (; !events.Eof(); events.MoveNext()) {
         try {
             if (IsTagEvent(events)) continue;
             ++record;
             line.truncate(0);
             for (size_t c = 0; c < columns.size(); ++c)
-                AppendColumn(line, columns[c], fieldOf[c] >= 0 ? events[fieldOf[c]] : QVariant(), record);
+                AppendColumn(line, columns[c], fieldOf[c] >= 0 ? events[fieldOf[c]] : QVariant(), record, dates[c]);
             sink(line);
         } catch (const std::exception&) {
             // A record that cannot be read is passed over; the next one follows.

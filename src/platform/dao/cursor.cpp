@@ -348,7 +348,7 @@ QVariant Cursor::Value(int column) {
         return Row()[column];
     }
     if (askedValid_ && askedRowId_ == current && askedVersion_ == dataVersion && askedRowFields_ == asked_)
-        return askedRow_[column];
+        return askedRow_.at(column); // at(): a shared row is read, never copied
     const Recordset::FieldSet columns = ReadableColumns(asked_);
     const QVariantList* values = columns ? BlockRow(pos, current, columns) : nullptr;
     if (!values) {
@@ -360,7 +360,7 @@ QVariant Cursor::Value(int column) {
     askedRowId_ = current;
     askedVersion_ = dataVersion;
     askedValid_ = true;
-    return askedRow_[column];
+    return askedRow_.at(column);
 }
 
 QVariantList Cursor::RowAt(int position, const Recordset::FieldSet& columns) {

@@ -1,5 +1,7 @@
 #include "platform/dao/values.h"
 
+#include <algorithm>
+
 #include <QDateTime>
 #include <QHash>
 #include <cmath>
@@ -266,8 +268,11 @@ QVariant ReadValue(sqlite3_stmt* stmt, int column, FieldType type, bool typed) {
     const int stored = sqlite3_column_type(stmt, column);
     if (stored == SQLITE_NULL) return QVariant();
     auto text = [&] {
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
-                                 sqlite3_column_bytes(stmt, column));
+        const char* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        const int size = sqlite3_column_bytes(stmt, column);
+        // Most stored texts are plain ASCII, which reads as Latin-1 at less cost than UTF-8.
+        const bool ascii = std::all_of(bytes, bytes + size, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        return ascii ? QString::fromLatin1(bytes, size) : QString::fromUtf8(bytes, size);
     };
     auto natural = [&]() -> QVariant {
         switch (stored) {
