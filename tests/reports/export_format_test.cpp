@@ -6,6 +6,7 @@
 #include "configuration/config_globals.h"
 #include "reports/export_file.h"
 #include "reports/export_format.h"
+#include "reports/export_text.h"
 #include "support/scoped_value.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_folders.h"
@@ -106,7 +107,7 @@ TEST(ExportFormatTest, ConvertToOutputRate) {
     for (auto [in, out] : {std::pair{"01:00:00:00", "01:00:00:00"}, std::pair{"01:00:00:04", "01:00:00:05"},
                            std::pair{"01:00:00:08", "01:00:00:10"}, std::pair{"01:00:00:12", "01:00:00:15"},
                            std::pair{"01:00:00:16", "01:00:00:20"}, std::pair{"01:00:00:20", "01:00:00:25"},
-                           std::pair{"", "00"}})
+                           std::pair{"01:00:00: 8", "01:00:00:10"}, std::pair{"", "00"}})
         EXPECT_EQ(ConvertToOutputRate(in), QString(out)) << in;
 
     // Off an A frame: one message, and no code.
@@ -119,6 +120,20 @@ TEST(ExportFormatTest, ConvertToOutputRate) {
         ScopedValue r(giVideoFrameRate, other);
         EXPECT_EQ(ConvertToOutputRate("01:00:00:05"), "01:00:00:05");
     }
+}
+
+TEST(ExportFormatTest, FixedWidthFields) {
+    struct Case {
+        QString made, expected;
+    } cases[] = {
+        {Padded(u"ab", 4), "ab  "},         {Padded(u"abcdef", 4), "abcd"},       {Padded(u"", 3), "   "},
+        {RightAligned(u"12", 4), "  12"},   {RightAligned(u"12345", 4), "2345"},  {ZeroPadded(u"12", 5), "00012"},
+        {ZeroPadded(u"1234567", 5), "34567"}, {ZeroPadded(u"", 5), "     "},
+        // In one expression, as the writers make their records.
+        {u"[" % Padded(u"x", 2) % RightAligned(u"7", 3) % ZeroPadded(u"7", 3) % Blanks(2) % u"]", "[x   7007  ]"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.made, c.expected);
 }
 
 TEST(ExportFormatTest, DigitsToTimeCode) {
