@@ -9,6 +9,7 @@
 #include "foundation/footage.h"
 #include "foundation/msgdialog.h"
 #include "platform/vb.h"
+#include "reports/export_text.h"
 #include "strovel_version.h"
 
 namespace strovel {
@@ -21,7 +22,8 @@ const QString kQuote = QStringLiteral("\"");
 // and the last two characters; "" when the text is too short to hold both.
 QString SixDigitFeet(const QString& text, const QString& separator) {
     if (text.size() < 3) return QString();
-    return (QStringLiteral("000000") + text.left(text.size() - 3)).right(6) + separator + text.right(2);
+    const QStringView feet = QStringView(text).first(text.size() - 3);
+    return ZeroPadded(feet.isEmpty() ? QStringView(u"0") : feet, 6) % separator % QStringView(text).last(2);
 }
 
 } // namespace
@@ -123,7 +125,7 @@ QString FlexKeyKodeText(const QVariant& prefix, const QVariant& keyKode, const Q
     const QString feet = SixDigitFeet(keyKode.toString(), separator);
     if (feet.isEmpty()) return QString();
     const QString p = prefix.isNull() ? QString() : prefix.toString();
-    return (p + QStringLiteral("        ")).left(8) + QLatin1Char(' ') + feet;
+    return Padded(p, 8) % QLatin1Char(' ') % feet;
 }
 
 QString FlexInkText(const QString& separator, bool useInk, const QVariant& inkIn, const QVariant& absFramesIn) {
