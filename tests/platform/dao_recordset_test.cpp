@@ -437,4 +437,20 @@ TEST_F(DaoRecordset, FieldsReadOneByOneMatchTheWholeRow) {
     EXPECT_EQ(rs["Name"].toString(), "N057");
 }
 
+TEST_F(DaoRecordset, TextsRepeatedFromRowToRowReadAsStored) {
+    // A walk shares a text equal to the one above it; texts that look alike in bytes must still differ.
+    test::MakeDatabase(Path("Repeat.mdb"), test::kLookupSchema);
+    dao::Database db = ws.OpenDatabase(Path("Repeat.mdb"));
+    const QStringList comments = {"same", "same", QString::fromUtf8("\xc3\x83\xc2\xa9"), QString::fromUtf8("\xc3\xa9"),
+                                  "", "", QString::fromUtf8("\xc3\xa9"), "e", "same"};
+    for (int i = 0; i < comments.size(); ++i)
+        db.Execute("INSERT INTO [Users] ([Name], [Comments], [Level]) VALUES (?, ?, ?)",
+                   {QString("N%1").arg(i), comments[i], i});
+    auto rs = db.OpenRecordset("SELECT * FROM [Users] ORDER BY [Level]", dao::dbOpenDynaset);
+    for (int row = 0; !rs.Eof(); ++row, rs.MoveNext()) {
+        EXPECT_EQ(rs["Comments"].toString(), comments[row]) << row;
+        EXPECT_EQ(rs["Level"].toInt(), row);
+    }
+}
+
 } // namespace

@@ -444,21 +444,28 @@ void Cursor::ReadBlock(RowBlock& block) {
     const int count = static_cast<int>(src->columns.size());
     block.rows.assign(block.ids.size(), QVariantList());
     block.found.assign(block.ids.size(), false);
+    const QVariantList* previous = nullptr; // the row read before: its texts are shared where they repeat
     while (read.Step()) {
         const size_t slot = slotOf.value(sqlite3_column_int64(read.get(), 0), block.ids.size());
         if (slot >= block.ids.size()) continue;
         QVariantList& values = block.rows[slot];
+        const auto value = [&](int at, int c) {
+            const ResultColumn& column = src->columns[c];
+            return previous ? ReadValue(read.get(), at, column.type, column.typed, previous->at(c))
+                            : ReadValue(read.get(), at, column.type, column.typed);
+        };
         if (block.columns) {
             values.resize(count);
             int at = 1;
             for (int c : *block.columns)
-                values[c] = ReadValue(read.get(), at++, src->columns[c].type, src->columns[c].typed);
+                values[c] = value(at++, c);
         } else {
             values.reserve(count);
             for (int i = 0; i < count; ++i)
-                values << ReadValue(read.get(), i + 1, src->columns[i].type, src->columns[i].typed);
+                values << value(i + 1, i);
         }
         block.found[slot] = true;
+        previous = &values;
     }
     read.Reset();
 }

@@ -264,6 +264,21 @@ void BindValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
     }
 }
 
+QVariant ReadValue(sqlite3_stmt* stmt, int column, FieldType type, bool typed, const QVariant& previous) {
+    if (previous.typeId() == QMetaType::QString && sqlite3_column_type(stmt, column) == SQLITE_TEXT &&
+        (!typed || type == dbText || type == dbMemo)) {
+        const char* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        const int size = sqlite3_column_bytes(stmt, column);
+        const QString& text = *static_cast<const QString*>(previous.constData());
+        // Equal only when every byte is ASCII and matches its character (UTF-8 and UTF-16 agree there).
+        if (text.size() == size && std::equal(bytes, bytes + size, text.cbegin(), [](char b, QChar c) {
+                return static_cast<unsigned char>(b) < 0x80 && c.unicode() == static_cast<unsigned char>(b);
+            }))
+            return previous;
+    }
+    return ReadValue(stmt, column, type, typed);
+}
+
 QVariant ReadValue(sqlite3_stmt* stmt, int column, FieldType type, bool typed) {
     const int stored = sqlite3_column_type(stmt, column);
     if (stored == SQLITE_NULL) return QVariant();

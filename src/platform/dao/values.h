@@ -71,6 +71,9 @@ QVariant ToStored(const ColumnInfo& column, const QVariant& value);
 void BindValue(sqlite3_stmt* stmt, int index, const QVariant& value);
 // Reads one result column; a declared type of the stored schema turns 0/1 into a Boolean and ISO text into a date.
 QVariant ReadValue(sqlite3_stmt* stmt, int column, FieldType type, bool typed);
+// The same, given the value read before from the same column: an equal ASCII text gives that value again, its
+// text shared instead of made anew (rows in a run repeat most of their texts).
+QVariant ReadValue(sqlite3_stmt* stmt, int column, FieldType type, bool typed, const QVariant& previous);
 FieldType TypeOfDeclared(const char* declared, bool* known);
 
 // ISO-8601 text of a date value, as dates are stored.
