@@ -48,7 +48,8 @@ bool IsSelect(const QString& text) {
 int Source::FindColumn(const QString& name) const {
     // Callers name fields with the same texts row after row: the answer for a text is kept (in a slot chosen
     // by where the text lies) and given again for an equal text without a look-up.
-    NameHint& hint = hints[(reinterpret_cast<quintptr>(name.constData()) / sizeof(QChar)) % hints.size()];
+    const quint64 at = quint64(reinterpret_cast<quintptr>(name.constData())) * 0x9E3779B97F4A7C15ull; // spread
+    NameHint& hint = hints[(at >> 56) % hints.size()];
     if (!hint.text.isNull() && hint.text == name) return hint.column;
     int column = -1;
     auto found = byName.constFind(name);

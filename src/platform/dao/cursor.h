@@ -53,7 +53,7 @@ private:
         QString text;
         int column = -1;
     };
-    mutable std::array<NameHint, 64> hints;
+    mutable std::array<NameHint, 256> hints;
 };
 
 // One row added to or taken from a keyset after it was read, numbered in the order of all such changes.
