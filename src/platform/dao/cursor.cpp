@@ -229,6 +229,8 @@ void Cursor::Close() {
     if (!open) return;
     StopReading();
     statements_.clear();
+    blockRead_ = nullptr;
+    blockReadColumns_.reset();
     writes_.clear();
     blocks_.clear();
     open = false;
@@ -421,21 +423,26 @@ const QVariantList* Cursor::BlockRow(int position, qint64 id, const Recordset::F
 
 void Cursor::ReadBlock(RowBlock& block) {
     // One statement with a fixed number of marks serves every block of a column set; marks left unbound are NULL.
-    const QString marks = QStringList(kBlockRows, "?").join(", ");
-    QString sql;
-    if (block.columns) {
-        // Only the columns asked for leave the select (the outer select is flattened into the inner one).
-        QStringList names;
-        for (int c : *block.columns)
-            names << QuoteName(src->columns[c].name);
-        sql = "SELECT __strovel_rowid, " + names.join(", ") + " FROM (SELECT " + src->qualifier +
-              ".rowid AS __strovel_rowid, " + src->selectList + " FROM " + src->fromItem +
-              ") WHERE __strovel_rowid IN (" + marks + ")";
-    } else {
-        sql = "SELECT " + src->qualifier + ".rowid, " + src->selectList + " FROM " + src->fromItem + " WHERE " +
-              src->qualifier + ".rowid IN (" + marks + ")";
+    // A walk reads block after block with one column set: its statement is kept at hand.
+    if (!blockRead_ || blockReadColumns_ != block.columns || !block.columns) {
+        const QString marks = QStringList(kBlockRows, "?").join(", ");
+        QString sql;
+        if (block.columns) {
+            // Only the columns asked for leave the select (the outer select is flattened into the inner one).
+            QStringList names;
+            for (int c : *block.columns)
+                names << QuoteName(src->columns[c].name);
+            sql = "SELECT __strovel_rowid, " + names.join(", ") + " FROM (SELECT " + src->qualifier +
+                  ".rowid AS __strovel_rowid, " + src->selectList + " FROM " + src->fromItem +
+                  ") WHERE __strovel_rowid IN (" + marks + ")";
+        } else {
+            sql = "SELECT " + src->qualifier + ".rowid, " + src->selectList + " FROM " + src->fromItem + " WHERE " +
+                  src->qualifier + ".rowid IN (" + marks + ")";
+        }
+        blockRead_ = &Cached(sql);
+        blockReadColumns_ = block.columns;
     }
-    Statement& read = Cached(sql);
+    Statement& read = *blockRead_;
     read.Reset();
     QHash<qint64, size_t> slotOf;
     for (size_t i = 0; i < block.ids.size(); ++i) {

@@ -185,6 +185,8 @@ private:
     std::vector<std::pair<int, qint64>> autoValues_; // AutoNumber columns of the row being added
     std::vector<RowBlock> blocks_;                   // the most recently used last
     QHash<QString, std::shared_ptr<Statement>> statements_;
+    Statement* blockRead_ = nullptr;             // the last block read's statement (one of statements_)
+    Recordset::FieldSet blockReadColumns_;       // and its columns
     QHash<QByteArray, std::shared_ptr<Statement>> writes_; // by edit mode and the columns written
 };
 
