@@ -339,17 +339,18 @@ QVariant Cursor::Value(int column) {
     if (deleted) Raise(errRecordDeleted);
     if (column < 0 || column >= static_cast<int>(src->columns.size())) Raise(errItemNotFound);
     const quint64 dataVersion = ws().dataVersion;
-    if ((rowValid && rowId == current && rowVersion == dataVersion) || src->materialized ||
-        (src->tableKind && keys->order.isEmpty()))
-        return Row()[column];
-    if (!asked_ || !std::binary_search(asked_->begin(), asked_->end(), column)) {
+    if (src->materialized || (src->tableKind && keys->order.isEmpty())) return Row()[column];
+    const bool asked = asked_ && std::binary_search(asked_->begin(), asked_->end(), column);
+    if (!asked) {
         // A field asked for the first time comes with the whole row; later rows read the fields asked for so
-        // far, so a walk settles on one narrower statement after its first row.
+        // far. A field read from a whole row counts as asked too, so a walk settles on one narrower statement
+        // after its first row instead of widening it field by field.
         auto wider = std::make_shared<std::vector<int>>(asked_ ? *asked_ : std::vector<int>());
         wider->insert(std::upper_bound(wider->begin(), wider->end(), column), column);
         asked_ = std::move(wider);
         return Row()[column];
     }
+    if (rowValid && rowId == current && rowVersion == dataVersion) return Row()[column];
     if (askedValid_ && askedRowId_ == current && askedVersion_ == dataVersion && askedRowFields_ == asked_)
         return askedRow_.at(column); // at(): a shared row is read, never copied
     const Recordset::FieldSet columns = ReadableColumns(asked_);
