@@ -17,12 +17,24 @@ ExportFile::ExportFile(const QString& path) : file_(path) {
 ExportFile::~ExportFile() { Close(); }
 
 void ExportFile::WriteLine(QStringView line) {
-    // Each character becomes its one byte in place (as ToCodePage gives it), then CR LF.
+    // Each character becomes its one byte in place (as ToCodePage gives it), then CR LF. A line of ASCII
+    // alone (the usual one) is copied by a plain loop.
     const qsizetype at = buffer_.size();
-    buffer_.resize(at + line.size() + 2);
+    const qsizetype n = line.size();
+    buffer_.resize(at + n + 2);
     char* out = buffer_.data() + at;
-    for (QChar c : line)
-        *out++ = codepage::EncodeChar(c.unicode());
+    const char16_t* in = line.utf16();
+    char16_t all = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        all |= in[i];
+    if (all < 0x80) {
+        for (qsizetype i = 0; i < n; ++i)
+            out[i] = static_cast<char>(in[i]);
+    } else {
+        for (qsizetype i = 0; i < n; ++i)
+            out[i] = codepage::EncodeChar(in[i]);
+    }
+    out += n;
     *out++ = '\r';
     *out = '\n';
     if (buffer_.size() >= kFlushSize) Flush();

@@ -340,7 +340,7 @@ QVariant Cursor::Value(int column) {
     if (column < 0 || column >= static_cast<int>(src->columns.size())) Raise(errItemNotFound);
     const quint64 dataVersion = ws().dataVersion;
     if (src->materialized || (src->tableKind && keys->order.isEmpty())) return Row()[column];
-    const bool asked = asked_ && std::binary_search(asked_->begin(), asked_->end(), column);
+    const bool asked = static_cast<size_t>(column) < askedMask_.size() && askedMask_[static_cast<size_t>(column)];
     if (!asked) {
         // A field asked for the first time comes with the whole row; later rows read the fields asked for so
         // far. A field read from a whole row counts as asked too, so a walk settles on one narrower statement
@@ -348,6 +348,8 @@ QVariant Cursor::Value(int column) {
         auto wider = std::make_shared<std::vector<int>>(asked_ ? *asked_ : std::vector<int>());
         wider->insert(std::upper_bound(wider->begin(), wider->end(), column), column);
         asked_ = std::move(wider);
+        askedMask_.resize(src->columns.size());
+        askedMask_[static_cast<size_t>(column)] = true;
         return Row()[column];
     }
     if (rowValid && rowId == current && rowVersion == dataVersion) return Row()[column];

@@ -172,6 +172,7 @@ private:
     Statement& Cached(const QString& sql);
 
     Recordset::FieldSet asked_;  // the fields read one by one, ascending
+    std::vector<bool> askedMask_; // the same by column, for a quick test
     QVariantList askedRow_;      // the current row's fields of askedRowFields_ (the others Null)
     Recordset::FieldSet askedRowFields_;
     qint64 askedRowId_ = -1;
