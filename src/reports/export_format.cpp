@@ -10,6 +10,7 @@
 #include "foundation/msgdialog.h"
 #include "platform/vb.h"
 #include "reports/export_text.h"
+#include "reports/report_rules.h"
 #include "strovel_version.h"
 
 namespace strovel {
@@ -37,16 +38,7 @@ QString ExportVideoStandard(const QString& videoStandard) {
 }
 
 QString ExportVideoStdText(const QString& videoStandard, bool hdVideoTC, int videoTCRate) {
-    const QString std = ExportVideoStandard(videoStandard);
-    if ((std == QLatin1StringView("NTSC") || std == QLatin1StringView("525i/60")) && videoTCRate == 30)
-        return QStringLiteral("NTSC ");
-    if ((std == QLatin1StringView("PAL") || std == QLatin1StringView("625i/50")) && videoTCRate == 25)
-        return QStringLiteral("PAL  ");
-    if (std == QLatin1StringView("1080p/24") || std == QLatin1StringView("1080i/60"))
-        return hdVideoTC ? QStringLiteral("1080 ") : QStringLiteral("NTSC ");
-    if (std == QLatin1StringView("1080i/50")) return hdVideoTC ? QStringLiteral("1080 ") : QStringLiteral("PAL  ");
-    if (std == QLatin1StringView("720p/60")) return hdVideoTC ? QStringLiteral("720  ") : QStringLiteral("NTSC ");
-    return QString();
+    return VideoModeFor(videoStandard, hdVideoTC, videoTCRate).text;
 }
 
 QString ExportVersionText(const QString& versionText) {

@@ -1,6 +1,7 @@
 #include "reports/report_rules.h"
 
 #include "foundation/textutil.h"
+#include "reports/export_format.h"
 #include "platform/vb.h"
 
 #include <cmath>
@@ -73,7 +74,8 @@ QString ExportPattern(const QString& target, int selectedRows, bool hd, int form
 
 bool RollIdFitsFileName(const QString& rollId) { return !rollId.contains(QLatin1Char('/')); }
 
-VideoModeText VideoModeFor(const QString& standard, bool hd, int videoTCRate) {
+VideoModeText VideoModeFor(const QString& videoStandard, bool hd, int videoTCRate) {
+    const QString standard = ExportVideoStandard(videoStandard); // a fractional rate as its family's whole one
     const auto at = [&](int rate, const char* text) {
         return VideoModeText{true, videoTCRate == rate, videoTCRate == rate ? QString::fromLatin1(text) : QString()};
     };

@@ -36,9 +36,10 @@ QString ExportPattern(const QString& target, int selectedRows, bool hd, int form
 // Whether a roll id (trimmed) can stand in a file name: it must not hold a folder separator.
 bool RollIdFitsFileName(const QString& rollId);
 
-// The five-character video-mode text of a run by the configuration's standard, the HD box and the video
-// time-code rate. `known` is False for a standard the table does not name (the text then stays as it was);
-// `rateOk` is False when the standard's rate condition fails (the text then stays as well).
+// The five-character video-mode text of a run by the configuration's standard (a fractional rate read as its
+// family's whole one, ExportVideoStandard), the HD box and the video time-code rate. `known` is False for a
+// standard the table does not name (the text then stays as it was); `rateOk` is False when the standard's rate
+// condition fails (the text then stays as well).
 struct VideoModeText {
     bool known = false;
     bool rateOk = true;

@@ -95,7 +95,9 @@ TEST(ReportRules, VideoModeTextByStandardHdBoxAndRate) {
         {"1080i/60", false, 30, true, true, "NTSC "}, {"1080i/60", false, 25, true, false, ""},
         {"1080i/50", false, 25, true, true, "PAL  "}, {"1080i/50", true, 30, true, true, "1080 "},
         {"720p/60", true, 30, true, true, "720  "},   {"720p/60", false, 30, true, true, "NTSC "},
-        {"525i/59.94", false, 30, false, true, ""},   {"1080p/23.98", true, 30, false, true, ""},
+        // Fractional rates read as their family's whole rate.
+        {"525i/59.94", false, 30, true, true, "NTSC "}, {"1080p/23.98", true, 30, true, true, "1080 "},
+        {"525i/59.94", false, 25, true, false, ""},     {"HDTV", false, 30, false, true, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.standard);
