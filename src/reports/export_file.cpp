@@ -43,7 +43,7 @@ void ExportFile::WriteLine(QStringView line) {
 void ExportFile::Flush() {
     if (buffer_.isEmpty()) return;
     if (file_.isOpen() && file_.write(buffer_) != buffer_.size() && error_.isEmpty()) error_ = file_.errorString();
-    buffer_.clear();
+    buffer_.resize(0); // keeps its room for the next block (clear() would free it)
 }
 
 bool ExportFile::Close() {
