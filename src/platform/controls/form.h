@@ -160,7 +160,6 @@ private:
     bool modal_ = false;
     Form* owner_ = nullptr;
     Control* active_ = nullptr;
-    unsigned focusRequests_ = 0;
     CommandButton* default_ = nullptr;
     CommandButton* cancel_ = nullptr;
     std::vector<Control*> controls_;
