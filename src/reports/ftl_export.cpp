@@ -74,7 +74,7 @@ struct DateTexts {
         const QDate date = DateOf(value);
         if (text.isNull() || date != last) {
             last = date;
-            text = date.isValid() ? date.toString(QStringLiteral("MM/dd/yy")) : QString(8, u' ');
+            text = DateText(value);
         }
         return text;
     }
