@@ -1,0 +1,96 @@
+// The window driver works a drawn window as the operator does: keys and clicks reach the models.
+#include "platform/controls/controls.h"
+#include "support/scripted_prompts.h"
+#include "support/window_driver.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+using namespace strovel;
+using namespace strovel::controls;
+using namespace strovel::test;
+
+namespace {
+
+class frmDriven : public Form {
+public:
+    Label lblName{*this, "lblName"};
+    TextBox txtName{*this, "txtName"};
+    CheckBox chkOn{*this, "chkOn"};
+    CommandButton btnOK{*this, "btnOK"};
+    CommandButton btnCancel{*this, "btnCancel"};
+    std::vector<QString> log;
+
+    frmDriven() : Form("frmDriven", FormKind::Dialog) {
+        lblName.SetCaption("Name:");
+        lblName.Move(120, 120, 900, 255);
+        txtName.Move(1080, 120, 2000, 315);
+        chkOn.Move(1080, 540, 2000, 315);
+        chkOn.SetCaption("On");
+        btnOK.Move(1080, 960, 900, 375);
+        btnOK.SetCaption("OK");
+        btnOK.SetDefault(true);
+        btnCancel.Move(2100, 960, 900, 375);
+        btnCancel.SetCaption("Cancel");
+        btnCancel.SetCancel(true);
+        Move(0, 0, 3600, 1800);
+        txtName.LostFocus = [this] { log.push_back("left " + txtName.Text()); };
+        btnOK.Click = [this] {
+            log.push_back("OK " + txtName.Text());
+            Hide();
+        };
+        btnCancel.Click = [this] {
+            log.push_back("Cancel");
+            Hide();
+        };
+    }
+};
+
+TEST(WindowDriver, TypesTabsAndClicksOnAModelessWindow) {
+    OnScreen screen;
+    frmDriven f;
+    WindowDriver w(f);
+    w.click("txtName").type("Reel 1");
+    EXPECT_EQ(f.txtName.Text(), "Reel 1");
+    EXPECT_EQ(w.focused(), "txtName");
+    w.tab();
+    EXPECT_EQ(w.focused(), "chkOn");
+    EXPECT_EQ(f.log, std::vector<QString>{"left Reel 1"});
+    w.key(Qt::Key_Space);
+    EXPECT_EQ(f.chkOn.Value(), vbChecked);
+    f.txtName.SetEnabled(false);
+    EXPECT_FALSE(w.enabled("txtName"));
+    EXPECT_EQ(w.text("lblName"), "Name:");
+    w.click("btnOK");
+    EXPECT_FALSE(f.Visible());
+    EXPECT_FALSE(w.visible("btnOK"));
+    f.UnloadForm();
+}
+
+TEST(WindowDriver, DrivesAModalWindowUntilTheOperatorClosesIt) {
+    OnScreen screen;
+    ScriptedPrompts prompts;
+    const struct {
+        const char* how;
+        std::function<void(WindowDriver&)> operate;
+        const char* closed;
+    } cases[] = {
+        {"Enter", [](WindowDriver& w) { w.type("ab").enter(); }, "OK ab"},
+        {"Esc", [](WindowDriver& w) { w.type("ab").esc(); }, "Cancel"},
+        {"click", [](WindowDriver& w) { w.type("ab").click("btnCancel"); }, "Cancel"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        frmDriven f;
+        prompts.answerWindow("frmDriven", [&](ModalWindow& window) {
+            return DriveModal(window, [&](WindowDriver& w) {
+                EXPECT_EQ(w.focused(), "txtName");
+                c.operate(w);
+            });
+        });
+        f.Show(vbModal);
+        EXPECT_NE(std::find(f.log.begin(), f.log.end(), c.closed), f.log.end());
+    }
+}
+
+} // namespace
