@@ -146,6 +146,10 @@ void frmTCHOWizard::StartLearning() {
 
 void frmTCHOWizard::Poll() {
     const QByteArray reply = SenseHeadOffsetStats(true);
+    if (reply.isEmpty()) {
+        ShowNoReply();
+        return;
+    }
     const HeadOffsetReading reading =
         ReadHeadOffsetStats(reply, StatsReader::FilmTCWizard, row_.filmGauge, gbVideo1080p24);
     if (!reading.valid) return;
@@ -190,6 +194,10 @@ void frmTCHOWizard::BoxChanged() {
 
 int frmTCHOWizard::LearnedOffset() const {
     return FilmTCLearnOffset(BoxOffset(), CaptionNumber(lblTCError.Caption()), CaptionNumber(lblTCPhase.Caption()));
+}
+
+bool frmTCHOWizard::ReferenceAccepted() const {
+    return !CheckTimeCode(medFrameNumber.Text(), 30, false).value.isEmpty();
 }
 
 void frmTCHOWizard::SendOffset() {

@@ -24,6 +24,7 @@ protected:
     void BoxChanged() override;
     int LearnedOffset() const override;
     void SendOffset() override;
+    bool ReferenceAccepted() const override;
 
 private:
     FilmTCKind kind_;

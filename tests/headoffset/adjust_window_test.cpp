@@ -161,3 +161,19 @@ TEST_F(AdjustTest, UnitThatStopsAnsweringChangesNothing) {
     ExpectBox("(Sense Head Offset Stats) message has timed out");
     EXPECT_EQ(gKeyKodeAdjust(owner, Row(3000), FilmTCKind::ARRI), "-1");
 }
+
+// A poll without a reply puts "No reply" in place of the last reading.
+TEST_F(AdjustTest, APollWithoutAReplyShowsNoReply) {
+    frmHOAdjust f(Row(3000));
+    f.LoadForm();
+    unit.setHeadOffsetReplies(0x38, {Reading(0xFB, 5), std::nullopt});
+    f.Poll();
+    ASSERT_EQ(f.lblKKError.Caption(), "-5");
+    prompts.answerMsgDialog("OK", "has NOT been acknowledged");
+    f.Poll();
+    EXPECT_EQ(f.lblTelecineStatus.Caption(), "No reply");
+    EXPECT_EQ(f.lblKKError.Caption(), "");
+    EXPECT_EQ(f.lblKKPerf.Caption(), "");
+    EXPECT_EQ(prompts.unanswered(), 0u);
+    f.UnloadForm();
+}
