@@ -239,7 +239,6 @@ TEST_F(WizardTest, KeyKodeFinishedRefusesAnOffsetOutsideItsRange) {
 // A poll without a reply takes the last reading, its suggestion and Learn away until the next
 // reading comes.
 TEST_F(WizardTest, APollWithoutAReplyShowsNoReplyAndDisablesLearn) {
-    const QString timeout = "has NOT been acknowledged";
     {
         frmHOWizard f(Row(3000));
         f.LoadForm();
@@ -248,7 +247,6 @@ TEST_F(WizardTest, APollWithoutAReplyShowsNoReplyAndDisablesLearn) {
         f.Poll();
         ASSERT_TRUE(f.btnLearn.Enabled());
         ASSERT_TRUE(f.lblAdjustby.Visible());
-        prompts.answerMsgDialog("OK", timeout);
         f.Poll();
         EXPECT_EQ(f.lblTelecineStatus.Caption(), "No reply");
         EXPECT_EQ(f.lblKKError.Caption(), "");
@@ -264,7 +262,6 @@ TEST_F(WizardTest, APollWithoutAReplyShowsNoReplyAndDisablesLearn) {
         unit.setHeadOffsetReplies(0x3A, {Reading(1, 20), std::nullopt});
         f.Poll();
         ASSERT_TRUE(f.btnLearn.Enabled());
-        prompts.answerMsgDialog("OK", timeout);
         f.Poll();
         EXPECT_EQ(f.lblTelecineStatus.Caption(), "No reply");
         EXPECT_EQ(f.lblTCError.Caption(), "");
