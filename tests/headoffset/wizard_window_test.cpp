@@ -247,6 +247,8 @@ TEST_F(WizardTest, APollWithoutAReplyShowsNoReplyAndDisablesLearn) {
         f.Poll();
         ASSERT_TRUE(f.btnLearn.Enabled());
         ASSERT_TRUE(f.lblAdjustby.Visible());
+        // The link tells of the first time-out only.
+        prompts.answerMsgDialog("OK", "(Sense Head Offset Stats) message has timed out");
         f.Poll();
         EXPECT_EQ(f.lblTelecineStatus.Caption(), "No reply");
         EXPECT_EQ(f.lblKKError.Caption(), "");
