@@ -225,7 +225,22 @@ FormView::FormView(Form& form, bool asDialog, QWidget* parent) : form_(form) {
     }
     top_->setObjectName(form.Name());
     if (menuBar_) BuildMenus();
+    ChainTabOrder();
     BindForm();
+}
+
+// The Tab key follows the controls' TabIndex (registration order unless a window sets its own).
+void FormView::ChainTabOrder() {
+    std::vector<Control*> order(form_.Controls().begin(), form_.Controls().end());
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Control* a, const Control* b) { return a->TabIndex() < b->TabIndex(); });
+    QWidget* previous = nullptr;
+    for (Control* c : order) {
+        const auto it = widgets_.find(c);
+        if (it == widgets_.end() || !(it->second->focusPolicy() & Qt::TabFocus)) continue;
+        if (previous) QWidget::setTabOrder(previous, it->second);
+        previous = it->second;
+    }
 }
 
 FormView::~FormView() {

@@ -91,6 +91,7 @@ public:
 
 private:
     void BuildChildren(const Control* container, QWidget* into);
+    void ChainTabOrder();
     void BuildMenus();
     QWidget* PageOf(Control* tabStrip, int page);
     void BindForm();

@@ -583,9 +583,15 @@ void ApplyCommon(const Control& control, QWidget* widget) {
                 for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
                     palette.setColor(group, role, ToQColor(control.ForeColor()));
         if (ownBack) {
-            palette.setColor(QPalette::Window, ToQColor(control.BackColor()));
-            palette.setColor(QPalette::Base, ToQColor(control.BackColor()));
-            palette.setColor(QPalette::Button, ToQColor(control.BackColor()));
+            const QColor back = ToQColor(control.BackColor());
+            palette.setColor(QPalette::Window, back);
+            palette.setColor(QPalette::Base, back);
+            palette.setColor(QPalette::Button, back);
+            // The greyed text of a disabled control stays readable on a light back colour of its own
+            // (the style's grey nearly matches a light grey back).
+            if (back.lightness() >= 128)
+                for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                    palette.setColor(QPalette::Disabled, role, back.darker(250));
         }
         widget->setPalette(palette);
         widget->setAutoFillBackground(ownBack);
