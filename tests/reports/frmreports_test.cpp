@@ -208,9 +208,12 @@ TEST_F(FrmReportsTest, SaveReportWaitsForATargetName) {
     EXPECT_FALSE(w.enabled("btnOK_2"));
     w.click("btnOK_2");
     EXPECT_TRUE(d->Visible()) << "nothing ran";
-    w.click("txtTarget").type(folders.programFile("events.pdf"));
+    const QString target = folders.programFile("events.pdf");
+    w.click("txtTarget").type(target);
     EXPECT_TRUE(w.enabled("btnOK_2"));
-    w.ctrl('a').key(Qt::Key_Delete);
+    w.key(Qt::Key_End);
+    for (int i = 0; i < target.size(); ++i)
+        w.key(Qt::Key_Backspace);
     EXPECT_FALSE(w.enabled("btnOK_2"));
     EXPECT_TRUE(prompts.asked().empty());
 }

@@ -66,9 +66,9 @@ public:
         button("btnZoomIn", QStringLiteral("Zoom &In"), [this] { view_->zoomIn(); });
         button("btnZoomOut", QStringLiteral("Zoom &Out"), [this] { view_->zoomOut(); });
         previous_ = button("btnPreviousPage", QStringLiteral("P&revious Page"),
-                           [this] { view_->setCurrentPage(view_->currentPage() - 1); });
+                           [this] { TurnTo(view_->currentPage() - 1); });
         next_ = button("btnNextPage", QStringLiteral("&Next Page"),
-                       [this] { view_->setCurrentPage(view_->currentPage() + 1); });
+                       [this] { TurnTo(view_->currentPage() + 1); });
         page_ = new QLabel(this);
         page_->setObjectName(QStringLiteral("lblPage"));
         bar->addWidget(page_);
@@ -90,6 +90,10 @@ private:
         page_->setText(pages > 0 ? QStringLiteral("Page %1 of %2").arg(page).arg(pages) : QString());
         previous_->setEnabled(page > 1);
         next_->setEnabled(page < pages);
+    }
+    void TurnTo(int page) {
+        view_->setCurrentPage(page);
+        ShowPage();
     }
     // The report on a printer chosen in the printer dialog.
     void Print() {
