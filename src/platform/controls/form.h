@@ -52,8 +52,14 @@ WindowHost* CurrentWindowHost();
 struct LayoutCell {
     LayoutCell(Control& control, int span = 1) : controls{&control}, span(span) {}
     LayoutCell(std::vector<Control*> controls, int span = 1) : controls(std::move(controls)), span(span) {}
+    // The cell keeps its room while its controls are hidden, so that showing them moves nothing else.
+    LayoutCell& KeepingRoom() {
+        keepRoom = true;
+        return *this;
+    }
     std::vector<Control*> controls;
     int span = 1;
+    bool keepRoom = false;
 };
 using LayoutRow = std::vector<LayoutCell>;
 
