@@ -55,9 +55,17 @@ public:
             }
             return false;
         case QEvent::KeyPress: {
+            // Keys no control took: Esc presses the cancel button (even when the control left refuses to be
+            // left, so Esc always closes), Enter the default button.
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Escape) {
-                form_->PressEscape();
+                if (CommandButton* cancel = form_->CancelButton()) PressByKey(*cancel, true);
+                return true;
+            }
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                CommandButton* button = form_->DefaultButton();
+                if (!button) return false;
+                PressByKey(*button, false);
                 return true;
             }
             return false;
@@ -106,6 +114,13 @@ public:
     }
 
 private:
+    void PressByKey(CommandButton& button, bool whateverTheFocus) {
+        if (QWidget* w = top_->findChild<QWidget*>(button.objectName()))
+            ActByKey(button, w, [&button] { button.UserClick(); }, whateverTheFocus);
+        else
+            button.UserClick();
+    }
+
     // The window's place as the user left it, moved or sized. A maximised window's contents follow its size
     // as a normal window's do (a child window is hidden while its frame maximises); only a normal window's
     // place is its own.

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
@@ -22,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcutEvent>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStyle>
@@ -115,6 +117,17 @@ public:
                 if (!control_->UserKeyPress(ascii)) return true;
             }
         }
+        // A press that moved the focus here, where the control left refused it and put it back (after its
+        // message), does nothing more: as on the platform, the refusal took the press.
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+            auto* widget = static_cast<QWidget*>(watched);
+            refusedPress_ = widget->isActiveWindow() && (widget->focusPolicy() & Qt::ClickFocus) && !widget->hasFocus();
+            if (refusedPress_) return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease && refusedPress_) {
+            refusedPress_ = false;
+            return true;
+        }
         if (event->type() == QEvent::FocusIn && !life_.expired() && control_->CanFocus() &&
             control_->form().ActiveControl() != control_) {
             try {
@@ -141,6 +154,7 @@ private:
     std::function<void()> refresh_;
     int id_ = 0;
     bool refreshing_ = false;
+    bool refusedPress_ = false;
 };
 
 // Sends typed characters to a text model, so KeyPress, Locked, MaxLength and the mask decide what is typed.
@@ -362,9 +376,32 @@ QWidget* ListWidget(ListBox& list, QWidget* parent) {
     return w;
 }
 
+// A button's access key ("&Test") acts as ActByKey says, not as Qt's click that leaves the focus where it is.
+class AccessKey : public QObject {
+public:
+    AccessKey(Control& control, QWidget* w, std::function<void()> act)
+        : QObject(w), control_(control), life_(control.LifeToken()), widget_(w), act_(std::move(act)) {
+        w->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        // Two controls with one access key: Qt moves the focus between them, as the platform does.
+        if (event->type() != QEvent::Shortcut || life_.expired() || static_cast<QShortcutEvent*>(event)->isAmbiguous())
+            return false;
+        ActByKey(control_, widget_, act_);
+        return true;
+    }
+
+private:
+    Control& control_;
+    std::weak_ptr<int> life_;
+    QWidget* widget_;
+    std::function<void()> act_;
+};
+
 QWidget* CheckWidget(CheckBox& check, QWidget* parent) {
     auto* w = new QCheckBox(parent);
     w->setTristate(true);
+    new AccessKey(check, w, [&check] { check.UserClick(); });
     QObject::connect(w, &QCheckBox::clicked, w, WhileAlive(check, [&check] { check.UserClick(); }));
     BindRefresh(check, w, [&check, w] {
         ApplyCommon(check, w);
@@ -379,6 +416,7 @@ QWidget* CheckWidget(CheckBox& check, QWidget* parent) {
 QWidget* OptionWidget(OptionButton& option, QWidget* parent) {
     auto* w = new QRadioButton(parent);
     w->setAutoExclusive(false); // the models keep the group
+    new AccessKey(option, w, [&option] { option.UserClick(); });
     QObject::connect(w, &QRadioButton::clicked, w, WhileAlive(option, [&option] { option.UserClick(); }));
     BindRefresh(option, w, [&option, w] {
         ApplyCommon(option, w);
@@ -395,19 +433,30 @@ public:
         w->setMouseTracking(true);
         w->installEventFilter(this);
     }
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
-        if (life_.expired() ||
-            (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseMove))
+        if (life_.expired()) return false;
+        // A window that comes up while the button is held (a message) takes the release: the press ends here.
+        if (type == QEvent::WindowDeactivate && held_) {
+            held_ = false;
+            const QPoint at = static_cast<QWidget*>(watched)->mapFromGlobal(QCursor::pos());
+            button_.UserMouseUp(1, 0, PixelsToTwipsX(at.x()), PixelsToTwipsY(at.y()));
+            return false;
+        }
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseMove)
             return false;
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const MouseArgs m = MouseArgsOf(*mouse, mouse->position().toPoint());
-        if (type == QEvent::MouseButtonPress)
+        if (type == QEvent::MouseButtonPress) {
+            held_ = true;
             button_.UserMouseDown(m.button, m.shift, m.x, m.y);
-        else if (type == QEvent::MouseButtonRelease)
+        } else if (type == QEvent::MouseButtonRelease) {
+            if (!held_) return false; // the press ended already
+            held_ = false;
             button_.UserMouseUp(m.button, m.shift, m.x, m.y);
-        else
+        } else {
             button_.UserMouseMove(ButtonsHeld(*mouse), m.shift, m.x, m.y);
+        }
         return false;
     }
 
@@ -419,12 +468,14 @@ private:
     }
     CommandButton& button_;
     std::weak_ptr<int> life_;
+    bool held_ = false;
 };
 
 QWidget* ButtonWidget(CommandButton& button, QWidget* parent) {
     auto* w = new QPushButton(parent);
     w->setAutoDefault(false);
     new ButtonMouse(button, w);
+    new AccessKey(button, w, [&button] { button.UserClick(); });
     QObject::connect(w, &QPushButton::clicked, w, WhileAlive(button, [&button] { button.UserClick(); }));
     BindRefresh(button, w, [&button, w] {
         ApplyCommon(button, w);
@@ -541,6 +592,15 @@ QString PlainCaption(const QString& caption) {
     }
     // A carriage return alone breaks the line too, as CR LF and LF do.
     return out.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+void ActByKey(Control& control, QWidget* widget, const std::function<void()>& act, bool whateverTheFocus) {
+    if (!control.CanFocus()) return;
+    const std::weak_ptr<int> life = control.LifeToken();
+    // The focus moves on screen first, so that the widget left ends its work (a grid's cell editor writes its
+    // cell) before the models follow with Validate, LostFocus and GotFocus.
+    widget->setFocus(Qt::ShortcutFocusReason);
+    if (!life.expired() && (whateverTheFocus || control.form().ActiveControl() == &control)) act();
 }
 
 void BindRefresh(Control& control, QWidget* widget, std::function<void()> refresh) {
