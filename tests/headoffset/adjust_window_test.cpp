@@ -84,6 +84,26 @@ TEST_F(AdjustTest, ApplysAccessKeySendsTheClampedOffset) {
     gKeyKodeAdjust(owner, Row(3000), FilmTCKind::ARRI);
 }
 
+// Tab leaves the box for the arrows, one stop of the window, and the box is clamped and sent as it is left.
+TEST_F(AdjustTest, TabLeavesTheBoxForTheArrowsAndClampsIt) {
+    OnScreen screen;
+    unit.setHeadOffsetReplies(0x38, {Stopped()});
+    prompts.answerWindow("frmHOAdjust", [&](ModalWindow& window) {
+        return DriveModal(window, [&](WindowDriver& w) {
+            w.key(Qt::Key_A, Qt::ControlModifier).type("150").tab();
+            EXPECT_EQ(w.focused(), "updnHeadOffset");
+            EXPECT_EQ(w.text("medHeadOffset").trimmed(), "200");
+            EXPECT_EQ(Sent(0x4B).last(), "C800");
+            w.key(Qt::Key_Up);
+            EXPECT_EQ(w.text("medHeadOffset").trimmed(), "201");
+            w.tab();
+            EXPECT_EQ(w.focused(), "btnApply");
+            w.esc();
+        });
+    });
+    gKeyKodeAdjust(owner, Row(3000), FilmTCKind::ARRI);
+}
+
 // Leaving the box: a blank box and 0 give 0, 1 to 199 give 200, above 7000 gives 7000; the arrows
 // stop at 200 and 7000. Before the first reply the arrows are disabled and nothing is sent.
 TEST_F(AdjustTest, KeyKodeBoxClampsOnLeavingAndArrowsStopAtTheEnds) {

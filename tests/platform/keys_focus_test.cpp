@@ -119,4 +119,63 @@ TEST(KeysAndFocus, AReleaseThatWentToAMessageEndsThePress) {
     EXPECT_EQ(f.log, (QStringList{"left ", "down", "up"})) << "one release";
 }
 
+// Boxes whose text is selected when they get the focus, as many windows do.
+class frmNumbers : public Form {
+public:
+    Label lblA{*this, "lblA"};
+    TextBox txtA{*this, "txtA"};
+    Label lblB{*this, "lblB"};
+    TextBox txtB{*this, "txtB"};
+
+    frmNumbers() : Form("frmNumbers", FormKind::Dialog) {
+        lblA.SetCaption("&A:");
+        lblA.Move(120, 120, 600, 255);
+        txtA.Move(840, 120, 1500, 315);
+        lblB.SetCaption("&B:");
+        lblB.Move(120, 540, 600, 255);
+        txtB.Move(840, 540, 1500, 315);
+        Move(0, 0, 2700, 1200);
+        for (TextBox* box : {&txtA, &txtB}) {
+            box->SetText("0.0000");
+            box->GotFocus = [box] {
+                box->SetSelStart(0);
+                box->SetSelLength(int(box->Text().size()));
+            };
+        }
+    }
+};
+
+TEST(KeysAndFocus, EveryWayIntoABoxSelectsItsTextWhereTheWindowDoes) {
+    const struct {
+        const char* how;
+        std::function<void(WindowDriver&)> enter;
+    } cases[] = {
+        {"click", [](WindowDriver& w) { w.click("txtB", QPoint(30, 8)); }},
+        {"Tab", [](WindowDriver& w) { w.tab(); }},
+        {"label's access key", [](WindowDriver& w) { w.alt('b'); }},
+    };
+    OnScreen screen;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        frmNumbers f;
+        WindowDriver w(f);
+        ASSERT_EQ(w.focused(), "txtA");
+        c.enter(w);
+        EXPECT_EQ(w.focused(), "txtB");
+        EXPECT_EQ(w.selectedText("txtB"), "0.0000");
+        w.type("-");
+        EXPECT_EQ(f.txtB.Text(), "-");
+        f.UnloadForm();
+    }
+}
+
+TEST(KeysAndFocus, ALabelsAccessKeyGoesToTheNextControlThatCanTakeTheFocus) {
+    frmNumbers f;
+    EXPECT_EQ(NextInTabOrder(f, f.lblA), &f.txtA);
+    f.txtB.SetEnabled(false);
+    EXPECT_EQ(NextInTabOrder(f, f.lblB), &f.txtA) << "round to the first";
+    f.txtA.SetVisible(false);
+    EXPECT_EQ(NextInTabOrder(f, f.lblB), nullptr);
+}
+
 } // namespace

@@ -239,6 +239,7 @@ FormView::FormView(Form& form, bool asDialog, QWidget* parent) : form_(form) {
             }
     }
     top_->setObjectName(form.Name());
+    OrderTabs();
     if (menuBar_) BuildMenus();
     BindForm();
 }
@@ -299,6 +300,17 @@ void FormView::BuildChildren(const Control* container, QWidget* into) {
     }
     for (Control* c : built)
         BuildChildren(c, widgets_[c]);
+}
+
+// Tab follows the controls' tab order, not the order their widgets were made in (the controls inside a container
+// are made after the form's own).
+void FormView::OrderTabs() {
+    std::vector<std::pair<int, QWidget*>> order;
+    for (Control* c : form_.Controls())
+        if (auto it = widgets_.find(c); it != widgets_.end()) order.emplace_back(c->TabIndex(), it->second);
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1].second, order[i].second);
 }
 
 void FormView::BuildMenus() {
@@ -368,6 +380,20 @@ void FormView::BindForm() {
         }
         filter->applying = false;
     });
+}
+
+Control* NextInTabOrder(const Form& form, const Control& control) {
+    std::vector<Control*> order = form.Controls();
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Control* a, const Control* b) { return a->TabIndex() < b->TabIndex(); });
+    const auto at = std::find(order.begin(), order.end(), &control);
+    if (at == order.end())
+        return nullptr;
+    std::rotate(order.begin(), at, order.end());
+    for (auto it = order.begin() + 1; it != order.end(); ++it)
+        if ((*it)->CanFocus())
+            return *it;
+    return nullptr;
 }
 
 // --- QtWindowHost ---

@@ -28,6 +28,8 @@
 #include <QSlider>
 #include <QStyle>
 #include <QPixmap>
+#include <QShortcut>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <cmath>
@@ -164,7 +166,9 @@ public:
         edit->installEventFilter(this);
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress || life_.expired()) return QObject::eventFilter(watched, event);
+        if (life_.expired()) return QObject::eventFilter(watched, event);
+        if (KeepsFocusSelection(event)) return true;
+        if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
         auto* key = static_cast<QKeyEvent*>(event);
         int16_t ascii = 0;
         if (key->key() == Qt::Key_Backspace)
@@ -182,9 +186,35 @@ public:
     }
 
 private:
+    // A click that gives the box the focus leaves the selection its GotFocus made (the whole text, where the
+    // window selects it on entry) instead of putting the caret at the click: the press, the drag and the release
+    // of that click are taken here.
+    bool KeepsFocusSelection(const QEvent* event) {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            focusingClick_ = static_cast<const QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+            return false;
+        case QEvent::MouseButtonPress:
+            keepSelection_ = focusingClick_ && box_->SelLength() > 0;
+            focusingClick_ = false;
+            return keepSelection_;
+        case QEvent::MouseMove:
+            return keepSelection_;
+        case QEvent::MouseButtonRelease: {
+            const bool kept = keepSelection_;
+            keepSelection_ = false;
+            return kept;
+        }
+        default:
+            return false;
+        }
+    }
+
     TextBox* box_;
     std::weak_ptr<int> life_;
     QLineEdit* edit_;
+    bool focusingClick_ = false;
+    bool keepSelection_ = false;
 };
 
 Qt::Alignment ToAlignment(int alignment) {
@@ -261,11 +291,30 @@ QWidget* TextWidget(TextBox& box, QWidget* parent) {
     return edit;
 }
 
+// The window of a control's widget: the form's own top widget (inside a child window's frame too).
+QWidget* FormWidgetOf(const Control& control, QWidget* w) {
+    while (w->parentWidget() && w->objectName() != control.form().Name())
+        w = w->parentWidget();
+    return w;
+}
+
+// A label's access key moves the focus to the control after it in tab order, as the platform's does.
+void LabelAccessKey(Label& label, QLabel* w, QShortcut* shortcut) {
+    QObject::connect(shortcut, &QShortcut::activated, w, WhileAlive(label, [&label, w] {
+        Control* next = NextInTabOrder(label.form(), label);
+        if (QWidget* target = next ? FormWidgetOf(label, w)->findChild<QWidget*>(next->objectName()) : nullptr)
+            ActByKey(*next, target, [] {});
+    }));
+}
+
 QWidget* LabelWidget(Label& label, QWidget* parent) {
     auto* w = new QLabel(parent);
     w->setTextFormat(Qt::PlainText);
-    BindRefresh(label, w, [&label, w] {
+    auto* accessKey = new QShortcut(w);
+    LabelAccessKey(label, w, accessKey);
+    BindRefresh(label, w, [&label, w, accessKey] {
         ApplyCommon(label, w);
+        accessKey->setKey(QKeySequence::mnemonic(label.Caption()));
         if (label.Picture().isEmpty()) {
             w->setText(PlainCaption(label.Caption()));
         } else {
@@ -497,6 +546,9 @@ QWidget* FrameWidget(Frame& frame, QWidget* parent) {
 
 QWidget* TabWidget(TabStrip& strip, QWidget* parent) {
     auto* w = new QTabWidget(parent);
+    // The tab strip is no focus target of its form, so its tabs take no focus.
+    w->setFocusPolicy(Qt::NoFocus);
+    w->tabBar()->setFocusPolicy(Qt::NoFocus);
     QObject::connect(w, &QTabWidget::currentChanged, w, [&strip, life = strip.LifeToken()](int page) {
         if (!life.expired()) strip.UserSelectTab(page);
     });
@@ -517,6 +569,25 @@ QWidget* TabWidget(TabStrip& strip, QWidget* parent) {
     return w;
 }
 
+// The up and down keys on a focused up-down step it as its arrows do.
+class ArrowKeys : public QObject {
+public:
+    ArrowKeys(UpDown& updown, QWidget* w) : QObject(w), updown_(updown), life_(updown.LifeToken()) {
+        w->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || life_.expired()) return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up) updown_.UserUp();
+        else if (key == Qt::Key_Down) updown_.UserDown();
+        return key == Qt::Key_Up || key == Qt::Key_Down;
+    }
+
+private:
+    UpDown& updown_;
+    std::weak_ptr<int> life_;
+};
+
 QWidget* UpDownWidget(UpDown& updown, QWidget* parent) {
     auto* w = new QWidget(parent);
     auto* layout = new QVBoxLayout(w);
@@ -530,6 +601,11 @@ QWidget* UpDownWidget(UpDown& updown, QWidget* parent) {
     down->setArrowType(Qt::DownArrow);
     layout->addWidget(up);
     layout->addWidget(down);
+    // The control takes the focus as one Tab stop, and steps by the arrow keys; its arrows take none.
+    w->setFocusPolicy(Qt::TabFocus);
+    up->setFocusPolicy(Qt::NoFocus);
+    down->setFocusPolicy(Qt::NoFocus);
+    new ArrowKeys(updown, w);
     QObject::connect(up, &QToolButton::clicked, w, WhileAlive(updown, [&updown] { updown.UserUp(); }));
     QObject::connect(down, &QToolButton::clicked, w, WhileAlive(updown, [&updown] { updown.UserDown(); }));
     BindRefresh(updown, w, [&updown, w] { ApplyCommon(updown, w); });
