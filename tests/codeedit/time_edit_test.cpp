@@ -3,6 +3,7 @@
 #include "events/events_fixture.h"
 #include "foundation/footage.h"
 #include "support/scoped_value.h"
+#include "support/window_driver.h"
 
 namespace strovel {
 namespace {
@@ -52,18 +53,31 @@ protected:
     // (an editor left open is then closed) and `after` looks at the event editor once it has closed.
     void EditCodes(std::function<void(frmTimeEdit&)> act, std::function<void(frmEventDetail&)> after = {},
                    bool save = false) {
+        OpenCodes(
+            [&](ModalWindow& window) {
+                auto& t = static_cast<frmTimeEdit&>(*controls::FormOfModalWindow(window));
+                act(t);
+                if (t.Loaded()) t.UnloadForm(controls::vbFormControlMenu);
+                return 0;
+            },
+            after, save);
+    }
+    // The same with the code editor drawn and worked as the operator does; `act` closes it.
+    void EditCodesOnScreen(std::function<void(frmTimeEdit&, test::WindowDriver&)> act) {
+        OpenCodes([&](ModalWindow& window) {
+            auto& t = static_cast<frmTimeEdit&>(*controls::FormOfModalWindow(window));
+            return test::DriveModal(window, [&](test::WindowDriver& w) { act(t, w); });
+        });
+    }
+    void OpenCodes(std::function<int(ModalWindow&)> answer, std::function<void(frmEventDetail&)> after = {},
+                   bool save = false) {
         frmEvents& log = OpenLog();
         Editor([&](frmEventDetail& e) {
             // The code editor's messages while it opens come before the window itself.
             for (const auto& [button, text] : opening)
                 prompts.answerMsgDialog(button, text);
             opening.clear();
-            prompts.answerWindow("frmTimeEdit", [&](ModalWindow& window) {
-                auto& t = static_cast<frmTimeEdit&>(*controls::FormOfModalWindow(window));
-                act(t);
-                if (t.Loaded()) t.UnloadForm(controls::vbFormControlMenu);
-                return 0;
-            });
+            prompts.answerWindow("frmTimeEdit", answer);
             EXPECT_TRUE(e.btnTimeAdjust.UserClick());
             if (after) after(e);
             EXPECT_TRUE((save ? e.btnOK : e.btnCancel).UserClick());
@@ -207,6 +221,40 @@ TEST_F(TimeEditTest, RepeatAcceleratesAndAnyReleaseEndsIt) {
         EXPECT_EQ(t.tmrRepeat.Tag(), "4");
         t.UserMouseUp(1, 0, 10, 10);
         EXPECT_FALSE(t.tmrRepeat.Running());
+        EXPECT_TRUE(t.btnCancel.UserClick());
+    });
+}
+
+// A code refused as the focus leaves its box shows once; the slide button pressed to leave it neither slides
+// nor repeats.
+TEST_F(TimeEditTest, ARefusedCodeShowsOnceAndTheSlideButtonStaysStill) {
+    AddEvent({{"Video TC Out", "01:00:04:03"}});
+    opening = {{"No", "Video Out Point is not an A Frame."}};
+    test::OnScreen screen;
+    EditCodesOnScreen([this](frmTimeEdit& t, test::WindowDriver& w) {
+        t.medVideoIn.SetFocus();
+        t.medVideoIn.SetText("25:00:00:00");
+        prompts.answerMsgDialog("OK", "Invalid time code.  Hours cannot exceed 23.");
+        w.press("btnAdjust_3");
+        EXPECT_FALSE(t.tmrRepeat.Running());
+        w.release("btnAdjust_3");
+        EXPECT_EQ(t.medVideoOut.Text(), "01:00:04:03");
+        EXPECT_EQ(w.focused(), "medVideoIn");
+        t.medVideoIn.SetText("01:00:00:00");
+        w.esc();
+    });
+}
+
+// The repeat slides only while its button is held.
+TEST_F(TimeEditTest, TheRepeatStopsOnceTheButtonIsNoLongerHeld) {
+    AddEvent();
+    EditCodes([](frmTimeEdit& t) {
+        EXPECT_TRUE(t.btnAdjust(5).UserMouseDown(1, 0, 100, 100));
+        const QString slid = t.lblVideoFramesIn.Caption();
+        t.bAdjustMouseDown = false;
+        t.tmrRepeat.Tick();
+        EXPECT_FALSE(t.tmrRepeat.Running());
+        EXPECT_EQ(t.lblVideoFramesIn.Caption(), slid);
         EXPECT_TRUE(t.btnCancel.UserClick());
     });
 }

@@ -4,6 +4,7 @@
 #include "reports_fixture.h"
 
 #include "foundation/settings.h"
+#include "support/window_driver.h"
 
 namespace strovel::test {
 namespace {
@@ -124,6 +125,19 @@ TEST_F(FrmReportsTest, ExportTargetsFollowFormatRollsAndHdBox) {
     one->txtTarget_GotFocus();
     one->txtTarget_LostFocus();
     EXPECT_EQ(one->msTargetFile, longTarget) << "the shortened display is never taken for the target";
+}
+
+// The labels' access keys move the focus to the control each names.
+TEST_F(FrmReportsTest, LabelAccessKeysFocusTheirControls) {
+    ThreeRolls();
+    LogOn(0);
+    OnScreen screen;
+    auto dialog = Dialog(false);
+    WindowDriver w(*dialog);
+    w.alt('t');
+    EXPECT_EQ(w.focused(), "txtTarget");
+    w.alt('f');
+    EXPECT_EQ(w.focused(), "cmbExportFormat");
 }
 
 TEST_F(FrmReportsTest, RollIdThatCannotNameAFileIsRefused) {

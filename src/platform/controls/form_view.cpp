@@ -55,9 +55,17 @@ public:
             }
             return false;
         case QEvent::KeyPress: {
+            // Keys no control took: Esc presses the cancel button (even when the control left refuses to be
+            // left, so Esc always closes), Enter the default button.
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Escape) {
-                form_->PressEscape();
+                if (CommandButton* cancel = form_->CancelButton()) PressByKey(*cancel, true);
+                return true;
+            }
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                CommandButton* button = form_->DefaultButton();
+                if (!button) return false;
+                PressByKey(*button, false);
                 return true;
             }
             return false;
@@ -106,6 +114,13 @@ public:
     }
 
 private:
+    void PressByKey(CommandButton& button, bool whateverTheFocus) {
+        if (QWidget* w = top_->findChild<QWidget*>(button.objectName()))
+            ActByKey(button, w, [&button] { button.UserClick(); }, whateverTheFocus);
+        else
+            button.UserClick();
+    }
+
     // The window's place as the user left it, moved or sized. A maximised window's contents follow its size
     // as a normal window's do (a child window is hidden while its frame maximises); only a normal window's
     // place is its own.
@@ -224,6 +239,7 @@ FormView::FormView(Form& form, bool asDialog, QWidget* parent) : form_(form) {
             }
     }
     top_->setObjectName(form.Name());
+    OrderTabs();
     if (menuBar_) BuildMenus();
     BindForm();
 }
@@ -284,6 +300,17 @@ void FormView::BuildChildren(const Control* container, QWidget* into) {
     }
     for (Control* c : built)
         BuildChildren(c, widgets_[c]);
+}
+
+// Tab follows the controls' tab order, not the order their widgets were made in (the controls inside a container
+// are made after the form's own).
+void FormView::OrderTabs() {
+    std::vector<std::pair<int, QWidget*>> order;
+    for (Control* c : form_.Controls())
+        if (auto it = widgets_.find(c); it != widgets_.end()) order.emplace_back(c->TabIndex(), it->second);
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1].second, order[i].second);
 }
 
 void FormView::BuildMenus() {
@@ -353,6 +380,20 @@ void FormView::BindForm() {
         }
         filter->applying = false;
     });
+}
+
+Control* NextInTabOrder(const Form& form, const Control& control) {
+    std::vector<Control*> order = form.Controls();
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Control* a, const Control* b) { return a->TabIndex() < b->TabIndex(); });
+    const auto at = std::find(order.begin(), order.end(), &control);
+    if (at == order.end())
+        return nullptr;
+    std::rotate(order.begin(), at, order.end());
+    for (auto it = order.begin() + 1; it != order.end(); ++it)
+        if ((*it)->CanFocus())
+            return *it;
+    return nullptr;
 }
 
 // --- QtWindowHost ---

@@ -59,6 +59,14 @@ struct MouseArgs {
     double y = 0;
 };
 MouseArgs MouseArgsOf(const QMouseEvent& event, QPoint at);
+// Acts on a control as its key does (its access key; Enter for the default button, Esc for the cancel button). As
+// on the platform the focus moves to the control first, so the control left validates and runs LostFocus and a
+// grid's pending cell edit ends; `act` then runs when the focus arrived (a refusal keeps it in the box left), or
+// whatever the focus did when `whateverTheFocus` is set.
+void ActByKey(Control& control, QWidget* widget, const std::function<void()>& act, bool whateverTheFocus = false);
+// The control a label's access key moves the focus to: the first after `control` in tab order that can take the
+// focus, going round to the first; nullptr when none can.
+Control* NextInTabOrder(const Form& form, const Control& control);
 // A caption as shown: "&" marks the access letter and "&&" stands for "&".
 QString PlainCaption(const QString& caption);
 // Twips to pixels and back.
@@ -94,6 +102,7 @@ private:
     void BuildMenus();
     QWidget* PageOf(Control* tabStrip, int page);
     void BindForm();
+    void OrderTabs();
 
     Form& form_;
     QPointer<QWidget> top_;
