@@ -1,6 +1,7 @@
 // The main window's menus, toolbar and time bar driving the unit emulator after a whole start.
 #include <gtest/gtest.h>
 
+#include "codeedit/frmtimecode.h"
 #include "configuration/config_globals.h"
 #include "devicelink/direct_commands.h"
 #include "platform/pump.h"
@@ -174,6 +175,7 @@ TEST_F(MainWindowOnScreenTest, AClickOnATimeBarCodeOpensTheSetCodesDialogBelowIt
             w.esc();
         });
     });
+    ScopedValue setCodes(gfnShowSetCodes, std::function<void()>(ShowSetCodes));
     giEditField = 0;
     main.click("lblVideoTC_1");
     EXPECT_EQ(giEditField, 1);
