@@ -141,6 +141,40 @@ private:
     QRect normal_; // twips
 };
 
+// A bar docked in the main window keeps its Top as the original's did: its place below the menu bar (under
+// the toolbars above it), followed whenever the bars above it or the window change.
+class DockedPlaces : public QObject {
+public:
+    DockedPlaces(QMainWindow* main, QWidget* central) : QObject(central), main_(main) {
+        central->installEventFilter(this);
+    }
+    void Add(Control& control, QWidget* bar) {
+        bars_.push_back({&control, control.LifeToken(), bar});
+        bar->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show)
+            Follow();
+        return false;
+    }
+
+private:
+    void Follow() {
+        const QMenuBar* menu = main_->menuBar();
+        const int below = menu && menu->isVisible() ? menu->geometry().bottom() + 1 : 0;
+        for (const Bar& bar : bars_)
+            if (!bar.life.expired() && bar.widget->isVisible())
+                bar.control->SetTop(PixelsToTwipsY(bar.widget->mapTo(main_, QPoint(0, 0)).y() - below));
+    }
+    struct Bar {
+        Control* control;
+        std::weak_ptr<int> life;
+        QWidget* widget;
+    };
+    QMainWindow* main_;
+    std::vector<Bar> bars_;
+};
+
 bool HasSize(const Control* c) {
     return c->Width() > 0 && c->Height() > 0;
 }
@@ -189,6 +223,7 @@ FormView::FormView(Form& form, bool asDialog, QWidget* parent) : form_(form) {
         auto* central = new QWidget;
         auto* column = new QVBoxLayout(central);
         column->setContentsMargins(0, 0, 0, 0);
+        auto* docked = new DockedPlaces(main, central);
         // Controls docked at the top, then the MDI area, then those docked at the bottom. The column
         // places them across the window; each keeps its own height.
         const auto dock = [&](int align) {
@@ -198,6 +233,7 @@ FormView::FormView(Form& form, bool asDialog, QWidget* parent) : form_(form) {
                         widgets_[c] = w;
                         column->addWidget(w);
                         if (c->Height() > 0) w->setFixedHeight(TwipsToPixelsY(c->Height()));
+                        docked->Add(*c, w);
                         BuildChildren(c, w);
                     }
         };
@@ -477,6 +513,23 @@ void QtWindowHost::Closed(Form& form) {
         else
             top->deleteLater();
     }
+}
+
+void QtWindowHost::BringForward(Form& form) {
+    const FormView* view = ViewOf(form);
+    QWidget* top = view ? view->widget() : nullptr;
+    if (!top || !top->isVisible()) return;
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(top->parentWidget())) {
+        ActivateChildWindow(frame);
+        return;
+    }
+    top->raise();
+    top->activateWindow();
+}
+
+void ActivateChildWindow(QMdiSubWindow* frame) {
+    if (QMdiArea* area = frame->mdiArea()) area->setActiveSubWindow(frame);
+    if (frame->isMinimized()) frame->showNormal();
 }
 
 } // namespace strovel::controls

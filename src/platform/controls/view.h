@@ -18,6 +18,7 @@ class QIcon;
 class QPixmap;
 class QMainWindow;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenuBar;
 
 namespace strovel::controls {
@@ -69,6 +70,8 @@ void ActByKey(Control& control, QWidget* widget, const std::function<void()>& ac
 Control* NextInTabOrder(const Form& form, const Control& control);
 // A caption as shown: "&" marks the access letter and "&&" stands for "&".
 QString PlainCaption(const QString& caption);
+// A text that is data as shown: "&" as it stands, CR LF, LF and CR each break the line.
+QString ShownLines(QString text);
 // Twips to pixels and back.
 int TwipsToPixelsX(int twips);
 int TwipsToPixelsY(int twips);
@@ -111,6 +114,9 @@ private:
     std::map<Control*, QWidget*> widgets_;
 };
 
+// Makes a child window the active one in its area, restored when it was minimised.
+void ActivateChildWindow(QMdiSubWindow* frame);
+
 // The host the program installs: modeless forms get a window (MDI children inside the MDI parent's area),
 // modal forms run as QDialog::exec().
 class QtWindowHost : public WindowHost {
@@ -119,6 +125,7 @@ public:
     void ShowModeless(Form& form) override;
     void RunModal(Form& form) override;
     void Closed(Form& form) override;
+    void BringForward(Form& form) override;
     // The view of a form that is shown, or nullptr.
     FormView* ViewOf(const Form& form) const;
 

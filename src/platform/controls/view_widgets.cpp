@@ -307,16 +307,52 @@ void LabelAccessKey(Label& label, QLabel* w, QShortcut* shortcut) {
     }));
 }
 
+// A click on a label reaches its model: Click when the left button comes up over the label it went down on,
+// DblClick on a double click (whose own release clicks no more). The label takes the mouse, not its window.
+class LabelMouse : public QObject {
+public:
+    LabelMouse(Label& label, QWidget* w) : QObject(w), label_(label), life_(label.LifeToken()) {
+        w->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        // A label inside a disabled container takes no clicks (its filter sees them before Qt drops them).
+        if (life_.expired() || !static_cast<QWidget*>(watched)->isEnabled() ||
+            (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+             type != QEvent::MouseButtonDblClick))
+            return false;
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton) return true;
+        if (type == QEvent::MouseButtonPress) {
+            pressed_ = true;
+        } else if (type == QEvent::MouseButtonDblClick) {
+            pressed_ = false;
+            label_.UserDblClick();
+        } else if (pressed_) {
+            pressed_ = false;
+            if (static_cast<QWidget*>(watched)->rect().contains(mouse->position().toPoint())) label_.UserClick();
+        }
+        return true;
+    }
+
+private:
+    Label& label_;
+    std::weak_ptr<int> life_;
+    bool pressed_ = false;
+};
+
 QWidget* LabelWidget(Label& label, QWidget* parent) {
     auto* w = new QLabel(parent);
     w->setTextFormat(Qt::PlainText);
     auto* accessKey = new QShortcut(w);
     LabelAccessKey(label, w, accessKey);
+    new LabelMouse(label, w);
     BindRefresh(label, w, [&label, w, accessKey] {
         ApplyCommon(label, w);
-        accessKey->setKey(QKeySequence::mnemonic(label.Caption()));
+        // Only a caption takes an access key; a label showing data shows its "&" as it stands.
+        accessKey->setKey(label.UseMnemonic() ? QKeySequence::mnemonic(label.Caption()) : QKeySequence());
         if (label.Picture().isEmpty()) {
-            w->setText(PlainCaption(label.Caption()));
+            w->setText(label.UseMnemonic() ? PlainCaption(label.Caption()) : ShownLines(label.Caption()));
         } else {
             const QSize size = label.Width() > 0 && label.Height() > 0
                                    ? QSize(TwipsToPixelsX(label.Width()), TwipsToPixelsY(label.Height()))
@@ -666,8 +702,12 @@ QString PlainCaption(const QString& caption) {
         if (caption[i] == '&' && i + 1 < caption.size()) ++i;
         out += caption[i];
     }
+    return ShownLines(out);
+}
+
+QString ShownLines(QString text) {
     // A carriage return alone breaks the line too, as CR LF and LF do.
-    return out.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
 void ActByKey(Control& control, QWidget* widget, const std::function<void()>& act, bool whateverTheFocus) {
@@ -710,22 +750,28 @@ void ApplyCommon(const Control& control, QWidget* widget) {
     // Only colours of their own are applied; system colours leave the style's palette.
     const bool ownFore = !(control.ForeColor() & 0x80000000u);
     const bool ownBack = !(control.BackColor() & 0x80000000u);
-    if (ownFore || ownBack || widget->testAttribute(Qt::WA_SetPalette)) {
-        QPalette palette = widget->parentWidget() ? widget->parentWidget()->palette() : QPalette();
-        // The own fore colour is for the active and inactive states only: a disabled control draws its text
-        // greyed whatever its colour, as the style greys it.
-        if (ownFore)
-            for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-                for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-                    palette.setColor(group, role, ToQColor(control.ForeColor()));
-        if (ownBack) {
-            palette.setColor(QPalette::Window, ToQColor(control.BackColor()));
-            palette.setColor(QPalette::Base, ToQColor(control.BackColor()));
-            palette.setColor(QPalette::Button, ToQColor(control.BackColor()));
-        }
-        widget->setPalette(palette);
-        widget->setAutoFillBackground(ownBack);
+    QPalette palette = widget->parentWidget() ? widget->parentWidget()->palette() : QApplication::palette(widget);
+    // The own fore colour is for the active and inactive states only: a disabled control draws its text
+    // greyed whatever its colour, as the style greys it.
+    if (ownFore)
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                palette.setColor(group, role, ToQColor(control.ForeColor()));
+    // Qt draws the children of a disabled widget disabled. Only a control that is itself disabled is drawn
+    // greyed: one that is enabled inside a disabled container (which stops its input) looks as it does enabled.
+    const QPalette style = QApplication::palette(widget);
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto r = QPalette::ColorRole(role);
+        palette.setColor(QPalette::Disabled, r,
+                         control.Enabled() ? palette.color(QPalette::Active, r) : style.color(QPalette::Disabled, r));
     }
+    if (ownBack) {
+        palette.setColor(QPalette::Window, ToQColor(control.BackColor()));
+        palette.setColor(QPalette::Base, ToQColor(control.BackColor()));
+        palette.setColor(QPalette::Button, ToQColor(control.BackColor()));
+    }
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(ownBack);
 }
 
 QWidget* CreateControlWidget(Control& control, QWidget* parent) {
