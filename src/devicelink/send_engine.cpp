@@ -27,6 +27,17 @@ bool RefusedByState(bool bForce) {
     return !bForce && giCommState == giCOMM_NOCOMM;
 }
 
+// Runs the acknowledge-wait hook when it is set and its interval has passed; true when it ends the wait.
+bool AckWaitCancelled(SerialPort& port, QElapsedTimer& sinceHook) {
+    if (!gfnAckWaitCancelled || (sinceHook.isValid() && sinceHook.elapsed() < kSilenceMs)) return false;
+    sinceHook.start();
+    const int threshold = port.rThreshold();
+    port.setRThreshold(0);
+    const bool cancelled = gfnAckWaitCancelled();
+    port.setRThreshold(threshold);
+    return cancelled;
+}
+
 void NoteDownloadFailure() {
     if (gbDownloading) gbDownloadError = true;
 }
@@ -159,6 +170,7 @@ bool SendMessageWaitforACKCOM(const QByteArray& sMessage, const QString& sMsgNam
 
             QElapsedTimer timer;
             timer.start();
+            QElapsedTimer sinceHook;
             while (timer.elapsed() < giAckTimeout) {
                 QByteArray inHand = port.input();
                 if (giCommState == giCOMM_BROADCAST && !inHand.isEmpty()) {
@@ -179,6 +191,7 @@ bool SendMessageWaitforACKCOM(const QByteArray& sMessage, const QString& sMsgNam
                                          .arg(HexSpaced(discarded)));
                 }
                 if (inHand.isEmpty()) {
+                    if (AckWaitCancelled(port, sinceHook)) return false;
                     port.waitForInput(std::min(Remaining(timer, giAckTimeout), 5));
                     continue;
                 }

@@ -4,6 +4,8 @@
 #include "devicelink/send_engine.h"
 #include "platform/serial.h"
 
+static_assert(strovel::kMaxTextFileLine + 3 == strovel::kMaxSerialData);
+
 namespace strovel {
 
 QList<QByteArray> TextFileLines(const QByteArray& contents) {
@@ -33,6 +35,12 @@ SerialTransferSettings::~SerialTransferSettings() {
     if (!port_) return;
     port_->setSThreshold(sThreshold_);
     port_->setInputLen(inputLen_);
+}
+
+int FirstLineTooLong(const QList<QByteArray>& lines) {
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (lines[i].size() > kMaxTextFileLine) return int(i + 1);
+    return 0;
 }
 
 bool SendTextFileLines(const QList<QByteArray>& lines, const TextFileSend& how) {

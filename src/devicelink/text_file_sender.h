@@ -44,6 +44,11 @@ struct TextFileSend {
     std::function<void(const QByteArray& line, bool acknowledged)> sent;
 };
 
+// The longest line one message carries: the line, CR, LF and NUL fill a serial message's data.
+inline constexpr int kMaxTextFileLine = 249;
+// The number (from 1) of the first line longer than that, or 0 when every line fits.
+int FirstLineTooLong(const QList<QByteArray>& lines);
+
 // Sends each line followed by CR, LF and NUL, then the end mark 1A 00, each with its acknowledge
 // wait. Returns true when the end mark was sent. A line that cannot be framed raises.
 bool SendTextFileLines(const QList<QByteArray>& lines, const TextFileSend& how);

@@ -169,10 +169,17 @@ QString GetFileVersion(const QString& path) {
     }
 }
 
+QString FirmwareDescription(const QString& path) {
+    const QString version = GetFileVersion(path);
+    if (version.isEmpty() || path.right(3).toUpper() != QLatin1String("BIN")) return version;
+    return version + QStringLiteral(" (%1 bytes)").arg(QFileInfo(path).size());
+}
+
 bool HexImageComplete(const QByteArray& contents) {
     bool end = false;
     for (const QByteArray& line : TextFileLines(contents)) {
         if (!line.startsWith(':')) continue;
+        if (end) return false; // a record after the end-of-file record
         if (line.size() < 3 || !IsHexDigit(line[1]) || !IsHexDigit(line[2])) return false;
         const int count = HexToInt(QString::fromLatin1(line.mid(1, 2)));
         const qsizetype length = 11 + 2 * count;
@@ -180,7 +187,9 @@ bool HexImageComplete(const QByteArray& contents) {
         for (qsizetype i = 1; i < length; ++i)
             if (!IsHexDigit(line[i])) return false;
         if (CheckHexRecord(line) == 1) return false;
-        end = end || line.mid(7, 2) == "01";
+        const int type = HexToInt(QString::fromLatin1(line.mid(7, 2)));
+        if (type > 5) return false;
+        end = type == 1;
     }
     return end;
 }

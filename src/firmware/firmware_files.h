@@ -57,8 +57,12 @@ QString AccessErrorMessage();
 // that is neither BIN nor HEX, "" after an error (reported).
 QString GetFileVersion(const QString& path);
 
-// Whether a whole image may go to the unit: a HEX file whose every record adds up at the length
-// its byte count gives and which has its end-of-file record; a BIN file with its header.
+// The version text shown for a firmware file. A BIN image's size in bytes follows its version: its header gives no
+// length or checksum to check the image by, so the size is what shows a cut image before it is sent.
+QString FirmwareDescription(const QString& path);
+
+// Whether a whole image may go to the unit: a HEX file whose every record is of a defined type (00 to 05), adds up
+// at the length its byte count gives, and whose end-of-file record comes last; a BIN file with its header.
 bool HexImageComplete(const QByteArray& contents);
 bool BinImageComplete(const QByteArray& image);
 

@@ -11,6 +11,7 @@
 #include "devicelink/link_state.h"
 #include "devicelink/link_states.h"
 #include "devicelink/send_engine.h"
+#include "devicelink/text_file_sender.h"
 #include "firmware/firmware_files.h"
 #include "firmware/upload_sequences.h"
 #include "foundation/errors.h"
@@ -18,6 +19,7 @@
 #include "foundation/msgdialog.h"
 #include "foundation/textutil.h"
 #include "platform/error.h"
+#include "platform/pump.h"
 #include "platform/serial.h"
 #include "platform/vb.h"
 #include "shell/file_dialog.h"
@@ -28,6 +30,21 @@ namespace strovel {
 namespace {
 
 frmFileTrsf* gCurrent = nullptr;
+
+// While an upload runs, the link's acknowledge waits keep the window answering (the clock, Cancel), and the
+// operator's Cancel ends the wait at once instead of after every try has timed out.
+class ResponsiveAckWaits {
+public:
+    explicit ResponsiveAckWaits(const frmFileTrsf& window) {
+        gfnAckWaitCancelled = [&window] {
+            PumpEvents();
+            return window.Cancelled();
+        };
+    }
+    ~ResponsiveAckWaits() { gfnAckWaitCancelled = nullptr; }
+    ResponsiveAckWaits(const ResponsiveAckWaits&) = delete;
+    ResponsiveAckWaits& operator=(const ResponsiveAckWaits&) = delete;
+};
 
 int HardwareId() {
     return gaHardwareID[size_t(giCurrentDevice)];
@@ -139,6 +156,7 @@ QString frmFileTrsf::UnitWord() {
 
 void frmFileTrsf::StartClock() {
     iElapsedSeconds = 0;
+    clockStartMs = now();
     txtElapsed.SetText(QStringLiteral("00:00"));
     Timer1.SetEnabled(true);
 }
@@ -204,7 +222,8 @@ void frmFileTrsf::LoadFirmwareMode() {
     sTargetFilename = found.isEmpty() ? FirmwareFolder() : found;
     btnUpload.SetEnabled(!found.isEmpty());
     txtTarget.SetText(ShortenPath(sTargetFilename, 35));
-    txtVersion.SetCaption(GetFileVersion(sTargetFilename));
+    checkedTarget_ = txtTarget.Text();
+    txtVersion.SetCaption(FirmwareDescription(sTargetFilename));
     Host().NewCommState(giCOMM_UPGRADE);
     btnCancel.SetTag(QStringLiteral("False"));
 }
@@ -219,6 +238,7 @@ void frmFileTrsf::Form_Unload() {
 void frmFileTrsf::ShowTarget(const QString& path) {
     sTargetFilename = path;
     txtTarget.SetText(ShortenPath(path, 55));
+    checkedTarget_ = txtTarget.Text();
     btnUpload.SetEnabled(true);
 }
 
@@ -231,7 +251,7 @@ void frmFileTrsf::btnBrowseTarget_Click() {
                                            QStringLiteral("Firmware"), files.filter(), false);
         // The dialog gives back its start when cancelled: nothing changes then.
         if (path == start || path.trimmed().isEmpty()) return;
-        const QString version = GetFileVersion(path);
+        const QString version = FirmwareDescription(path);
         if (version.isEmpty()) return;
         ShowTarget(path);
         txtVersion.SetCaption(version);
@@ -252,6 +272,8 @@ void frmFileTrsf::btnBrowseTarget_Click() {
 
 void frmFileTrsf::txtTarget_LostFocus() {
     const QString typed = txtTarget.Text();
+    if (typed == checkedTarget_) return;
+    checkedTarget_ = typed;
     if (QFileInfo(typed).isFile()) {
         sTargetFilename = typed;
         btnUpload.SetEnabled(true);
@@ -260,10 +282,13 @@ void frmFileTrsf::txtTarget_LostFocus() {
         sTargetFilename.clear();
         btnUpload.SetEnabled(false);
     }
-    txtVersion.SetCaption(GetFileVersion(sTargetFilename));
+    txtVersion.SetCaption(FirmwareDescription(sTargetFilename));
 }
 
 void frmFileTrsf::btnUpload_Click() {
+    // A Cancel ends the upload it stopped, not the next one.
+    btnCancel.SetTag(QStringLiteral("False"));
+    const ResponsiveAckWaits responsive(*this);
     if (!upgradeMode_) {
         UploadTextFile();
         if (Loaded()) UnloadForm();
@@ -292,6 +317,10 @@ void frmFileTrsf::btnUpload_Click() {
                           vbYesNo | vbQuestion | vbDefaultButton2, QStringLiteral("Confirmation")) == vbYes) {
                 const bool reset = SendMessageWaitforACK(BuildMessage(kFactoryReset, QByteArray(1, '\x01')),
                                                          kFactoryReset.name(), true);
+                if (Cancelled()) {
+                    giAckTimeout = saved;
+                    return;
+                }
                 MsgDialog(reset ? QStringLiteral("Factory Reset operation complete.")
                                 : QStringLiteral("Factory Reset error."),
                           vbInformation);
@@ -313,28 +342,37 @@ void frmFileTrsf::btnUpload_Click() {
 }
 
 void frmFileTrsf::UploadTextFile() {
+    // The whole file is read and checked before anything goes to the unit.
+    const std::optional<QByteArray> contents = ReadWhole(sTargetFilename, QStringLiteral("UploadTextFile"));
+    if (!contents) return;
+    if (const int line = FirstLineTooLong(TextFileLines(*contents))) {
+        MsgDialog(QStringLiteral("Line %1 of %2 is longer than the %3 characters a message to the unit can carry.\r"
+                                 "Nothing was sent to the unit.")
+                      .arg(line)
+                      .arg(QFileInfo(sTargetFilename).fileName())
+                      .arg(kMaxTextFileLine),
+                  vbExclamation);
+        return;
+    }
     txtPacket.SetText(QStringLiteral("0"));
     txtRetries.SetText(QStringLiteral("0"));
     txtTransferred.SetText(QStringLiteral("0K"));
     StartClock();
     txtTerminal.SetText(QStringLiteral("Establishing communications..."));
     if (!SendSelect()) {
+        if (Cancelled()) return;
         MsgDialog(QStringLiteral("Cannot Establish Communications"));
         if (Loaded()) btnUpload.SetEnabled(true);
         return;
     }
     AppendTerminal(QStringLiteral("\r\nUploading..."));
     btnUpload.SetEnabled(false);
-    const std::optional<QByteArray> contents = ReadWhole(sTargetFilename, QStringLiteral("UploadTextFile"));
-    if (contents) {
-        PrepareTransfer(contents->size());
-        upload_txt(*this, *contents);
-        if (!Loaded()) return;
-        AppendTerminal(Cancelled() ? QStringLiteral("\r\nFile Transferred Aborted")
-                                   : QStringLiteral("\r\nFile Transferred"));
-        btnCancel.SetCaption(QStringLiteral("Cancel"));
-    }
-    if (Loaded()) btnUpload.SetEnabled(true);
+    PrepareTransfer(contents->size());
+    upload_txt(*this, *contents);
+    if (!Loaded()) return;
+    AppendTerminal(Cancelled() ? QStringLiteral("\r\nFile Transferred Aborted") : QStringLiteral("\r\nFile Transferred"));
+    btnCancel.SetCaption(QStringLiteral("Cancel"));
+    btnUpload.SetEnabled(true);
 }
 
 void frmFileTrsf::btnCancel_Click() {
@@ -348,7 +386,7 @@ void frmFileTrsf::btnCancel_Click() {
 }
 
 void frmFileTrsf::Timer1_Timer() {
-    ++iElapsedSeconds;
+    iElapsedSeconds = int((now() - clockStartMs) / 1000);
     txtElapsed.SetText(TwoDigits(iElapsedSeconds / 60) + QLatin1Char(':') + TwoDigits(iElapsedSeconds % 60));
 }
 

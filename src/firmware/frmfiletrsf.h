@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
+#include <functional>
 #include <QString>
 #include <cstdint>
 
@@ -14,6 +16,16 @@ namespace strovel {
 // model, offers a factory reset and runs one of the firmware sequences; in its text mode (Tools >
 // UpLoad Parameter File) it sends a parameter, look-up-table or filter file line by line. The
 // terminal pane shows what the unit sends while the link is in its Upgrade or Program state.
+// Milliseconds of a clock that only moves forward.
+inline qint64 MonotonicMs() {
+    static const QElapsedTimer started = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return started.elapsed();
+}
+
 class frmFileTrsf : public controls::Form {
 public:
     static constexpr const char* kName = "frmFileTrsf";
@@ -56,6 +68,10 @@ public:
     // The unit is taken to sit in its boot monitor or loader.
     bool bLoaderMode = false;
     int iElapsedSeconds = 0;
+    // The elapsed time counts from the clock's start by this clock (milliseconds; tests replace it), so a wait
+    // that holds up the timer loses no time.
+    std::function<qint64()> now = [] { return MonotonicMs(); };
+    qint64 clockStartMs = 0;
     // The waits of the senders and sequences (tests shorten them).
     TransferWaits waits;
 
@@ -88,6 +104,8 @@ private:
     void ShowTarget(const QString& path);
 
     bool upgradeMode_ = false;
+    // The target box's text when its file was last read: leaving the box reads it again only after a change.
+    QString checkedTarget_;
 };
 
 // Shows the window modally over the main window (the hook of the main window's Tools commands).

@@ -78,6 +78,21 @@ bool WaitForRequest(frmFileTrsf& f, SerialPort& port) {
     }
 }
 
+// Waits up to `ms` for a byte to arrive, keeping the window answering: the clock runs and Cancel is taken at
+// once. False when the operator cancelled meanwhile.
+bool WaitServingWindow(frmFileTrsf& f, SerialPort& port, int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    for (;;) {
+        if (port.inBufferCount() > 0) return true;
+        PumpEvents();
+        if (f.Cancelled()) return false;
+        const int left = ms - int(timer.elapsed());
+        if (left <= 0) return true;
+        port.waitForInput(std::min(left, 50));
+    }
+}
+
 enum class Pace { Xon, Cancelled, Timeout };
 
 // Up to `ms` for the loader's XON; other bytes are dropped.
@@ -89,7 +104,7 @@ Pace WaitForXon(frmFileTrsf& f, SerialPort& port, int ms) {
         if (ReadCommByte() == kXON) return Pace::Xon;
         const int left = ms - int(timer.elapsed());
         if (left <= 0) return Pace::Timeout;
-        port.waitForInput(left);
+        WaitServingWindow(f, port, left);
     }
 }
 
@@ -185,7 +200,12 @@ bool upload_Xmodem(frmFileTrsf& f, const QByteArray& image) {
                              HexSpaced(packet.mid(3, 128)) + ' ' + HexByte(uint8_t(packet[131]));
             Host().Trace(gsXmodemStatus);
         }
-        port.waitForInput(f.waits.replyMs);
+        if (!WaitServingWindow(f, port, f.waits.replyMs) && port.inBufferCount() == 0) {
+            SetStatus(QStringLiteral("User Cancel"));
+            f.txtError.SetText(QStringLiteral("User Cancelled"));
+            aborted = true;
+            break;
+        }
         switch (ReadCommByte()) {
         case kACK:
             ++block;
@@ -269,6 +289,7 @@ void upload_hex(frmFileTrsf& f, const QByteArray& contents) {
         }
         if (check == 0) sending = true;
         if (!sending) continue;
+        const bool endRecord = HexGroup(line, 7) == 1;
         port.output(line + "\r\n");
         f.txtTransferred.SetText(KOf(count, f.sFileLen));
         SetProgressShare(f, count, length);
@@ -287,6 +308,8 @@ void upload_hex(frmFileTrsf& f, const QByteArray& contents) {
             f.btnCancel.SetTag(QStringLiteral("True"));
             return;
         }
+        // Nothing after the end-of-file record goes to the loader.
+        if (endRecord) return;
         PumpEvents();
     }
 }
@@ -309,7 +332,7 @@ void upload_txt(frmFileTrsf& f, const QByteArray& contents) {
     };
     how.sent = [&](const QByteArray& line, bool acknowledged) {
         count += line.size() + 1;
-        if (!acknowledged) {
+        if (!acknowledged && !f.Cancelled()) {
             ReportError(QStringLiteral("Error uploading file."), QString(), kModule, procedure,
                         StrovelError(0, QStringLiteral("Line ") + QString::number(f.txtPacket.Text().toLongLong() + 1) +
                                             QStringLiteral(" was not acknowledged"),

@@ -121,3 +121,32 @@ TEST_F(OldProjectConversion, AFailureLateInTheOldStepsLeavesProjectAndUserDataba
 }
 
 } // namespace
+
+namespace {
+
+// A video mode outside the conversion table leaves the configuration's video settings empty, as before, but says so:
+// a warning line in the log for each configuration and one message at the end that names them all.
+TEST_F(OldProjectConversion, AVideoModeThatCannotBeConvertedIsLoggedAndNamedOnceAtTheEnd) {
+    const QString path = oldProject("0001.0005.0087");
+    ExecSql(path, R"sql(UPDATE Configuration SET "Video Mode" = '1080p/25';
+        INSERT INTO Configuration (Device, Name, "Video Mode") VALUES (1, 'Job', 'PAL'), (1, 'Spare', '1080P/24');)sql");
+    const WarningLog log(file("conversion.log"));
+    ScriptedPrompts prompts;
+    prompts.answerMsgDialog("OK", "needs to be converted to the latest version");
+    prompts.answerMsgDialog("OK", "These configurations had a video mode this version cannot convert. Their video "
+                                  "settings are empty; please set them again in the configuration editor:\n\n"
+                                  "Encoder configuration \"Job\" (video mode \"1080p/25\")\n"
+                                  "Glimmercast configuration \"Spare\" (video mode \"1080P/24\")");
+    prompts.answerMsgDialog("OK", "Character windows");
+    EXPECT_TRUE(Update_PROJECT(path));
+    dao::Database db = gwsMain.OpenDatabase(path);
+    EXPECT_EQ(rows(db, "SELECT [Name], [Video Mode], [Resolution], [Input Video Type], [Output Video Type], "
+                       "[Output Video Std] FROM [Configuration] ORDER BY [Config ID]"),
+              QStringList({"Job|~|~|~|~|~", "Job|PAL|0|ANALOG|ANALOG|PAL", "Spare|~|~|~|~|~"}));
+    db.Close();
+    const QStringList warnings = log.warnings();
+    ASSERT_EQ(warnings.size(), 2) << warnings.join('\n').toStdString();
+    EXPECT_TRUE(warnings[0].contains("Encoder configuration \"Job\" (video mode \"1080p/25\")")) << warnings[0].toStdString();
+}
+
+} // namespace

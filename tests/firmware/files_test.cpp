@@ -101,6 +101,11 @@ TEST_F(FilesTest, CompleteImages) {
         {"truncated record", HexRecord(0, 0, "\x01\x02").left(12) + "\r\n" + HexRecord(0, 1, {}), false},
         {"not hexadecimal", ":01000000GGFF\r\n" + HexRecord(0, 1, {}), false},
         {"other lines pass", "; built 2009\r\n" + good, true},
+        {"defined types 02 to 05 pass", HexRecord(0, 2, "\x10\x00") + "\r\n" + HexRecord(0, 3, "\0\0\0\0") + "\r\n" +
+                                            HexRecord(0, 4, "\x00\x01") + "\r\n" + HexRecord(0, 5, "\0\0\0\0") + "\r\n" + good,
+         true},
+        {"undefined record type 07", HexRecord(0, 7, "\x01") + "\r\n" + good, false},
+        {"a record after the end record", good + HexRecord(0x10, 0, "\x03") + "\r\n", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(HexImageComplete(c.contents), c.complete) << c.name;

@@ -188,6 +188,14 @@ TEST_F(SendersTest, HexRecordsToTheLoader) {
     EXPECT_FALSE(f->Cancelled());
     EXPECT_EQ(f->txtPacket.Text(), "3");
     EXPECT_GT(f->prgLoading.Value(), 0);
+
+    // Nothing after the end record goes to the loader.
+    unit.clearTransfer();
+    auto g = TransferWindow(100);
+    upload_hex(*g, end + "\r\n" + data + "\r\n");
+    EXPECT_EQ(g->txtPacket.Text(), "1");
+    ASSERT_TRUE(WaitUntil([&] { return unit.loaderRecords().size() == 1; }, 2000));
+    EXPECT_EQ(unit.loaderRecords(), (std::vector<QByteArray>{end}));
 }
 
 // A record with a bad checksum and a record without its XON stop the sender with a message and
@@ -257,14 +265,23 @@ TEST_F(FirmwareTest, ElapsedClockAndSizes) {
     EXPECT_EQ(f->sFileLen, "4K");
     f->PrepareTransfer(2 * 1024 + 512);
     EXPECT_EQ(f->sFileLen, "2K");
+    qint64 clock = 0;
+    f->now = [&] { return clock; };
     f->StartClock();
     for (int second = 1; second <= 6000; ++second) {
+        clock = second * 1000LL;
         f->Timer1.Tick();
         if (second == 65) {
             EXPECT_EQ(f->txtElapsed.Text(), "01:05");
         }
     }
     EXPECT_EQ(f->txtElapsed.Text(), "00:00");
+    // The time counts from the start, not from the ticks: a wait that held the clock up loses nothing.
+    clock = 0;
+    f->StartClock();
+    clock = 40'500;
+    f->Timer1.Tick();
+    EXPECT_EQ(f->txtElapsed.Text(), "00:40");
 }
 
 } // namespace

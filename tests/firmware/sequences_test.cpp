@@ -1,5 +1,7 @@
 #include "firmware_fixture.h"
 
+#include <QTimer>
+
 #include "devicelink/link_events.h"
 #include "firmware/install.h"
 #include "firmware/upload_sequences.h"
@@ -59,7 +61,7 @@ TEST_F(SequencesTest, BinThroughTheProgramState) {
     Open([&](frmFileTrsf& f) {
         EXPECT_EQ(f.Caption(), "Upload ZI6140TR Firmware");
         EXPECT_EQ(f.sTargetFilename, folders.programFile("FIRMWARE/LP6140.BIN"));
-        EXPECT_EQ(f.txtVersion.Caption(), "LP6140 build 4412 090313, V1.2");
+        EXPECT_EQ(f.txtVersion.Caption(), "LP6140 build 4412 090313, V1.2 (828 bytes)");
         EXPECT_FALSE(f.bLoaderMode);
         EXPECT_EQ(giCommState, giCOMM_UPGRADE);
         EXPECT_TRUE(f.btnUpload.UserClick());
@@ -250,6 +252,97 @@ TEST_F(SequencesTest, ReaderLoaderSilent) {
         EXPECT_TRUE(f.btnUpload.UserClick());
         EXPECT_EQ(f.iState, -1);
         EXPECT_TRUE(unit.loaderErased());
+        EXPECT_TRUE(f.btnCancel.UserClick());
+    });
+    Run();
+}
+
+} // namespace
+} // namespace strovel::test
+
+namespace strovel::test {
+namespace {
+
+// Each Upload starts uncancelled: after a Cancel that stopped a transfer (the window stays open for another try),
+// the next Upload runs to its end.
+TEST_F(SequencesTest, UploadAfterACancelRunsAgain) {
+    const QByteArray image = BinImage(700);
+    WriteFile("FIRMWARE/LP6140.BIN", image);
+    Open([&](frmFileTrsf& f) {
+        f.txtPacket.Change = [&f] {
+            if (f.txtPacket.Text() == "2") f.btnCancel.UserClick();
+        };
+        prompts.answerMsgDialog("OK", "Last error: User Cancelled");
+        EXPECT_TRUE(f.btnUpload.UserClick());
+        ASSERT_TRUE(f.Loaded());
+        f.txtPacket.Change = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return !unit.programming(); }, 2000));
+        unit.clearTransfer();
+        // The second try goes through the boot monitor whatever state the aborted transfer left the unit in.
+        giAckTimeout = 200;
+        unit.setProgrammingRefused(true);
+        prompts.answerMsgDialog("OK", "Firmware upload complete.");
+        EXPECT_TRUE(f.btnUpload.UserClick());
+    });
+    Run();
+    EXPECT_EQ(unit.receivedImage(), Padded(image));
+}
+
+// With a unit that stops answering, the window keeps answering inside the link's acknowledge waits: Cancel during
+// the factory reset's long wait ends it at once and closes the window, and no error follows the Cancel.
+TEST_F(SequencesTest, CancelEndsAnUnansweredWaitAtOnce) {
+    WriteFile("FIRMWARE/LP6140.BIN", BinImage(100));
+    giAckTimeout = 2000; // ten times as long for the reset: 20 s a try
+    Open([&](frmFileTrsf& f) {
+        unit.setAnswer(UnitEmulator::Answer::Silent);
+        f.chkReset.SetValue(controls::vbChecked);
+        prompts.answerMsgDialog("Yes", "Configuration will be reset to Factory Settings before upgrading firmware.");
+        QTimer::singleShot(200, [&f] { f.btnCancel.UserClick(); });
+        EXPECT_TRUE(f.btnUpload.UserClick());
+        EXPECT_FALSE(f.Loaded());
+        EXPECT_EQ(giAckTimeout, 2000);
+    });
+    Run();
+}
+
+// A parameter file with a line that one message cannot carry is refused, naming the line, before anything goes to
+// the unit; a line of the greatest length goes as it is.
+TEST_F(SequencesTest, AParameterFileWithALineTooLongIsRefusedBeforeAnythingIsSent) {
+    frmMDI().mnuToolsUpgrade.SetTag("Upload");
+    frmMDI().mnuToolsUpload.SetTag(WriteFile("params.txt", "P1=5\r\n" + QByteArray(250, 'x') + "\r\nP3=1\r\n"));
+    unit.clearCommands();
+    Open([&](frmFileTrsf& f) {
+        prompts.answerMsgDialog("OK", "Line 2 of params.txt is longer than the 249 characters a message to the unit "
+                                      "can carry.\rNothing was sent to the unit.");
+        EXPECT_TRUE(f.btnUpload.UserClick());
+    });
+    Run();
+    EXPECT_TRUE(unit.commands().empty());
+
+    giCommState = giCOMM_SELECT;
+    frmMDI().mnuToolsUpload.SetTag(WriteFile("params.txt", QByteArray(249, 'x') + "\r\n"));
+    Open([&](frmFileTrsf& f) { EXPECT_TRUE(f.btnUpload.UserClick()); });
+    Run();
+    ASSERT_TRUE(unit.waitForCommands(3, 2000));
+    EXPECT_EQ(unit.commands()[1].data, QByteArray(249, 'x') + QByteArray("\r\n\0", 3));
+}
+
+// The version line shows a BIN image's size, so a cut image shows before it is sent; a target that names no
+// readable image is read (and reported) once, not again each time the focus leaves the unchanged box.
+TEST_F(SequencesTest, TheTargetShowsTheImageSizeAndIsReadAgainOnlyWhenChanged) {
+    WriteFile("FIRMWARE/LP6140.BIN", BinImage(300));
+    const QString bad = WriteFile("FIRMWARE/bad.bin", QByteArray(50, 'x'));
+    Open([&](frmFileTrsf& f) {
+        EXPECT_EQ(f.txtVersion.Caption(), "LP6140 build 4412 090313, V1.2 (428 bytes)");
+        f.txtTarget.SetFocus();
+        f.txtTarget.SetText(bad);
+        prompts.answerMsgDialog("OK", "Error checking firmware version.");
+        f.btnBrowseTarget.SetFocus();
+        EXPECT_EQ(prompts.unanswered(), 0u);
+        for (int i = 0; i < 3; ++i) {
+            f.txtTarget.SetFocus();
+            f.chkReset.SetFocus();
+        }
         EXPECT_TRUE(f.btnCancel.UserClick());
     });
     Run();

@@ -3,6 +3,9 @@
 
 #include "database/convert/steps.h"
 
+#include "database/keepinstep.h"
+#include "foundation/msgdialog.h"
+#include "platform/prompts.h"
 #include "platform/vb.h"
 
 namespace strovel::convert {
@@ -24,7 +27,38 @@ bool IsDevice(const QVariant& device, int number) {
     return !device.isNull() && device.toInt() == number;
 }
 
+QStringList gUnknownVideoModes;
+
 } // namespace
+
+const VideoModeChange* ConvertOldVideoMode(dao::Recordset& row, const QString& procedure) {
+    const QVariant old = row[QStringLiteral("Old Video Mode")];
+    const VideoModeChange* change = FindVideoMode(old);
+    if (change || old.isNull() || old.toString().trimmed().isEmpty()) return change;
+    const QString configuration =
+        (IsDevice(row[QStringLiteral("Device")], 0) ? QStringLiteral("Encoder") : QStringLiteral("Glimmercast")) +
+        QStringLiteral(" configuration \"") + row[QStringLiteral("Name")].toString() +
+        QStringLiteral("\" (video mode \"") + old.toString() + QStringLiteral("\")");
+    LogWarning(kConvertModule, procedure,
+               configuration + QStringLiteral(": this video mode cannot be converted; its video settings are left "
+                                              "empty and must be set again"));
+    gUnknownVideoModes.append(configuration);
+    return nullptr;
+}
+
+QStringList TakeUnknownVideoModes() {
+    QStringList taken;
+    taken.swap(gUnknownVideoModes);
+    return taken;
+}
+
+void TellUnknownVideoModes(const QStringList& configurations) {
+    if (configurations.isEmpty()) return;
+    MsgDialog(QStringLiteral("These configurations had a video mode this version cannot convert. Their video "
+                             "settings are empty; please set them again in the configuration editor:\n\n") +
+                  configurations.join(QLatin1Char('\n')),
+              vbExclamation, QStringLiteral("Video Mode"));
+}
 
 const VideoModeChange* FindVideoMode(const QVariant& old) {
     for (const VideoModeChange& change : kVideoModes)

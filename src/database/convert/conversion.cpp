@@ -1,4 +1,5 @@
 #include "database/convert/conversion.h"
+#include "database/convert/steps.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -119,6 +120,7 @@ bool ConvertDatabaseFile(const QString& path, const ConversionKind& kind) {
         db = gwsMain.OpenDatabase(path);
         gwsMain.BeginTrans();
         inTransaction = true;
+        convert::TakeUnknownVideoModes();
 
         if (progress) {
             progress->InitProgress(50, 0, QStringLiteral("Converting \r\n") + name + QStringLiteral(" ..."));
@@ -135,6 +137,7 @@ bool ConvertDatabaseFile(const QString& path, const ConversionKind& kind) {
         gwsMain.CommitTrans();
         inTransaction = false;
         if (progress) progress->StopProgress();
+        convert::TellUnknownVideoModes(convert::TakeUnknownVideoModes());
         if (kind.afterCommit) kind.afterCommit(db);
         result = true;
     } catch (const std::exception& error) {

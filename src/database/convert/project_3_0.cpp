@@ -37,7 +37,7 @@ void Project3_0_1(dao::Database& db) {
     const QString glimmercast720p = ReferenceDescription(7);
     EditEveryRow(db, kConfiguration, [&](dao::Recordset& row) {
         const bool encoder = Number(row[QStringLiteral("device")]) == 0 && !row[QStringLiteral("device")].isNull();
-        const convert::VideoModeChange* change = convert::FindVideoMode(row[QStringLiteral("Old Video Mode")]);
+        const convert::VideoModeChange* change = convert::ConvertOldVideoMode(row, QStringLiteral("Update_PROJECT"));
         if (change) {
             row.SetField(QStringLiteral("Video Mode"), QString::fromLatin1(change->mode));
             row.SetField(QStringLiteral("Resolution"), QString::number(change->resolution));

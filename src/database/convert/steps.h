@@ -98,6 +98,14 @@ struct VideoModeChange {
 };
 // The change for an old video mode (exact text), or nullptr for Null and any other text.
 const VideoModeChange* FindVideoMode(const QVariant& old);
+// The change for the [Old Video Mode] of a configuration row. A mode the table does not know leaves the row's video
+// settings empty: it is logged as a warning naming the configuration and noted for the conversion's closing message.
+const VideoModeChange* ConvertOldVideoMode(dao::Recordset& row, const QString& procedure);
+// The configurations noted since the last call, each as "Encoder configuration "Name" (video mode "1080p/25")";
+// the list is emptied. A conversion takes it once before its steps and once at its end.
+QStringList TakeUnknownVideoModes();
+// Tells the operator once which configurations must have their video settings set again (nothing when none).
+void TellUnknownVideoModes(const QStringList& configurations);
 
 // A parameter of the user database's [System Parameters] read as a 16-bit integer: `missing` when no row has the
 // pair; a Null or out-of-range value raises.

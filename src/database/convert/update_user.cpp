@@ -11,6 +11,7 @@
 #include "database/checkwindows.h"
 #include "database/configwindows.h"
 #include "database/convert/conversion.h"
+#include "database/convert/steps.h"
 #include "database/convert/user_steps.h"
 #include "database/dbfiles.h"
 #include "database/frmprogress.h"
@@ -122,6 +123,7 @@ bool ConvertOldUserDatabase(std::unique_ptr<frmProgress>& progress, bool& inTran
     PumpEvents();
     LogDebug(kModule, kProcedure, QStringLiteral("Converting TsanUser ..."));
     auto history = std::make_shared<QString>();
+    convert::TakeUnknownVideoModes();
     RunConversionSteps(gdbUser, UserConversionSteps(history), progress.get());
     dao::Database master = gwsMain.OpenDatabase(gsUserMasterDBPath, false, true);
     FitToMaster(gdbUser, master);
@@ -135,6 +137,7 @@ bool ConvertOldUserDatabase(std::unique_ptr<frmProgress>& progress, bool& inTran
     gwsMain.CommitTrans();
     inTransaction = false;
 
+    convert::TellUnknownVideoModes(convert::TakeUnknownVideoModes());
     if (!blanked.isEmpty())
         MsgDialog(QStringLiteral("The passwords of these users were kept in a form this version cannot check and are "
                                  "now blank:\n\n") +

@@ -104,7 +104,7 @@ void User3_0_1(dao::Database& db) {
     EditEveryRow(db, kConfigurations, [&](dao::Recordset& row) {
         const QVariant device = row[QStringLiteral("Device")];
         const bool encoder = !device.isNull() && device.toInt() == 0;
-        if (const convert::VideoModeChange* change = convert::FindVideoMode(row[QStringLiteral("Old Video Mode")])) {
+        if (const convert::VideoModeChange* change = convert::ConvertOldVideoMode(row, kProcedure)) {
             row.SetField(QStringLiteral("Video Mode"), QString::fromLatin1(change->mode));
             row.SetField(QStringLiteral("Resolution"), QString::number(change->resolution));
             row.SetField(QStringLiteral("Input Video Type"), QString::fromLatin1(change->inputType));
