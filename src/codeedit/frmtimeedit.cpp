@@ -749,6 +749,11 @@ void frmTimeEdit::Form_Mouse(bool down, int button, int shift, double x, double 
 }
 
 void frmTimeEdit::tmrRepeat_Timer() {
+    // A release the window never saw (it went to a message) leaves no button held: the repeat ends.
+    if (!bAdjustMouseDown) {
+        tmrRepeat.SetEnabled(false);
+        return;
+    }
     const int interval = tmrRepeat.Interval();
     if (interval > 250)
         tmrRepeat.SetInterval(250);

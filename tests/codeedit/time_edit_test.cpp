@@ -72,6 +72,15 @@ protected:
             after, save);
     }
 
+    // The same for a test that installs the screen itself, its callback taking the editor first.
+    void EditCodesOnScreen(std::function<void(frmTimeEdit&, test::WindowDriver&)> act) {
+        Open(
+            [&](ModalWindow& window, frmTimeEdit& t) {
+                return test::DriveModal(window, [&](test::WindowDriver& w) { act(t, w); });
+            },
+            {}, false);
+    }
+
     void Open(std::function<int(ModalWindow&, frmTimeEdit&)> run, std::function<void(frmEventDetail&)> after,
               bool save) {
         frmEvents& log = OpenLog();
@@ -226,6 +235,40 @@ TEST_F(TimeEditTest, RepeatAcceleratesAndAnyReleaseEndsIt) {
         EXPECT_EQ(t.tmrRepeat.Tag(), "4");
         t.UserMouseUp(1, 0, 10, 10);
         EXPECT_FALSE(t.tmrRepeat.Running());
+        EXPECT_TRUE(t.btnCancel.UserClick());
+    });
+}
+
+// A code refused as the focus leaves its box shows once; the slide button pressed to leave it neither slides
+// nor repeats.
+TEST_F(TimeEditTest, ARefusedCodeShowsOnceAndTheSlideButtonStaysStill) {
+    AddEvent({{"Video TC Out", "01:00:04:03"}});
+    opening = {{"No", "Video Out Point is not an A Frame."}};
+    test::OnScreen screen;
+    EditCodesOnScreen([this](frmTimeEdit& t, test::WindowDriver& w) {
+        t.medVideoIn.SetFocus();
+        t.medVideoIn.SetText("25:00:00:00");
+        prompts.answerMsgDialog("OK", "Invalid time code.  Hours cannot exceed 23.");
+        w.press("btnAdjust_3");
+        EXPECT_FALSE(t.tmrRepeat.Running());
+        w.release("btnAdjust_3");
+        EXPECT_EQ(t.medVideoOut.Text(), "01:00:04:03");
+        EXPECT_EQ(w.focused(), "medVideoIn");
+        t.medVideoIn.SetText("01:00:00:00");
+        w.esc();
+    });
+}
+
+// The repeat slides only while its button is held.
+TEST_F(TimeEditTest, TheRepeatStopsOnceTheButtonIsNoLongerHeld) {
+    AddEvent();
+    EditCodes([](frmTimeEdit& t) {
+        EXPECT_TRUE(t.btnAdjust(5).UserMouseDown(1, 0, 100, 100));
+        const QString slid = t.lblVideoFramesIn.Caption();
+        t.bAdjustMouseDown = false;
+        t.tmrRepeat.Tick();
+        EXPECT_FALSE(t.tmrRepeat.Running());
+        EXPECT_EQ(t.lblVideoFramesIn.Caption(), slid);
         EXPECT_TRUE(t.btnCancel.UserClick());
     });
 }

@@ -278,6 +278,9 @@ TEST_F(SequencesTest, UploadAfterACancelRunsAgain) {
         f.txtPacket.Change = nullptr;
         ASSERT_TRUE(WaitUntil([&] { return !unit.programming(); }, 2000));
         unit.clearTransfer();
+        // The second try goes through the boot monitor whatever state the aborted transfer left the unit in.
+        giAckTimeout = 200;
+        unit.setProgrammingRefused(true);
         prompts.answerMsgDialog("OK", "Firmware upload complete.");
         EXPECT_TRUE(f.btnUpload.UserClick());
     });

@@ -129,6 +129,19 @@ TEST_F(FrmReportsTest, ExportTargetsFollowFormatRollsAndHdBox) {
     EXPECT_EQ(one->msTargetFile, longTarget) << "the shortened display is never taken for the target";
 }
 
+// The labels' access keys move the focus to the control each names.
+TEST_F(FrmReportsTest, LabelAccessKeysFocusTheirControls) {
+    ThreeRolls();
+    LogOn(0);
+    OnScreen screen;
+    auto dialog = Dialog(false);
+    WindowDriver w(*dialog);
+    w.alt('t');
+    EXPECT_EQ(w.focused(), "txtTarget");
+    w.alt('f');
+    EXPECT_EQ(w.focused(), "cmbExportFormat");
+}
+
 TEST_F(FrmReportsTest, RollIdThatCannotNameAFileIsRefused) {
     AddRoll("A001", "Day one");
     AddRoll("A/2", "slash"); // listed first

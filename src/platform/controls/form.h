@@ -43,6 +43,8 @@ public:
     virtual void RunModal(Form& form) = 0;
     // A form was unloaded: drop its window.
     virtual void Closed(Form& form) { (void)form; }
+    // A form shown modeless (again) comes to the front as the active window.
+    virtual void BringForward(Form& form) { (void)form; }
 };
 void SetWindowHost(WindowHost* host);
 WindowHost* CurrentWindowHost();
