@@ -275,7 +275,6 @@ FormView::FormView(Form& form, bool asDialog, QWidget* parent) : form_(form) {
             }
     }
     top_->setObjectName(form.Name());
-    OrderTabs();
     if (menuBar_) BuildMenus();
     ChainTabOrder();
     BindForm();
@@ -351,17 +350,6 @@ void FormView::BuildChildren(const Control* container, QWidget* into) {
     }
     for (Control* c : built)
         BuildChildren(c, widgets_[c]);
-}
-
-// Tab follows the controls' tab order, not the order their widgets were made in (the controls inside a container
-// are made after the form's own).
-void FormView::OrderTabs() {
-    std::vector<std::pair<int, QWidget*>> order;
-    for (Control* c : form_.Controls())
-        if (auto it = widgets_.find(c); it != widgets_.end()) order.emplace_back(c->TabIndex(), it->second);
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (size_t i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1].second, order[i].second);
 }
 
 void FormView::BuildMenus() {

@@ -106,7 +106,6 @@ private:
     void BuildMenus();
     QWidget* PageOf(Control* tabStrip, int page);
     void BindForm();
-    void OrderTabs();
 
     Form& form_;
     QPointer<QWidget> top_;
