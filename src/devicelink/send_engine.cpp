@@ -30,17 +30,6 @@ bool RefusedByState(bool bForce) {
     return !bForce && giCommState == giCOMM_NOCOMM;
 }
 
-// Runs the acknowledge-wait hook when it is set and its interval has passed; true when it ends the wait.
-bool AckWaitCancelled(SerialPort& port, QElapsedTimer& sinceHook) {
-    if (!gfnAckWaitCancelled || (sinceHook.isValid() && sinceHook.elapsed() < kSilenceMs)) return false;
-    sinceHook.start();
-    const int threshold = port.rThreshold();
-    port.setRThreshold(0);
-    const bool cancelled = gfnAckWaitCancelled();
-    port.setRThreshold(threshold);
-    return cancelled;
-}
-
 void NoteDownloadFailure() {
     if (gbDownloading) gbDownloadError = true;
 }
@@ -219,7 +208,6 @@ bool SendMessageWaitforACKCOM(const QByteArray& sMessage, const QString& sMsgNam
 
             QElapsedTimer timer;
             timer.start();
-            QElapsedTimer sinceHook;
             // A unit may stream while it answers: its packets are told from the answer byte.
             PacketSorter sorter(gsBroadcastHeader, BroadcastPacket::kSize);
             QByteArray next; // a byte a silence test read, evaluated next
@@ -227,7 +215,6 @@ bool SendMessageWaitforACKCOM(const QByteArray& sMessage, const QString& sMsgNam
                 QByteArray inHand = std::exchange(next, QByteArray());
                 if (inHand.isEmpty()) inHand = ReadOutsidePackets(port, sorter);
                 if (inHand.isEmpty()) {
-                    if (AckWaitCancelled(port, sinceHook)) return false;
                     port.waitForInput(std::min(Remaining(timer, giAckTimeout), 5));
                     continue;
                 }

@@ -31,21 +31,6 @@ namespace {
 
 frmFileTrsf* gCurrent = nullptr;
 
-// While an upload runs, the link's acknowledge waits keep the window answering (the clock, Cancel), and the
-// operator's Cancel ends the wait at once instead of after every try has timed out.
-class ResponsiveAckWaits {
-public:
-    explicit ResponsiveAckWaits(const frmFileTrsf& window) {
-        gfnAckWaitCancelled = [&window] {
-            PumpEvents();
-            return window.Cancelled();
-        };
-    }
-    ~ResponsiveAckWaits() { gfnAckWaitCancelled = nullptr; }
-    ResponsiveAckWaits(const ResponsiveAckWaits&) = delete;
-    ResponsiveAckWaits& operator=(const ResponsiveAckWaits&) = delete;
-};
-
 int HardwareId() {
     return gaHardwareID[size_t(giCurrentDevice)];
 }
@@ -288,7 +273,6 @@ void frmFileTrsf::txtTarget_LostFocus() {
 void frmFileTrsf::btnUpload_Click() {
     // A Cancel ends the upload it stopped, not the next one.
     btnCancel.SetTag(QStringLiteral("False"));
-    const ResponsiveAckWaits responsive(*this);
     if (!upgradeMode_) {
         UploadTextFile();
         if (Loaded()) UnloadForm();
