@@ -19,7 +19,6 @@
 #include "foundation/msgdialog.h"
 #include "foundation/textutil.h"
 #include "platform/error.h"
-#include "platform/pump.h"
 #include "platform/serial.h"
 #include "platform/vb.h"
 #include "shell/file_dialog.h"
@@ -301,10 +300,6 @@ void frmFileTrsf::btnUpload_Click() {
                           vbYesNo | vbQuestion | vbDefaultButton2, QStringLiteral("Confirmation")) == vbYes) {
                 const bool reset = SendMessageWaitforACK(BuildMessage(kFactoryReset, QByteArray(1, '\x01')),
                                                          kFactoryReset.name(), true);
-                if (Cancelled()) {
-                    giAckTimeout = saved;
-                    return;
-                }
                 MsgDialog(reset ? QStringLiteral("Factory Reset operation complete.")
                                 : QStringLiteral("Factory Reset error."),
                           vbInformation);
@@ -344,7 +339,6 @@ void frmFileTrsf::UploadTextFile() {
     StartClock();
     txtTerminal.SetText(QStringLiteral("Establishing communications..."));
     if (!SendSelect()) {
-        if (Cancelled()) return;
         MsgDialog(QStringLiteral("Cannot Establish Communications"));
         if (Loaded()) btnUpload.SetEnabled(true);
         return;
