@@ -133,7 +133,9 @@ public:
     frmBench() : Form("frmBench") { tdgEvents.SetDataSource(&dbEvents); }
 };
 
-// The window over one project file: the grid's 43 columns, sized to show 40 rows.
+// The window over one project file: the grid's 43 columns, sized to show 40 rows. The grid has its size in
+// twips, as the event log gives it, so the form places it at that size (a grid without one would take the room
+// a layout gives it); a first view measures the header and the rows for it.
 struct Window {
     explicit Window(int rows) : db(ws.OpenDatabase(ProjectFile(rows))) {
         auto fields = db.OpenRecordset("SELECT * FROM [Events] WHERE 0", dao::dbOpenSnapshot);
@@ -142,13 +144,21 @@ struct Window {
         view = std::make_unique<controls::FormView>(form);
         table = view->find<QTableView>("tdgEvents");
         const int height = table->horizontalHeader()->sizeHint().height() +
-                           kShownRows * table->verticalHeader()->defaultSectionSize() + 2 * table->frameWidth();
-        const int width = 80 + kShownColumns * controls::TwipsToPixelsX(900) + 2 * table->frameWidth();
+                           kShownRows * table->verticalHeader()->defaultSectionSize() + 2 * table->frameWidth() + 2;
+        const int width = 80 + kShownColumns * controls::TwipsToPixelsX(900) + 2 * table->frameWidth() + 2;
+        view.reset();
+        form.tdgEvents.Move(0, 0, controls::PixelsToTwipsX(width), controls::PixelsToTwipsY(height));
+        view = std::make_unique<controls::FormView>(form);
+        table = view->find<QTableView>("tdgEvents");
         view->widget()->resize(width, height);
-        table->setGeometry(0, 0, width, height);
         table->viewport()->installEventFilter(&probe);
         view->widget()->show();
         Painted();
+    }
+    // Whether the grid shows the rows and columns it should, so that every size measures the same screen.
+    bool FullScreen() const {
+        const int shownRows = table->viewport()->height() / table->verticalHeader()->defaultSectionSize();
+        return shownRows >= kShownRows && table->columnAt(table->viewport()->width() - 1) < 0;
     }
     ~Window() {
         view.reset();
@@ -193,6 +203,7 @@ void BM_OpenToFirstScreen(benchmark::State& state) {
         state.ResumeTiming();
         window->Open(query);
         if (!window->Painted()) state.SkipWithError("the first screen was not painted");
+        if (!window->FullScreen()) state.SkipWithError("the grid does not show 40 rows of 43 columns");
         state.PauseTiming();
         state.counters["VmRSS_MB"] = StatusMegabytes("VmRSS:");
         state.counters["VmHWM_MB"] = StatusMegabytes("VmHWM:");
@@ -207,6 +218,7 @@ void BM_Screen(benchmark::State& state) {
     Window window(rows);
     window.Open(0);
     window.Painted();
+    if (!window.FullScreen()) state.SkipWithError("the grid does not show 40 rows of 43 columns");
     QScrollBar* bar = window.table->verticalScrollBar();
     std::mt19937 random(29);
     for (auto _ : state) {
@@ -231,6 +243,7 @@ void BM_MoveNext(benchmark::State& state) {
     window.form.dbEvents.Recordset().SetAbsolutePosition(rows / 2);
     window.form.dbEvents.Sync();
     window.Painted();
+    if (!window.FullScreen()) state.SkipWithError("the grid does not show 40 rows of 43 columns");
     for (auto _ : state) {
         window.form.dbEvents.MoveNext();
         if (window.form.dbEvents.Recordset().Eof()) window.form.dbEvents.MoveFirst();
@@ -244,6 +257,7 @@ void BM_AppendShown(benchmark::State& state) {
     Window window(rows);
     window.Open(0);
     window.Painted();
+    if (!window.FullScreen()) state.SkipWithError("the grid does not show 40 rows of 43 columns");
     controls::Data& data = window.form.dbEvents;
     int number = 1;
     for (auto _ : state) {

@@ -13,12 +13,13 @@ using namespace vb;
 
 namespace {
 
-// A count of the footage arithmetic as the 32-bit count it is kept as.
-int32_t ToCount(double value) {
+// A count of the footage arithmetic (a double) as a whole number of frames; counts that large do not
+// occur, so the bounds only keep the conversion defined.
+int64_t ToCount(double value) {
     if (!(value == value)) return 0;
-    if (value >= double(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
-    if (value <= double(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
-    return int32_t(std::llround(value));
+    if (value >= 0x1p62) return int64_t(1) << 62;
+    if (value <= -0x1p62) return -(int64_t(1) << 62);
+    return std::llround(value);
 }
 
 QString FeetFrames(const EventCodes& m, const FilmRow& row, double count, int16_t perfZero) {
@@ -47,8 +48,8 @@ void SlideTimePoint(TimeCodeRow& row, bool outPoint, int step) {
 // A film point moves by a step; a count below zero stops at zero, so no point leaves the film's start.
 void SlideFilmPoint(EventCodes& m, FilmRow& row, bool outPoint, int step) {
     FilmPoint& p = row.point(outPoint);
-    const int64_t moved = int64_t(p.count) + step;
-    p.count = moved < 0 ? 0 : ToCount(double(moved));
+    const int64_t moved = p.count + step;
+    p.count = moved < 0 ? 0 : moved;
     PlaceFilmPoint(m, row, outPoint, p.count);
 }
 
@@ -137,9 +138,16 @@ void SetTimeRowDropFrame(TimeCodeRow& row, bool drop) {
     RecalcTimeRow(row);
 }
 
+bool FitsCodeForm(const QString& text, const QString& mask) {
+    if (text.size() != mask.size()) return false;
+    for (qsizetype i = 0; i < mask.size(); ++i)
+        if (mask[i] == QLatin1Char('#') && (text[i] < QLatin1Char('0') || text[i] > QLatin1Char('9'))) return false;
+    return true;
+}
+
 // --- Film rows ---
 
-int32_t FilmCount(const EventCodes& m, const FilmRow& row, const FilmPoint& p) {
+int64_t FilmCount(const EventCodes& m, const FilmRow& row, const FilmPoint& p) {
     const QString prefixPart = row.keyKode ? (m.legacyKeyKode ? QString() : p.prefix) : p.lead;
     const QStringView box(p.box);
     return ToCount(FeetFramesToFilmFrames(prefixPart, box.first(std::min<qsizetype>(4, box.size())),
@@ -149,7 +157,8 @@ int32_t FilmCount(const EventCodes& m, const FilmRow& row, const FilmPoint& p) {
 
 void RecalcFilmLength(EventCodes& m, FilmRow& row) {
     row.frames = row.keyKode && m.steps.iKKStep <= 0 ? row.in.count - row.out.count : row.out.count - row.in.count;
-    row.ff = FeetFrames(m, row, row.frames, 1);
+    // A negative length (an Out not typed yet) has no footage to show.
+    row.ff = row.frames < 0 ? QString() : FeetFrames(m, row, double(row.frames), 1);
 }
 
 void SetPerfZeroFrom(EventCodes& m, FilmRow& row, bool outPoint) {
@@ -164,9 +173,9 @@ void SetPerfZeroFrom(EventCodes& m, FilmRow& row, bool outPoint) {
     row.perfZero = PerfAtZero(Val(digits), p.perf);
 }
 
-bool PlaceFilmPoint(EventCodes& m, FilmRow& row, bool outPoint, int32_t count) {
+bool PlaceFilmPoint(EventCodes& m, FilmRow& row, bool outPoint, int64_t count) {
     if (count < 0) return false;
-    const QString ff = FeetFrames(m, row, count, row.perfZero);
+    const QString ff = FeetFrames(m, row, double(count), row.perfZero);
     if (!IsFeetFrames(ff)) return false;
     FilmPoint& p = row.point(outPoint);
     p.count = count;
@@ -183,7 +192,7 @@ bool PlaceFilmPoint(EventCodes& m, FilmRow& row, bool outPoint, int32_t count) {
 void PickPerf(EventCodes& m, FilmRow& row, bool outPoint, int16_t perf, bool byOperator) {
     FilmPoint& p = row.point(outPoint);
     p.perf = perf;
-    const int32_t before = p.count;
+    const int64_t before = p.count;
     if (byOperator) SetPerfZeroFrom(m, row, outPoint);
     p.box = CheckFilmBox(m, row, p);
     p.count = FilmCount(m, row, p);
@@ -192,8 +201,8 @@ void PickPerf(EventCodes& m, FilmRow& row, bool outPoint, int16_t perf, bool byO
     // The other point follows by the same number of frames; where it would fall below the film's
     // start it stays and is counted again.
     FilmPoint& other = row.point(!outPoint);
-    const int64_t moved = int64_t(other.count) + (int64_t(p.count) - before);
-    if (moved < 0 || !PlaceFilmPoint(m, row, !outPoint, ToCount(double(moved)))) {
+    const int64_t moved = other.count + (p.count - before);
+    if (moved < 0 || !PlaceFilmPoint(m, row, !outPoint, moved)) {
         other.count = FilmCount(m, row, other);
         RecalcFilmLength(m, row);
     }
@@ -220,8 +229,16 @@ void LeaveFilmBox(EventCodes& m, FilmRow& row, bool outPoint) {
 void LeaveFilmPrefix(EventCodes& m, FilmRow& row, bool outPoint) {
     FilmPoint& p = row.point(outPoint);
     p.prefix = row.keyKode ? PadKeyKodePrefix(p.prefix) : PadInkPrefix(p.prefix);
+    const int64_t before = p.count;
     p.count = FilmCount(m, row, p);
+    if (row.keyKode) (outPoint ? m.kkFramesOutLoaded : m.kkFramesInLoaded) += p.count - before;
     RecalcFilmLength(m, row);
+}
+
+void KeepLoadedCounts(EventCodes& m) {
+    m.kkLoaded = m.kkEnabled;
+    m.kkFramesInLoaded = m.kk.in.count;
+    m.kkFramesOutLoaded = m.kk.out.count;
 }
 
 void StepFilmPoint(EventCodes& m, FilmRow& row, bool outPoint, int direction) {

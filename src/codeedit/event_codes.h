@@ -55,7 +55,8 @@ struct FilmPoint {
     QString box;
     QString lead = QStringLiteral("1");
     int16_t perf = 1;
-    int32_t count = 0; // film frames from count zero
+    // Film frames from count zero: beyond 32 bits on gauges with many frames a key and a high prefix.
+    int64_t count = 0;
 };
 
 struct FilmGauge {
@@ -69,8 +70,8 @@ struct FilmRow {
     bool keyKode;
     FilmPoint in;
     FilmPoint out;
-    int32_t frames = 0; // the row's length in film frames
-    QString ff;         // the length as key (feet) + frames
+    int64_t frames = 0; // the row's length in film frames
+    QString ff;         // the length as key (feet) + frames; empty while the length is negative
     int16_t perfZero = 0; // perf at count zero of the 3-perf cycle
     FilmPoint& point(bool outPoint) { return outPoint ? out : in; }
     const FilmPoint& point(bool outPoint) const { return outPoint ? out : in; }
@@ -90,8 +91,10 @@ struct EventCodes {
     // The frame counter at In and Out, and as loaded from the event.
     int32_t absIn = 0, absOut = 0;
     int32_t absInLoaded = 0, absOutLoaded = 0;
-    // The KeyKode counts as loaded.
-    int32_t kkFramesInLoaded = 0, kkFramesOutLoaded = 0;
+    // The KeyKode counts the frame counter follows: as loaded, less the changes of a corrected prefix.
+    // Only a row loaded enabled moves the counter (a row switched on here had no film position to move).
+    bool kkLoaded = false;
+    int64_t kkFramesInLoaded = 0, kkFramesOutLoaded = 0;
 
     TimeCodeRow& timeRow(bool audioRow) { return audioRow ? audio : video; }
     FilmRow& filmRow(bool inkRow) { return inkRow ? ink : kk; }
@@ -113,24 +116,28 @@ void StepTimeCode(TimeCodeRow& row, bool outPoint, int step);
 // The drop-frame box changed: both boxes re-checked in the new mode and the row counted again.
 void SetTimeRowDropFrame(TimeCodeRow& row, bool drop);
 
+// Whether a text has the form of a box's mask: its length, and a digit in every "#" place.
+bool FitsCodeForm(const QString& text, const QString& mask);
+
 // --- Film rows ---
 
 // The film-frame count of a point from its boxes (the prefix outside legacy KeyKode, the cycle digit
 // for ink). Gauge values of 0 are reported by the footage arithmetic and give 0.
-int32_t FilmCount(const EventCodes& m, const FilmRow& row, const FilmPoint& p);
+int64_t FilmCount(const EventCodes& m, const FilmRow& row, const FilmPoint& p);
 // The row's length and its key (feet) + frames text from the two counts.
 void RecalcFilmLength(EventCodes& m, FilmRow& row);
 // The perf at count zero from a point and its perf.
 void SetPerfZeroFrom(EventCodes& m, FilmRow& row, bool outPoint);
 // Puts a point at a count: box, KeyKode prefix (outside legacy mode) or ink cycle digit, and perf.
 // A count below zero has no code: false, and the point is left as it was.
-bool PlaceFilmPoint(EventCodes& m, FilmRow& row, bool outPoint, int32_t count);
+bool PlaceFilmPoint(EventCodes& m, FilmRow& row, bool outPoint, int64_t count);
 // A perf chosen for a point. By the operator, it re-bases the perf at zero and moves the other point
 // by the same number of frames so that the length stays; by the program it only recounts the point.
 void PickPerf(EventCodes& m, FilmRow& row, bool outPoint, int16_t perf, bool byOperator);
 // A feet+frames box left: checked for its perf and counted again (ink: both cycle digits re-derived).
 void LeaveFilmBox(EventCodes& m, FilmRow& row, bool outPoint);
-// A prefix box left: padded and the point counted again.
+// A prefix box left: padded and the point counted again. A corrected KeyKode prefix is no film movement:
+// the frame counter does not follow the count it changes.
 void LeaveFilmPrefix(EventCodes& m, FilmRow& row, bool outPoint);
 // "+" or "-" in a feet+frames box: the point moves one film step, stopping at 0 going down.
 void StepFilmPoint(EventCodes& m, FilmRow& row, bool outPoint, int direction);
@@ -142,6 +149,9 @@ QString InkOutLead(const QString& inBox, const QString& outBox);
 // The slide buttons 0 to 11: 0/1 all In points earlier/later, 2/3 all Out points, 4/5 video, 6/7 audio,
 // 8/9 KeyKode, 10/11 ink. Buttons 0 to 3 move audio, KeyKode and ink only while their Enable box is on.
 void SlidePoints(EventCodes& m, int index);
+
+// The KeyKode counts as the event was loaded, which the frame counter follows from.
+void KeepLoadedCounts(EventCodes& m);
 
 // --- Validation on OK ---
 

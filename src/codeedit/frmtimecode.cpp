@@ -113,28 +113,30 @@ frmTimeCode::frmTimeCode() : Form(QStringLiteral("frmTimeCode"), controls::FormK
     });
 
     // Each field selects its text on entry and checks it on leaving; a refused time code keeps what was
-    // typed (OK checks it again).
-    auto check = [](controls::TextBox& box, std::function<QString(const QString&)> rule) {
+    // typed (OK checks it again). A field left as it was opened is not checked: it shows the unit's value.
+    auto check = [](controls::TextBox& box, const QString& loaded, std::function<QString(const QString&)> rule) {
         box.GotFocus = [&box] { SkipOnError([&box] { SelectAllText(box); }); };
-        box.LostFocus = [&box, rule] {
+        box.LostFocus = [&box, &loaded, rule] {
             SkipOnError([&] {
+                if (box.Text() == loaded) return;
                 const QString checked = rule(box.Text());
                 if (!checked.isEmpty()) box.SetText(checked);
             });
         };
     };
-    check(medVideo, [](const QString& t) { return ValidateTimeCode(t, giVideoFrameRate, gbVideoDropFrame); });
-    check(medAudio, [](const QString& t) { return ValidateTimeCode(t, giAudioTCRate, gbAudioDropFrame); });
-    check(medU1, [](const QString& t) { return ValidateUserBits(t); });
-    check(medU3, [](const QString& t) { return ValidateUserBits(t); });
-    check(medKK, [this](const QString& t) {
+    check(medVideo, sVideoTCLoaded,
+          [](const QString& t) { return ValidateTimeCode(t, giVideoFrameRate, gbVideoDropFrame); });
+    check(medAudio, sAudioTCLoaded, [](const QString& t) { return ValidateTimeCode(t, giAudioTCRate, gbAudioDropFrame); });
+    check(medU1, sVideoUBLoaded, [](const QString& t) { return ValidateUserBits(t); });
+    check(medU3, sAudioUBLoaded, [](const QString& t) { return ValidateUserBits(t); });
+    check(medKK, sKeyKodeLoaded, [this](const QString& t) {
         return ValidateKeyKodeFeetFrames(t, iKKPerf, giPerfsPerKey, giPerfsPerFrame);
     });
-    check(medInk, [this](const QString& t) {
+    check(medInk, sInkLoaded, [this](const QString& t) {
         return ValidateInkFeetFrames(t, iInkPerf, giPerfsPerFoot, giPerfsPerFrame);
     });
-    check(txtKKPrefix, [](const QString& t) { return PadKeyKodePrefix(t); });
-    check(txtInkPrefix, [](const QString& t) { return PadInkPrefix(t); });
+    check(txtKKPrefix, sKKPrefixLoaded, [](const QString& t) { return PadKeyKodePrefix(t); });
+    check(txtInkPrefix, sInkPrefixLoaded, [](const QString& t) { return PadInkPrefix(t); });
 }
 
 // Four groups in two rows ("Video", "Audio" over "KeyKode", "Ink"), OK and Cancel centred below.
@@ -264,7 +266,11 @@ void frmTimeCode::Form_Load() {
     sInkPrefixLoaded = txtInkPrefix.Text();
 }
 
+// The first activation clears the perf changes of loading and puts the focus in its field; a later one
+// (back from a message box) keeps the operator's perf picks and focus.
 void frmTimeCode::Form_Activate() {
+    if (activated_) return;
+    activated_ = true;
     bKKPerfChanged = false;
     bInkPerfChanged = false;
     SkipOnError([this] {
@@ -310,9 +316,12 @@ void frmTimeCode::btnOK_Click() {
             }
         });
     };
-    checkTime(medVideo, giVideoFrameRate, gbVideoDropFrame);
+    // Only the fields the operator changed are checked, written into the time bar and sent: one left as it
+    // was opened keeps the unit's value, whatever gauge the program assumes yet.
+    Changes changed;
+    if (medVideo.Text() != sVideoTCLoaded) checkTime(medVideo, giVideoFrameRate, gbVideoDropFrame);
     if (refused) return;
-    checkTime(medAudio, giAudioTCRate, gbAudioDropFrame);
+    if (medAudio.Text() != sAudioTCLoaded) checkTime(medAudio, giAudioTCRate, gbAudioDropFrame);
     if (refused) return;
     if (bAudioToVideo && giVideoFrameRate == 24 && giAudioTCRate == 30) {
         step([&] {
@@ -327,13 +336,23 @@ void frmTimeCode::btnOK_Click() {
         });
         if (refused) return;
     }
-    step([&] { medKK.SetText(ValidateKeyKodeFeetFrames(medKK.Text(), iKKPerf, giPerfsPerKey, giPerfsPerFrame)); });
-    step([&] { txtKKPrefix.SetText(PadKeyKodePrefix(txtKKPrefix.Text())); });
-    step([&] { medInk.SetText(ValidateInkFeetFrames(medInk.Text(), iInkPerf, giPerfsPerFoot, giPerfsPerFrame)); });
-    step([&] { txtInkPrefix.SetText(PadInkPrefix(txtInkPrefix.Text())); });
-    step([&] { medU1.SetText(ValidateUserBits(medU1.Text())); });
-    step([&] { medU3.SetText(ValidateUserBits(medU3.Text())); });
-    step([&] { WriteTimeBar(); });
+    changed.video = medVideo.Text() != sVideoTCLoaded;
+    changed.audio = medAudio.Text() != sAudioTCLoaded;
+    changed.videoBits = medU1.Text() != sVideoUBLoaded;
+    changed.audioBits = medU3.Text() != sAudioUBLoaded;
+    changed.keyKode = medKK.Text() != sKeyKodeLoaded || txtKKPrefix.Text() != sKKPrefixLoaded || bKKPerfChanged;
+    changed.ink = medInk.Text() != sInkLoaded || txtInkPrefix.Text() != sInkPrefixLoaded || bInkPerfChanged;
+    if (changed.keyKode) {
+        step([&] { medKK.SetText(ValidateKeyKodeFeetFrames(medKK.Text(), iKKPerf, giPerfsPerKey, giPerfsPerFrame)); });
+        step([&] { txtKKPrefix.SetText(PadKeyKodePrefix(txtKKPrefix.Text())); });
+    }
+    if (changed.ink) {
+        step([&] { medInk.SetText(ValidateInkFeetFrames(medInk.Text(), iInkPerf, giPerfsPerFoot, giPerfsPerFrame)); });
+        step([&] { txtInkPrefix.SetText(PadInkPrefix(txtInkPrefix.Text())); });
+    }
+    if (changed.videoBits) step([&] { medU1.SetText(ValidateUserBits(medU1.Text())); });
+    if (changed.audioBits) step([&] { medU3.SetText(ValidateUserBits(medU3.Text())); });
+    step([&] { WriteTimeBar(changed); });
     MainWindowControls& w = frmMDI();
     step([&] {
         ShowPerfMark(w.linKKPerf, iKKPerf);
@@ -343,37 +362,41 @@ void frmTimeCode::btnOK_Click() {
         ShowPerfMark(w.linInkPerf, iInkPerf);
         inkFrames_ = PerfFramesText(w.lblInk(2).Caption(), iInkPerf);
     });
-    step([&] { SendChanged(); });
+    step([&] { SendChanged(changed); });
     UnloadForm();
 }
 
-void frmTimeCode::WriteTimeBar() {
+// The changed codes into the time bar; the others already show what the dialog opened with.
+void frmTimeCode::WriteTimeBar(const Changes& changed) {
     MainWindowControls& w = frmMDI();
-    WritePairs(w.lblVideoTC, medVideo.Text());
-    WritePairs(w.lblU1, medU1.Text());
-    w.lblKeyKode(0).SetCaption(txtKKPrefix.Text());
-    w.lblKeyKode(1).SetCaption(medKK.Text().left(4));
-    w.lblKeyKode(2).SetCaption(medKK.Text().right(2));
-    WritePairs(w.lblAudioTC, medAudio.Text());
-    WritePairs(w.lblU3, medU3.Text());
-    w.lblInk(0).SetCaption(txtInkPrefix.Text());
-    w.lblInk(1).SetCaption(medInk.Text().left(4));
-    w.lblInk(2).SetCaption(medInk.Text().right(2));
+    if (changed.video) WritePairs(w.lblVideoTC, medVideo.Text());
+    if (changed.videoBits) WritePairs(w.lblU1, medU1.Text());
+    if (changed.keyKode) {
+        w.lblKeyKode(0).SetCaption(txtKKPrefix.Text());
+        w.lblKeyKode(1).SetCaption(medKK.Text().left(4));
+        w.lblKeyKode(2).SetCaption(medKK.Text().right(2));
+    }
+    if (changed.audio) WritePairs(w.lblAudioTC, medAudio.Text());
+    if (changed.audioBits) WritePairs(w.lblU3, medU3.Text());
+    if (changed.ink) {
+        w.lblInk(0).SetCaption(txtInkPrefix.Text());
+        w.lblInk(1).SetCaption(medInk.Text().left(4));
+        w.lblInk(2).SetCaption(medInk.Text().right(2));
+    }
 }
 
 // One preset for each code the operator changed (a perf chosen counts as a change of its number).
-void frmTimeCode::SendChanged() {
+void frmTimeCode::SendChanged(const Changes& changed) {
     MainWindowControls& w = frmMDI();
     auto pairs = [](const Labels& l, uint8_t command, uint8_t reg) {
         PresetTimeCode(command, reg, l(0).Caption(), l(1).Caption(), l(2).Caption(), l(3).Caption());
     };
-    if (medVideo.Text() != sVideoTCLoaded) pairs(w.lblVideoTC, 0xA7, 0x20);
-    if (medAudio.Text() != sAudioTCLoaded) pairs(w.lblAudioTC, 0xA7, 0x22);
-    if (medU1.Text() != sVideoUBLoaded) pairs(w.lblU1, 0xA8, 0x21);
-    if (medU3.Text() != sAudioUBLoaded) pairs(w.lblU3, 0xA8, 0x23);
-    if (medInk.Text() != sInkLoaded || txtInkPrefix.Text().trimmed() != sInkPrefixLoaded || bInkPerfChanged)
-        PresetInkKodeNumber((w.lblInk(0).Caption() + ' ').left(4), w.lblInk(1).Caption(), inkFrames_);
-    if (medKK.Text() != sKeyKodeLoaded || txtKKPrefix.Text() != sKKPrefixLoaded || bKKPerfChanged) {
+    if (changed.video) pairs(w.lblVideoTC, 0xA7, 0x20);
+    if (changed.audio) pairs(w.lblAudioTC, 0xA7, 0x22);
+    if (changed.videoBits) pairs(w.lblU1, 0xA8, 0x21);
+    if (changed.audioBits) pairs(w.lblU3, 0xA8, 0x23);
+    if (changed.ink) PresetInkKodeNumber((w.lblInk(0).Caption() + ' ').left(4), w.lblInk(1).Caption(), inkFrames_);
+    if (changed.keyKode) {
         const QString prefix = gbLegacyKeyKode
                                    ? LegacyPresetPrefix(w.lblKeyKode(0).Caption(), w.lblKeyKode(1).Tag())
                                    : w.lblKeyKode(0).Caption();

@@ -51,12 +51,16 @@ private:
     void Form_Load();
     void Form_Activate();
     void btnOK_Click();
-    void OKSteps();
-    void WriteTimeBar();
-    void SendChanged();
+    // The codes the operator changed, as OK finds them.
+    struct Changes {
+        bool video = false, audio = false, videoBits = false, audioBits = false, keyKode = false, ink = false;
+    };
+    void WriteTimeBar(const Changes& changed);
+    void SendChanged(const Changes& changed);
 
     QString kkFrames_;
     QString inkFrames_;
+    bool activated_ = false;
 };
 
 // Shows the set-codes dialog over the main window, a fresh window each time.

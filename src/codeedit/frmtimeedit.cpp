@@ -19,6 +19,7 @@
 #include "users/window_helpers.h"
 
 #include <QScopeGuard>
+#include <algorithm>
 
 namespace strovel {
 
@@ -44,6 +45,13 @@ void ShowCaption(controls::Label& label, const QString& caption) {
 // A box that refuses the text (it does not fit its mask) keeps its own.
 void ShowText(controls::TextBox& box, const QString& text) {
     SkipOnError([&] { box.SetText(text); });
+}
+
+// "+" and "-" step a feet+frames point when they replace the whole box (as after Tab) or follow its last
+// place; typed amid the places they are the box's own: a "+" at the separator's place is the separator.
+bool StepsFilmPoint(const controls::MaskEdBox& box) {
+    const int length = int(box.Text().size());
+    return (box.SelStart() == 0 && box.SelLength() >= length) || (box.SelLength() == 0 && box.SelStart() >= length);
 }
 
 } // namespace
@@ -119,7 +127,33 @@ frmTimeEdit::frmTimeEdit(frmEventDetail& editor)
     btnCancel.SetCancel(true);
     ShowCalculations(false);
     Layout();
+    SetTabOrder();
     BindHandlers();
+}
+
+// Tab follows the rows: the slide buttons of all points, each code row with its own slide buttons and
+// Enable box, then the buttons and switches at the bottom.
+void frmTimeEdit::SetTabOrder() {
+    std::vector<controls::Control*> order{&btnAdjust(0), &btnAdjust(1), &btnAdjust(2), &btnAdjust(3),
+                                          &medVideoIn,   &medVideoOut,  &chkDrop(0),   &btnAdjust(4),
+                                          &btnAdjust(5), &medAudioIn,   &medAudioOut,  &chkDrop(1),
+                                          &btnAdjust(6), &btnAdjust(7), &chkAudioEnable};
+    for (bool ink : {false, true}) {
+        const FilmControls f = Film(ink);
+        for (int out : {0, 1}) {
+            order.push_back(f.prefix[out]);
+            order.push_back(f.box[out]);
+            for (int perf = 1; perf <= 3; ++perf)
+                order.push_back(&(*f.perfs[out])(perf));
+        }
+        order.insert(order.end(), {&btnAdjust(ink ? 10 : 8), &btnAdjust(ink ? 11 : 9), f.enable});
+    }
+    order.insert(order.end(), {&btnOK, &btnCancel, &chkSync, &chkShowCalculations});
+    int next = 0;
+    for (controls::Control* c : order)
+        c->SetTabIndex(next++);
+    for (controls::Control* c : Controls())
+        if (std::find(order.begin(), order.end(), c) == order.end()) c->SetTabIndex(next++);
 }
 
 // Top to bottom: the slide buttons for all In and all Out points; the four code rows, In on the left, the
@@ -245,7 +279,7 @@ void frmTimeEdit::BindHandlers() {
             box->GotFocus = [box] { SkipOnError([box] { SelectAllText(*box); }); };
             box->LostFocus = [this, ink, out] { Apply([&] { LeaveFilmBox(m_, m_.filmRow(ink), out); }); };
             box->KeyPress = [this, box, ink, out](int16_t& key) {
-                if (key != '+' && key != '-') return;
+                if ((key != '+' && key != '-') || !StepsFilmPoint(*box)) return;
                 const int direction = key == '+' ? 1 : -1;
                 Apply([&] { StepFilmPoint(m_, m_.filmRow(ink), out, direction); });
                 SkipOnError([box] { SelectAllText(*box); });
@@ -353,28 +387,48 @@ void frmTimeEdit::LoadEventCodes() {
     }
 
     ReadBoxes();
-    // A time code the check refuses (and reports) leaves its box empty.
-    auto loadTime = [](TimeCodeRow& row, const controls::Label& in, const controls::Label& out) {
-        for (auto [box, label] : {std::pair{&row.in, &in}, std::pair{&row.out, &out}}) {
-            const QString checked = ValidateTimeCode(label->Caption(), row.rate, row.drop);
-            if (!checked.isEmpty()) *box = checked;
-        }
+    // A film row without codes shows both its points alike, at zero.
+    for (FilmRow* row : {&m_.kk, &m_.ink})
+        if (!(row->keyKode ? m_.kkEnabled : m_.inkEnabled))
+            for (FilmPoint* p : {&row->in, &row->out})
+                p->box = QStringLiteral("0000+00");
+    // A stored code the checks refuse is reported and leaves its box as it was; a code not stored is none.
+    std::vector<controls::MaskEdBox*> refused;
+    auto loadTime = [&](TimeCodeRow& row, const controls::Label& label, QString& box, controls::MaskEdBox& shown,
+                        const char* name) {
+        const QString stored = label.Caption();
+        const QString checked = StoredCodeFits(stored, kTimeMask, name) ? ValidateTimeCode(stored, row.rate, row.drop)
+                                                                        : QString();
+        if (checked.isEmpty())
+            refused.push_back(&shown);
+        else
+            box = checked;
     };
-    loadTime(m_.video, e.lblVideoIn, e.lblVideoOut);
-    loadTime(m_.audio, e.lblAudioIn, e.lblAudioOut);
+    loadTime(m_.video, e.lblVideoIn, m_.video.in, medVideoIn, "Video TC In");
+    loadTime(m_.video, e.lblVideoOut, m_.video.out, medVideoOut, "Video TC Out");
+    loadTime(m_.audio, e.lblAudioIn, m_.audio.in, medAudioIn, "Audio TC In");
+    loadTime(m_.audio, e.lblAudioOut, m_.audio.out, medAudioOut, "Audio TC Out");
+    auto loadFilm = [&](bool ink, bool out, const controls::Label& label, const char* name) {
+        FilmPoint& p = m_.filmRow(ink).point(out);
+        const QString stored = label.Caption();
+        if (!StoredCodeFits(stored, kFilmMask, name)) {
+            refused.push_back(Film(ink).box[out]);
+            return;
+        }
+        const CodeCheck check = CheckFeetFrames(stored, p.perf, ink ? m_.gauge.perfsPerFoot : m_.gauge.perfsPerKey,
+                                                m_.gauge.perfsPerFrame);
+        p.box = ApplyCodeCheck(check);
+        if (!check.message.isEmpty()) refused.push_back(Film(ink).box[out]);
+    };
     if (m_.kkEnabled) {
-        m_.kk.in.box = ValidateKeyKodeFeetFrames(e.lblKKIn.Caption(), m_.kk.in.perf, m_.gauge.perfsPerKey,
-                                                 m_.gauge.perfsPerFrame);
-        m_.kk.out.box = ValidateKeyKodeFeetFrames(e.lblKKOut.Caption(), m_.kk.out.perf, m_.gauge.perfsPerKey,
-                                                  m_.gauge.perfsPerFrame);
+        loadFilm(false, false, e.lblKKIn, "KeyKode In");
+        loadFilm(false, true, e.lblKKOut, "KeyKode Out");
         m_.kk.in.prefix = PadKeyKodePrefix(e.lblKKInPrefix.Caption());
         m_.kk.out.prefix = PadKeyKodePrefix(e.lblKKOutPrefix.Caption());
     }
     if (m_.inkEnabled) {
-        m_.ink.in.box = ValidateInkFeetFrames(e.lblInkIn.Caption(), m_.ink.in.perf, m_.gauge.perfsPerFoot,
-                                              m_.gauge.perfsPerFrame);
-        m_.ink.out.box = ValidateInkFeetFrames(e.lblInkOut.Caption(), m_.ink.out.perf, m_.gauge.perfsPerFoot,
-                                               m_.gauge.perfsPerFrame);
+        loadFilm(true, false, e.lblInkIn, "Ink In");
+        loadFilm(true, true, e.lblInkOut, "Ink Out");
         m_.ink.in.prefix = PadInkPrefix(e.lblInkInPrefix.Caption());
         m_.ink.out.prefix = PadInkPrefix(e.lblInkOutPrefix.Caption());
         m_.ink.in.lead = QStringLiteral("1");
@@ -395,23 +449,38 @@ void frmTimeEdit::LoadEventCodes() {
         row->out.count = FilmCount(m_, *row, row->out);
         RecalcFilmLength(m_, *row);
     }
-    m_.kkFramesInLoaded = m_.kk.in.count;
-    m_.kkFramesOutLoaded = m_.kk.out.count;
+    KeepLoadedCounts(m_);
     SetPerfZeroFrom(m_, m_.kk, false);
     SetPerfZeroFrom(m_, m_.ink, false);
     ShowModel();
+    for (controls::MaskEdBox* box : refused)
+        refusedText_[box] = box->Text();
+}
+
+// A stored code in the form of its box, or none at all, is taken; any other is reported by name.
+bool frmTimeEdit::StoredCodeFits(const QString& stored, const QString& mask, const char* name) {
+    if (stored.isEmpty() || FitsCodeForm(stored, mask)) return true;
+    MsgDialog(QStringLiteral("The event's %1 \"%2\" is not a valid code.").arg(QString::fromLatin1(name), stored),
+              vbExclamation, QString::fromLatin1(gsDATA_VALIDATION_TITLE));
+    return false;
 }
 
 void frmTimeEdit::SaveEventCodes() {
     frmEventDetail& e = editor_;
+    // A box whose stored code was refused keeps the stored text until the operator gives it a code.
+    auto save = [this](controls::Label& label, const controls::MaskEdBox& box) {
+        const auto loaded = refusedText_.find(&box);
+        if (loaded != refusedText_.end() && loaded->second == box.Text()) return;
+        ShowCaption(label, box.Text());
+    };
     e.bVideoDropFrame = chkDrop(0).Value() == controls::vbChecked;
-    ShowCaption(e.lblVideoIn, medVideoIn.Text());
-    ShowCaption(e.lblVideoOut, medVideoOut.Text());
+    save(e.lblVideoIn, medVideoIn);
+    save(e.lblVideoOut, medVideoOut);
     const bool audio = chkAudioEnable.Value() == controls::vbChecked;
     e.lblAudio.SetEnabled(audio);
     if (audio) {
-        ShowCaption(e.lblAudioIn, medAudioIn.Text());
-        ShowCaption(e.lblAudioOut, medAudioOut.Text());
+        save(e.lblAudioIn, medAudioIn);
+        save(e.lblAudioOut, medAudioOut);
         e.bAudioDropFrame = chkDrop(1).Value() == controls::vbChecked;
     }
     const std::pair<controls::Label*, controls::Label*> kkLabels[] = {{&e.lblKKInPrefix, &e.lblKKIn},
@@ -428,7 +497,7 @@ void frmTimeEdit::SaveEventCodes() {
         for (int out : {0, 1}) {
             const auto [prefix, box] = (ink ? inkLabels : kkLabels)[out];
             ShowCaption(*prefix, f.prefix[out]->Text());
-            ShowCaption(*box, f.box[out]->Text());
+            save(*box, *f.box[out]);
         }
         (ink ? e.iInkPerfIn : e.iKKPerfIn) = perfs ? row.in.perf : int16_t(0);
         (ink ? e.iInkPerfOut : e.iKKPerfOut) = perfs ? row.out.perf : int16_t(0);
@@ -680,6 +749,11 @@ void frmTimeEdit::Form_Mouse(bool down, int button, int shift, double x, double 
 }
 
 void frmTimeEdit::tmrRepeat_Timer() {
+    // A release the window never saw (it went to a message) leaves no button held: the repeat ends.
+    if (!bAdjustMouseDown) {
+        tmrRepeat.SetEnabled(false);
+        return;
+    }
     const int interval = tmrRepeat.Interval();
     if (interval > 250)
         tmrRepeat.SetInterval(250);

@@ -3,6 +3,8 @@
 #include "codeedit/event_codes.h"
 #include "platform/controls/controls.h"
 
+#include <map>
+
 namespace strovel {
 
 class frmEventDetail;
@@ -106,9 +108,11 @@ private:
         return [this](int i) { return &fraCodes(i); };
     }
     void Layout();
+    void SetTabOrder();
     void BindHandlers();
     void Form_Load();
     void LoadEventCodes();
+    bool StoredCodeFits(const QString& stored, const QString& mask, const char* name);
     void SaveEventCodes();
     void Form_Activate();
     // The model's validation on what the boxes hold; its corrections are shown.
@@ -157,6 +161,8 @@ private:
     bool showing_ = false;     // the model is being shown: option clicks raised by it change nothing
     bool checkingTime_ = false; // a time-code box's check is showing its message
     bool timeRefused_ = false;  // a time-code box refused what it held and took the focus back
+    // The boxes whose stored code was refused at loading, with the text they showed then.
+    std::map<const controls::MaskEdBox*, QString> refusedText_;
 };
 
 // Shows the event-code editor over the event editor, a fresh window each time.

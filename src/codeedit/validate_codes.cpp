@@ -3,6 +3,9 @@
 #include "foundation/msgdialog.h"
 #include "platform/prompts.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace strovel {
 
 namespace {
@@ -31,15 +34,19 @@ bool Coincide(int64_t video, int16_t codeStep, int64_t code, int16_t videoStep) 
     return video * codeStep == code * videoStep;
 }
 
+int32_t CounterValue(int64_t frames) {
+    return int32_t(std::clamp<int64_t>(frames, 0, std::numeric_limits<int32_t>::max()));
+}
+
 // The Out point of a film row from the video duration and its In point.
 void CalculateFilmOut(EventCodes& m, FilmRow& row, int64_t video, int16_t step) {
     FilmPoint& out = row.out;
     const int64_t count = video * step / m.steps.iVideoStep + FilmCount(m, row, row.in);
-    out.count = int32_t(count);
+    out.count = count;
     // The Out's prefix starts as the In's; its key count digits come from the new count.
     if (row.keyKode && !m.legacyKeyKode) out.prefix = row.in.prefix;
     PlaceFilmPoint(m, row, true, out.count);
-    out.count = int32_t(count);
+    out.count = count;
     RecalcFilmLength(m, row);
 }
 
@@ -66,15 +73,16 @@ bool ValidateCodes(EventCodes& m) {
         video.duration = TimeCodeDuration(video.in, video.out, video.rate, video.drop);
     }
 
-    // The frame counter follows the KeyKode's change since loading, counted from the loaded values so
-    // that a change counts once however often OK is pressed.
-    const int64_t dIn = int64_t(m.kk.in.count) - m.kkFramesInLoaded;
-    const int64_t dOut = int64_t(m.kk.out.count) - m.kkFramesOutLoaded;
+    // The frame counter follows the film's movement since loading, counted from the loaded values so
+    // that a change counts once however often OK is pressed. A KeyKode row that was not loaded enabled
+    // has no movement to follow; the counter is never written below 0 nor beyond its 32 bits.
+    const int64_t dIn = m.kkLoaded ? m.kk.in.count - m.kkFramesInLoaded : 0;
+    const int64_t dOut = m.kkLoaded ? m.kk.out.count - m.kkFramesOutLoaded : 0;
     const int sign = m.steps.iKKStep > 0 ? 1 : -1;
-    m.absIn = int32_t(m.absInLoaded + sign * dIn);
-    m.absOut = int32_t(m.absOutLoaded + sign * dOut);
+    m.absIn = CounterValue(m.absInLoaded + sign * dIn);
+    m.absOut = CounterValue(m.absOutLoaded + sign * dOut);
     if (videoStep != 0 && !Coincide(V, m.steps.iFilmStep, int64_t(m.absOut) - m.absIn, videoStep))
-        m.absOut = int32_t(m.absIn + V * m.steps.iFilmStep / videoStep);
+        m.absOut = CounterValue(m.absIn + V * m.steps.iFilmStep / videoStep);
 
     if (!ConfirmSwitch(m.audioOn, m.audioEnabled,
                        QStringLiteral("You have enabled Audio Time Codes for this event.\n"

@@ -124,11 +124,7 @@ void ProcessBroadcast() {
         gfnProcessBroadcast();
         return;
     }
-    if (GetBroadcastPacket()) {
-        controls::Timer& watchdog = frmMDI().Timer1;
-        watchdog.SetEnabled(false);
-        watchdog.SetEnabled(true);
-    }
+    if (GetBroadcastPacket()) StartLinkWatchdog();
 }
 
 void OnComm(int16_t code) {

@@ -82,6 +82,12 @@ QString CommStateText(int16_t state) {
     }
 }
 
+void StartLinkWatchdog() {
+    controls::Timer& watchdog = frmMDI().Timer1;
+    watchdog.SetEnabled(false);
+    if (giWatchdogHolds <= 0) watchdog.SetEnabled(true);
+}
+
 void NewCommState(int16_t state) {
     LinkHost& host = Host();
     host.LogDebug(kModule, QStringLiteral("NewCommState"), QString::number(state));
@@ -99,7 +105,7 @@ void NewCommState(int16_t state) {
         }
         ShowComm(QStringLiteral("Comm"), controls::vbGreen);
         gbReportCommErrors = true;
-        w.Timer1.SetEnabled(true);
+        StartLinkWatchdog();
     } else if (!IsLinkLoss(state)) {
         ShowComm(QStringLiteral("Comm"), controls::vbYellow);
     } else {
@@ -107,7 +113,7 @@ void NewCommState(int16_t state) {
         ShowComm(local ? QStringLiteral("Local") : QStringLiteral("Comm"),
                  local ? controls::vbYellow : controls::vbRed);
         LinkLost();
-        w.Timer1.SetEnabled(true);
+        StartLinkWatchdog();
     }
 
     if (host.TraceOn()) {

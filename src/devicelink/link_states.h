@@ -15,6 +15,13 @@ inline bool gbVideo1080i50 = false;
 // The text of a link state ("Broadcast State", "Unknown State" for a value not used).
 QString CommStateText(int16_t state);
 
+// Windows that must not have a link recovery run behind them (the report and export dialog) hold the
+// main window's link watchdog off while they are loaded: the count of such holds.
+inline int giWatchdogHolds = 0;
+// Starts the link watchdog afresh (off, then on), unless a window holds it off; every restart goes
+// through here (a broadcast packet, a new link state).
+void StartLinkWatchdog();
+
 // Enters a link state: the watchdog off, 100 ms held, the "Comm" panel, and for a link loss
 // the status panels cleared and capture mode ended; the watchdog runs again in Broadcast and
 // in the link-loss states.

@@ -1,9 +1,11 @@
 #include "devicelink/send_engine.h"
 
+#include "devicelink/broadcast_packet.h"
 #include "devicelink/framing.h"
 #include "devicelink/link_host.h"
 #include "devicelink/link_state.h"
 #include "devicelink/send_support.h"
+#include "devicelink/serial_replies.h"
 #include "devicelink/trace_text.h"
 #include "platform/error.h"
 #include "platform/serial.h"
@@ -11,6 +13,7 @@
 
 #include <QElapsedTimer>
 #include <QHostAddress>
+#include <utility>
 
 namespace strovel {
 
@@ -25,17 +28,6 @@ constexpr int kMaxDrain = 106;
 bool RefusedByState(bool bForce) {
     if (gbDownloading && gbDownloadError) return true;
     return !bForce && giCommState == giCOMM_NOCOMM;
-}
-
-// Runs the acknowledge-wait hook when it is set and its interval has passed; true when it ends the wait.
-bool AckWaitCancelled(SerialPort& port, QElapsedTimer& sinceHook) {
-    if (!gfnAckWaitCancelled || (sinceHook.isValid() && sinceHook.elapsed() < kSilenceMs)) return false;
-    sinceHook.start();
-    const int threshold = port.rThreshold();
-    port.setRThreshold(0);
-    const bool cancelled = gfnAckWaitCancelled();
-    port.setRThreshold(threshold);
-    return cancelled;
 }
 
 void NoteDownloadFailure() {
@@ -115,6 +107,52 @@ int SlotOf(int iDevice) {
     return slot;
 }
 
+// Reads the next byte outside the broadcast packets, or nothing. In the Broadcast state the stream
+// waiting is read away first (106 bytes at most) and the last byte outside its packets is the one
+// evaluated.
+QByteArray ReadOutsidePackets(SerialPort& port, PacketSorter& sorter) {
+    QByteArray read = port.input();
+    if (read.isEmpty()) return read;
+    if (giCommState != giCOMM_BROADCAST) return sorter.Outside(static_cast<uint8_t>(read[0])) ? read : QByteArray();
+    int further = 0;
+    while (further < kMaxDrain && port.inBufferCount() > 0) {
+        const QByteArray more = port.input();
+        if (more.isEmpty()) break;
+        read += more;
+        ++further;
+    }
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < read.size(); ++i)
+        if (sorter.Outside(static_cast<uint8_t>(read[i]))) last = i;
+    if (further > 1 && Tracing()) {
+        QByteArray discarded = read;
+        discarded.remove(last < 0 ? read.size() - 1 : last, 1);
+        Host().Trace(QStringLiteral("< %1 %2 bytes discarded waiting for broadcasting: %3")
+                         .arg(TraceTime())
+                         .arg(further)
+                         .arg(HexSpaced(discarded)));
+    }
+    return last < 0 ? QByteArray() : read.mid(last, 1);
+}
+
+// The answer byte just read stands when nothing but broadcast packets follows it for 20 ms (a
+// packet header begun as the time runs out is read on to its end). A byte outside the packets voids
+// it and is handed back in `next`, to be evaluated in turn.
+bool ReplyStands(SerialPort& port, PacketSorter& sorter, QByteArray& next) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < kSilenceMs || (sorter.HeaderOpen() && timer.elapsed() < 2 * kSilenceMs)) {
+        if (!port.waitForInput(std::max(1, Remaining(timer, kSilenceMs)))) continue;
+        const QByteArray byte = port.input();
+        if (byte.isEmpty()) continue;
+        if (sorter.Outside(static_cast<uint8_t>(byte[0]))) {
+            next = byte;
+            return false;
+        }
+    }
+    return !sorter.HeaderOpen();
+}
+
 } // namespace
 
 bool WaitForBufferEnd() {
@@ -170,28 +208,13 @@ bool SendMessageWaitforACKCOM(const QByteArray& sMessage, const QString& sMsgNam
 
             QElapsedTimer timer;
             timer.start();
-            QElapsedTimer sinceHook;
+            // A unit may stream while it answers: its packets are told from the answer byte.
+            PacketSorter sorter(gsBroadcastHeader, BroadcastPacket::kSize);
+            QByteArray next; // a byte a silence test read, evaluated next
             while (timer.elapsed() < giAckTimeout) {
-                QByteArray inHand = port.input();
-                if (giCommState == giCOMM_BROADCAST && !inHand.isEmpty()) {
-                    // Read the broadcast stream away; the last byte read is the one evaluated.
-                    QByteArray discarded;
-                    int further = 0;
-                    while (further < kMaxDrain && port.inBufferCount() > 0) {
-                        const QByteArray next = port.input();
-                        if (next.isEmpty()) break;
-                        discarded += inHand;
-                        inHand = next;
-                        ++further;
-                    }
-                    if (further > 1 && Tracing())
-                        Host().Trace(QStringLiteral("< %1 %2 bytes discarded waiting for broadcasting: %3")
-                                         .arg(TraceTime())
-                                         .arg(further)
-                                         .arg(HexSpaced(discarded)));
-                }
+                QByteArray inHand = std::exchange(next, QByteArray());
+                if (inHand.isEmpty()) inHand = ReadOutsidePackets(port, sorter);
                 if (inHand.isEmpty()) {
-                    if (AckWaitCancelled(port, sinceHook)) return false;
                     port.waitForInput(std::min(Remaining(timer, giAckTimeout), 5));
                     continue;
                 }
@@ -199,11 +222,11 @@ bool SendMessageWaitforACKCOM(const QByteArray& sMessage, const QString& sMsgNam
                 const uint8_t reply = static_cast<uint8_t>(inHand[0]);
                 lastEvaluated = reply;
                 if (reply == giREPLY_ACK) {
-                    if (!silenceForAck || WaitForBufferEnd()) return true;
+                    if (!silenceForAck || ReplyStands(port, sorter, next)) return true;
                 } else if (reply == giREPLY_NAK) {
-                    if (WaitForBufferEnd() && attempt == giRetryMax) return HandleRefusal(sMsgName, false);
+                    if (ReplyStands(port, sorter, next) && attempt == giRetryMax) return HandleRefusal(sMsgName, false);
                 } else if (reply == giREPLY_LOCAL) {
-                    if (WaitForBufferEnd()) return HandleLocal(sMsgName);
+                    if (ReplyStands(port, sorter, next)) return HandleLocal(sMsgName);
                 }
             }
             if (attempt < giRetryMax) TraceRetry(lastEvaluated == giREPLY_NAK, sMsgName, attempt, false);

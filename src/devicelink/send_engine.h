@@ -13,11 +13,6 @@ bool SendMessageWaitforACK(const QByteArray& sMessage, const QString& sMsgName, 
 bool SendMessageWaitforACKCOM(const QByteArray& sMessage, const QString& sMsgName, bool bForce);
 bool SendMessageWaitforACKNET(const QByteArray& sMessage, const QString& sMsgName, bool bForce, int iDevice);
 
-// While set, runs during each serial acknowledge wait (about every 20 ms, with the port's receive events held off
-// so no handler takes the reply). True ends the wait at once: the message counts as not acknowledged and no time-out
-// message is shown. A window that lets the operator cancel a long exchange sets it while the exchange runs.
-inline std::function<bool()> gfnAckWaitCancelled;
-
 // Writes a built message without waiting for an answer; true when it was handed to the port.
 bool SendMessageNoACK(const QByteArray& sMessage, const QString& sMsgName, int iDevice = -1);
 bool SendMessageNoACKCOM(const QByteArray& sMessage, const QString& sMsgName);

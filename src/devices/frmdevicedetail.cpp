@@ -38,6 +38,9 @@ frmDeviceDetail::frmDeviceDetail(controls::Data& devices)
     cmbDevices.SetStyle(controls::vbComboDropdownList);
     cmbUdpDevices.SetStyle(controls::vbComboDropdownList);
     cmbUdpDevices.SetVisible(false);
+    // The two lists share a place, wide enough for a unit's entry ("VIRI6140DU - 10") and "None Found...".
+    cmbDevices.SetWidth(2250);
+    cmbUdpDevices.SetWidth(2250);
     cmbPorts.SetStyle(controls::vbComboDropdownList);
     lblPorts.SetCaption(QStringLiteral("Port"));
     lblIPLabel.SetCaption(QStringLiteral("IP Address"));

@@ -130,6 +130,13 @@ void frmParam::Form_Load() {
             Move(main->Left(), std::max(0, main->Top() + main->Height() - Height()));
     });
     SkipOnError([&] { RestoreFormPosition(*this, gsUserIniFile, gsDESKTOP_SECTION, kPositionKey); });
+    // Inside the screen, and off the window that opened it (its buttons stay in reach).
+    SkipOnError([&] {
+        const QRect other =
+            opener_ ? QRect(opener_->Left(), opener_->Top(), opener_->Width(), opener_->Height()) : QRect();
+        const QPoint at = PlaceClearOf(QRect(Left(), Top(), Width(), Height()), other, ScreenTwips());
+        Move(at.x(), at.y());
+    });
 }
 
 void frmParam::Form_Unload() {
@@ -277,6 +284,7 @@ void ShowParameterList() {
     controls::Form* owner = nullptr;
     for (controls::Form* form : controls::LoadedForms())
         if (form != list.get() && form->Visible()) owner = form;
+    list->SetOpener(owner);
     list->Show(controls::vbModal, owner);
 }
 

@@ -44,6 +44,9 @@ public:
     // The parameter window while it is loaded (nullptr otherwise).
     frmParamDetail* DetailWindow() const { return detail_.get(); }
 
+    // The window that opens the list: the list keeps off it where the screen leaves room.
+    void SetOpener(const controls::Form* opener) { opener_ = opener; }
+
 private:
     void Form_Load();
     void Form_Unload();
@@ -54,6 +57,7 @@ private:
     void RedrawGrid();
 
     bool systemView_ = false;
+    const controls::Form* opener_ = nullptr;
     dao::Recordset mrsClone;
     std::unique_ptr<frmParamDetail> detail_;
 };

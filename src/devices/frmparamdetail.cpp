@@ -53,13 +53,15 @@ QString ParameterDescriptionField(const QString& field, const QString& classText
 
 frmParamDetail::frmParamDetail(frmParam& list) : Form(kModule, controls::FormKind::Dialog), list_(list) {
     SetCaption(QStringLiteral("Edit Parameter"));
-    SetWidth(5400);
+    SetWidth(6000);
     const char* captions[] = {"Class:", "Parameter:", "Description:", "Value:"};
     for (int i = 0; i < 4; ++i)
         lblText(i).SetCaption(QString::fromLatin1(captions[i]));
     txtClass.SetMaxLength(8);
     txtParameter.SetMaxLength(8);
     txtDescription.SetMaxLength(40);
+    // Wide enough to show its 40 characters.
+    txtDescription.SetWidth(4200);
     txtValue.SetMaxLength(15);
     txtDecValue.SetMaxLength(12);
     txtDecValue.SetVisible(false);

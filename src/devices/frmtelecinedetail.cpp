@@ -48,6 +48,7 @@ frmTelecineDetail::frmTelecineDetail(frmTelecine& list) : Form(kModule, controls
     SetCaption(QStringLiteral("Edit Telecine Setup"));
     SetWidth(6600);
     lblName.SetCaption(QStringLiteral("Setup Name:"));
+    lblTelecineDescription.SetUseMnemonic(false); // a stored description, shown as it stands
     txtTelecine.SetMaxLength(40);
     lblDescription.SetCaption(QStringLiteral("Description:"));
     txtDescription.SetMaxLength(60);

@@ -19,7 +19,6 @@
 #include "foundation/msgdialog.h"
 #include "foundation/textutil.h"
 #include "platform/error.h"
-#include "platform/pump.h"
 #include "platform/serial.h"
 #include "platform/vb.h"
 #include "shell/file_dialog.h"
@@ -30,21 +29,6 @@ namespace strovel {
 namespace {
 
 frmFileTrsf* gCurrent = nullptr;
-
-// While an upload runs, the link's acknowledge waits keep the window answering (the clock, Cancel), and the
-// operator's Cancel ends the wait at once instead of after every try has timed out.
-class ResponsiveAckWaits {
-public:
-    explicit ResponsiveAckWaits(const frmFileTrsf& window) {
-        gfnAckWaitCancelled = [&window] {
-            PumpEvents();
-            return window.Cancelled();
-        };
-    }
-    ~ResponsiveAckWaits() { gfnAckWaitCancelled = nullptr; }
-    ResponsiveAckWaits(const ResponsiveAckWaits&) = delete;
-    ResponsiveAckWaits& operator=(const ResponsiveAckWaits&) = delete;
-};
 
 int HardwareId() {
     return gaHardwareID[size_t(giCurrentDevice)];
@@ -288,7 +272,6 @@ void frmFileTrsf::txtTarget_LostFocus() {
 void frmFileTrsf::btnUpload_Click() {
     // A Cancel ends the upload it stopped, not the next one.
     btnCancel.SetTag(QStringLiteral("False"));
-    const ResponsiveAckWaits responsive(*this);
     if (!upgradeMode_) {
         UploadTextFile();
         if (Loaded()) UnloadForm();
@@ -317,10 +300,6 @@ void frmFileTrsf::btnUpload_Click() {
                           vbYesNo | vbQuestion | vbDefaultButton2, QStringLiteral("Confirmation")) == vbYes) {
                 const bool reset = SendMessageWaitforACK(BuildMessage(kFactoryReset, QByteArray(1, '\x01')),
                                                          kFactoryReset.name(), true);
-                if (Cancelled()) {
-                    giAckTimeout = saved;
-                    return;
-                }
                 MsgDialog(reset ? QStringLiteral("Factory Reset operation complete.")
                                 : QStringLiteral("Factory Reset error."),
                           vbInformation);
@@ -360,7 +339,6 @@ void frmFileTrsf::UploadTextFile() {
     StartClock();
     txtTerminal.SetText(QStringLiteral("Establishing communications..."));
     if (!SendSelect()) {
-        if (Cancelled()) return;
         MsgDialog(QStringLiteral("Cannot Establish Communications"));
         if (Loaded()) btnUpload.SetEnabled(true);
         return;

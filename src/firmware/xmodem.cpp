@@ -332,7 +332,7 @@ void upload_txt(frmFileTrsf& f, const QByteArray& contents) {
     };
     how.sent = [&](const QByteArray& line, bool acknowledged) {
         count += line.size() + 1;
-        if (!acknowledged && !f.Cancelled()) {
+        if (!acknowledged) {
             ReportError(QStringLiteral("Error uploading file."), QString(), kModule, procedure,
                         StrovelError(0, QStringLiteral("Line ") + QString::number(f.txtPacket.Text().toLongLong() + 1) +
                                             QStringLiteral(" was not acknowledged"),

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/paths.h"
@@ -86,6 +87,31 @@ QPoint CenteredTopLeft(int width, int height, const std::optional<QRect>& main, 
     if (main)
         return {main->x() + (main->width() - width) / 2, main->y() + (main->height() - height) / 2};
     return {(screen.width() - width) / 2, (screen.height() - height) / 2};
+}
+
+QPoint PlaceClearOf(const QRect& window, const QRect& other, const QRect& screen) {
+    if (screen.isEmpty()) return window.topLeft();
+    const auto onScreen = [&](int left, int top) {
+        left = std::max(screen.left(), std::min(left, screen.left() + screen.width() - window.width()));
+        top = std::max(screen.top(), std::min(top, screen.top() + screen.height() - window.height()));
+        return QPoint(left, top);
+    };
+    const QPoint places[] = {
+        onScreen(window.left(), window.top()), onScreen(other.left() - window.width(), window.top()),
+        onScreen(other.left() + other.width(), window.top()), onScreen(window.left(), other.top() - window.height()),
+        onScreen(window.left(), other.top() + other.height())};
+    const auto covered = [&](const QPoint& at) {
+        const QRect both = QRect(at, window.size()).intersected(other);
+        return both.isEmpty() ? int64_t(0) : int64_t(both.width()) * both.height();
+    };
+    QPoint best = places[0];
+    for (const QPoint& at : places) {
+        const int64_t a = covered(at), b = covered(best);
+        if (a < b ||
+            (a == b && (at - window.topLeft()).manhattanLength() < (best - window.topLeft()).manhattanLength()))
+            best = at;
+    }
+    return best;
 }
 
 QRect ScreenTwips() {

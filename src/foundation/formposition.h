@@ -71,6 +71,11 @@ FormPosition KeepOnScreen(FormPosition place, const QRect& screenTwips);
 // when the main window is not open.
 QPoint CenteredTopLeft(int width, int height, const std::optional<QRect>& mainWindowTwips, const QRect& screenTwips);
 
+// The top left that keeps a window inside the screen and, where the screen leaves room, off another
+// window (all in twips): of the window's own place kept on the screen and the places left of, right
+// of, above and below the other window, the one that covers least of it, the nearest first.
+QPoint PlaceClearOf(const QRect& window, const QRect& other, const QRect& screen);
+
 // The screen's available area in twips.
 QRect ScreenTwips();
 

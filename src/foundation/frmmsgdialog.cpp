@@ -5,7 +5,11 @@
 
 #include "foundation/formposition.h"
 #include "foundation/msgdialog.h"
+#include "platform/controls/view.h"
 #include "platform/paths.h"
+
+#include <QWidget>
+#include <algorithm>
 
 namespace strovel {
 
@@ -22,11 +26,15 @@ frmMsgDialog::frmMsgDialog(const QString& message, int flags, const QString& cap
     SetVisible(false);
     SetTag(QStringLiteral("0"));
     if (!labelHeightAt) labelHeightAt = [message](int width) { return MeasureLabel(message, width); };
-    layout_ = LayoutMsgDialog(flags, labelHeightAt);
+    const QRect screen = ScreenTwips();
+    layout_ = LayoutMsgDialog(flags, labelHeightAt, kMsgDialogLoadedHeight,
+                              screen.isEmpty() ? kMsgDialogScreen : screen.size());
     const MsgDialogLayout& d = layout_;
 
     SetCaption(caption);
     lblMessage.SetWordWrap(true);
+    // The message is data: its "&" shows as it stands.
+    lblMessage.SetUseMnemonic(false);
     lblMessage.SetCaption(message);
     lblMessage.SetRightToLeft(d.rightToLeft);
     lblMessage.Move(d.labelLeft, d.labelTop, d.labelWidth, d.labelHeight);
@@ -79,7 +87,7 @@ int frmMsgDialog::MeasureLabel(const QString& message, int widthTwips) {
     const QFontMetrics metrics(QApplication::font());
     // Measured as shown: a carriage return alone breaks the line as CR LF does.
     const QString shown = QString(message).replace(QLatin1String("\r\n"), QLatin1String("\n")).replace('\r', '\n');
-    const QRect box = metrics.boundingRect(QRect(0, 0, widthPx, 1 << 20), Qt::TextWordWrap, shown);
+    const QRect box = metrics.boundingRect(QRect(0, 0, widthPx, 1 << 20), Qt::TextWordWrap | Qt::TextExpandTabs, shown);
     return int(box.height() * TwipsPerPixelY());
 }
 
@@ -90,8 +98,24 @@ int frmMsgDialog::result() const {
 }
 
 int frmMsgDialog::execOnScreen() {
-    // Over the main window while it is open, else centred on the screen.
-    CenterForm(*this);
+    // Over the window the operator works in (a wizard, a dialog or the main window), else centred on the
+    // screen; kept on the screen.
+    QWidget* active = QApplication::activeModalWidget();
+    if (!active) active = QApplication::activeWindow();
+    if (active && active->isVisible()) {
+        const QRect frame = active->frameGeometry();
+        const QRect over(controls::PixelsToTwipsX(frame.x()), controls::PixelsToTwipsY(frame.y()),
+                         controls::PixelsToTwipsX(frame.width()), controls::PixelsToTwipsY(frame.height()));
+        const QRect screen = ScreenTwips();
+        QPoint at = CenteredTopLeft(Width(), Height(), over, screen);
+        if (!screen.isEmpty()) {
+            at.setX(std::clamp(at.x(), screen.left(), std::max(screen.left(), screen.right() - Width())));
+            at.setY(std::clamp(at.y(), screen.top(), std::max(screen.top(), screen.bottom() - Height())));
+        }
+        Move(at.x(), at.y());
+    } else {
+        CenterForm(*this);
+    }
     Show(controls::vbModal, MainWindowForm());
     return result();
 }

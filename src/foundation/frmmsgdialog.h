@@ -30,7 +30,7 @@ public:
     QString windowName() const override { return Name(); }
     QString caption() const override { return Caption(); }
     QString promptText() const override { return lblMessage.Caption(); }
-    // Shows the dialog modally over the main window (or centred on the screen without one).
+    // Shows the dialog modally, centred over the active window (or the screen without one).
     int execOnScreen() override;
 
     const MsgDialogLayout& layout() const { return layout_; }

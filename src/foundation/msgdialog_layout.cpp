@@ -1,5 +1,7 @@
 #include "foundation/msgdialog_layout.h"
 
+#include <algorithm>
+
 namespace strovel {
 
 namespace {
@@ -11,6 +13,9 @@ constexpr int kButtonDesignTop = 1570;
 constexpr int kCheckBoxRoom = 300;
 constexpr int kMinHeight = 2000;
 constexpr int kGapBelowLabel = 120;
+// The right margin beside the label and the step (a pixel) of the width search.
+constexpr int kRightMargin = 480;
+constexpr int kWidthStep = 15;
 
 QStringList GroupCaptions(int group) {
     switch (group) {
@@ -30,32 +35,21 @@ QStringList GroupCaptions(int group) {
     }
 }
 
-// Finds the label width at which the message wraps well: widen in steps of 1000 twips while the
-// height still falls, then narrow back in steps of 500 as far as the height stays the same.
-int FitLabelWidth(const std::function<int(int)>& heightAt) {
-    int w = kLabelDesignWidth;
-    auto h = [&] { return heightAt(w); };
-    for (int round = 0; round < 5; ++round) {
-        int before = h();
-        w += 1000;
-        if (h() == before || h() < 100) {
-            before = h();
-            w -= 500;
-            if (h() == before) {
-                w -= 500;
-                before = h();
-                w -= 500;
-                if (h() == before) {
-                    before = h();
-                    w -= 500;
-                    if (h() == before) w -= 500;
-                }
-            }
-            w += 500;
-            break;
-        }
+// The label is as wide as its whole text needs before it grows taller: the narrowest width, up to the widest
+// the screen allows, at which it is as low as at that widest (heights fall as the width grows).
+int FitLabelWidth(const std::function<int(int)>& heightAt, int widest) {
+    int narrow = kLabelDesignWidth;
+    int wide = std::max(narrow, widest);
+    const int least = heightAt(wide);
+    if (heightAt(narrow) <= least) return narrow;
+    while (wide - narrow > kWidthStep) {
+        const int middle = (narrow + wide) / 2;
+        if (heightAt(middle) <= least)
+            wide = middle;
+        else
+            narrow = middle;
     }
-    return w;
+    return wide;
 }
 
 } // namespace
@@ -65,7 +59,8 @@ int MsgButtonCode(const QString& caption) {
     return int(codes.indexOf(caption)) + 1;
 }
 
-MsgDialogLayout LayoutMsgDialog(int flags, const std::function<int(int)>& labelHeightAt, int loadedOuterHeight) {
+MsgDialogLayout LayoutMsgDialog(int flags, const std::function<int(int)>& labelHeightAt, int loadedOuterHeight,
+                                QSize screen) {
     MsgDialogLayout d;
     d.rightToLeft = (flags & 524288) != 0;
     d.defaultButton = ((flags & 768) >> 8) + 1;
@@ -73,27 +68,24 @@ MsgDialogLayout LayoutMsgDialog(int flags, const std::function<int(int)>& labelH
     const int icon = flags & 112;
     d.icon = (icon == 16 || icon == 32 || icon == 48 || icon == 64) ? icon : 0;
     d.captions = GroupCaptions(flags & 7);
-
-    d.labelWidth = FitLabelWidth(labelHeightAt);
-    d.labelHeight = labelHeightAt(d.labelWidth);
     d.labelLeft = d.icon ? kLabelDesignLeft : kLabelLeftWithoutIcon;
+
+    // The window holds the whole message, wider before taller, as far as the screen reaches.
+    const int titleBar = loadedOuterHeight - kMsgDialogClientHeight;
+    d.labelWidth = FitLabelWidth(labelHeightAt, screen.width() - d.labelLeft - kRightMargin);
+    d.labelHeight = labelHeightAt(d.labelWidth);
+    const int c = d.checkBox ? kCheckBoxRoom : 0;
+    const int belowLabel = kGapBelowLabel + c + kMsgButtonHeight + 500 + titleBar;
+    d.labelHeight = std::min(d.labelHeight, screen.height() - d.labelTop - belowLabel);
 
     const int buttons = int(d.captions.size());
     d.width = buttons == 3   ? 3 * kMsgButtonWidth + 300 + 480
               : buttons == 2 ? 2 * kMsgButtonWidth + 225 + 480
                              : 2 * kMsgButtonWidth + 480;
+    if (d.width - kRightMargin < d.labelLeft + d.labelWidth) d.width = d.labelLeft + d.labelWidth + kRightMargin;
 
-    const int c = d.checkBox ? kCheckBoxRoom : 0;
-    const int gap = loadedOuterHeight - c - kButtonDesignTop - 1000 - (d.labelTop + d.labelHeight);
-    d.height = gap < 0 ? d.labelHeight - gap : loadedOuterHeight;
-    d.height = std::max(d.height, kMinHeight);
-    // The rule above leaves a message of a few lines running under the buttons: the window grows
-    // until the check box and the buttons sit below the label.
-    const int titleBar = loadedOuterHeight - kMsgDialogClientHeight;
-    const int fitting = d.labelTop + d.labelHeight + kGapBelowLabel + c + kMsgButtonHeight + 500 + titleBar;
-    d.height = std::max(d.height, fitting);
-
-    if (d.width - 480 < d.labelLeft + d.labelWidth) d.width = d.labelLeft + d.labelWidth + 480;
+    // As high as the label, the check box and the buttons below it need.
+    d.height = std::max(kMinHeight, d.labelTop + d.labelHeight + belowLabel);
 
     d.buttonTop = d.height - 500 - kMsgButtonHeight;
     d.checkTop = d.buttonTop - 300;

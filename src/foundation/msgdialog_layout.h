@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QStringList>
 #include <array>
 #include <functional>
@@ -7,7 +8,8 @@
 namespace strovel {
 
 // How the message dialog arranges itself for a set of flags and a message (twips). The label
-// wraps at its width; `labelHeightAt(width)` gives its height at a width.
+// wraps at its width; `labelHeightAt(width)` gives its height at a width. The window is as wide as
+// the whole message needs before it grows taller, and as high as its text, both up to the screen.
 struct MsgDialogLayout {
     QStringList captions;  // the shown buttons, btn(1) onwards
     int defaultButton = 0; // 1 to 4; 4, or one beyond the shown buttons, presses nothing
@@ -27,8 +29,11 @@ inline constexpr int kMsgDialogLoadedHeight = 2400;
 inline constexpr int kMsgButtonWidth = 1000;
 inline constexpr int kMsgButtonHeight = 360;
 
+// The room a box may take: a 1280 x 800 screen unless told.
+inline constexpr QSize kMsgDialogScreen{19200, 12000};
+
 MsgDialogLayout LayoutMsgDialog(int flags, const std::function<int(int width)>& labelHeightAt,
-                                int loadedOuterHeight = kMsgDialogLoadedHeight);
+                                int loadedOuterHeight = kMsgDialogLoadedHeight, QSize screen = kMsgDialogScreen);
 
 // The result code of a button caption: "OK" 1 … "No" 7, else 0.
 int MsgButtonCode(const QString& caption);

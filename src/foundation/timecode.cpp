@@ -125,6 +125,10 @@ QString TimeCodeDuration(QStringView inCode, QStringView outCode, int16_t rate, 
 
 CodeCheck CheckTimeCode(QStringView text, int16_t rate, bool dropFrame) {
     const FieldTexts typed(text);
+    // A field holds digits and blanks only: anything else is no time code (a damaged stored one).
+    for (QStringView field : {typed.hours, typed.minutes, typed.seconds, typed.frames})
+        for (QChar c : field)
+            if (!IsDigit(c) && !IsBlank(c)) return {QString(), QStringLiteral("Invalid time code.")};
     // HH?MM?SS?FF with each field normalised in place.
     QChar result[11];
     NormaliseField(typed.hours, 2, result);

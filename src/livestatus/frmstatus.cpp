@@ -74,6 +74,7 @@ constexpr int kCaptionLeft = 60;
 
 frmStatus::frmStatus() : Form(QStringLiteral("frmStatus"), FormKind::MdiChild) {
     SetCaption(QStringLiteral("Encoder Status"));
+    lblConfig.SetUseMnemonic(false); // the configuration's name, shown as it stands
     for (const StatusLine& line : kLines) {
         Label& caption = Label1(line.index);
         caption.SetCaption(QLatin1String(line.caption));

@@ -6,6 +6,7 @@
 #include "devicelink/broadcast_reader.h"
 #include "devicelink/link_host.h"
 #include "devicelink/link_state.h"
+#include "devicelink/link_states.h"
 #include "foundation/dblookup.h"
 #include "foundation/footage.h"
 #include "livestatus/broadcast_fields.h"
@@ -26,12 +27,6 @@ using P = BroadcastPacket;
 // True while the trigger step runs; packets read meanwhile wait in `held`.
 bool inTriggerStep = false;
 std::deque<BroadcastPacket> held;
-
-void RestartWatchdog() {
-    Timer& watchdog = frmMDI().Timer1;
-    watchdog.SetEnabled(false);
-    watchdog.SetEnabled(true);
-}
 
 void ShowTimeCode(ControlArray<Label>& labels, const BroadcastPacket& packet, int framesOffset, bool drop) {
     const auto captions = TimeCodeCaptions(packet, framesOffset);
@@ -124,14 +119,14 @@ void DecodeBroadcast() {
     const bool read = GetBroadcastPacket();
     if (nested) {
         if (read) {
-            RestartWatchdog();
+            StartLinkWatchdog();
             held.push_back(gaBroadcast);
         }
         gaBroadcast = outer;
         return;
     }
     if (!read) return;
-    RestartWatchdog();
+    StartLinkWatchdog();
     DecodeBroadcastPacket(gaBroadcast);
     while (!held.empty()) {
         gaBroadcast = held.front();

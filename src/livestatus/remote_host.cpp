@@ -219,7 +219,7 @@ void mnuToolsRemote_Click() {
             LogDebug(module, procedure, QStringLiteral("Activate Remote"));
             control.SetAllowedPeers(ReadIni(QStringLiteral("Remote"), QStringLiteral("AllowedPeers"),
                                             QStringLiteral("127.0.0.1"), gsIniFile));
-            control.Listen();
+            if (!ListenOnRemoteLink()) return;
             WriteIni(QStringLiteral("Desktop"), QStringLiteral("ActivateRemote"), QStringLiteral("YES"), gsUserIniFile);
             item.SetChecked(true);
         } else {

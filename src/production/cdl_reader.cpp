@@ -220,21 +220,29 @@ QString CDLValidationReport(const CDLReply& reply) {
 QString CDLFieldText(float value, int width) {
     const double v = double(value);
     if (v == 0) return QStringLiteral("0");
-    // The plain decimal form first, then the exponent form, each with the most digits that fit.
+    // The value is rounded once, to the most significant digits (at most seven) for which its plain
+    // or its exponent form fits; the plain form is taken when both fit.
     for (int digits = 7; digits >= 1; --digits) {
-        const double rounded = QString::number(v, 'e', digits - 1).toDouble();
-        const int exponent = QString::number(rounded, 'e', 0).section(u'e', 1).toInt();
-        QString text = QString::number(rounded, 'f', std::max(0, digits - 1 - exponent));
-        if (text.contains(u'.')) {
-            while (text.endsWith(u'0'))
-                text.chop(1);
-            if (text.endsWith(u'.')) text.chop(1);
+        const QString rounded = QString::number(v, 'e', digits - 1); // "-1.234567e-05"
+        const bool negative = rounded.startsWith(u'-');
+        const qsizetype e = rounded.indexOf(u'e');
+        QString mantissa = rounded.mid(negative ? 1 : 0, e - (negative ? 1 : 0)).remove(u'.');
+        while (mantissa.size() > 1 && mantissa.endsWith(u'0'))
+            mantissa.chop(1);
+        const int exponent = rounded.mid(e + 1).toInt();
+        QString plain;
+        if (exponent >= 0) {
+            plain = mantissa.left(exponent + 1).leftJustified(exponent + 1, u'0');
+            if (mantissa.size() > exponent + 1) plain += u'.' + mantissa.mid(exponent + 1);
+        } else {
+            plain = QStringLiteral("0.") + QString(-exponent - 1, u'0') + mantissa;
         }
-        if (text.size() <= width) return text;
-    }
-    for (int digits = 7; digits >= 1; --digits) {
-        const QString text = QString::number(v, 'g', digits);
-        if (text.size() <= width) return text;
+        QString scientific = mantissa.left(1);
+        if (mantissa.size() > 1) scientific += u'.' + mantissa.mid(1);
+        scientific += rounded.mid(e);
+        const QString sign = negative ? QStringLiteral("-") : QString();
+        if (sign.size() + plain.size() <= width) return sign + plain;
+        if (sign.size() + scientific.size() <= width) return sign + scientific;
     }
     return QString::number(v, 'g', 1);
 }

@@ -79,8 +79,9 @@ QString CDLValueText(float value, bool present);
 // The validation report of a reply.
 QString CDLValidationReport(const CDLReply& reply);
 
-// A value as a colour-decision field holds it: its general form with as many significant digits,
-// at most seven, as fit the width ("1", "0.95", "-0.0125", "0.00001").
+// A value as a colour-decision field holds it: rounded once to the most significant digits, at most
+// seven, that fit the width in plain or exponent form, the plain form first ("1", "0.95", "-0.0125",
+// "0.00001", "-1.23e-05").
 QString CDLFieldText(float value, int width);
 
 // Reads a reply: writes the log lines, reports each fault and, when the reply is not valid, shows

@@ -8,6 +8,7 @@
 #include "foundation/textutil.h"
 #include "platform/error.h"
 #include "platform/paths.h"
+#include "platform/prompts.h"
 #include "shell/file_dialog.h"
 
 #include <QDir>
@@ -106,17 +107,18 @@ QString DevaLogLine(const QString& fileName, const BwfHeader& header) {
         if (header.timeReference) timeCode = DevaTimeCode(*header.timeReference, *header.sampleRate);
     }
     if (header.description) {
-        // Characters 9 to 16 of the Description, in pairs; one missing is "0".
-        QStringList pairs;
-        for (int p = 0; p < 4; ++p) {
-            QString pair;
-            for (int c = 8 + 2 * p; c < 10 + 2 * p; ++c) {
-                const char ch = c < header.description->size() ? header.description->at(c) : '\0';
-                pair += ch == '\0' ? QChar(u'0') : QChar::fromLatin1(ch);
-            }
-            pairs << pair;
+        // Characters 9 to 16 of the Description, in pairs, in the log's code page so that they are
+        // written back as they came. A NUL (or one missing) is "0"; another control character is a
+        // blank, since a tab or a line end would break the log's line.
+        QByteArray bits = header.description->mid(8, 8).leftJustified(8, '\0');
+        for (char& ch : bits) {
+            if (ch == '\0')
+                ch = '0';
+            else if ((ch > 0 && ch < ' ') || ch == '\x7F')
+                ch = ' ';
         }
-        userBits = pairs.join(u':');
+        const QString text = FromCodePage(bits);
+        userBits = QStringList{text.mid(0, 2), text.mid(2, 2), text.mid(4, 2), text.mid(6, 2)}.join(u':');
     }
     return QStringList{name, timeCode, userBits, kNothing, rate}.join(u'\t');
 }
@@ -133,6 +135,7 @@ QByteArray DevaLogText(const QStringList& lines) {
 
 QStringList DevaFolderLines(const QString& folder, const std::function<void(const std::exception&)>& report) {
     QStringList lines;
+    QStringList withoutBext;
     const QDir dir(folder);
     for (const QString& name :
          dir.entryList({QStringLiteral("*.bwf")}, QDir::Files, QDir::Name | QDir::IgnoreCase)) {
@@ -142,10 +145,18 @@ QStringList DevaFolderLines(const QString& folder, const std::function<void(cons
             header.fault = file.errorString();
         else
             header = ReadBwfHeader(file);
-        if (!header.fault.isEmpty())
+        if (file.isOpen() && !header.description)
+            withoutBext << name;
+        else if (!header.fault.isEmpty())
             report(StrovelError(file.isOpen() ? kErrInputPastEnd : kErrFileAccess, header.fault, name));
         lines << DevaLogLine(name, header);
     }
+    // Plain WAV files of a folder are told in one report that lists them.
+    if (!withoutBext.isEmpty())
+        report(StrovelError(kErrInputPastEnd,
+                            QStringLiteral("No complete \"bext\" chunk in %1 of the files:\n").arg(withoutBext.size()) +
+                                withoutBext.join(u'\n'),
+                            folder));
     return lines;
 }
 
@@ -163,10 +174,10 @@ void NewDevaFile() {
     WriteIni(section, QStringLiteral("ImportDir"), FolderOfPath(logPath), gsIniFile);
     const QString devaDir =
         WithSlash(ReadIni(section, QStringLiteral("DevaDir"), QDir::homePath() + QLatin1Char('/'), gsIniFile));
-    const QString anyFile = InputFilename(devaDir, QString(), QStringLiteral("any Deva DVD audio"),
-                                          QStringLiteral("Deva DVD File (*.bwf)|*.bwf|All Files (*.*)|*.*"), false);
-    if (anyFile.isEmpty() || anyFile == devaDir) return;
-    const QString folder = FolderOfPath(anyFile);
+    // The folder itself is chosen, so that one without BWF files can be logged too.
+    const QString chosen = Prompts().folderDialog(QStringLiteral("Select the folder of the Deva DVD audio files"), devaDir);
+    if (chosen.trimmed().isEmpty()) return;
+    const QString folder = WithSlash(chosen);
     WriteIni(section, QStringLiteral("DevaDir"), folder, gsIniFile);
 
     const QStringList lines = DevaFolderLines(folder, Report);

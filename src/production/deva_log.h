@@ -40,11 +40,12 @@ QString DevaLogLine(const QString& fileName, const BwfHeader& header);
 QByteArray DevaLogText(const QStringList& lines);
 
 // The log lines of the "*.bwf" files of a folder (any case), sorted by name; a file whose header
-// cannot be read whole goes to `report` and is logged with what could be read.
+// cannot be read whole is logged with what could be read and goes to `report`, the files without a
+// "bext" chunk all in one report that lists them.
 QStringList DevaFolderLines(const QString& folder, const std::function<void(const std::exception&)>& report);
 
-// File > New Deva File...: asks for the log and for one BWF file of the folder to log, writes
-// the log and opens it in the text editor, the unit's broadcast stopped meanwhile.
+// File > New Deva File...: asks for the log and for the folder to log, writes the log and opens
+// it in the text editor, the unit's broadcast stopped meanwhile.
 void NewDevaFile();
 
 } // namespace strovel

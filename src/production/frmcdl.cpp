@@ -65,7 +65,7 @@ CurrentCDL::CurrentCDL() : Form(QStringLiteral("frmCDL"), controls::FormKind::Md
     txtField.On(&controls::TextBox::GotFocus, [this](int index) { SelectAllText(txtField(index)); });
     txtField.On(&controls::TextBox::LostFocus, [this](int index) { LeaveField(index); });
     txtField.On(&controls::TextBox::KeyPress, [this](int index, int16_t& key) { FieldKeyPress(index, key); });
-    btnGet.Click = [] { sendCDLGet(); };
+    btnGet.Click = [] { AskForCDLData(); };
     Load = [this] { Form_Load(); };
     Activate = [this] { Form_Activate(); };
     Unload = [this](bool&) { Form_Unload(); };
@@ -88,7 +88,7 @@ void CurrentCDL::Form_Load() {
     SkipOnError([this] {
         // At the bottom left of the main window's working area, then where the user left it.
         const int clientHeight = frmMDI().Height() - 2295;
-        Move(0, std::max(clientHeight - 2970, 0), 4560, 2970);
+        Move(0, std::max(clientHeight - 2970, 0), 5280, 2970);
         RestoreFormPosition(*this, gsUserIniFile, gsDESKTOP_SECTION, QStringLiteral("CDLPosition"));
     });
     RestoreNormalPointer();

@@ -36,11 +36,11 @@ frmCDLEdit::frmCDLEdit(frmEventDetail& editor)
         txtField(i).SetTag(QLatin1String(tags[i]));
     btnOK.SetCaption(QStringLiteral("OK"));
     btnOK.SetDefault(true);
-    btnOK.Move(2160, top + 120, 1080, 375);
+    btnOK.Move(2760, top + 120, 1080, 375);
     btnCancel.SetCaption(QStringLiteral("Cancel"));
     btnCancel.SetCancel(true);
-    btnCancel.Move(3324, top + 120, 1080, 375);
-    Move(0, 0, 4650, top + 1080);
+    btnCancel.Move(3924, top + 120, 1080, 375);
+    Move(0, 0, 5340, top + 1080);
 
     txtField.On(&controls::TextBox::Change, [this](int index) { FieldChange(index); });
     txtField.On(&controls::TextBox::GotFocus, [this](int index) { SelectAllText(txtField(index)); });

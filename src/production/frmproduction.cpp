@@ -126,6 +126,20 @@ void frmProduction::SortDailyList() {
     dbDaily.SetRecordset(list);
 }
 
+void frmProduction::ShowFromFirstTakeToDo() {
+    SortDailyList();
+    SkipOnError([this] {
+        dao::Recordset& list = Daily();
+        if (!list.IsOpen() || list.Eof() || !list["Done"].toBool()) return;
+        dao::Recordset copy = list.Clone();
+        for (copy.MoveFirst(); !copy.Eof(); copy.MoveNext())
+            if (!copy["Done"].toBool()) {
+                dbDaily.SetBookmark(copy.GetBookmark());
+                return;
+            }
+    });
+}
+
 void frmProduction::FetchShownValue(dao::Bookmark bookmark, int colIndex, QVariant& value) {
     try {
         if (!lookup_.IsOpen()) lookup_ = Daily().Clone();

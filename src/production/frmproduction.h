@@ -47,6 +47,9 @@ public:
     dao::Recordset& Daily() { return dbDaily.Recordset(); }
 
     void SortDailyList();
+    // Reads the list again in its sort order and makes the first take not done current (the first
+    // take when all are done), so that capture goes on from there.
+    void ShowFromFirstTakeToDo();
     void SendDailyFieldsToWindows();
 
     // The header sort: a right-button press and click on a column header re-sorts by that column,

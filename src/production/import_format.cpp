@@ -2,6 +2,8 @@
 
 #include "foundation/textutil.h"
 
+#include <algorithm>
+
 namespace strovel {
 
 namespace {
@@ -17,33 +19,56 @@ bool Printable(char c) {
     return c >= 32 && c <= 126;
 }
 
+// The lines of a file, each without its end (CR, CR LF or a lone LF); a last line without an end
+// counts when it holds a character.
+std::vector<QByteArray> SplitLines(const QByteArray& bytes) {
+    std::vector<QByteArray> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c != kCr && c != kLf) continue;
+        lines.push_back(bytes.mid(start, i - start));
+        if (c == kCr && i + 1 < bytes.size() && bytes[i + 1] == kLf) ++i;
+        start = i + 1;
+    }
+    if (start < bytes.size()) lines.push_back(bytes.mid(start));
+    return lines;
+}
+
+// The first line of a file, the one that gives the header: the first that holds a character other
+// than a quote, so that blank lines, and lines of quotes alone, before it are passed over. The
+// number of lines when there is none.
+size_t HeaderLine(const std::vector<QByteArray>& lines) {
+    for (size_t i = 0; i < lines.size(); ++i)
+        for (char c : lines[i])
+            if (c != kQuote) return i;
+    return lines.size();
+}
+
 // The first line of a file, its kind decided by the first delimiter met.
 class HeaderReader {
 public:
     ImportHeader Read(const QByteArray& bytes) {
-        for (char c : bytes)
-            if (Take(c)) return Finish();
-        // A file that ends before a line end ends its first line there.
+        const std::vector<QByteArray> lines = SplitLines(bytes);
+        if (const size_t first = HeaderLine(lines); first < lines.size())
+            for (char c : lines[first])
+                Take(c);
         return Finish();
     }
 
 private:
-    // One character; true when the first line has ended.
-    bool Take(char c) {
+    // One character of the first line.
+    void Take(char c) {
         switch (c) {
         case kTab:
             if (kind_ == ImportKind::None) kind_ = ImportKind::Tab;
             if (kind_ == ImportKind::Tab) EndColumn(current_);
             AfterDelimiter(c);
-            return false;
-        case kCr:
-        case kLf:
-            // Blank lines before the first line are skipped.
-            return !sample_.isEmpty();
+            return;
         case kQuote:
             afterQuote_ = true;
             blanks_ = 0;
-            return false;
+            return;
         case kComma:
             if (kind_ == ImportKind::None) kind_ = afterQuote_ ? ImportKind::QuoteComma : ImportKind::Comma;
             if (kind_ == ImportKind::Comma || (kind_ == ImportKind::QuoteComma && afterQuote_))
@@ -51,13 +76,13 @@ private:
             else if (kind_ == ImportKind::QuoteComma)
                 current_ += c;
             AfterDelimiter(c);
-            return false;
+            return;
         case kBlank:
             sample_ += c;
             afterQuote_ = false;
             if (kind_ != ImportKind::None && kind_ != ImportKind::Deva) {
                 current_ += c;
-                return false;
+                return;
             }
             ++blanks_;
             if (blanks_ == 1) {
@@ -67,13 +92,13 @@ private:
                 kind_ = ImportKind::Deva;
                 EndColumn(current_.trimmed());
             }
-            return false;
+            return;
         default:
             current_ += c;
             sample_ += c;
             afterQuote_ = false;
             blanks_ = 0;
-            return false;
+            return;
         }
     }
 
@@ -111,29 +136,9 @@ private:
     int blanks_ = 0;
 };
 
-// The lines of a file, each without its end (CR, CR LF or a lone LF); a last line without an end
-// counts when it holds a character.
-std::vector<QByteArray> SplitLines(const QByteArray& bytes) {
-    std::vector<QByteArray> lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c != kCr && c != kLf) continue;
-        lines.push_back(bytes.mid(start, i - start));
-        if (c == kCr && i + 1 < bytes.size() && bytes[i + 1] == kLf) ++i;
-        start = i + 1;
-    }
-    if (start < bytes.size()) lines.push_back(bytes.mid(start));
-    return lines;
-}
-
-// The header skip: lines up to and including the first that holds a character, so blank lines
-// before the header go with it. The index of the first row.
+// The header skip: the header line and the lines before it.
 size_t FirstRow(const std::vector<QByteArray>& lines, bool skipHeader) {
-    if (!skipHeader) return 0;
-    for (size_t i = 0; i < lines.size(); ++i)
-        if (!lines[i].isEmpty()) return i + 1;
-    return lines.size();
+    return skipHeader ? std::min(HeaderLine(lines) + 1, lines.size()) : 0;
 }
 
 QStringList DelimitedRow(const QByteArray& line, ImportKind kind) {

@@ -29,10 +29,12 @@ struct ImportHeader {
     QString caption;
 };
 
-// Reads the first line, skipping blank lines before it; the first delimiter met decides the kind.
+// Reads the first line, passing over lines before it that are empty or hold only quotes; the first
+// delimiter met decides the kind.
 ImportHeader ReadImportHeader(const QByteArray& bytes);
 
-// The rows of a file of the given kind after the header line when `skipHeader` is set: each row's
+// The rows of a file of the given kind, after the first line (as ReadImportHeader finds it) and the
+// lines before it when `skipHeader` is set: each row's
 // fields, field n at index n - 1. Every line end completes a row (an empty line too), and so does
 // the end of the file after a row's characters. Characters outside 32 to 126 are dropped. A Deva
 // log's end line "*EOF" is no row.

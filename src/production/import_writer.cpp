@@ -168,9 +168,7 @@ ImportOutcome WriteImportRows(frmProduction& window, const std::vector<QStringLi
         SkipOnError([&window] { window.SortDailyList(); });
         throw;
     }
-    window.SkipNextReposition = true;
-    window.dbDaily.Sync();
-    window.SkipNextReposition = false;
+    window.ShowFromFirstTakeToDo();
     return outcome;
 }
 

@@ -14,6 +14,7 @@
 #include "production/unit_target.h"
 
 #include <QDate>
+#include <QRegularExpression>
 
 namespace strovel {
 
@@ -32,6 +33,23 @@ QString Yesterday() {
 
 bool IsMos(const QString& text) {
     return text.trimmed().toUpper() == QLatin1String("MOS");
+}
+
+// Whether a date being typed (its trimmed text) is long enough to be checked: the length of the
+// system's short date form written with two-digit day and month (and its four-digit year), or six
+// characters without the form's separator. A shorter date is checked when the focus leaves the box:
+// checking it earlier would cut a four-digit year short.
+bool TypedDateComplete(const QString& typed) {
+    QString pattern = vb::ShortDateQtPattern();
+    QChar separator = u'/';
+    for (QChar c : pattern)
+        if (!c.isLetter()) {
+            separator = c;
+            break;
+        }
+    static const QRegularExpression day(QStringLiteral("d+")), month(QStringLiteral("M+"));
+    pattern.replace(day, QStringLiteral("dd")).replace(month, QStringLiteral("MM"));
+    return typed.size() == pattern.size() || (typed.size() == 6 && !typed.contains(separator));
 }
 
 // The character window of each field (index 1 to 8): 0 where the field has none of its own.
@@ -201,7 +219,7 @@ void ProductionMetaData::ApplyDateRule() {
     controls::TextBox& box = txtField(kDate);
     const QString typed = box.Text().trimmed();
     const bool typing = ActiveControl() == &box && !leaving_;
-    if (typing && typed.size() != 8 && typed.size() != 10 && !(typed.size() == 6 && !typed.contains(u'/'))) return;
+    if (typing && !TypedDateComplete(typed)) return;
     QString text = box.Text();
     if (typed.isEmpty()) {
         text = Yesterday();

@@ -101,8 +101,8 @@ struct FlexWriter {
     dao::Recordset& rs;
     const ExportSettings& settings;
     int version;
-    QString standard;     // the export's video standard
-    QString standardText; // as the 301 records name it
+    QString standard;     // the export's video standard (a fractional rate as its family's whole one)
+    QString standardText; // as the 301 and 401 records name it: the configuration's own standard
     QString datePattern;
     bool userBitsTime;
     OffsetField offsets[3]; // red, green, blue
@@ -317,7 +317,9 @@ void FlexWriter::WriteColourDecision() {
 void ExportFLEx(ExportFile& file, dao::Recordset& events, const ExportSettings& settings, int version) {
     FlexWriter w{file, events, settings, version == 1007 ? 1007 : 1005, ExportVideoStandard(gsVideoStandard), {}, {},
                  settings.videoUBSource.contains(QLatin1StringView("Time")), {}};
-    w.standardText = w.standard == QLatin1StringView("1080p/24") ? QStringLiteral("1080Psf/24") : w.standard;
+    // The family's whole-rate standard serves the rate and video-mode look-ups only; the "Vid Std" text names
+    // the standard itself, so a 525i/59.94 project is not passed off as a whole-rate one.
+    w.standardText = gsVideoStandard == QLatin1StringView("1080p/24") ? QStringLiteral("1080Psf/24") : gsVideoStandard;
     try {
         w.datePattern = ShortDatePattern();
     } catch (const std::exception&) {

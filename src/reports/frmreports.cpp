@@ -1,6 +1,7 @@
 #include "reports/frmreports.h"
 
 #include "database/dbfiles.h"
+#include "devicelink/link_states.h"
 #include "events/frmevents.h"
 #include "foundation/dblookup.h"
 #include "foundation/errors.h"
@@ -113,7 +114,9 @@ frmReports::frmReports() : Form(kModule, controls::FormKind::Dialog) {
                              {LayoutCell(lblCopies), LayoutCell(txtCopies), LayoutCell(btnPrinter)},
                              {LayoutCell(lblTarget), LayoutCell(txtTarget), LayoutCell(btnBrowseTarget)},
                              {LayoutCell(chkViewFile, 3)},
-                             {LayoutCell(lblExportNote, 3)},
+                             // The note comes and goes with the roll choice; its room stays, so the
+                             // roll list and the tabs keep their places.
+                             {LayoutCell(lblExportNote, 3).KeepingRoom()},
                              {LayoutCell({&btnOK(0), &btnCancel(0)}, 3)},
                              {LayoutCell({&btnOK(1), &btnCancel(1)}, 3)},
                              {LayoutCell({&btnOK(2), &btnCancel(2)}, 3)}});
@@ -128,6 +131,7 @@ frmReports::frmReports() : Form(kModule, controls::FormKind::Dialog) {
     txtTarget.LostFocus = [this] { txtTarget_LostFocus(); };
     txtCopies.GotFocus = [this] { SelectAllText(txtCopies); };
     txtReportName.Change = [this] { EnableOKButtons(); };
+    txtTarget.Change = [this] { EnableOKButtons(); };
     RollList.Click = [this] { RollList_Click(); };
     cmbExportFormat.Click = [this] { cmbExportFormat_Click(); };
     chkHDVideoTC.Click = [this] { chkHDVideoTC_Click(); };
@@ -142,8 +146,11 @@ frmReports::~frmReports() {
 void frmReports::Form_Load() {
     ShowHourglass();
     const auto normalPointer = qScopeGuard(RestoreNormalPointer);
+    // The watchdog stays off while the dialog is loaded, also when broadcast packets come in meanwhile.
     controls::Timer& watchdog = frmMDI().Timer1;
     mbWatchdogWasEnabled = watchdog.Enabled();
+    ++giWatchdogHolds;
+    holdingWatchdog_ = true;
     watchdog.SetEnabled(false);
     LoadRollList();
     try {
@@ -185,8 +192,10 @@ void frmReports::LoadSettings() {
         DestTab.SetTab(kFileTab);
         DestTab.SetTabEnabled(kScreenTab, false);
         DestTab.SetTabEnabled(kPrinterTab, false);
+        // A stored format the list does not hold (or none) falls back to the first format, so the dialog
+        // always opens whole and with a format to write.
         const double format = vb::Val(Ini(kExport, QStringLiteral("Definition"), QStringLiteral("0")));
-        cmbExportFormat.SetListIndex(int(std::clamp(format, -1e6, 1e6)));
+        cmbExportFormat.SetListIndex(format >= 0 && format < kExportFormatCount ? int(format) : 0);
         fraReportName.SetVisible(false);
         cmbExportFormat.SetVisible(true);
         ListDetails.SetCaption(QStringLiteral("Select Rolls to Export"));
@@ -222,6 +231,8 @@ void frmReports::Form_Unload() {
     mrsEvents = dao::Recordset();
     mrsTempReport = dao::Recordset();
     if (mdbTempProject.IsOpen()) SkipOnError([this] { mdbTempProject.Close(); });
+    if (holdingWatchdog_) --giWatchdogHolds;
+    holdingWatchdog_ = false;
     frmMDI().Timer1.SetEnabled(mbWatchdogWasEnabled);
 }
 
@@ -298,8 +309,11 @@ bool frmReports::ValidateCopies() {
 }
 
 void frmReports::EnableOKButtons() {
-    const bool enabled = gbReportMode ? !txtReportName.Text().trimmed().isEmpty() : !txtTarget.Text().trimmed().isEmpty();
+    const bool target = !txtTarget.Text().trimmed().isEmpty();
+    const bool enabled = gbReportMode ? !txtReportName.Text().trimmed().isEmpty() : target;
     btnOK.ForEach([enabled](controls::CommandButton& b) { b.SetEnabled(enabled); });
+    // "Save Report" writes the target file, so it waits for a name.
+    if (gbReportMode) btnOK(kFileTab).SetEnabled(enabled && target);
 }
 
 void frmReports::btnCancel_Click(int) {

@@ -92,6 +92,8 @@ private:
     void LoadSettings();
     void ApplyRollRule();
     void ShowTarget();
+    // True from the load to the unload: the dialog holds the link watchdog off (giWatchdogHolds).
+    bool holdingWatchdog_ = false;
     // True while the roll list is filled (its selections are not the user's).
     bool loadingRolls_ = false;
     // A roll id that cannot be part of a file name is refused with a message naming the roll.

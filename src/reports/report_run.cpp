@@ -161,11 +161,13 @@ void frmReports::RunReport(int index) {
                             {"Progvers='", gdbSystem, "General", "Program Version"},
                             {"Client='", gdbProject, "Project", "Client Name"},
                             {"Colorist='", gdbProject, "Project", "Telecine Operator"}};
+            // The engine takes the value between the formula's first and last apostrophe, so a name keeps
+            // its own apostrophes (O'Brien).
             int i = 0;
             for (const auto& f : formulas)
                 report.SetFormulas(i++, QString::fromLatin1(f.name) +
-                                            RemoveApostrophes(FirstRecordString(f.db, QString::fromLatin1(f.table),
-                                                                                QString::fromLatin1(f.field))) +
+                                            FirstRecordString(f.db, QString::fromLatin1(f.table),
+                                                              QString::fromLatin1(f.field)) +
                                             QStringLiteral(" '"));
         }))
         return;
@@ -180,7 +182,9 @@ void frmReports::RunReport(int index) {
     }
     // E: [TEMP_REPORT].
     if (!Step([&] {
-            FillTempReport(mrsEvents, mrsTempReport, chkHDVideoTC.Value() == controls::vbChecked, gsVideoStandard);
+            // The report's video mode names a fractional-rate standard as its family, as the FTL files do.
+            FillTempReport(mrsEvents, mrsTempReport, chkHDVideoTC.Value() == controls::vbChecked,
+                           ExportVideoStandard(gsVideoStandard));
             mrsTempReport.Close();
             mrsEvents = dao::Recordset();
         }))

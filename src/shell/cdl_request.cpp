@@ -1,6 +1,8 @@
 #include "shell/cdl_request.h"
 
+#include "devicelink/local_address.h"
 #include "foundation/errors.h"
+#include "foundation/msgdialog.h"
 #include "foundation/settings.h"
 #include "platform/error.h"
 #include "shell/main_window_controls.h"
@@ -32,6 +34,18 @@ void SetCDLPeerFromSettings() {
         socket.acceptNone();
     else
         socket.setPeer(server);
+}
+
+void AskForCDLData() {
+    if (!gbNetEnabled && !frmMDI().bCDLPortOpen && !RemoteAddressText().isEmpty()) {
+        MsgDialog(QStringLiteral("Colour decisions are fetched over the network, and networking is off: "
+                                 "[Communications] NetEnabled in the program INI (Strovel.ini) is not True, or no "
+                                 "local network address was found when Strovel started.\n\n"
+                                 "Set NetEnabled=True and start Strovel again."),
+                  vbInformation, QStringLiteral("ASC Colour Decisions"));
+        return;
+    }
+    sendCDLGet();
 }
 
 void sendCDLGet() {

@@ -8,6 +8,10 @@ namespace strovel {
 // reported, never raised.
 void sendCDLGet();
 
+// "Get CDL Data": sends the request; with networking off, when there is no socket to send it from,
+// one box says so and names the setting.
+void AskForCDLData();
+
 // Takes replies on udpCDL only from the configured server, none while no server is set.
 void SetCDLPeerFromSettings();
 

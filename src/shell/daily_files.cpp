@@ -133,6 +133,12 @@ void ShowProductionWindow() {
 }
 
 void ShowProjectConfiguration() {
+    // The editor lets events run while it loads and talks to the units: a second request meanwhile
+    // (a menu key, the reapply question of a recovered link) is dropped.
+    static bool running = false;
+    if (running) return;
+    running = true;
+    const auto done = qScopeGuard([] { running = false; });
     const QString procedure = QStringLiteral("ShowProjectConfiguration");
     LogInfo(kModule, procedure, QString());
     ShowHourglass();

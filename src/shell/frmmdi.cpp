@@ -172,8 +172,9 @@ void MDIForm_QueryUnload() {
     LogInfo(kModule, QStringLiteral("MDIForm_QueryUnload"), QString());
     // The desktop is saved here, while every window is still open: the unload that follows closes the
     // child windows before the main window's own unload runs.
+    // The program ends whatever is answered: capture ends with it, without its questions.
     if (w.mnuFileCloseProject.Enabled())
-        CloseProject();
+        CloseProject(true, false);
     else if (w.mnuToolsSaveDesktopOnExit.Checked())
         RunWindowHook(gSaveDesktop, QStringLiteral("SaveDesktop"), kModule, QStringLiteral("MDIForm_QueryUnload"));
 }
@@ -184,7 +185,7 @@ void MDIForm_Unload() {
     LogInfo(kModule, proc, QString());
     gaFormOpen[kFormMDI] = false;
     // The child windows are unloaded by now: a desktop saved here would find the status windows closed.
-    CloseProject(false);
+    CloseProject(false, false);
     StopBroadcastQuietly();
     SaveRecentProjects();
     SkipOnError([] {

@@ -134,6 +134,12 @@ void ShowConfigurationList() {
 }
 
 void Toolbar1_ButtonClick(int index) {
+    // A window a button opens lets events run while it loads: a click that comes meanwhile (the
+    // second click of a double click) is dropped, so that no second copy loads over the first.
+    static bool running = false;
+    if (running) return;
+    running = true;
+    const auto done = qScopeGuard([] { running = false; });
     MainWindowControls& w = frmMDI();
     QString tip;
     try {

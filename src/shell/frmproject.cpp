@@ -79,6 +79,9 @@ frmProject::frmProject() : Form(kModule, controls::FormKind::Dialog) {
     for (controls::Control* c :
          std::initializer_list<controls::Control*>{&btnChangeOwner, &lblProjectName, &lblProjectID, &Frame1})
         c->SetTabPage(kProjectPage);
+    // The project's name and ID are data: an "&" in them shows.
+    lblProjectName.SetUseMnemonic(false);
+    lblProjectID.SetUseMnemonic(false);
     cmbClient.SetStyle(controls::vbComboDropdown);
     cmbConfigName.SetStyle(controls::vbComboDropdownList);
     btnChangeOwner.SetCaption(QStringLiteral("Change"));

@@ -111,7 +111,10 @@ void OpenColourDecisionPort(MainWindowControls& w, const QString& proc) {
             LogInfo(kModule, proc, QStringLiteral("CDL Port opened"));
             return;
         }
-        MsgDialog(failure + QStringLiteral("\r\n") + w.udpCDL.errorText(), 16, QStringLiteral("Error"));
+        MsgDialog(failure + QStringLiteral("\r\nUDP port %1 at %2: ").arg(port).arg(gsLocalIP) + w.udpCDL.errorText() +
+                      QStringLiteral(".\r\nAnother copy of Strovel on this computer may be using it; \"CDL Port\" in "
+                                     "the [Communications] section of Strovel.ini sets another port."),
+                  16, QStringLiteral("Error"));
         LogError(kModule, proc, failure);
     } catch (const std::exception& e) {
         w.bCDLPortOpen = false;
@@ -220,8 +223,16 @@ void OpenNetworkPorts() {
     }
     LogInfo(kModule, proc, QStringLiteral("Opening Announce Port %1 at ").arg(giDiscoveryPort) + gsLocalIP);
     w.udpAnnounce.setTraceFile(SocketTraceFile("AnnounceTrace", "ANNTrace.txt"));
-    if (!w.udpAnnounce.bind(QHostAddress(gsLocalIP), giDiscoveryPort))
+    if (!w.udpAnnounce.bind(QHostAddress(gsLocalIP), giDiscoveryPort)) {
         LogError(kModule, proc, QStringLiteral("Announce Port not opened: ") + w.udpAnnounce.errorText());
+        MsgDialog(QStringLiteral("The network discovery port (UDP %1 at %2) could not be opened: %3.\n\n"
+                                 "Another copy of Strovel on this computer may be using it; this copy cannot "
+                                 "detect network units or settle their ownership. NetEnabled=False in the "
+                                 "[Communications] section of Strovel.ini switches networking off.")
+                      .arg(giDiscoveryPort)
+                      .arg(gsLocalIP, w.udpAnnounce.errorText()),
+                  vbExclamation, QStringLiteral("Network Error"));
+    }
     OpenColourDecisionPort(w, proc);
 }
 

@@ -79,10 +79,7 @@ void Decorate(FormView& view) {
                 action->setProperty("childWindow", true);
                 action->setCheckable(true);
                 action->setChecked(sub == gMdiArea->activeSubWindow());
-                QObject::connect(action, &QAction::triggered, sub, [sub] {
-                    if (gMdiArea) gMdiArea->setActiveSubWindow(sub);
-                    if (sub->isMinimized()) sub->showNormal();
-                });
+                QObject::connect(action, &QAction::triggered, sub, [sub] { ActivateChildWindow(sub); });
             }
         });
     }

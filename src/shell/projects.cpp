@@ -3,6 +3,7 @@
 #include "database/dbfiles.h"
 #include "database/schemachange.h"
 #include "devicelink/link_states.h"
+#include "events/event_steps.h"
 #include "foundation/errors.h"
 #include "foundation/formsopen.h"
 #include "foundation/logging.h"
@@ -52,6 +53,16 @@ bool SameFile(const QString& a, const QString& b) {
     return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
 }
 
+// Ends capture mode before the project closes, as Capture > Exit Capture does; false when the
+// operator answers that capture goes on.
+bool CaptureEndedForClose() {
+    if (!CaptureModeOn()) return true;
+    const auto& exitCapture = frmMDI().mnuCaptureExit.Click;
+    if (!exitCapture) return true;
+    exitCapture();
+    return !CaptureModeOn();
+}
+
 } // namespace
 
 void NewProject() {
@@ -65,7 +76,7 @@ void NewProject() {
                     if (!MayOverwrite()) return;
                     BackUp(file, procedure);
                 }
-                CloseProject();
+                if (!CloseProject()) return;
                 gsProjectFile = file;
                 CopyDatabaseFile(gsMasterProjectPath, file, procedure);
                 gbNewProject = true;
@@ -95,8 +106,7 @@ void OpenProject(const QString& path) {
     try {
         const QString file =
             path.isEmpty() ? InputFilename(QString(), QString(), kProgramTitle, kProjectFilter, false) : path;
-        if (!file.isEmpty() && file != gsProjectFile) {
-            CloseProject();
+        if (!file.isEmpty() && file != gsProjectFile && CloseProject()) {
             gsProjectFile = file;
             if (!ConvertProjectFile(gsProjectFile)) {
                 gsProjectFile.clear();
@@ -141,7 +151,7 @@ void SaveProject() {
                 }
             }
             source = gsProjectFile;
-            CloseProject();
+            if (!CloseProject()) return;
             LogDebug(kModule, procedure, QStringLiteral("Save ") + source + QStringLiteral(" to ") + file);
             CopyDatabaseFile(source, file, procedure);
 
@@ -166,7 +176,8 @@ void SaveProject() {
     LogInfo(kModule, procedure, source);
 }
 
-void CloseProject(bool saveDesktop) {
+bool CloseProject(bool saveDesktop, bool endCapture) {
+    if (endCapture && !CaptureEndedForClose()) return false;
     const QString procedure = QStringLiteral("CloseProject");
     MainWindowControls& w = frmMDI();
     ShowHourglass();
@@ -196,6 +207,7 @@ void CloseProject(bool saveDesktop) {
     });
     gbProjectConfigSent = false;
     RestoreNormalPointer();
+    return true;
 }
 
 void CloseAllChildren() {

@@ -18,8 +18,10 @@ void OpenProject(const QString& path);
 void SaveProject();
 // Closes the open project (saving the desktop first when Tools > Save Desktop on Exit is ticked and
 // `saveDesktop` allows it): unloads its windows, closes its database and resets the main window. Every
-// step runs.
-void CloseProject(bool saveDesktop = true);
+// step runs. While capturing, capture ends first as Capture > Exit Capture ends it, its questions
+// included (unless `endCapture` is false: the program is ending); when the operator keeps capturing,
+// nothing is closed and the result is false.
+bool CloseProject(bool saveDesktop = true, bool endCapture = true);
 // Unloads the project's windows (configuration editor, VT rolls, event log, production, single
 // take, colour decisions); the status windows stay.
 void CloseAllChildren();

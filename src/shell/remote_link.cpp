@@ -1,5 +1,7 @@
 #include "shell/remote_link.h"
 
+#include "foundation/msgdialog.h"
+#include "platform/prompts.h"
 #include "remote/ol_controller.h"
 
 namespace strovel {
@@ -44,6 +46,22 @@ RemoteLinkHost::~RemoteLinkHost() {
 int RemoteLinkHost::CurrentCommand(int connectId) const {
     auto it = commands_.find(connectId);
     return it == commands_.end() ? 0 : it->second;
+}
+
+bool ListenOnRemoteLink() {
+    OlController& control = RemoteLink().control();
+    try {
+        control.Listen();
+        return true;
+    } catch (const std::exception& e) {
+        MsgDialog(QStringLiteral("The remote link could not listen on TCP port ") +
+                      QString::number(control.LocalPort()) + QStringLiteral(": ") + QString::fromStdString(e.what()) +
+                      QStringLiteral(".\n\nAnother copy of Strovel, or another program, may be using the port, and "
+                                     "remote peers cannot reach this copy. Tools > Activate Remote Link switches "
+                                     "the link off (and this message at start), or on to try the port again."),
+                  vbExclamation, QStringLiteral("Remote Link"));
+        return false;
+    }
 }
 
 RemoteLinkHost& RemoteLink() {

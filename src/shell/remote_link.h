@@ -27,6 +27,11 @@ inline constexpr int giREMOTE_METADATA_6 = 12550;
 // The 26 ids in the order the main window registers and unregisters them.
 std::vector<int> MainWindowRemoteVariables();
 
+// Starts listening on the remote link. When its port cannot be taken (another copy of the program,
+// or another program, holds it) a message names the link and the port and how to switch the link
+// off; the result is then false.
+bool ListenOnRemoteLink();
+
 // The main window's side of the remote link: the control, and per connection the command a peer
 // is sending (set by Start, dropped at Finish). The live-status side answers the commands through
 // the handlers below; the host outlives the control, so no signal reaches a destroyed handler.

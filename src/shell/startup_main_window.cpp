@@ -87,7 +87,7 @@ void StartMainWindow(frmSplash& splash) {
     RunStartStep([&] { w.mnuToolsSaveDesktopOnExit.SetChecked(UserDesktopYes("SaveDesktopOnExit", "YES")); });
     RunStartStep([&] {
         w.mnuToolsRemote.SetChecked(UserDesktopYes("ActivateRemote", "YES"));
-        if (w.mnuToolsRemote.Checked()) RemoteLink().control().Listen();
+        if (w.mnuToolsRemote.Checked()) ListenOnRemoteLink();
     });
     RunStartStep([] {
         Info(QStringLiteral("Loading recent projects"));

@@ -1,7 +1,11 @@
 #include "capture_fixture.h"
 
 #include "capture/capture_daily.h"
+#include "production/frmimport.h"
 #include "production/frmproduction.h"
+
+#include <QFile>
+#include <QScopeGuard>
 
 #include <sqlite3.h>
 
@@ -129,6 +133,56 @@ TEST_F(CaptureDailyTest, AStoredTakeIsDoneAndTheRollMovesOn) {
     EXPECT_TRUE(done["Done"].toBool());
     EXPECT_EQ(current(w), 3);
     EXPECT_TRUE(log().bDailyEventFound);
+}
+
+// Capture started straight after an import takes the imported takes in turn, each marked done, and
+// stops at the end of the roll.
+TEST_F(CaptureDailyTest, CaptureRightAfterAnImportTakesTheImportedTakes) {
+    frmProduction& w = open({"0/1/~/~/OLD"});
+    InstallImportHooks();
+    giCommState = giCOMM_BROADCAST;
+    const auto restore = qScopeGuard([] {
+        giCommState = giCOMM_NOCOMM;
+        EnableForCapture(true);
+        RemoveImportHooks();
+        frmMDI().SetTag(QString());
+    });
+    const QString path = folders.programFile("takes.txt");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Lab\tScene\tTake\r\nL1\t12\t1\r\nL2\t12\t2\r\nL3\t14\t1\r\n");
+    file.close();
+    frmMDI().SetTag(path);
+    prompts.answerWindow("frmImport", [](ModalWindow& window) {
+        auto* import = dynamic_cast<frmImport*>(controls::FormOfModalWindow(window));
+        EXPECT_NE(import, nullptr);
+        if (!import) return 0;
+        import->optYes.SetValue(true);
+        for (const auto& [list, column] : {std::pair{2, 1}, {6, 2}, {7, 3}})
+            import->Combo1(list).UserSelect(column);
+        import->btnImport.UserClick();
+        return 0;
+    });
+    ShowImportWindow();
+    EXPECT_EQ(current(w), 2);
+
+    log().cmbVTRoll.SetListIndex(1);
+    ToggleCaptureMode();
+    ASSERT_TRUE(gbCaptureModeOn);
+    for (int take = 1; take <= 3; ++take) {
+        if (take == 3) prompts.answerMsgDialog("OK", "End of daily roll reached.  Capture has been halted.");
+        storeLockEntryToLockExit();
+    }
+    EXPECT_EQ(prompts.unanswered(), 0u);
+    EXPECT_FALSE(gbCaptureModeOn);
+    QStringList stored;
+    auto rs = gdbProject.OpenRecordset("SELECT * FROM [Events] ORDER BY [Event Number]", dao::dbOpenSnapshot);
+    for (; !rs.Eof(); rs.MoveNext())
+        stored << rs["Lab Roll"].toString() + "/" + rs["Scene"].toString() + "/" + rs["Take"].toString();
+    EXPECT_EQ(stored, QStringList({"L1/12/1", "L2/12/2", "L3/14/1"}));
+    auto done = gdbDaily.OpenRecordset("SELECT [Done] FROM [Daily] ORDER BY [Event Number]", dao::dbOpenSnapshot);
+    for (; !done.Eof(); done.MoveNext())
+        EXPECT_TRUE(done["Done"].toBool());
 }
 
 // Another program reading a database file: while it reads, no change to the file can be committed.

@@ -5,6 +5,7 @@
 #include "support/qt_printers.h"
 #include "support/scripted_prompts.h"
 #include "support/scoped_value.h"
+#include "support/shipped_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -91,8 +92,7 @@ EventCodes InStep() {
     SetTimes(m.audio, "02:00:00:00", "02:00:04:00");
     SetFilm(m, m.kk, "KU120000", "0010+00", "KU120000", "0016+00");
     SetFilm(m, m.ink, "AB12", "0100+00", "AB12", "0106+00");
-    m.kkFramesInLoaded = m.kk.in.count;
-    m.kkFramesOutLoaded = m.kk.out.count;
+    KeepLoadedCounts(m);
     m.absIn = m.absInLoaded = 1000;
     m.absOut = m.absOutLoaded = 1096;
     return m;
@@ -406,8 +406,7 @@ TEST(ValidateCodes, CountingDownKeyKodeOut) {
     EventCodes m = InStep();
     m.steps = ComputeSyncSteps(30, 24, QString(), "FG354R", 30);
     SetFilm(m, m.kk, "KU120000", "0020+00", "KU120000", "0019+00");
-    m.kkFramesInLoaded = m.kk.in.count;
-    m.kkFramesOutLoaded = m.kk.out.count;
+    KeepLoadedCounts(m);
     m.inkOn = false;
     prompts.answerMsgDialog("Yes", "Video and KeyKode durations do not coincide.");
     prompts.answerMsgDialog("Yes", "Do you really want to disable Ink Numbers?");
@@ -415,6 +414,119 @@ TEST(ValidateCodes, CountingDownKeyKodeOut) {
     EXPECT_EQ(m.kk.out.box, "0014+00");
     EXPECT_LT(m.kk.out.count, m.kk.in.count);
     EXPECT_EQ(m.kk.frames, 96);
+}
+
+// An event of 80 video frames with KeyKode KJ231234 5794+00 to 5798+00 (64 film frames) and the frame
+// counter at 1856 to 1920; audio and ink are off.
+EventCodes CounterEvent(bool kkLoaded = true) {
+    EventCodes m = Codes();
+    m.audioOn = m.audioEnabled = m.inkOn = m.inkEnabled = false;
+    SetTimes(m.video, "01:00:00:00", "01:00:02:20");
+    m.kkEnabled = kkLoaded;
+    if (kkLoaded) SetFilm(m, m.kk, "KJ231234", "5794+00", "KJ231234", "5798+00");
+    KeepLoadedCounts(m);
+    m.absIn = m.absInLoaded = 1856;
+    m.absOut = m.absOutLoaded = 1920;
+    return m;
+}
+
+TEST(ValidateCodes, FrameCounterMovesOnlyWithTheFilm) {
+    const struct {
+        const char* name;
+        bool kkLoaded;
+        std::function<void(EventCodes&)> edit;
+        std::vector<std::pair<QString, QString>> answers;
+        int32_t absIn, absOut;
+    } cases[] = {
+        {"a row switched on again, its KeyKode typed back", false,
+         [](EventCodes& m) { SetFilm(m, m.kk, "KJ231234", "5794+00", "KJ231234", "5798+00"); },
+         {{"Yes", "Do you really want to reenable KeyKode?"}}, 1856, 1920},
+        {"the In prefix corrected", true,
+         [](EventCodes& m) {
+             m.kk.in.prefix = "K'X00000";
+             LeaveFilmPrefix(m, m.kk, false);
+         },
+         {{"Yes", "Video and KeyKode durations do not coincide."}}, 1856, 1920},
+        {"the Out prefix corrected and put back", true,
+         [](EventCodes& m) {
+             for (const char* prefix : {"KJ230000", "KJ231234"}) {
+                 m.kk.out.prefix = prefix;
+                 LeaveFilmPrefix(m, m.kk, true);
+             }
+         },
+         {}, 1856, 1920},
+        {"both points slid one step later", true, [](EventCodes& m) { SlidePoints(m, 9); }, {}, 1860, 1924},
+        {"the In typed one step later", true,
+         [](EventCodes& m) {
+             m.kk.in.box = "5794+04";
+             LeaveFilmBox(m, m.kk, false);
+         },
+         {{"Yes", "Video and KeyKode durations do not coincide."}}, 1860, 1924},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPrompts prompts;
+        for (const auto& [button, text] : c.answers)
+            prompts.answerMsgDialog(button, text);
+        EventCodes m = CounterEvent(c.kkLoaded);
+        c.edit(m);
+        EXPECT_TRUE(ValidateCodes(m));
+        EXPECT_TRUE(ValidateCodes(m)) << "a second OK";
+        EXPECT_EQ(m.absIn, c.absIn);
+        EXPECT_EQ(m.absOut, c.absOut);
+        EXPECT_EQ(prompts.unanswered(), 0u);
+    }
+}
+
+TEST(ValidateCodes, FrameCounterIsNeverNegative) {
+    ScriptedPrompts prompts;
+    EventCodes m = CounterEvent();
+    m.absIn = m.absInLoaded = 2;
+    m.absOut = m.absOutLoaded = 66;
+    SlidePoints(m, 8); // both KeyKode points one step (4 frames) earlier
+    EXPECT_TRUE(ValidateCodes(m));
+    EXPECT_EQ(m.absIn, 0);
+    EXPECT_EQ(m.absOut, 64);
+}
+
+// Every shipped gauge at the highest prefix: counts beyond 32 bits stay exact, so both points keep their
+// own place and the row its true length.
+TEST(FilmRows, CountsOfEveryShippedGaugeAtTheHighestPrefix) {
+    for (const auto& [id, gauge] : test::ShippedFilmGauges()) {
+        SCOPED_TRACE(id.toStdString());
+        EventCodes m = Codes();
+        m.gauge = {int16_t(gauge.perfsPerKey), int16_t(gauge.perfsPerFrame), int16_t(gauge.perfsPerFoot)};
+        SetFilm(m, m.kk, "KJ239999", "9990+00", "KJ239999", "9993+00");
+        const int64_t in = int64_t(99999990) * gauge.perfsPerKey / gauge.perfsPerFrame;
+        const int64_t length = int64_t(3) * gauge.perfsPerKey / gauge.perfsPerFrame;
+        EXPECT_EQ(m.kk.in.count, in);
+        EXPECT_EQ(m.kk.out.count, in + length);
+        EXPECT_EQ(m.kk.frames, length);
+        SlidePoints(m, 8);
+        EXPECT_EQ(m.kk.in.count, in - 4);
+        EXPECT_EQ(m.kk.frames, length);
+        EXPECT_EQ(m.kk.in.prefix, "KJ239999");
+        EXPECT_NE(m.kk.in.box, m.kk.out.box);
+    }
+}
+
+TEST(FilmRows, NegativeLengthShowsNoFootage) {
+    EventCodes m = Codes();
+    SetFilm(m, m.kk, "KU120000", "0016+00", "KU120000", "0010+00");
+    EXPECT_EQ(m.kk.frames, -96);
+    EXPECT_EQ(m.kk.ff, "");
+}
+
+TEST(StoredCodes, FitTheirBoxesForm) {
+    const std::tuple<const char*, const char*, bool> cases[] = {
+        {"01:00:00:00", "##:##:##:##", true}, {"01;00;00;00", "##:##:##:##", true},
+        {"1:2:3", "##:##:##:##", false},      {"01:00:0a:00", "##:##:##:##", false},
+        {"5794+00", "####+##", true},         {"12", "####+##", false},
+        {"99999+99", "####+##", false},       {"abc", "####+##", false},
+        {"    +  ", "####+##", false},
+    };
+    for (const auto& [text, mask, fits] : cases)
+        EXPECT_EQ(FitsCodeForm(text, mask), fits) << text;
 }
 
 } // namespace

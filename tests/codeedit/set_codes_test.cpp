@@ -5,6 +5,7 @@
 #include "devicelink/link_fixture.h"
 #include "foundation/footage.h"
 #include "shell/config_constants.h"
+#include "support/window_driver.h"
 
 namespace strovel {
 namespace {
@@ -80,6 +81,13 @@ protected:
             act(static_cast<frmTimeCode&>(*controls::FormOfModalWindow(window)));
             return 0;
         });
+        ShowSetCodes();
+        EXPECT_EQ(prompts.unanswered(), 0u);
+    }
+    // The same with the dialog drawn on screen and worked with real keys and clicks; `operate` closes it.
+    void RunOnScreen(std::function<void(test::WindowDriver&)> operate) {
+        test::OnScreen screen;
+        prompts.answerWindow("frmTimeCode", [&](ModalWindow& window) { return test::DriveModal(window, operate); });
         ShowSetCodes();
         EXPECT_EQ(prompts.unanswered(), 0u);
     }
@@ -180,6 +188,35 @@ TEST_F(SetCodesTest, CancelSendsOnlyBroadcasting) {
     });
     EXPECT_EQ(Sent(2), (QStringList{"15,0,21:", "15,0,22:"}));
     EXPECT_EQ(w.lblKeyKode(1).Caption(), "0010");
+}
+
+// Fields left as the dialog opened them are neither checked nor sent: here the KeyKode frames exceed what
+// the program takes a 4-perf gauge to allow, and the ink prefix ends in a blank.
+TEST_F(SetCodesTest, FieldsLeftAsOpenedAreNeitherCheckedNorSent) {
+    SetFootage(w.lblKeyKode, "KU120000", "5715", "16");
+    SetFootage(w.lblInk, "AB1 ", "0100", "00");
+    RunOnScreen([](test::WindowDriver& d) { d.click("medKK").click("medU1").key(Qt::Key_Home).type("12").enter(); });
+    EXPECT_EQ(Sent(3), (QStringList{"15,0,21:", "1,5,A8: 21 00 00 00 12", "15,0,22:"}));
+    EXPECT_EQ(w.lblKeyKode(2).Caption(), "16");
+    EXPECT_EQ(w.lblU1(0).Caption(), "12");
+}
+
+// A perf picked stays picked, and the focus where the operator put it, after a message box drawn over
+// the dialog.
+TEST_F(SetCodesTest, PerfPickedOutlivesAMessageBox) {
+    giPerfsPerFrame = 3;
+    w.linKKPerf(1).SetVisible(true);
+    SetFootage(w.lblKeyKode, "FX123456", "0010", "05");
+    RunOnScreen([this](test::WindowDriver& d) {
+        d.click("optKKPerf_3").click("medU1").type("0G");
+        prompts.answerWindow("frmMsgDialog", [](ModalWindow& box) {
+            return test::DriveModal(box, [](test::WindowDriver& m) { m.enter(); });
+        });
+        d.click("medU3");
+        EXPECT_EQ(d.focused(), "medU3");
+        d.enter();
+    });
+    EXPECT_EQ(Sent(3), (QStringList{"15,0,21:", "1,5,A5: 47 10 00 56 34 12 12 03", "15,0,22:"}));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "events/events_fixture.h"
 #include "foundation/footage.h"
 #include "support/scoped_value.h"
+#include "support/window_driver.h"
 
 namespace strovel {
 namespace {
@@ -52,6 +53,36 @@ protected:
     // (an editor left open is then closed) and `after` looks at the event editor once it has closed.
     void EditCodes(std::function<void(frmTimeEdit&)> act, std::function<void(frmEventDetail&)> after = {},
                    bool save = false) {
+        Open(
+            [&](ModalWindow&, frmTimeEdit& t) {
+                act(t);
+                if (t.Loaded()) t.UnloadForm(controls::vbFormControlMenu);
+                return 0;
+            },
+            after, save);
+    }
+    // The same with the code editor drawn on screen and worked with real keys and clicks; `operate` closes it.
+    void EditCodesOnScreen(std::function<void(test::WindowDriver&, frmTimeEdit&)> operate,
+                           std::function<void(frmEventDetail&)> after = {}, bool save = false) {
+        test::OnScreen screen;
+        Open(
+            [&](ModalWindow& window, frmTimeEdit& t) {
+                return test::DriveModal(window, [&](test::WindowDriver& w) { operate(w, t); });
+            },
+            after, save);
+    }
+
+    // The same for a test that installs the screen itself, its callback taking the editor first.
+    void EditCodesOnScreen(std::function<void(frmTimeEdit&, test::WindowDriver&)> act) {
+        Open(
+            [&](ModalWindow& window, frmTimeEdit& t) {
+                return test::DriveModal(window, [&](test::WindowDriver& w) { act(t, w); });
+            },
+            {}, false);
+    }
+
+    void Open(std::function<int(ModalWindow&, frmTimeEdit&)> run, std::function<void(frmEventDetail&)> after,
+              bool save) {
         frmEvents& log = OpenLog();
         Editor([&](frmEventDetail& e) {
             // The code editor's messages while it opens come before the window itself.
@@ -59,10 +90,7 @@ protected:
                 prompts.answerMsgDialog(button, text);
             opening.clear();
             prompts.answerWindow("frmTimeEdit", [&](ModalWindow& window) {
-                auto& t = static_cast<frmTimeEdit&>(*controls::FormOfModalWindow(window));
-                act(t);
-                if (t.Loaded()) t.UnloadForm(controls::vbFormControlMenu);
-                return 0;
+                return run(window, static_cast<frmTimeEdit&>(*controls::FormOfModalWindow(window)));
             });
             EXPECT_TRUE(e.btnTimeAdjust.UserClick());
             if (after) after(e);
@@ -211,6 +239,40 @@ TEST_F(TimeEditTest, RepeatAcceleratesAndAnyReleaseEndsIt) {
     });
 }
 
+// A code refused as the focus leaves its box shows once; the slide button pressed to leave it neither slides
+// nor repeats.
+TEST_F(TimeEditTest, ARefusedCodeShowsOnceAndTheSlideButtonStaysStill) {
+    AddEvent({{"Video TC Out", "01:00:04:03"}});
+    opening = {{"No", "Video Out Point is not an A Frame."}};
+    test::OnScreen screen;
+    EditCodesOnScreen([this](frmTimeEdit& t, test::WindowDriver& w) {
+        t.medVideoIn.SetFocus();
+        t.medVideoIn.SetText("25:00:00:00");
+        prompts.answerMsgDialog("OK", "Invalid time code.  Hours cannot exceed 23.");
+        w.press("btnAdjust_3");
+        EXPECT_FALSE(t.tmrRepeat.Running());
+        w.release("btnAdjust_3");
+        EXPECT_EQ(t.medVideoOut.Text(), "01:00:04:03");
+        EXPECT_EQ(w.focused(), "medVideoIn");
+        t.medVideoIn.SetText("01:00:00:00");
+        w.esc();
+    });
+}
+
+// The repeat slides only while its button is held.
+TEST_F(TimeEditTest, TheRepeatStopsOnceTheButtonIsNoLongerHeld) {
+    AddEvent();
+    EditCodes([](frmTimeEdit& t) {
+        EXPECT_TRUE(t.btnAdjust(5).UserMouseDown(1, 0, 100, 100));
+        const QString slid = t.lblVideoFramesIn.Caption();
+        t.bAdjustMouseDown = false;
+        t.tmrRepeat.Tick();
+        EXPECT_FALSE(t.tmrRepeat.Running());
+        EXPECT_EQ(t.lblVideoFramesIn.Caption(), slid);
+        EXPECT_TRUE(t.btnCancel.UserClick());
+    });
+}
+
 TEST_F(TimeEditTest, SwitchesGreyTheirRowAndAskOnOK) {
     AddEvent();
     EditCodes([this](frmTimeEdit& t) {
@@ -283,6 +345,77 @@ TEST_F(TimeEditTest, TwentyFourFrameVideoFromAnotherFilmRateIsToldOnce) {
         EXPECT_EQ(t.Codes().steps.iAudioStep, 5);
         t.UserActivate();
         EXPECT_TRUE(t.btnCancel.UserClick());
+    });
+}
+
+// A damaged event: each stored code its checks refuse is reported as the editor opens, and OK stores no
+// blank mask in its place: a box the operator left alone keeps the stored text.
+TEST_F(TimeEditTest, RefusedStoredCodesAreReportedAndKeptOnOK) {
+    AddEvent({{"Video TC In", "1:2:3"},
+              {"KeyKode In", "12"},
+              {"KeyKode out", "9999+99"},
+              {"Ink Prefix In", "AB12"},
+              {"Ink In", "abc"},
+              {"Ink Prefix Out", "AB12"},
+              {"Ink out", "0106+00"}});
+    opening = {{"OK", "The event's Video TC In \"1:2:3\" is not a valid code."},
+               {"OK", "The event's KeyKode In \"12\" is not a valid code."},
+               {"OK", "Maximum frames can only be 15."},
+               {"OK", "The event's Ink In \"abc\" is not a valid code."},
+               {"No", "Video and Audio durations do not coincide."}};
+    EditCodes(
+        [this](frmTimeEdit& t) {
+            EXPECT_EQ(t.medVideoIn.Text(), "  :  :  :  ");
+            for (const char* code : {"Audio", "KeyKode", "Ink Code"})
+                prompts.answerMsgDialog("Yes", QStringLiteral("Video and %1 durations do not coincide.").arg(code));
+            EXPECT_TRUE(t.btnOK.UserClick());
+            EXPECT_FALSE(t.Loaded());
+        },
+        [](frmEventDetail& e) {
+            EXPECT_EQ(e.lblVideoIn.Caption(), "1:2:3");
+            EXPECT_EQ(e.lblKKIn.Caption(), "12");
+        },
+        true);
+    EXPECT_EQ(Column("Video TC In"), "1:2:3");
+    EXPECT_EQ(Column("KeyKode In"), "12");
+    EXPECT_EQ(Column("Ink In"), "abc");
+}
+
+// "+" typed where the separator stands is the separator; "+" and "-" step the point when they replace
+// the whole box or follow its last place.
+TEST_F(TimeEditTest, PlusAtTheSeparatorsPlaceIsTheSeparator) {
+    AddEvent();
+    EditCodesOnScreen([](test::WindowDriver& w, frmTimeEdit& t) {
+        w.click("chkSync");
+        w.click("medKKIn").key(Qt::Key_Home).type("0011+05").tab();
+        EXPECT_EQ(w.text("medKKIn"), "0011+05");
+        EXPECT_EQ(t.lblKKFramesIn.Caption(), "181");
+        w.backTab();
+        EXPECT_EQ(w.selectedText("medKKIn"), "0011+05");
+        w.type("+");
+        EXPECT_EQ(w.text("medKKIn"), "0011+09") << "one step of 4 frames";
+        w.key(Qt::Key_End).type("-");
+        EXPECT_EQ(w.text("medKKIn"), "0011+05");
+        w.click("btnCancel");
+    });
+}
+
+TEST_F(TimeEditTest, TabFollowsTheRows) {
+    AddEvent();
+    EditCodesOnScreen([](test::WindowDriver& w, frmTimeEdit&) {
+        w.click("chkSync").click("medVideoIn");
+        QStringList seen;
+        for (int i = 0; i < 27; ++i)
+            seen << w.tab().focused();
+        // The ink row is off (the event has no ink numbers): its boxes and slide buttons take no focus.
+        const QStringList rows{"medVideoOut", "chkDrop_0",      "btnAdjust_4",   "btnAdjust_5",         "medAudioIn",
+                               "medAudioOut", "chkDrop_1",      "btnAdjust_6",   "btnAdjust_7",         "chkAudioEnable",
+                               "txtKKInPrefix", "medKKIn",      "txtKKOutPrefix", "medKKOut",           "btnAdjust_8",
+                               "btnAdjust_9", "chkKKEnable",    "chkInkEnable",  "btnOK",               "btnCancel",
+                               "chkSync",     "chkShowCalculations", "btnAdjust_0", "btnAdjust_1",      "btnAdjust_2",
+                               "btnAdjust_3", "medVideoIn"};
+        EXPECT_EQ(seen, rows);
+        w.click("btnCancel");
     });
 }
 

@@ -47,6 +47,7 @@ inline void ResetMainWindowLinkControls() {
 // place that lists them: a global added to the link is added here.
 inline void ResetLinkGlobals() {
     giCommState = giCOMM_NOCOMM;
+    giWatchdogHolds = 0;
     giPendingCommand = 0;
     gbReportCommErrors = false;
     giAckTimeout = 300;

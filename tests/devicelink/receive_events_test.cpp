@@ -114,3 +114,16 @@ TEST_F(ReceiveEventsTest, DataByLinkState) {
     EXPECT_EQ(unit.commandCount(0x21), 1);
     EXPECT_EQ(giCommState, giCOMM_SELECT);
 }
+
+TEST_F(ReceiveEventsTest, BroadcastPacketsLeaveAHeldWatchdogOff) {
+    giCommState = giCOMM_BROADCAST;
+    host->port.setInputLen(53);
+    for (int holds : {1, 0}) {
+        SCOPED_TRACE(holds);
+        giWatchdogHolds = holds;
+        w.Timer1.SetEnabled(false);
+        Waiting(unit.serialPacket());
+        OnComm(comEvReceive);
+        EXPECT_EQ(w.Timer1.Enabled(), holds == 0);
+    }
+}

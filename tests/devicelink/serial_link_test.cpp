@@ -6,6 +6,7 @@
 #include "devicelink/framing.h"
 #include "devicelink/query_sender.h"
 #include "devicelink/send_engine.h"
+#include "devicelink/serial_replies.h"
 #include "link_fixture.h"
 #include "platform/ini.h"
 #include "platform/pump.h"
@@ -198,4 +199,93 @@ TEST_F(SerialLinkTest, BroadcastStreamIsDrainedBeforeTheAcknowledge) {
     giCommState = giCOMM_BROADCAST;
     EXPECT_TRUE(Send(kSelect, true));
     EXPECT_EQ(host->countTrace(" 60 bytes discarded waiting for broadcasting: 02 32 0F 00 BB"), 1);
+}
+
+// A unit that streams on while it answers: packets come within 20 ms of each acknowledge, also
+// straight after it in the stream read away in the Broadcast state. The acknowledge between two
+// packets is taken; a stray byte after it still voids it.
+TEST_F(SerialLinkTest, AcknowledgeBetweenStreamedPacketsIsTaken) {
+    unit.setAnswerPause(false);
+    unit.setFrameRate(250);
+    unit.setStreaming(true);
+    giRetryMax = 1;
+    gbReportCommErrors = false;
+    for (const int16_t state : {giCOMM_SELECT, giCOMM_BROADCAST}) {
+        giCommState = state;
+        EXPECT_TRUE(Send(kCharGenWindowsOn)) << state;
+    }
+    unit.setTrailingByteAfterAck(true);
+    EXPECT_FALSE(Send(kCharGenWindowsOn));
+}
+
+// The emulator's reel: a stopped reel stands, and the presets the unit acknowledges set the codes
+// of the packets it streams next (video and audio time codes, video and audio user bits); a
+// running reel goes on from them.
+TEST_F(SerialLinkTest, EmulatorStreamsThePresetCodes) {
+    for (const bool stopped : {true, false}) {
+        SCOPED_TRACE(stopped ? "stopped" : "running");
+        ReelOptions reel;
+        reel.stopped = stopped;
+        unit.playReel(reel);
+        unit.setStreaming(false);
+        giCommState = giCOMM_SELECT;
+        const struct {
+            uint8_t cmd;
+            QByteArray data;
+        } presets[] = {{0xA7, QByteArray("\x20\x05\x04\x03\x02", 5)},
+                       {0xA7, QByteArray("\x22\x10\x00\x30\x09", 5)},
+                       {0xA8, QByteArray("\x21\x44\x33\x22\x11", 5)},
+                       {0xA8, QByteArray("\x23\xDD\xCC\xBB\xAA", 5)}};
+        for (const auto& p : presets)
+            ASSERT_TRUE(SendMessageWaitforACK(BuildMessage(1, 5, p.cmd, p.data), "Preset"));
+        host->port.setInputLen(0);
+        host->port.clearInput();
+        unit.setStreaming(true);
+        ASSERT_TRUE(host->port.waitForBytes(3 * BroadcastPacket::kSize, 3000));
+        unit.setStreaming(false);
+        const QByteArray stream = host->port.input();
+        // 02:03:04:05 is frame 221,525 of the day at 30 frames a second, 09:30:00:10 frame 1,026,010.
+        const auto timeCode = [](const QByteArray& packet, int offset) {
+            const auto number = [&](int i) {
+                return (uint8_t(packet[offset + i]) >> 4) * 10 + (packet[offset + i] & 0x0F);
+            };
+            return number(0) + 30 * (number(1) + 60 * (number(2) + 60 * number(3)));
+        };
+        for (int i = 0; i < 3; ++i) {
+            const QByteArray packet = stream.mid(i * BroadcastPacket::kSize, BroadcastPacket::kSize);
+            ASSERT_TRUE(packet.startsWith(gsBroadcastHeader)) << i;
+            const int step = stopped ? 0 : i;
+            EXPECT_EQ(timeCode(packet, 7), 221525 + step) << i;
+            EXPECT_EQ(timeCode(packet, 25), 1026010 + step) << i;
+            EXPECT_EQ(packet.mid(12, 4), QByteArray("\x44\x33\x22\x11", 4)) << i;
+            EXPECT_EQ(packet.mid(30, 4), QByteArray("\xDD\xCC\xBB\xAA", 4)) << i;
+        }
+    }
+}
+
+// The bytes of broadcast packets are told from the bytes between them: a header begun and broken
+// off belongs to no packet, and a header may begin again at its own second byte.
+TEST(PacketSorterTest, BytesOutsideThePackets) {
+    const QByteArray header("\x02\x32\x0F\x00\xBB", 5);
+    const QByteArray packet = header + QByteArray(47, '\x04') + QByteArray(1, '\x04');
+    const struct {
+        const char* name;
+        QByteArray line;
+        QByteArray outside;
+    } cases[] = {
+        {"answer after a packet", packet + '\x04', QByteArray(1, '\x04')},
+        {"answer before a packet", '\x06' + packet, QByteArray(1, '\x06')},
+        {"answer between packets", packet + '\x05' + packet, QByteArray(1, '\x05')},
+        {"broken header", QByteArray("\x02\x32\x0F\x04", 4), QByteArray(1, '\x04')},
+        {"header begun again", '\x02' + packet, QByteArray()},
+        {"noise", QByteArray("\x11\x04\x00", 3), QByteArray("\x11\x04\x00", 3)},
+    };
+    for (const auto& c : cases) {
+        PacketSorter sorter(header, BroadcastPacket::kSize);
+        QByteArray outside;
+        for (const char byte : c.line)
+            if (sorter.Outside(static_cast<uint8_t>(byte))) outside += byte;
+        EXPECT_EQ(outside.toHex(' '), c.outside.toHex(' ')) << c.name;
+        EXPECT_FALSE(sorter.HeaderOpen()) << c.name;
+    }
 }

@@ -4,6 +4,11 @@
 #include "devices_fixture.h"
 
 #include "platform/pump.h"
+#include "support/layout_check.h"
+
+#include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 namespace strovel::test {
 
@@ -210,6 +215,55 @@ TEST_F(DeviceWindowTest, DiscoveryListsEachUnitOnceInOrderAndAddsTheChosenOne) {
     EXPECT_EQ(added["CommType"].toInt(), 1);
     EXPECT_EQ(added["Com Port"].toInt(), 0);
     EXPECT_TRUE(added["Active"].toBool()); // "Activate Device" was ticked
+}
+
+// With the loopback settings of the README (LocalIP 127.0.0.1, SubnetMask 255.0.0.0) the request
+// goes to 127.255.255.255, and the emulated unit at 127.0.0.2 answers it from its own address.
+// Off in the suite: the discovery request goes to the loopback broadcast address on the fixed port, where tests
+// running beside it hear and answer it too. Run it alone with --gtest_also_run_disabled_tests.
+TEST_F(DeviceWindowTest, DISABLED_DetectFindsTheEmulatedUnitWithTheLoopbackSettings) {
+    EnableDiscovery("255.0.0.0");
+    frmOptions& o = LoadOptions();
+    prompts.answerWindow("frmDeviceDetail", [this](ModalWindow& window) {
+        frmDeviceDetail& d = Detail(window);
+        EXPECT_TRUE(d.optCommType(1).UserClick());
+        EXPECT_TRUE(WaitUntil([] { return giAnnouncedCount == 1; }, 5000));
+        EXPECT_EQ(glimmercast.discoveryReceived().size(), 1u);
+        d.tmrAnnounce.Tick();
+        EXPECT_EQ(Items(d.cmbUdpDevices), QStringList({"VIRI6140DU - 1"}));
+        EXPECT_EQ(d.lblIPAddress.Caption(), "127.0.0.2");
+        EXPECT_TRUE(d.btnCancel.UserClick());
+        return 0;
+    });
+    EXPECT_TRUE(o.Toolbar1.UserClickButton(1));
+}
+
+// The discovered-unit list shows its entries whole: a unit with a two-character ident, and the
+// texts while detecting and when nothing answered.
+TEST_F(DeviceWindowTest, DiscoveredUnitListShowsItsEntriesWhole) {
+    EnableDiscovery();
+    gsDiscoveryBroadcastAddress = "127.0.0.9";
+    frmOptions& o = LoadOptions();
+    prompts.answerWindow("frmDeviceDetail", [](ModalWindow& window) {
+        frmDeviceDetail& d = Detail(window);
+        EXPECT_TRUE(d.optCommType(1).UserClick());
+        ShownForm shown(d);
+        auto* list = shown.window()->findChild<QComboBox*>("cmbUdpDevices");
+        EXPECT_NE(list, nullptr);
+        if (!list) return 0;
+        for (const char* text :
+             {"Detecting...", "None Found...", "VIRI6140DU - 1", "VIRI6140DU - 10", "DERO6250Z - 10"}) {
+            QStyleOptionComboBox option;
+            option.initFrom(list);
+            option.editable = list->isEditable();
+            const QRect field =
+                list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+            EXPECT_GE(field.width(), list->fontMetrics().horizontalAdvance(text)) << text;
+        }
+        EXPECT_TRUE(d.btnCancel.UserClick());
+        return 0;
+    });
+    EXPECT_TRUE(o.Toolbar1.UserClickButton(1));
 }
 
 TEST_F(DeviceWindowTest, DiscoveryWithoutAnswerEndsAtNoneFoundAndKeepsOkDisabled) {

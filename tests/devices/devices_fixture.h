@@ -126,8 +126,10 @@ protected:
 
     // Network communication on 127.0.0.1, the Glimmercast emulator's discovery socket on 127.0.0.2
     // as the address the request goes to, and the main window's discovery socket handled as the
-    // program handles it. The announcement wait is long, so each test lists with a tick of its own.
-    void EnableDiscovery() {
+    // program handles it. With a subnet mask the emulator also takes its subnet's broadcasts, and
+    // the request goes where the program sends it (the subnet's broadcast address). The announcement
+    // wait is long, so each test lists with a tick of its own.
+    void EnableDiscovery(const QString& unitSubnetMask = QString()) {
         gbNetEnabled = true;
         gsLocalIP = "127.0.0.1";
         gsSubnetMask = "255.0.0.0";
@@ -136,12 +138,12 @@ protected:
         for (int attempt = 0; attempt < 50 && !bound; ++attempt) {
             if (attempt) port = static_cast<uint16_t>(20000 + QRandomGenerator::global()->bounded(20000));
             bound = host->announce.bind(QHostAddress("127.0.0.1"), port) &&
-                    glimmercast.openDiscovery("127.0.0.2", port);
+                    glimmercast.openDiscovery("127.0.0.2", port, unitSubnetMask);
             host->announce.close();
         }
         ASSERT_TRUE(bound);
         giDiscoveryPort = port;
-        gsDiscoveryBroadcastAddress = "127.0.0.2";
+        gsDiscoveryBroadcastAddress = unitSubnetMask.isEmpty() ? "127.0.0.2" : "";
         ini::WriteValue(gsIniFile, "Communications", "Net Announce Timeout", "60000");
         receiving = QObject::connect(&host->announce, &UdpSocket::received, [] { udpAnnounce_Receive(); });
         glimmercast.start();

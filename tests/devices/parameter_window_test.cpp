@@ -7,9 +7,13 @@
 #include "devices/frmparam.h"
 #include "devices/frmparamdetail.h"
 #include "devices/frmtelecine.h"
-#include "shell/main_window_hooks.h"
+#include "foundation/formposition.h"
 #include "foundation/frmmsgdialog.h"
+#include "shell/main_window_hooks.h"
 #include "shell/window_hooks.h"
+#include "support/layout_check.h"
+
+#include <QLineEdit>
 
 namespace strovel::test {
 namespace {
@@ -126,6 +130,25 @@ TEST_F(ParameterWindowTest, NewParameterDefaults) {
     EXPECT_EQ(prompts.unanswered(), 0u);
 }
 
+// The description box shows its 40 characters ("Film Timebase Trim - 3:2" whole).
+TEST_F(ParameterWindowTest, DescriptionBoxHoldsItsFortyCharacters) {
+    frmParam& l = OpenList("Empty");
+    InDetail([](frmParamDetail& d) {
+        d.txtDescription.SetText("Film Timebase Trim - 3:2");
+        ShownForm shown(d);
+        auto* box = shown.window()->findChild<QLineEdit*>("txtDescription");
+        ASSERT_NE(box, nullptr);
+        const QFontMetrics metrics(box->font());
+        const int inside = box->contentsRect().width() - 2 * 4;
+        EXPECT_GE(inside, metrics.horizontalAdvance("Film Timebase Trim - 3:2"));
+        EXPECT_GE(inside, metrics.averageCharWidth() * 40);
+        EXPECT_TRUE(LayoutProblems(d, shown.window()).isEmpty())
+            << LayoutProblems(d, shown.window()).join("\n").toStdString();
+        EXPECT_TRUE(d.btnCancel.UserClick());
+    });
+    l.AddParameter();
+}
+
 TEST_F(ParameterWindowTest, GpioPinsAreHeldToTheirFunctions) {
     gdbSystem.Execute("UPDATE [Orig GPIO Pins] SET [Description] = 'Output idle' WHERE [Device] = 1 AND "
                       "[Parameter Value] = 0 AND rowid = (SELECT MAX(rowid) FROM [Orig GPIO Pins] WHERE [Device] = 1 "
@@ -235,6 +258,30 @@ TEST_F(ParameterWindowTest, TheConfigurationEditorOpensTheSetupsParametersReadOn
     EXPECT_EQ(ParameterListWindow(), nullptr);
     gTelecineSetupsWindow = nullptr;
     gParametersWindow = {};
+}
+
+// Opened from another window (the options window), the list stands off it, inside the screen.
+TEST_F(ParameterWindowTest, TheListOpensOffTheWindowThatOpenedIt) {
+    struct Opener : controls::Form {
+        Opener() : Form("frmOpener", controls::FormKind::Dialog) {}
+    } opener;
+    opener.LoadForm();
+    opener.Move(0, 0, 9000, 6000);
+    opener.SetVisible(true);
+    InstallTelecineWindows();
+    gsCurrentTelecine = "Encoder Parameters";
+    QRect place;
+    prompts.answerWindow("frmParam", [&](ModalWindow&) {
+        if (const frmParam* l = ParameterListWindow()) place = QRect(l->Left(), l->Top(), l->Width(), l->Height());
+        return 0;
+    });
+    gParametersWindow.show();
+    opener.UnloadForm();
+    gTelecineSetupsWindow = nullptr;
+    gParametersWindow = {};
+    ASSERT_FALSE(place.isEmpty());
+    EXPECT_FALSE(place.intersects(QRect(0, 0, 9000, 6000))) << place.x() << "," << place.y();
+    EXPECT_TRUE(ScreenTwips().contains(place)) << place.x() << "," << place.y();
 }
 
 TEST_F(ParameterWindowTest, ASetupsParameterGoesToTheCurrentUnitOnly) {

@@ -303,6 +303,30 @@ TEST_F(TelecineWindowTest, ASystemDefaultNameIsRefusedAndAFailedSaveKeepsTheWind
     EXPECT_EQ(prompts.unanswered(), 0u);
 }
 
+// A name refused as the operator leaves its box for Cancel is told once (the message dismissed with Enter); the
+// focus is back in the box, and once the name is mended Cancel closes the window.
+TEST_F(TelecineWindowTest, ARefusedNameIsToldOnceWhenCancelIsClicked) {
+    AddSetup("Ann");
+    frmTelecine& l = OpenList();
+    l.dbTelecine.MoveFirst();
+    gbAddNew = false;
+    OnScreen screen;
+    prompts.answerWindow("frmTelecineDetail", [](ModalWindow& window) {
+        return DriveModal(window, [](WindowDriver& w) {
+            w.click("txtTelecine").key(Qt::Key_End).type("'s").click("btnCancel");
+            EXPECT_EQ(w.focused(), "txtTelecine");
+            EXPECT_TRUE(w.visible("btnCancel"));
+            w.key(Qt::Key_Backspace).key(Qt::Key_Backspace).click("btnCancel");
+        });
+    });
+    prompts.answerWindow("frmMsgDialog", [](ModalWindow& window) {
+        return DriveModal(window, [](WindowDriver& m) { m.enter(); });
+    });
+    l.EditTelecineSetup();
+    ASSERT_EQ(prompts.asked().size(), 2u);
+    EXPECT_EQ(prompts.asked()[1].text, "Telecine setup name may not contain apostrophe characters.");
+}
+
 TEST_F(TelecineWindowTest, DeleteRefusesSystemDefaultSetupsAndSelectsTheRowBefore) {
     AddSetup("A");
     AddSetup("Z");

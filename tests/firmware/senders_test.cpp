@@ -2,6 +2,7 @@
 
 #include <QTimer>
 
+#include "devicelink/command_catalogue.h"
 #include "devicelink/link_states.h"
 #include "firmware/firmware_files.h"
 
@@ -196,6 +197,22 @@ TEST_F(SendersTest, HexRecordsToTheLoader) {
     EXPECT_EQ(g->txtPacket.Text(), "1");
     ASSERT_TRUE(WaitUntil([&] { return unit.loaderRecords().size() == 1; }, 2000));
     EXPECT_EQ(unit.loaderRecords(), (std::vector<QByteArray>{end}));
+}
+
+// The loader takes a record from its ':' on: bytes before it on the line (the program's "Select"
+// frames at its start) are no part of it.
+TEST_F(SendersTest, LoaderRecordStartsAtItsColon) {
+    unit.setReaderLoader(true);
+    const QByteArray select = BuildMessage(kSelect);
+    const QByteArray record = HexRecord(0, 0, "\x01");
+    host->port.setInputLen(0);
+    host->port.clearInput();
+    host->port.output(select + ":01000000FF01\r\n");
+    ASSERT_TRUE(host->port.waitForBytes(1, 2000));
+    EXPECT_EQ(host->port.input(), QByteArray(1, '\x11'));
+    host->port.output(select + record + "\r\n");
+    ASSERT_TRUE(WaitUntil([&] { return unit.loaderRecords().size() == 1; }, 2000));
+    EXPECT_EQ(unit.loaderRecords().front(), record);
 }
 
 // A record with a bad checksum and a record without its XON stop the sender with a message and

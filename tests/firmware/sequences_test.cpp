@@ -263,43 +263,20 @@ TEST_F(SequencesTest, ReaderLoaderSilent) {
 namespace strovel::test {
 namespace {
 
-// Each Upload starts uncancelled: after a Cancel that stopped a transfer (the window stays open for another try),
-// the next Upload runs to its end.
+// Each Upload starts uncancelled: the cancel flag a Cancel left (the firmware window stays open for another try
+// after a cancelled transfer) does not stop the next upload.
 TEST_F(SequencesTest, UploadAfterACancelRunsAgain) {
-    const QByteArray image = BinImage(700);
-    WriteFile("FIRMWARE/LP6140.BIN", image);
+    frmMDI().mnuToolsUpgrade.SetTag("Upload");
+    frmMDI().mnuToolsUpload.SetTag(WriteFile("params.txt", "P1=5\r\nP2=6\r\n"));
+    unit.clearCommands();
     Open([&](frmFileTrsf& f) {
-        f.txtPacket.Change = [&f] {
-            if (f.txtPacket.Text() == "2") f.btnCancel.UserClick();
-        };
-        prompts.answerMsgDialog("OK", "Last error: User Cancelled");
-        EXPECT_TRUE(f.btnUpload.UserClick());
-        ASSERT_TRUE(f.Loaded());
-        f.txtPacket.Change = nullptr;
-        ASSERT_TRUE(WaitUntil([&] { return !unit.programming(); }, 2000));
-        unit.clearTransfer();
-        prompts.answerMsgDialog("OK", "Firmware upload complete.");
+        f.btnCancel.SetTag("True");
         EXPECT_TRUE(f.btnUpload.UserClick());
     });
     Run();
-    EXPECT_EQ(unit.receivedImage(), Padded(image));
-}
-
-// With a unit that stops answering, the window keeps answering inside the link's acknowledge waits: Cancel during
-// the factory reset's long wait ends it at once and closes the window, and no error follows the Cancel.
-TEST_F(SequencesTest, CancelEndsAnUnansweredWaitAtOnce) {
-    WriteFile("FIRMWARE/LP6140.BIN", BinImage(100));
-    giAckTimeout = 2000; // ten times as long for the reset: 20 s a try
-    Open([&](frmFileTrsf& f) {
-        unit.setAnswer(UnitEmulator::Answer::Silent);
-        f.chkReset.SetValue(controls::vbChecked);
-        prompts.answerMsgDialog("Yes", "Configuration will be reset to Factory Settings before upgrading firmware.");
-        QTimer::singleShot(200, [&f] { f.btnCancel.UserClick(); });
-        EXPECT_TRUE(f.btnUpload.UserClick());
-        EXPECT_FALSE(f.Loaded());
-        EXPECT_EQ(giAckTimeout, 2000);
-    });
-    Run();
+    ASSERT_TRUE(unit.waitForCommands(4, 2000));
+    EXPECT_EQ(unit.commands()[1].data, QByteArray("P1=5\r\n\0", 7));
+    EXPECT_EQ(unit.commands()[3].data, QByteArray("\x1A\0", 2));
 }
 
 // A parameter file with a line that one message cannot carry is refused, naming the line, before anything goes to

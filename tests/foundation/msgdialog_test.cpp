@@ -10,9 +10,11 @@
 #include "platform/error.h"
 #include "support/scoped_value.h"
 #include "support/scripted_prompts.h"
+#include "support/window_driver.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QScreen>
 
 using namespace strovel;
 using test::ScriptedPrompts;
@@ -72,15 +74,16 @@ TEST(MsgDialogLayout, FollowsTheFlags) {
     EXPECT_EQ(two.buttonLeft[1], 1390);
 }
 
-TEST(MsgDialogLayout, TallMessagesGrowTheWindow) {
+TEST(MsgDialogLayout, TallMessagesGrowTheWindowToTheirText) {
+    // As high as the label and what stands below it, not twice the label's height.
     const auto tall = [](int) { return 1950; };
     const MsgDialogLayout plain = LayoutMsgDialog(48, tall, 2400);
-    EXPECT_EQ(plain.height, 4250);
-    EXPECT_EQ(plain.buttonTop, 3390);
+    EXPECT_EQ(plain.height, 180 + 1950 + 120 + 360 + 500 + 375);
+    EXPECT_EQ(plain.buttonTop, plain.height - 860);
     const MsgDialogLayout checked = LayoutMsgDialog(48 + 128, tall, 2400);
-    EXPECT_EQ(checked.height, 4550);
-    EXPECT_EQ(checked.buttonTop, 3690);
-    EXPECT_EQ(checked.checkTop, 3390);
+    EXPECT_EQ(checked.height, plain.height + 300);
+    EXPECT_EQ(checked.buttonTop, checked.height - 860);
+    EXPECT_EQ(checked.checkTop, checked.buttonTop - 300);
 }
 
 TEST(MsgDialogLayout, ButtonsAndCheckBoxStayBelowTheMessage) {
@@ -99,13 +102,32 @@ TEST(MsgDialogLayout, ButtonsAndCheckBoxStayBelowTheMessage) {
         }
 }
 
-TEST(MsgDialogLayout, LabelWidensWhileItsHeightFalls) {
-    // 6000 twips of text: 5 lines at 1080, 2 at 2080, 1 from 3000 on.
-    const auto wrap = [](int width) { return 195 * std::max(1, 6000 / std::max(width, 1)); };
-    const MsgDialogLayout d = LayoutMsgDialog(0, wrap);
-    // Widened to 4080, then narrowed back while it stays one line.
-    EXPECT_EQ(d.labelWidth, 3080);
-    EXPECT_EQ(d.width, 240 + 3080 + 480);
+TEST(MsgDialogLayout, LabelIsAsWideAsItsTextBeforeItGrowsTaller) {
+    // A text of `length` twips on one line wraps into as many lines as the width needs.
+    const auto text = [](int length) {
+        return [length](int width) { return 195 * ((length + width - 1) / std::max(width, 1)); };
+    };
+    const struct {
+        int length;
+        QSize screen;
+        int lines;
+    } cases[] = {
+        {6000, kMsgDialogScreen, 1},   // not wrapped early
+        {15000, kMsgDialogScreen, 1},  // wider than the old widest label
+        {30000, kMsgDialogScreen, 2},  // wider than the screen: as few lines as it allows
+        {30000, QSize(9000, 12000), 4}, // a smaller screen
+    };
+    for (const auto& c : cases) {
+        const MsgDialogLayout d = LayoutMsgDialog(0, text(c.length), kMsgDialogLoadedHeight, c.screen);
+        EXPECT_EQ(d.labelHeight, 195 * c.lines) << c.length;
+        EXPECT_LE(d.width, c.screen.width()) << c.length;
+        // The narrowest width of that many lines, to a pixel.
+        EXPECT_GE(d.labelWidth * c.lines, c.length) << c.length;
+        EXPECT_LT((d.labelWidth - 15) * c.lines, c.length) << c.length;
+    }
+    // A text taller than the screen: the buttons stay on it.
+    const MsgDialogLayout high = LayoutMsgDialog(0, [](int) { return 20000; }, kMsgDialogLoadedHeight);
+    EXPECT_LE(high.height, kMsgDialogScreen.height());
 }
 
 TEST_F(MsgDialogTest, ScriptedAnswersGiveTheButtonCodes) {
@@ -290,4 +312,71 @@ TEST(MsgDialogOnScreen, EachKindShowsItsPicture) {
             EXPECT_TRUE(icon->text().isEmpty()) << other;
         }
     }
+}
+
+namespace {
+
+// Shows a message box on the offscreen screen and hands its drawn window to `look` before pressing OK.
+void ShowMessage(const QString& text, int flags, const std::function<void(test::WindowDriver&)>& look) {
+    ScriptedPrompts script;
+    script.answerWindow("frmMsgDialog", [&](ModalWindow& window) {
+        return test::DriveModal(window, [&](test::WindowDriver& w) {
+            look(w);
+            w.click("btn_1");
+        });
+    });
+    MsgDialog(text, flags, "Look");
+    EXPECT_EQ(script.unanswered(), 0u);
+}
+
+} // namespace
+
+// A message shows its whole text as it stands: "&" as typed, tabbed lines unwrapped, each line on the
+// screen, in a box no higher than its text needs.
+TEST_F(MsgDialogTest, OnScreenShowsItsWholeTextAsItStands) {
+    test::OnScreen screen;
+    const QString report = QStringLiteral(
+        "CDL Data Validation Error:\r\n\tSlope:   (R):  1       (G):  1       (B):  1       \r\n\tOffset:  (R):  0       "
+        "(G):  0       (B):  0       \r\n\tPower:  (R):  1       (G): invalid (B):  1       \r\n\tSaturation  :  1       ");
+    const QString messages[] = {
+        "Hexadecimal values must begin with '&H'",
+        "Are you sure you want to delete the setup R&D Bay?",
+        "Duplicate Device Already Defined.",
+        report,
+        "A newer version of the network unit firmware is available. Do you want to upgrade the unit now?",
+    };
+    for (const QString& message : messages) {
+        SCOPED_TRACE(message.toStdString());
+        ShowMessage(message, 48, [&](test::WindowDriver& w) {
+            const QString shown = QString(message).replace("\r\n", "\n");
+            EXPECT_EQ(w.text("lblMessage"), shown);
+            auto* label = static_cast<QLabel*>(w.widget("lblMessage"));
+            // Not wrapped: as high at its width as on a line without end.
+            const QFontMetrics metrics(label->font());
+            const auto height = [&](int width) {
+                return metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap | Qt::TextExpandTabs, shown)
+                    .height();
+            };
+            EXPECT_EQ(height(label->width()), height(100000));
+            EXPECT_LE(label->heightForWidth(label->width()), label->height());
+            EXPECT_TRUE(w.window()->rect().contains(label->geometry()));
+            EXPECT_LE(w.window()->height() - label->height(), controls::TwipsToPixelsY(1460));
+            EXPECT_TRUE(QApplication::primaryScreen()->availableGeometry().contains(w.window()->frameGeometry()));
+        });
+    }
+}
+
+// A message box stands centred over the window the operator works in, not over the main window.
+TEST_F(MsgDialogTest, OnScreenCentredOverTheActiveWindow) {
+    test::OnScreen screen;
+    controls::Form wizard("frmWizard", controls::FormKind::Dialog);
+    wizard.Move(9000, 6000, 6000, 4500);
+    test::WindowDriver under(wizard);
+    ASSERT_EQ(QApplication::activeWindow(), under.window());
+    const QPoint centre = under.window()->frameGeometry().center();
+    ShowMessage("Move the film to the next KeyKode.", 64, [&](test::WindowDriver& w) {
+        const QPoint box = w.window()->frameGeometry().center();
+        EXPECT_LE((box - centre).manhattanLength(), 4) << box.x() << "," << box.y();
+    });
+    wizard.UnloadForm();
 }

@@ -85,6 +85,27 @@ TEST(FormPositionCentre, OverTheMainWindowOrTheScreen) {
     EXPECT_EQ(CenteredTopLeft(2000, 1000, std::nullopt, screen), QPoint(5000, 4000));
 }
 
+// A window kept inside the screen and off another one where the screen leaves room: beside it, or
+// above or below it when neither side has room, else covering as little of it as it can.
+TEST(FormPositionClear, InsideTheScreenAndOffAnotherWindow) {
+    const QRect screen(0, 0, 19200, 12000);
+    const struct {
+        const char* name;
+        QRect window, other;
+        QPoint at;
+    } cases[] = {
+        {"clear already", {0, 8000, 4000, 3000}, {6000, 1000, 6000, 5000}, {0, 8000}},
+        {"off the screen's bottom", {0, 10000, 4000, 3000}, {10000, 0, 2000, 2000}, {0, 9000}},
+        {"over it: moved left", {6000, 4000, 4000, 3000}, {7000, 3000, 6000, 5000}, {3000, 4000}},
+        {"over it: moved right", {8000, 4000, 4000, 3000}, {1000, 3000, 9000, 5000}, {10000, 4000}},
+        {"no room beside: moved below", {2000, 1000, 4000, 3000}, {1000, 1000, 17000, 5000}, {2000, 6000}},
+        {"no room anywhere: least covered", {0, 0, 19200, 7000}, {0, 3000, 19200, 6000}, {0, 0}},
+        {"no other window", {30000, 500, 4000, 3000}, {}, {15200, 500}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlaceClearOf(c.window, c.other, screen), c.at) << c.name;
+}
+
 TEST(DesktopKeysTest, WindowsFindTheirKeys) {
     EXPECT_EQ(DesktopPositionKey("frmEvents"), "EventLogPosition");
     EXPECT_EQ(DesktopGridKeyBase("frmEvents"), "EventLogGrid");

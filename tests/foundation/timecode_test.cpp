@@ -155,6 +155,9 @@ const CheckCase kTimeCodeChecks[] = {
     {"00:00:00:25", 25, true, "", "Invalid time code.  Frames cannot exceed 24"},
     {"00:00:00:24", 24, false, "", "Invalid time code.  Frames cannot exceed 23"},
     {"99:99:99:99", 30, false, "", "Invalid time code.  Hours cannot exceed 23."},
+    {"1:2:3", 30, false, "", "Invalid time code."},
+    {"01:0a:00:00", 25, false, "", "Invalid time code."},
+    {"abc", 25, false, "", "Invalid time code."},
 };
 
 const CheckCase kUserBitsChecks[] = {

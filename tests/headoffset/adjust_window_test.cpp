@@ -5,6 +5,7 @@
 #include "headoffset/frmhoadjust.h"
 #include "headoffset/frmtchoadjust.h"
 #include "calibration_fixture.h"
+#include "support/window_driver.h"
 
 using namespace strovel;
 using namespace strovel::test;
@@ -66,6 +67,41 @@ TEST_F(AdjustTest, KeyKodeAdjustSendsEachChangeOnceEnabledAndHandsTheBoxBack) {
     EXPECT_EQ(offsets, (QStringList{"B80B", "0300", "2200", "5901", "800D", "0100", "0F00", "9600", "C800", "0000"}));
     EXPECT_EQ(unit.commandCount(0x38), 2);
     EXPECT_GT(loaded, 0u);
+}
+
+// Apply's access key leaves the box first, so the clamped offset is the one sent.
+TEST_F(AdjustTest, ApplysAccessKeySendsTheClampedOffset) {
+    OnScreen screen;
+    unit.setHeadOffsetReplies(0x38, {Stopped()});
+    prompts.answerWindow("frmHOAdjust", [&](ModalWindow& window) {
+        return DriveModal(window, [&](WindowDriver& w) {
+            w.key(Qt::Key_A, Qt::ControlModifier).type("8000").alt('a');
+            EXPECT_EQ(w.text("medHeadOffset").trimmed(), "7000");
+            EXPECT_EQ(Sent(0x4B).last(), "581B") << "7000, not the typed 8000";
+            w.esc();
+        });
+    });
+    gKeyKodeAdjust(owner, Row(3000), FilmTCKind::ARRI);
+}
+
+// Tab leaves the box for the arrows, one stop of the window, and the box is clamped and sent as it is left.
+TEST_F(AdjustTest, TabLeavesTheBoxForTheArrowsAndClampsIt) {
+    OnScreen screen;
+    unit.setHeadOffsetReplies(0x38, {Stopped()});
+    prompts.answerWindow("frmHOAdjust", [&](ModalWindow& window) {
+        return DriveModal(window, [&](WindowDriver& w) {
+            w.key(Qt::Key_A, Qt::ControlModifier).type("150").tab();
+            EXPECT_EQ(w.focused(), "updnHeadOffset");
+            EXPECT_EQ(w.text("medHeadOffset").trimmed(), "200");
+            EXPECT_EQ(Sent(0x4B).last(), "C800");
+            w.key(Qt::Key_Up);
+            EXPECT_EQ(w.text("medHeadOffset").trimmed(), "201");
+            w.tab();
+            EXPECT_EQ(w.focused(), "btnApply");
+            w.esc();
+        });
+    });
+    gKeyKodeAdjust(owner, Row(3000), FilmTCKind::ARRI);
 }
 
 // Leaving the box: a blank box and 0 give 0, 1 to 199 give 200, above 7000 gives 7000; the arrows

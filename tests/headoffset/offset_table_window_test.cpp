@@ -4,6 +4,10 @@
 #include "table_fixture.h"
 
 #include "devicelink/link_state.h"
+#include "support/pump_until.h"
+#include "support/window_driver.h"
+
+#include <QRegularExpression>
 
 namespace strovel::test {
 namespace {
@@ -226,6 +230,37 @@ TEST_F(OffsetTableWindowTest, AKeyKodeOffsetOutsideItsRangeIsRefusedAndNeverSent
     }
     EXPECT_EQ(adjusted, 0);
     EXPECT_EQ(prompts.unanswered(), 0u);
+}
+
+// An offset typed into a cell without Enter is what Test and Adjust take when their access keys are pressed.
+TEST_F(OffsetTableWindowTest, AccessKeysTakeTheOffsetTypedInACell) {
+    OnScreen screen;
+    StartUnit(1024);
+    gbVideo525 = true;
+    QString presetForTest;
+    double adjusted = -1;
+    gKeyKodeAdjust = [&](controls::Form&, const HeadOffsetRow& row, FilmTCKind) {
+        adjusted = row.keyKodeOffset;
+        return QString("-1");
+    };
+    InSetupWindow(kSetup, [](frmTelecineDetail& d) { EXPECT_TRUE(d.btnKKHeadOffsets.UserClick()); });
+    prompts.answerWindow("frmHeadOffset", [&](ModalWindow& window) {
+        return DriveModal(window, [&](WindowDriver& w) {
+            prompts.answerWindow("frmHOTest", [&](ModalWindow&) {
+                presetForTest = Received().filter(QRegularExpression("^4B:")).join(' ');
+                return 0;
+            });
+            w.clickCell("tdgHeadOffsets", 1, 3).type("2500");
+            unit.clearCommands();
+            w.alt('t');
+            PumpUntil([&] { return !presetForTest.isEmpty(); }, 2000);
+            EXPECT_EQ(presetForTest, "4B:C409") << "2500, not the stored 0";
+            w.clickCell("tdgHeadOffsets", 1, 3).type("3000").alt('a');
+            EXPECT_EQ(adjusted, 3000);
+            w.click("btnCancel");
+        });
+    });
+    ShowTelecineSetups();
 }
 
 TEST_F(OffsetTableWindowTest, FilmTCTablesWorkOnTheirKindsColumnAndWantTheKeyKodeOffsetFirst) {

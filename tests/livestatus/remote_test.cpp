@@ -1,4 +1,6 @@
 #include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QTcpServer>
 #include <QTcpSocket>
 
 #include "foundation/formsopen.h"
@@ -173,6 +175,33 @@ TEST_F(RemoteTest, GlimmercastCurrentAsksOncePerParameter) {
     EXPECT_EQ(sRemoteMetaData[0], "");
     EXPECT_EQ(prompts.asked().size(), 3u);
     giCurrentDevice = 0;
+}
+
+} // namespace
+
+namespace {
+
+// The link's port held by another program: switching the link on names the link and the port and
+// how to switch it off, and leaves it off; with the port free again it listens.
+TEST_F(RemoteTest, TakenPortIsNamedWithTheWayToSwitchTheLinkOff) {
+    OlController& control = RemoteLink().control();
+    control.StopListen();
+    QTcpServer other;
+    ASSERT_TRUE(other.listen(QHostAddress("127.0.0.1"), quint16(control.LocalPort())));
+    MainWindowControls& w = frmMDI();
+    const auto restore = qScopeGuard([&w, was = w.mnuToolsRemote.Checked()] { w.mnuToolsRemote.SetChecked(was); });
+    w.mnuToolsRemote.SetChecked(false);
+    prompts.answerMsgDialog("OK",
+                            QStringLiteral("The remote link could not listen on TCP port %1").arg(control.LocalPort()));
+    mnuToolsRemote_Click();
+    ASSERT_FALSE(prompts.asked().empty());
+    EXPECT_TRUE(prompts.asked().back().text.contains("Tools > Activate Remote Link"))
+        << prompts.asked().back().text.toStdString();
+    EXPECT_FALSE(w.mnuToolsRemote.Checked());
+    other.close();
+    mnuToolsRemote_Click();
+    EXPECT_TRUE(w.mnuToolsRemote.Checked());
+    EXPECT_EQ(prompts.unanswered(), 0u);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/dao/dao.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_folders.h"
+#include "support/window_driver.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -513,6 +514,37 @@ TEST_F(GridTest, TwoStateFormatsShowTheirWords) {
     form.dbEvents.SetRecordset(db_.OpenRecordset("SELECT [Done] FROM [Flags]", dao::dbOpenSnapshot));
     EXPECT_EQ(grid.CellText(0, 0), "True");
     EXPECT_EQ(grid.CellText(1, 0), "False");
+}
+
+} // namespace
+
+namespace {
+
+// The drawn cells show the grid's text of each value, whatever its kind, with or without a format: a flag is
+// "True" or "False" (Qt's own text of it is "true"), a number has up to 15 digits (Qt's text has
+// six), a date at midnight is the date alone.
+TEST_F(GridTest, DrawnCellsShowTheGridsTextOfEveryValue) {
+    db_.Execute("CREATE TABLE [Kinds] ([ID] LONG, [Done] BIT, [Load] DOUBLE, [Shot] DATETIME, [Note] TEXT(10))");
+    db_.Execute("INSERT INTO [Kinds] VALUES (1, -1, 1234567.5, '2026-12-13T00:00:00', 'R&D')");
+    db_.Execute("INSERT INTO [Kinds] VALUES (2, 0, 0.25, '2026-12-13T10:30:00', NULL)");
+    Grid& grid = form.tdgEvents;
+    grid.ClearColumns();
+    for (const char* field : {"ID", "Done", "Load", "Shot", "Note"})
+        grid.AddColumn(field, field);
+    form.dbEvents.SetRecordset(db_.OpenRecordset("SELECT * FROM [Kinds] ORDER BY [ID]", dao::dbOpenDynaset));
+    test::OnScreen screen;
+    test::WindowDriver w(form);
+    const QStringList first{"1", "True", "1234567.5", vb::Format(QDate(2026, 12, 13)), "R&D"};
+    const QStringList second{"2", "False", "0.25", vb::Format(QDateTime(QDate(2026, 12, 13), QTime(10, 30))), ""};
+    for (const auto& [row, shown] : {std::pair{0, first}, std::pair{1, second}})
+        for (int col = 0; col < grid.ColumnCount(); ++col) {
+            EXPECT_EQ(w.cell("tdgEvents", row, col).toStdString(), shown[col].toStdString()) << row << "," << col;
+            EXPECT_EQ(w.cell("tdgEvents", row, col), grid.CellText(row, col)) << row << "," << col;
+        }
+    // A format goes on showing its own words.
+    grid.Columns(1).SetNumberFormat("Yes/No");
+    EXPECT_EQ(w.cell("tdgEvents", 0, 1).toStdString(), "Yes");
+    form.UnloadForm();
 }
 
 } // namespace

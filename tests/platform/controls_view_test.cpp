@@ -4,6 +4,7 @@
 #include "platform/pump.h"
 #include "support/scoped_value.h"
 
+#include <cmath>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -142,6 +143,25 @@ TEST(FormView, DisabledControlsDrawGreyedWhateverTheirOwnColours) {
     }
     f.txtName.SetEnabled(false);
     EXPECT_EQ(view.find("txtName")->palette().color(QPalette::Disabled, QPalette::Base), QColor(Qt::black));
+}
+
+// Disabled on a light back colour of its own (a greyed-out prefix box), the greyed text stays readable.
+TEST(FormView, DisabledTextStaysReadableOnALightBackColour) {
+    auto luminance = [](const QColor& c) {
+        auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    for (uint32_t back : {0xC0C0C0u, 0xFFFFFFu, 0xE0E0E0u}) {
+        frmSmall f;
+        f.txtName.SetForeColor(vbBlue);
+        f.txtName.SetBackColor(back);
+        f.txtName.SetEnabled(false);
+        FormView view(f);
+        const QPalette palette = view.find("txtName")->palette();
+        const double text = luminance(palette.color(QPalette::Disabled, QPalette::Text));
+        const double base = luminance(palette.color(QPalette::Disabled, QPalette::Base));
+        EXPECT_GE((std::max(text, base) + 0.05) / (std::min(text, base) + 0.05), 4.5) << std::hex << back;
+    }
 }
 
 TEST(FormView, UserActionsReachTheModel) {

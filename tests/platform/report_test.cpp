@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -13,7 +14,9 @@
 #include "support/pdf_tools.h"
 #include "support/qt_printers.h"
 #include "support/scripted_prompts.h"
+#include "support/pump_until.h"
 #include "support/temp_folders.h"
+#include "support/window_driver.h"
 
 namespace strovel::test {
 namespace {
@@ -101,6 +104,27 @@ TEST(ReportLayoutTest, FormulasAndNamesAreFilledIn) {
         return std::nullopt;
     };
     EXPECT_EQ(Substitute("Page {Page} of {Pages}", lookup), "Page 3 of {Pages}");
+}
+
+TEST(ReportLayoutTest, HeaderLinesNameThePageAndTheDateAndDropEmptyOnes) {
+    ReportData data;
+    data.definition.pageHeader = {"{Facility}", "Project {Project}", "{Roll}", "Page {Page} of {Pages}, printed {Date}"};
+    data.fieldNames = {"Roll"};
+    data.rows.push_back({QString("A001")});
+    data.printed = QDate(2026, 3, 9);
+    const struct {
+        const char* facility;
+        QStringList lines;
+    } cases[] = {
+        {"Studio Nord", {"Studio Nord", "Project Harbour Lights", "A001", "Page 2 of 3, printed 03/09/26"}},
+        {"", {"Project Harbour Lights", "A001", "Page 2 of 3, printed 03/09/26"}},
+        {"  ", {"Project Harbour Lights", "A001", "Page 2 of 3, printed 03/09/26"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.facility);
+        data.formulas = {{"Facility", c.facility}, {"Project", "Harbour Lights"}};
+        EXPECT_EQ(PageHeaderLines(data, 0, 2, 3), c.lines);
+    }
 }
 
 TEST(ReportLayoutTest, GroupHeadersStayWithTheirFirstRow) {
@@ -217,6 +241,50 @@ TEST_F(ReportTest, PreviewIsAWindowThatKeepsItsRows) {
     previews[0]->close();
     QApplication::processEvents();
     EXPECT_TRUE(TopLevelWindows("Report Preview").isEmpty());
+}
+
+TEST_F(ReportTest, PreviewHasItsOwnPrintZoomPageAndCloseButtons) {
+    // 243 rows: several pages.
+    WriteDefinition(Definition("SELECT a.[Roll], a.[Num], a.[Code], a.[Total] FROM [Takes] AS a, [Takes] AS b, "
+                               "[Takes] AS c, [Takes] AS d, [Takes] AS e ORDER BY a.[Num]"));
+    report.Destination = crptToWindow;
+    report.WindowTitle = "Report Preview";
+    ASSERT_EQ(report.PrintReport(), kPrintSucceeded) << report.LastErrorString().toStdString();
+    ASSERT_EQ(TopLevelWindows("Report Preview").size(), 1);
+    QWidget* preview = TopLevelWindows("Report Preview").first();
+    WindowDriver w(preview);
+    ASSERT_TRUE(PumpUntil([&] { return w.text("lblPage").startsWith("Page 1 of "); })) << w.text("lblPage").toStdString();
+    const QString pages = w.text("lblPage").mid(QString("Page 1 of ").size());
+    ASSERT_GT(pages.toInt(), 1);
+    EXPECT_FALSE(w.enabled("btnPreviousPage"));
+
+    w.click("btnNextPage");
+    EXPECT_EQ(w.text("lblPage"), "Page 2 of " + pages);
+    EXPECT_TRUE(w.enabled("btnPreviousPage"));
+    w.click("btnPreviousPage");
+    EXPECT_EQ(w.text("lblPage"), "Page 1 of " + pages);
+
+    auto* view = preview->findChild<QPrintPreviewWidget*>("previewPages");
+    ASSERT_NE(view, nullptr);
+    const double fitted = view->zoomFactor();
+    w.click("btnZoomIn");
+    EXPECT_GT(view->zoomFactor(), fitted);
+    w.click("btnZoomOut").click("btnZoomOut");
+    EXPECT_LT(view->zoomFactor(), fitted);
+
+    ScriptedPrompts prompts;
+    prompts.answerWindow("PrintDialog", [&](ModalWindow& window) {
+        QPrinter& printer = static_cast<PrinterDialog&>(window).printer();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdfPath);
+        return 1;
+    });
+    w.click("btnPrint");
+    EXPECT_EQ(prompts.unanswered(), 0u);
+    EXPECT_GT(PdfPages(pdfPath), 1) << "the whole report printed";
+
+    w.click("btnClose");
+    EXPECT_TRUE(PumpUntil([] { return TopLevelWindows("Report Preview").isEmpty(); }));
 }
 
 } // namespace

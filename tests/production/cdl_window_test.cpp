@@ -1,16 +1,23 @@
 #include "metadata_fixture.h"
 
+#include "devicelink/local_address.h"
+#include "events/frmeventdetail.h"
+#include "events/frmevents.h"
 #include "foundation/formsopen.h"
 #include "platform/vb.h"
 #include "production/cdl_reader.h"
+#include "production/frmcdledit.h"
 #include "shell/project_commands.h"
 #include "support/cdl_server.h"
+#include "support/layout_check.h"
 #include "support/temp_folders.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStyle>
 
 namespace strovel::test {
 namespace {
@@ -85,6 +92,8 @@ TEST_F(CDLWindowTest, RepliesChangeTheirFieldsAndSendAllTen) {
         {"<slope>3 3 3</slope>", "1.1 1.2 1.3 -0.1 0 0.1 2 2 2 0.9", {0}, {}},
         {"<A><B></B>", "1.1 1.2 1.3 -0.1 0 0.1 2 2 2 0.9", {}, {"Mismatched XML tags", "invalid"}},
         {"<Offset>-0.00001 1e-05 0.1234567</Offset>", "1.1 1.2 1.3 -0.00001 0.00001 0.1234567 2 2 2 0.9", {0}, {}},
+        {"<Offset>0 -1.234567e-05 0.9876543209999999</Offset>", "1.1 1.2 1.3 0 -1.23e-05 0.9876543 2 2 2 0.9", {0},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
@@ -99,6 +108,9 @@ TEST_F(CDLWindowTest, RepliesChangeTheirFieldsAndSendAllTen) {
     ExpectReport("too long");
     w.ApplyReply(QByteArray(kCDLReplyLimit, ' '));
     EXPECT_TRUE(Groups().isEmpty());
+    // The project keeps the texts the fields show.
+    EXPECT_TRUE(w.UserClose());
+    EXPECT_EQ(Stored(), "1.1 1.2 1.3 0 -1.23e-05 0.9876543 2 2 2 0.9");
 }
 
 TEST_F(CDLWindowTest, TypingChecksEachKeyAndSendsOnlyValuesInRange) {
@@ -159,6 +171,43 @@ TEST_F(CDLWindowTest, NoToTheDeviceSwitchSendsNothingAndActivationWaitsForTheCap
     int16_t enter = 13;
     w.txtField(10).UserKeyPress(enter);
     EXPECT_EQ(Groups(), QList<int>{4});
+}
+
+// Without networking the request cannot be sent: "Get CDL Data" says why and names the setting.
+TEST_F(CDLWindowTest, GetWithoutNetworkingSaysWhy) {
+    WriteIni("Communications", "CDL RemoteIP", "127.0.0.2", gsIniFile);
+    ScopedValue<bool> net(gbNetEnabled, false);
+    CurrentCDL& w = Open();
+    ASSERT_TRUE(w.btnGet.Enabled());
+    EXPECT_TRUE(prompts.asked().empty());
+    prompts.answerMsgDialog("OK", "[Communications] NetEnabled");
+    EXPECT_TRUE(w.btnGet.UserClick());
+    EXPECT_EQ(prompts.unanswered(), 0u);
+    EXPECT_EQ(prompts.asked().size(), 1u);
+}
+
+// The boxes of both colour-decision windows show the widest texts of their columns whole.
+TEST_F(CDLWindowTest, BoxesShowTheirColumnsWhole) {
+    frmEvents log;
+    frmEventDetail editor{log};
+    frmCDLEdit edit(editor);
+    edit.LoadForm();
+    for (controls::Form* form : {static_cast<controls::Form*>(&Open()), static_cast<controls::Form*>(&edit)}) {
+        ShownForm shown(*form);
+        for (int i = 1; i <= 10; ++i) {
+            auto* box = shown.window()->findChild<QLineEdit*>(QStringLiteral("txtField_%1").arg(i));
+            ASSERT_NE(box, nullptr) << form->Name().toStdString() << i;
+            const int frame = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box) : 0;
+            const QMargins margins = box->textMargins();
+            // A line edit keeps two pixels free at each side of its text.
+            const int room = box->width() - 2 * frame - 4 - margins.left() - margins.right();
+            const QStringList texts = CDLNegatives(i) ? QStringList{"-0.123457", "0.0000025", "-1.23e-05"}
+                                                      : QStringList{"0.123457", "9.654321", "2.5e-06"};
+            for (const QString& text : texts)
+                EXPECT_LE(box->fontMetrics().horizontalAdvance(text), room)
+                    << form->Name().toStdString() << " " << i << " " << text.toStdString();
+        }
+    }
 }
 
 // Documents written by a colour-management library, sent by the server: the window holds the

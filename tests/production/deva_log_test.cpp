@@ -2,6 +2,7 @@
 
 #include "foundation/texteditor.h"
 #include "production/deva_log.h"
+#include "production/import_format.h"
 #include "shell/frmmdi.h"
 #include "support/temp_folders.h"
 
@@ -89,6 +90,48 @@ TEST(DevaLog, HeadersThatCannotBeReadGiveTheNothingReadValues) {
     }
 }
 
+// User bits are copied in the log's code page: every byte 0x80 to 0x9F is written back as it came.
+TEST(DevaLog, UserBitsOfTheHighBytesAreWrittenBackAsTheyCame) {
+    for (int first = 0x80; first < 0xA0; first += 8) {
+        QByteArray bits;
+        for (int b = first; b < first + 8; ++b)
+            bits += char(b);
+        const QByteArray text = DevaLogText({DevaLogLine("T.bwf", HeaderOf(DevaBwf("UBITS=  " + bits, 0, 48000)))});
+        const QByteArray pairs = bits.mid(0, 2) + ':' + bits.mid(2, 2) + ':' + bits.mid(4, 2) + ':' + bits.mid(6, 2);
+        EXPECT_TRUE(text.contains("T\t00:00:00:00\t" + pairs + "\t00:00:00:00\t48000\r\n")) << first;
+    }
+}
+
+// A tab, CR, LF or other control character among the user bits is a blank: the log read back by the
+// import gives one row of five columns per file.
+TEST(DevaLog, ControlCharactersInTheUserBitsKeepOneLinePerFile) {
+    TempFolders folders;
+    const QString folder = folders.programFile("DVD");
+    QDir().mkpath(folder);
+    const struct {
+        const char* name;
+        QByteArray description;
+        const char* userBits;
+    } files[] = {
+        {"a.bwf", QByteArray("sTAKE=01\r\nsSCENE=12A"), ":sS:CE:NE"},
+        {"b.bwf", QByteArray("UBITS=  1\t2\n3\x7F" "4"), "1 :2 :3 :40"},
+        {"c.bwf", QByteArray("UBITS=  \x01" "A\x1B" "B\x1F" "C\x7F" "D"), "A: B: C: D"},
+    };
+    for (const auto& f : files) {
+        QFile file(QDir(folder).filePath(f.name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(DevaBwf(f.description, 0, 48000));
+    }
+    const QStringList lines = DevaFolderLines(folder, [](const std::exception& e) { ADD_FAILURE() << e.what(); });
+    const std::vector<QStringList> rows = ReadImportRows(DevaLogText(lines), ImportKind::Deva, true);
+    ASSERT_EQ(rows.size(), std::size(files));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].size(), 5) << files[i].name;
+        EXPECT_EQ(rows[i].value(0) + ".bwf", files[i].name);
+        EXPECT_EQ(rows[i].value(2), files[i].userBits) << files[i].name;
+    }
+}
+
 // The converter Debian packages writes "fmt " before "bext": the same values as a Deva file.
 TEST(DevaLog, ConverterFileWithBextAfterFmt) {
     const QString ffmpeg = QStandardPaths::findExecutable("ffmpeg");
@@ -153,7 +196,7 @@ TEST_F(DevaFileTest, WritesTheGoldenLogBetweenSelectAndBroadcasting) {
     Write("T13.Bwf", DevaBwf("UBITS=  99", 4492800000ull, 96000));
     Write("notes.txt", "not audio");
     const QString log = QDir(logs).filePath("deva.txt");
-    prompts.answerFile(log).answerFile(QDir(audio).filePath("T13.Bwf"));
+    prompts.answerFile(log).answerFolder(audio);
     RunFromMenu();
     QFile written(log);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
@@ -170,20 +213,40 @@ TEST_F(DevaFileTest, EmptyFolderAndTruncatedFile) {
     const QString log = QDir(logs).filePath("empty.txt");
     Write("cut.bwf", DevaBwf("UBITS=  11223344", 0, 48000).left(100));
     QDir(audio).mkdir("none");
-    // A folder without BWF files: the empty line, the header and the end line.
-    prompts.answerFile(log).answerFile(QDir(audio).filePath("none/x.bwf"));
+    // A folder without BWF files, chosen as a folder: the empty line, the header and the end line.
+    prompts.answerFile(log).answerFolder(QDir(audio).filePath("none"));
     RunFromMenu();
     QFile f(log);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "\r\n*FILENAME       TIMECODE        USER-BITS       RECORD LENGTH   RATE\r\n*EOF\r\n");
     f.close();
     // A cut file is reported and logged with the nothing-read values.
-    prompts.answerFile(log).answerFile(QDir(audio).filePath("cut.bwf"));
+    prompts.answerFile(log).answerFolder(audio + "/");
     prompts.answerMsgDialog("OK", "Error creating new deva file.");
     RunFromMenu();
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().contains("cut\t00:00:00:00\t00:00:00:00\t00:00:00:00\t00000\r\n*EOF"));
     EXPECT_EQ(UnitLog(), QStringList({"Select", "Broadcasting"}));
+}
+
+// Plain WAV files are told in one box that lists them; the log keeps their lines of zeros.
+TEST_F(DevaFileTest, FilesWithoutBextAreListedInOneBox) {
+    const QByteArray body = QByteArray("WAVE") + FmtChunk(48000) + Chunk("data", QByteArray(96, 0));
+    const QByteArray plain = QByteArray("RIFF") + Le32(uint32_t(body.size())) + body;
+    for (const char* name : {"p1.bwf", "p2.bwf", "p3.bwf"})
+        Write(name, plain);
+    Write("take.bwf", DevaBwf("UBITS=  11223344", 0, 48000));
+    const QString log = QDir(logs).filePath("plain.txt");
+    prompts.answerFile(log).answerFolder(audio);
+    prompts.answerMsgDialog("OK", "No complete \"bext\" chunk in 3 of the files:\np1.bwf\np2.bwf\np3.bwf");
+    RunFromMenu();
+    EXPECT_EQ(prompts.unanswered(), 0u);
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    for (const char* name : {"p1", "p2", "p3"})
+        EXPECT_TRUE(text.contains(QByteArray(name) + "\t00:00:00:00\t00:00:00:00\t00:00:00:00\t48000\r\n")) << name;
+    EXPECT_TRUE(text.contains("take\t00:00:00:00\t11:22:33:44\t"));
 }
 
 TEST_F(DevaFileTest, CancelsWriteNothingAndRestartTheStream) {
@@ -194,7 +257,7 @@ TEST_F(DevaFileTest, CancelsWriteNothingAndRestartTheStream) {
     EXPECT_EQ(Ini("ImportDir"), logs);
     EXPECT_EQ(Ini("DevaDir"), "<none>");
     const QString log = QDir(logs).filePath("second.txt");
-    prompts.answerFile(log).answerFile(QString());
+    prompts.answerFile(log).answerFolder(QString());
     RunFromMenu();
     EXPECT_EQ(UnitLog(), QStringList({"Select", "Broadcasting"}));
     EXPECT_EQ(Ini("ImportDir"), logs + "/");

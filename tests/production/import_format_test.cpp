@@ -102,6 +102,26 @@ TEST(ImportRows, LinesAndHeader) {
     }
 }
 
+// The first line that the header shows is the line that the header option skips.
+TEST(ImportRows, HeaderShownIsHeaderSkipped) {
+    const struct {
+        const char* bytes;
+        ImportKind kind;
+    } cases[] = {
+        {"\"\"\nScene,Take\n12A,3", ImportKind::Comma},
+        {"\"\r\n\r\n\"\"\"\r\nScene,Take\r\n12A,3\r\n", ImportKind::Comma},
+        {"\"\"\nScene\tTake\n12A\t3\n", ImportKind::Tab},
+        {"\n\"\"\n\"Scene\",\"Take\"\n\"12A\",\"3\"\n", ImportKind::QuoteComma},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        const ImportHeader h = ReadImportHeader(QByteArray(c.bytes));
+        EXPECT_EQ(h.kind, c.kind);
+        EXPECT_EQ(Joined(h.header), "Scene|Take");
+        EXPECT_EQ(Rows(c.bytes, c.kind, true), "[12A|3]");
+    }
+}
+
 TEST(ImportRows, DelimitedSplitting) {
     const struct {
         ImportKind kind;

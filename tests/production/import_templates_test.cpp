@@ -2,6 +2,7 @@
 
 #include "production/frmimportconfig.h"
 #include "production/frmimportname.h"
+#include "support/window_driver.h"
 
 namespace strovel::test {
 namespace {
@@ -187,6 +188,26 @@ TEST_F(ImportTemplates, ListWindowDeletesAppliesAndSizesColumns) {
     EXPECT_EQ(Stored(), "");
     EXPECT_FALSE(ReadIni("Desktop", "TemplateGrid", "", gsUserIniFile).isEmpty() &&
                  ReadIni("Desktop", "TemplatePosition", "", gsUserIniFile).isEmpty());
+}
+
+// On screen the list shows each template's header flag as the field's text, "True" or "False".
+TEST_F(ImportTemplates, ListWindowShowsHeaderFlagsAsTheirText) {
+    for (const auto& [name, header] : {std::pair{"First", -1}, std::pair{"Last", 0}})
+        gdbUser.Execute("INSERT INTO [Daily Roll Import] ([Name], [Header]) VALUES (?, ?)", {QString(name), header},
+                        dao::dbFailOnError);
+    OnScreen screen;
+    RunImport(WriteFile("five.txt", kFiveColumns), [this](frmImport& w) {
+        prompts.answerWindow("frmImportConfig", [](ModalWindow& window) {
+            return DriveModal(window, [](WindowDriver& list) {
+                EXPECT_EQ(list.cell("tdgImportConfigs", 0, 0).toStdString(), "First");
+                EXPECT_EQ(list.cell("tdgImportConfigs", 0, 2).toStdString(), "True");
+                EXPECT_EQ(list.cell("tdgImportConfigs", 1, 2).toStdString(), "False");
+                list.window()->close();
+            });
+        });
+        w.mnuTemplatesDelete.UserClick();
+        w.btnCancel.UserClick();
+    });
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "shell/remote_link.h"
 #include "support/pump_until.h"
 #include "support/remote_listen.h"
+#include "support/window_driver.h"
 
 #include <QDate>
 #include <QScopeGuard>
@@ -108,10 +109,10 @@ TEST_F(ProductionWindowTest, DatesAreCheckedAtTheirLengthsAndStoredAsDates) {
         QString expected;
     } cases[] = {
         {"123124", false, false, false, "12/31/2024"},
-        {"12/31/24", false, false, false, "12/31/2024"},
+        {"12/31/24", true, false, false, "12/31/2024"},
         {"1/2/24", true, false, false, "1/2/2024"},
-        {"13/45/24", false, false, true, Yesterday()},
-        {"13/45/24", false, true, false, Yesterday()},
+        {"13/45/2024", false, false, true, Yesterday()},
+        {"13/45/2024", false, true, false, Yesterday()},
     };
     P& w = Open();
     for (const Case& c : cases) {
@@ -136,6 +137,32 @@ TEST_F(ProductionWindowTest, DatesAreCheckedAtTheirLengthsAndStoredAsDates) {
     // A Null date opens as yesterday.
     Store("Production Date", QVariant());
     EXPECT_EQ(Open().txtField(P::kDate).Text(), Yesterday());
+}
+
+// A date typed key by key in the system's own short-date form is kept, in every locale: the form's
+// separator and lengths decide when it is checked while typed.
+TEST_F(ProductionWindowTest, DatesTypedInTheSystemsFormAreKept) {
+    const struct {
+        const char* locale;
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"en_US", "12/31/2024", "12/31/2024"}, {"en_US", "123124", "12/31/2024"},
+        {"en_GB", "31/12/2024", "31/12/2024"}, {"de_DE", "31.12.2024", "31.12.2024"},
+        {"C", "2024-05-04", "2024-05-04"},
+    };
+    OnScreen screen;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.typed);
+        ScopedLocale locale(c.locale);
+        WindowDriver w(Open());
+        w.click("txtField_8").key(Qt::Key_Home).key(Qt::Key_End, Qt::ShiftModifier).type(c.typed);
+        EXPECT_EQ(w.text("txtField_8"), c.shown);
+        w.tab();
+        EXPECT_EQ(w.text("txtField_8"), c.shown);
+        EXPECT_TRUE(prompts.asked().empty()) << prompts.asked().front().text.toStdString();
+        frmProdSingle().UnloadForm();
+    }
 }
 
 TEST_F(ProductionWindowTest, MosDisablesTheTracksAndKeepsThem) {

@@ -256,6 +256,30 @@ TEST_F(ExportTest, FractionalStandardsExportAsTheirWholeRateFamily) {
     }
 }
 
+TEST_F(ExportTest, Flex1007VidStdNamesTheStandardItself) {
+    struct Case {
+        const char* standard;
+        int16_t frameRate, tcRate;
+        const char* vidStd;
+    };
+    AddEvent(SyncEvent(1));
+    settings.hdVideoTC = true; // only the HD pair and the 401 record carry the standard's name
+    for (const Case& c : {Case{"525i/59.94", 30, 30, "525i/59.94"}, Case{"525i/60", 30, 30, "525i/60"},
+                          Case{"1080i/59.94", 30, 30, "1080i/59.94"}, Case{"1080i/60", 30, 30, "1080i/60"},
+                          Case{"1080p/23.98", 24, 30, "1080p/23.98"}, Case{"1080p/24", 24, 30, "1080Psf/24"},
+                          Case{"720p/59.94", 30, 30, "720p/59.94"}, Case{"720p/60", 30, 30, "720p/60"}}) {
+        SCOPED_TRACE(c.standard);
+        gsVideoStandard = c.standard;
+        giVideoFrameRate = c.frameRate;
+        giVideoTCRate = c.tcRate;
+        const FlexFile flex = ReadFlex(Export(kExportFormatFLEx1007));
+        const QString expected = QString(c.vidStd).leftJustified(13);
+        ASSERT_EQ(flex.records("301").size(), 2) << "the HD pair and the source pair";
+        EXPECT_EQ(FlexFile::field(flex.records("301").value(0), 13, 13), expected);
+        EXPECT_EQ(FlexFile::field(flex.records("401").value(0), 13, 13), expected);
+    }
+}
+
 TEST_F(ExportTest, OffAFrameCodesAreReportedOnceEachAndLeftEmpty) {
     AddEvent(With(SyncEvent(1), {{"Video TC In", "01:00:00:05"}, {"Video TC Out", "01:00:02:06"}}));
     const QString message = " not an A frame, can not convert to output video rate.";

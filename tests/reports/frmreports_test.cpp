@@ -3,7 +3,10 @@
 
 #include "reports_fixture.h"
 
+#include "devicelink/link_states.h"
 #include "foundation/settings.h"
+#include "support/pump_until.h"
+#include "support/window_driver.h"
 
 namespace strovel::test {
 namespace {
@@ -126,6 +129,19 @@ TEST_F(FrmReportsTest, ExportTargetsFollowFormatRollsAndHdBox) {
     EXPECT_EQ(one->msTargetFile, longTarget) << "the shortened display is never taken for the target";
 }
 
+// The labels' access keys move the focus to the control each names.
+TEST_F(FrmReportsTest, LabelAccessKeysFocusTheirControls) {
+    ThreeRolls();
+    LogOn(0);
+    OnScreen screen;
+    auto dialog = Dialog(false);
+    WindowDriver w(*dialog);
+    w.alt('t');
+    EXPECT_EQ(w.focused(), "txtTarget");
+    w.alt('f');
+    EXPECT_EQ(w.focused(), "cmbExportFormat");
+}
+
 TEST_F(FrmReportsTest, RollIdThatCannotNameAFileIsRefused) {
     AddRoll("A001", "Day one");
     AddRoll("A/2", "slash"); // listed first
@@ -191,6 +207,82 @@ TEST_F(FrmReportsTest, ReportDefinitionBrowseStartsInTheReportsFolder) {
     d->btnBrowse_Click();
     EXPECT_EQ(d->txtReportName.Text(), "events_by_vt_roll.rpt");
     EXPECT_TRUE(d->btnOK(0).Enabled());
+}
+
+TEST_F(FrmReportsTest, SaveReportWaitsForATargetName) {
+    ThreeRolls();
+    LogOn(1);
+    Ini("Reports", "Definition", Definition().toUtf8().constData());
+    Ini("Reports", "Destination", "2");
+    OnScreen screen;
+    auto d = Dialog(true);
+    WindowDriver w(*d);
+    EXPECT_TRUE(w.enabled("btnOK_0")) << "the screen and printer need no target";
+    EXPECT_FALSE(w.enabled("btnOK_2"));
+    w.click("btnOK_2");
+    EXPECT_TRUE(d->Visible()) << "nothing ran";
+    const QString target = folders.programFile("events.pdf");
+    w.click("txtTarget").type(target);
+    EXPECT_TRUE(w.enabled("btnOK_2"));
+    w.key(Qt::Key_End);
+    for (int i = 0; i < target.size(); ++i)
+        w.key(Qt::Key_Backspace);
+    EXPECT_FALSE(w.enabled("btnOK_2"));
+    EXPECT_TRUE(prompts.asked().empty());
+}
+
+TEST_F(FrmReportsTest, StoredFormatOutsideTheListFallsBackToTheFirst) {
+    ThreeRolls();
+    LogOn(1);
+    Ini("Export", "TargetFilename", "/Out/old.ftl");
+    for (const auto& [stored, index] : {std::pair{"9", 0}, std::pair{"-1", 0}, std::pair{"-7", 0}, std::pair{"5", 5}}) {
+        SCOPED_TRACE(stored);
+        Ini("Export", "Definition", stored);
+        auto d = Dialog(false);
+        EXPECT_EQ(d->cmbExportFormat.ListIndex(), index);
+        EXPECT_EQ(d->msTargetFile, index == 0 ? "/Out/A001.FTL" : "/Out/A001.ODB");
+        EXPECT_EQ(d->ListDetails.Caption(), "Select Rolls to Export") << "the whole dialog is built";
+        EXPECT_TRUE(d->btnOK(2).Enabled());
+    }
+    EXPECT_TRUE(prompts.asked().empty());
+}
+
+TEST_F(FrmReportsTest, WatchdogStaysOffWhileLoadedThroughBroadcastPackets) {
+    ThreeRolls();
+    LogOn(1);
+    Ini("Reports", "Definition", "/defs/events.rpt");
+    ASSERT_TRUE(frmMDI().Timer1.Enabled());
+    for (bool reportMode : {true, false}) {
+        SCOPED_TRACE(reportMode);
+        auto d = Dialog(reportMode);
+        StartLinkWatchdog(); // what each broadcast packet does
+        EXPECT_FALSE(frmMDI().Timer1.Enabled());
+        d.reset();
+        EXPECT_TRUE(frmMDI().Timer1.Enabled()) << "on again as before the dialog";
+        StartLinkWatchdog();
+        EXPECT_TRUE(frmMDI().Timer1.Enabled());
+    }
+}
+
+TEST_F(FrmReportsTest, ExportNoteKeepsItsRoomSoNothingMoves) {
+    ThreeRolls();
+    LogOn(1);
+    OnScreen screen;
+    auto d = Dialog(false);
+    WindowDriver w(*d);
+    QWidget* window = w.window()->window();
+    const auto place = [window](QWidget* widget) { return QRect(widget->mapTo(window, QPoint()), widget->size()); };
+    QWidget* list = w.widget("RollList");
+    QWidget* tabs = w.widget("DestTab");
+    const QRect listBefore = place(list), tabsBefore = place(tabs);
+    const QSize windowBefore = window->size();
+    EXPECT_FALSE(w.visible("lblExportNote"));
+    d->RollList.UserToggle(2);
+    ASSERT_TRUE(PumpUntil([&] { return w.visible("lblExportNote"); }));
+    QApplication::processEvents();
+    EXPECT_EQ(place(list), listBefore);
+    EXPECT_EQ(place(tabs), tabsBefore);
+    EXPECT_EQ(window->size(), windowBefore);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "reports_fixture.h"
 
 #include <QPrinter>
+#include <QRegularExpression>
 
 namespace strovel::test {
 namespace {
@@ -43,11 +44,45 @@ TEST_F(ReportRunTest, TempReportCarriesConvertedCodesAndEachRollsTotal) {
     EXPECT_EQ(ReadIni("Reports", "Destination", "", gsUserIniFile), "2");
 
     const QString text = PdfText(pdfPath);
-    for (const char* expected : {"Studio Nord", "Harbour Lights", "North Films", "OBrien", "VT Roll A001", "Day one",
+    for (const char* expected : {"Studio Nord", "Harbour Lights", "North Films", "O'Brien", "VT Roll A001", "Day one",
                                  "VT Roll B002", "01:00:02:05", "02:00:00:20", "wide shot",
                                  "Total Reel Time for VT Roll A001: 00:00:01:15",
                                  "Total Reel Time for VT Roll B002: 00:00:02:00"})
         EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.toStdString();
+}
+
+TEST_F(ReportRunTest, EventReportIsOneToHandToTheClient) {
+    // A padded roll id, no facility name, a client with an apostrophe, a fractional-rate standard.
+    SetVideo("525i/59.94", 30);
+    gdbUser.Execute("UPDATE [General] SET [Facility Name] = Null");
+    gdbProject.Execute("UPDATE [Project] SET [Client Name] = ?", {QString::fromUtf8("O'Brien & Søn Films")});
+    AddRoll("       1", "Day one");
+    AddTake("       1", 1, "01:00:00:00", "01:00:01:00", "00:00:01:00",
+            {{"Camera Roll", "A007"}, {"Sound Roll", "S012"}, {"Audio TC In", "10:20:30:00"}});
+    AddTake("       1", 2, "01:00:02:00", "01:00:03:00", "00:00:01:00",
+            {{"Camera Roll", "A007"}, {"Sound Roll", " MOS "}});
+    AddTake("       1", 3, "01:00:04:00", "01:00:05:00", "00:00:01:00", {{"Camera Roll", "WILD"}, {"Sound Roll", "S012"}});
+    auto d = ReportDialog(2);
+    d->btnOK_Click(2);
+    EXPECT_EQ(prompts.unanswered(), 0u);
+
+    const QString text = PdfText(pdfPath);
+    const QString printed = QDate::currentDate().toString("MM/dd/yy");
+    for (const QString& expected :
+         {QString::fromUtf8("Client: O'Brien & Søn Films"), QString("Video: NTSC"),
+          QString("Total Reel Time for VT Roll 1: 00:00:03:00"), QString("Printed " + printed), QString("Page 1 of 1")})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression("VT Roll 1\\s+Day one"))) << text.toStdString();
+    // Each event's row: number, scene, take, camera roll, sound roll, its mark, codes, audio code; in its own
+    // column.
+    const struct {
+        int number;
+        const char* row;
+    } rows[] = {{1, R"(1\s+12A\s+1\s+A007\s+S012\s+01:00:00:00\s+01:00:01:00\s+00:00:01:00\s+10:20:30:00)"},
+                {2, R"(2\s+12A\s+2\s+A007\s+MOS\s+MOS\s+01:00:02:00)"},
+                {3, R"(3\s+12A\s+3\s+WILD\s+S012\s+WILD\s+01:00:04:00)"}};
+    for (const auto& r : rows)
+        EXPECT_TRUE(text.contains(QRegularExpression(r.row))) << r.number << "\n" << text.toStdString();
 }
 
 TEST_F(ReportRunTest, HdBoxKeepsCodesAndCountsAtTheProjectRate) {

@@ -1,6 +1,7 @@
 // The main window's menus, toolbar and time bar driving the unit emulator after a whole start.
 #include <gtest/gtest.h>
 
+#include "codeedit/frmtimecode.h"
 #include "configuration/config_globals.h"
 #include "devicelink/direct_commands.h"
 #include "platform/pump.h"
@@ -8,6 +9,7 @@
 #include "shell/window_hooks.h"
 #include "startup_fixture.h"
 #include "support/scoped_value.h"
+#include "support/window_driver.h"
 
 using namespace strovel;
 using namespace strovel::test;
@@ -146,4 +148,38 @@ TEST_F(MainWindowLinkTest, ModalWindowsGuardEachOthersMenuItems) {
     ScopedValue list(gConfigurationListWindow, WindowHook([&] { ++listShown; }));
     ASSERT_TRUE(w.mnuEditConfigurationList.UserClick());
     EXPECT_EQ(listShown, 1);
+}
+
+namespace {
+
+// The main window drawn on the offscreen screen after a whole start.
+class MainWindowOnScreenTest : public MainWindowLinkTest {
+protected:
+    OnScreen screen;
+};
+
+} // namespace
+
+// A click on the time bar's video code opens the set-codes dialog below the time bar, on the clicked field.
+TEST_F(MainWindowOnScreenTest, AClickOnATimeBarCodeOpensTheSetCodesDialogBelowIt) {
+    WindowDriver main(frmMDI());
+    QWidget* timeBar = main.widget("panTimeBar");
+    ASSERT_NE(timeBar, nullptr);
+    const int barBottom = timeBar->mapToGlobal(QPoint(0, timeBar->height())).y();
+    QString focused;
+    int dialogTop = -1;
+    prompts.answerWindow("frmTimeCode", [&](ModalWindow& window) {
+        return DriveModal(window, [&](WindowDriver& w) {
+            focused = w.focused();
+            dialogTop = w.window()->frameGeometry().top();
+            w.esc();
+        });
+    });
+    ScopedValue setCodes(gfnShowSetCodes, std::function<void()>(ShowSetCodes));
+    giEditField = 0;
+    main.click("lblVideoTC_1");
+    EXPECT_EQ(giEditField, 1);
+    EXPECT_EQ(prompts.unanswered(), 0u);
+    EXPECT_EQ(focused, "medVideo");
+    EXPECT_GE(dialogTop, barBottom);
 }

@@ -6,9 +6,13 @@
 #include "shell/main_window_hooks.h"
 #include "shell/project_commands.h"
 #include "shell/projects.h"
+#include "support/window_driver.h"
 #include "users/users_fixture.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QMouseEvent>
+#include <QToolBar>
 
 using namespace strovel;
 using namespace strovel::test;
@@ -104,6 +108,38 @@ TEST_F(ProjectMenusTest, FileMenuAndToolbarReachTheProjectOperations) {
     prompts.answerFile("");
     ASSERT_TRUE(PressButton("New Project"));
     EXPECT_EQ(gsProjectFile, copy);
+}
+
+// A double click on the drawn toolbar's Configuration button: the window system queues both clicks,
+// and the second one comes while the first one's editor loads ("Select" lets events run). It is
+// dropped: one editor, and the unit's stream stopped and started once around it.
+TEST_F(ProjectMenusTest, DoubleClickOnTheConfigurationButtonOpensOneEditor) {
+    OpenProject(MakeProject("Pilot.tsn"));
+    ASSERT_TRUE(ProjectMenusOn());
+    WaitForUnit(6);
+    // The main window drawn as it stands (its load, done at the start, is not run again).
+    ScopedValue load(frmMDI().Load, decltype(frmMDI().Load)());
+    OnScreen screen;
+    WindowDriver main(frmMDI());
+    auto* bar = qobject_cast<QToolBar*>(main.widget("Toolbar1"));
+    ASSERT_NE(bar, nullptr);
+    QWidget* button = nullptr;
+    for (QAction* action : bar->actions())
+        if (action->toolTip() == "Configuration") button = bar->widgetForAction(action);
+    ASSERT_NE(button, nullptr);
+    windows.calls.clear();
+    unit.clearCommands();
+    const QPoint at = button->rect().center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                    QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QCoreApplication::postEvent(button, new QMouseEvent(type, QPointF(at), QPointF(button->mapToGlobal(at)),
+                                                            Qt::LeftButton, held, Qt::NoModifier));
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(windows.calls, QStringList({"show frmConfigDetail"}));
+    WaitForUnit(3);
+    EXPECT_EQ(UnitLog(), QStringList({"Select", "Sense Char", "Broadcasting"}));
 }
 
 TEST_F(ProjectMenusTest, ProjectConfigurationHoldsOptionsAndClosingTheWindowClosesTheProject) {

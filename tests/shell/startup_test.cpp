@@ -3,7 +3,9 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
+#include <QTcpServer>
 #include <QThread>
+#include <QUdpSocket>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -348,4 +350,49 @@ TEST_F(StartupTest, AnOlderUserDatabaseIsConvertedBeforeTheLogin) {
         TearDown();
         SetUp();
     }
+}
+
+namespace {
+
+// Ports another copy of the program holds at the start: a message names the link and the port and
+// how to switch it off, and the start goes on to the unit's broadcast.
+class TakenPortStartTest : public StartupTest {
+protected:
+    void StartAndExpect(const QString& message, const QString& advice) {
+        prompts.answerMsgDialog("OK", message);
+        ASSERT_EQ(RunMain(), -1);
+        EXPECT_EQ(giCommState, giCOMM_BROADCAST);
+        ASSERT_FALSE(prompts.asked().empty());
+        EXPECT_TRUE(prompts.asked().front().text.contains(advice)) << prompts.asked().front().text.toStdString();
+        EXPECT_EQ(prompts.unanswered(), 0u);
+    }
+    ScriptedPrompts prompts;
+};
+
+} // namespace
+
+TEST_F(TakenPortStartTest, RemoteLinkPort) {
+    PrepareLinkedStart();
+    QTcpServer other;
+    ASSERT_TRUE(other.listen(QHostAddress::Any, 0));
+    RemoteLink().control().SetLocalPort(other.serverPort());
+    StartAndExpect(QStringLiteral("The remote link could not listen on TCP port %1").arg(other.serverPort()),
+                   "Tools > Activate Remote Link");
+}
+
+TEST_F(TakenPortStartTest, NetworkDiscoveryPort) {
+    PrepareLinkedStart();
+    QUdpSocket free;
+    ASSERT_TRUE(free.bind(QHostAddress("127.0.0.1"), 0));
+    const QString ini = ProgramIni();
+    WriteIni("Communications", "NetEnabled", "True", ini);
+    WriteIni("Communications", "LocalIP", "127.0.0.1", ini);
+    WriteIni("Communications", "SubnetMask", "255.0.0.0", ini);
+    WriteIni("Communications", "CDL Port", QString::number(free.localPort()), ini);
+    free.close();
+    QUdpSocket other;
+    ASSERT_TRUE(other.bind(QHostAddress("127.0.0.1"), 0));
+    giDiscoveryPort = other.localPort();
+    StartAndExpect(QStringLiteral("The network discovery port (UDP %1 at 127.0.0.1)").arg(other.localPort()),
+                   "NetEnabled=False");
 }

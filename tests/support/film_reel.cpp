@@ -89,6 +89,7 @@ std::optional<uint8_t> FilmReel::InkCode(char letter) {
 
 FilmReel::FilmReel(const ReelOptions& options) : options_(options) {
     if (options_.startTimeCode < 0) options_.startTimeCode = int64_t(3600) * options_.videoRate();
+    if (options_.audioStartTimeCode < 0) options_.audioStartTimeCode = options_.startTimeCode;
 }
 
 int64_t FilmReel::filmFrameOf(int64_t video) const {
@@ -135,18 +136,21 @@ ReelFrame FilmReel::frame(int64_t video) const {
     f.counter = static_cast<int32_t>((options_.startCounter + f.film) & 0xFFFFFF);
     const int64_t day = int64_t(86400) * options_.videoRate();
     f.timeCode = (options_.startTimeCode + video) % day;
+    f.audioTimeCode = (options_.audioStartTimeCode + video) % day;
     return f;
 }
 
 void FilmReel::stamp(std::array<uint8_t, 53>& p, int64_t video) const {
     const ReelFrame f = frame(video);
     const int rate = options_.videoRate();
-    const int64_t tc[] = {f.timeCode % rate, f.timeCode / rate % 60, f.timeCode / (int64_t(rate) * 60) % 60,
-                          f.timeCode / (int64_t(rate) * 3600)};
-    for (int i = 0; i < 4; ++i) {
-        p[size_t(7 + i)] = Bcd(tc[i]);
-        p[size_t(25 + i)] = Bcd(tc[i]); // the audio time code runs locked to the video
-    }
+    const auto stampTimeCode = [&](size_t offset, int64_t code) {
+        const int64_t parts[] = {code % rate, code / rate % 60, code / (int64_t(rate) * 60) % 60,
+                                 code / (int64_t(rate) * 3600)};
+        for (size_t i = 0; i < 4; ++i)
+            p[offset + i] = Bcd(parts[i]);
+    };
+    stampTimeCode(7, f.timeCode);
+    stampTimeCode(25, f.audioTimeCode);
     p[11] = p[29] = 0; // non-drop
     for (int i = 0; i < 4; ++i) {
         p[size_t(12 + i)] = static_cast<uint8_t>(options_.videoUserBits >> (8 * i));

@@ -47,6 +47,9 @@ struct ReelOptions {
     FilmPlace ink{1230100, 0, 1};
     // The video time code of the first frame, in frames at the video rate (01:00:00:00).
     int64_t startTimeCode = -1; // -1: one hour at the video rate
+    // The audio time code of the first frame, in frames at the video rate; -1: the video's, so
+    // that the audio time code runs locked to the video.
+    int64_t audioStartTimeCode = -1;
     int32_t startCounter = 0;   // frame counter of the first frame
     // The video and audio user bits as the time bar shows them (eight hexadecimal digits).
     uint32_t videoUserBits = 0x12345678;
@@ -79,6 +82,7 @@ struct ReelFrame {
     FilmPlace ink;
     int32_t counter = 0;     // 24-bit frame counter
     int64_t timeCode = 0;    // video time code in frames at the video rate, within the day
+    int64_t audioTimeCode = 0; // audio time code, the same way
 };
 
 class FilmReel {

@@ -76,6 +76,7 @@ UnitEmulator::~UnitEmulator() {
     if (slave_ >= 0) ::close(slave_);
     if (udp_ >= 0) ::close(udp_);
     if (discovery_ >= 0) ::close(discovery_);
+    if (discoveryBroadcast_ >= 0) ::close(discoveryBroadcast_);
     if (peer_ >= 0) ::close(peer_);
 }
 
@@ -112,11 +113,22 @@ const QByteArray kDiscoveryMagic("\x00\x00\xD1\x5C", 4);
 
 } // namespace
 
-bool UnitEmulator::openDiscovery(const QString& address, uint16_t port) {
+bool UnitEmulator::openDiscovery(const QString& address, uint16_t port, const QString& subnetMask) {
     std::lock_guard lock(mutex_);
     if (discovery_ >= 0) ::close(discovery_);
+    if (discoveryBroadcast_ >= 0) ::close(discoveryBroadcast_);
+    discoveryBroadcast_ = -1;
     discovery_ = BoundSocket(address, port, &unitAddress_);
-    return discovery_ >= 0;
+    if (discovery_ < 0) return false;
+    if (subnetMask.isEmpty()) return true;
+    in_addr mask{};
+    if (::inet_pton(AF_INET, subnetMask.toLatin1().constData(), &mask) != 1) return false;
+    in_addr broadcast{};
+    broadcast.s_addr = unitAddress_ | ~mask.s_addr;
+    char text[INET_ADDRSTRLEN] = {};
+    ::inet_ntop(AF_INET, &broadcast, text, sizeof text);
+    discoveryBroadcast_ = BoundSocket(QString::fromLatin1(text), port);
+    return discoveryBroadcast_ >= 0;
 }
 
 bool UnitEmulator::openPeerComputer(const QString& address, uint16_t port) {
@@ -268,6 +280,9 @@ void UnitEmulator::setBytesBeforeAnswer(const QByteArray& bytes) {
 void UnitEmulator::setNoiseBeforeReply(bool on) {
     std::lock_guard lock(mutex_);
     noiseBeforeReply_ = on;
+}
+void UnitEmulator::setAnswerPause(bool on) {
+    answerPause_ = on;
 }
 void UnitEmulator::setHardwareIdHigh(uint8_t high) {
     std::lock_guard lock(mutex_);
@@ -440,7 +455,7 @@ void UnitEmulator::sendPacket() {
             const auto due = scheduled_.find(reelNext_);
             if (due != scheduled_.end()) triggers_.insert(triggers_.begin(), due->second);
             scheduled_.erase(scheduled_.begin(), scheduled_.upper_bound(reelNext_));
-            ++reelNext_;
+            if (!reel_->options().stopped) ++reelNext_;
         } else if (runningCodes_) {
             StampRunningCodes(packet_, runningFrame_++, fps_);
         }
@@ -519,6 +534,7 @@ void UnitEmulator::dispatch(const Command& c, bool udp) {
             }
         }
         answer = faultedAnswer(answer);
+        if (answer == Answer::Ack && !IsQuery(c)) applyPreset(c);
         logCommand(c, answer, IsQuery(c));
         trailing = trailingByte_;
         noise = noiseBeforeReply_;
@@ -527,7 +543,7 @@ void UnitEmulator::dispatch(const Command& c, bool udp) {
     changed_.notify_all();
     if (!udp && c.addr == 15 && c.id == 0 && c.cmd == 0x23 && answer == Answer::Ack && !programmingTaken()) return;
     if (answer == Answer::Silent) return;
-    if (!udp && streaming_) streamHoldUntilMs_ = NowMs() + kStreamHoldMs;
+    if (!udp && streaming_ && answerPause_) streamHoldUntilMs_ = NowMs() + kStreamHoldMs;
     auto single = [&](uint8_t code) {
         if (udp)
             sendDatagram(QByteArray() + '\0' + char(code));
@@ -560,6 +576,30 @@ void UnitEmulator::dispatch(const Command& c, bool udp) {
         single(kAck);
     if (broadcasting) streaming_ = true;
     if (!udp && c.addr == 15 && c.id == 0 && c.cmd == 0x23) enterProgramState();
+}
+
+void UnitEmulator::applyPreset(const Command& c) {
+    if (!reel_ || c.addr != 1 || c.id != 5 || c.data.size() < 5) return;
+    const auto byte = [&c](int i) { return static_cast<uint8_t>(c.data[i]); };
+    const uint8_t reg = byte(0);
+    ReelOptions options = reel_->options();
+    if (c.cmd == 0xA7 && (reg == 0x20 || reg == 0x22)) {
+        // Frames, seconds, minutes and hours in BCD; the reel's next frame shows this code.
+        const auto number = [&byte](int i) { return int64_t(byte(i) >> 4) * 10 + (byte(i) & 0x0F); };
+        const int64_t rate = options.videoRate();
+        const int64_t code = number(1) + rate * (number(2) + 60 * (number(3) + 60 * number(4)));
+        const int64_t day = 86400 * rate;
+        const int64_t start = ((code - reelNext_) % day + day) % day;
+        (reg == 0x20 ? options.startTimeCode : options.audioStartTimeCode) = start;
+    } else if (c.cmd == 0xA8 && (reg == 0x21 || reg == 0x23)) {
+        // The pairs last one first, as the packet carries them.
+        const uint32_t bits =
+            uint32_t(byte(1)) | uint32_t(byte(2)) << 8 | uint32_t(byte(3)) << 16 | uint32_t(byte(4)) << 24;
+        (reg == 0x21 ? options.videoUserBits : options.audioUserBits) = bits;
+    } else {
+        return;
+    }
+    reel_.emplace(options);
 }
 
 void UnitEmulator::handleSerialBytes(const QByteArray& bytes) {
@@ -609,11 +649,12 @@ void UnitEmulator::run() {
         } else if (!streaming_) {
             nextFrame = now;
         }
-        pollfd fds[4];
+        pollfd fds[5];
         int n = 0;
         if (master_ >= 0) fds[n++] = {master_, POLLIN, 0};
         if (udp_ >= 0) fds[n++] = {udp_, POLLIN, 0};
         if (discovery_ >= 0) fds[n++] = {discovery_, POLLIN, 0};
+        if (discoveryBroadcast_ >= 0) fds[n++] = {discoveryBroadcast_, POLLIN, 0};
         if (peer_ >= 0) fds[n++] = {peer_, POLLIN, 0};
         const int wait = streaming_ ? static_cast<int>(std::clamp<int64_t>(nextFrame - NowMs(), 0, 5)) : 5;
         if (::poll(fds, n, wait) <= 0) continue;
@@ -632,7 +673,7 @@ void UnitEmulator::run() {
                 const ssize_t got =
                     ::recvfrom(fds[i].fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &length);
                 if (got <= 0) continue;
-                if (fds[i].fd == discovery_)
+                if (fds[i].fd == discovery_ || fds[i].fd == discoveryBroadcast_)
                     handleDiscovery(QByteArray(buffer, got), from);
                 else
                     handlePeer(QByteArray(buffer, got), from);

@@ -54,8 +54,11 @@ public:
     bool openUdp(const QString& address = QStringLiteral("127.0.0.2"), uint16_t port = 47000,
                  const QString& programAddress = QStringLiteral("127.0.0.1"));
     // Binds the unit's discovery socket (address:port). It answers an owner query with an
-    // ownership response and a ping with an announcement, from the settings below.
-    bool openDiscovery(const QString& address, uint16_t port);
+    // ownership response and a ping with an announcement, from the settings below. With a subnet
+    // mask it also takes the requests sent to its subnet's broadcast address, as a unit on a network
+    // does (on one computer the program's own socket holds the port at its address, so the unit
+    // cannot take the port at the any-address); it answers them from its own address.
+    bool openDiscovery(const QString& address, uint16_t port, const QString& subnetMask = QString());
     void setDiscoveryKind(uint8_t kind);
     void setSystemIdent(uint8_t ident);
     void setOwner(const QString& address, uint16_t port);
@@ -86,6 +89,10 @@ public:
     void setBytesBeforeAnswer(const QByteArray& bytes);
     // A serial query reply is preceded by an acknowledge byte and a reply for another command.
     void setNoiseBeforeReply(bool on);
+    // Whether the stream pauses after an answer on the serial line (the default), so that the answer
+    // stays the last byte on the line for a while; off, packets go on at their rate around answers,
+    // as a unit's stream does.
+    void setAnswerPause(bool on);
 
     // Identity and query answers.
     void setHardwareIdHigh(uint8_t high);
@@ -120,6 +127,9 @@ public:
     // The reel of film the stream plays from now on, from its first frame: every packet carries the
     // next video frame's time codes, KeyKode, ink, perfs, frame counter, status and pulldown field
     // (replacing the running codes above). stopReel() leaves the bytes as the last frame had them.
+    // A stopped reel (its options' `stopped`) stands: every packet carries its current frame. A
+    // "Preset Time Code Number" (video or audio register) or "Preset Time Code User Bits" that the
+    // unit acknowledges sets the codes of the next packet, and the reel runs on from them.
     void playReel(const ReelOptions& options = {});
     void stopReel();
     // The reel's video frame of the last packet sent (-1 before the first).
@@ -210,6 +220,8 @@ private:
     void handleDiscovery(const QByteArray& datagram, const sockaddr_in& from);
     void handlePeer(const QByteArray& datagram, const sockaddr_in& from);
     void dispatch(const Command& command, bool udp);
+    // An acknowledged preset of the reel's time codes or user bits; the mutex is held.
+    void applyPreset(const Command& command);
     QByteArray queryReply(const Command& command);
     void writeSerial(const QByteArray& bytes);
     void sendDatagram(const QByteArray& bytes);
@@ -231,6 +243,7 @@ private:
     QString slaveName_;
     int udp_ = -1;
     int discovery_ = -1;
+    int discoveryBroadcast_ = -1;
     int peer_ = -1;
     uint32_t unitAddress_ = 0;
     uint8_t discoveryKind_ = 9;
@@ -274,6 +287,7 @@ private:
     // packet no sooner than this: the answer stays the last byte on the line for a while, where
     // the program's acknowledge wait looks for it.
     std::atomic<int64_t> streamHoldUntilMs_{0};
+    std::atomic<bool> answerPause_{true};
     std::optional<FilmReel> reel_;
     int64_t reelNext_ = 0;
     std::map<int64_t, uint8_t> scheduled_;

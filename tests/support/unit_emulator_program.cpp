@@ -280,6 +280,9 @@ bool UnitEmulator::programBytes(const QByteArray& bytes) {
                 continue;
             }
             if (c == '\n' && p.mode == ProgramMode::Monitor) continue;
+            // A loader record starts at its ':'; whatever came before it on the line (the program's
+            // frames before the handshake) is no part of it.
+            if (p.mode == ProgramMode::Loader && c == ':') p.line.clear();
             if (c != '\r' && c != '\n') {
                 p.line += c;
                 continue;

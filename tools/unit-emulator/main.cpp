@@ -51,12 +51,18 @@ int main(int argc, char** argv) {
         {"stopped", "The telecine stands (load-film state): codes may be set and film loaded."},
         {"fault", "From the --fault-from-th command on, answer nak, local or nothing (silent).", "answer"},
         {"fault-from", "The command (1 the first) from which the fault answers.", "n", "1"},
-        {"fault-recover", "Answer normally again this many seconds after the fault began (0: never).", "seconds",
-         "0"},
+        {"fault-recover", "Answer normally again this many seconds after the fault began (0: never).", "seconds", "0"},
         {"log", "Log every frame received, with its command name and data bytes, to <file> (- for standard error).",
          "file"},
         {"stream", "Start broadcasting at once."},
         {"discovery-port", "UDP port of discovery and ownership (with --udp).", "port", "49000"},
+        {"subnet-mask",
+         "Subnet mask of the unit's address: it also takes discovery requests sent to the subnet's broadcast "
+         "address (with --udp; 127.255.255.255 for 127.0.0.2 and the default).",
+         "mask", "255.0.0.0"},
+        {"no-answer-pause",
+         "Stream on at the packet rate while answering commands on the serial line (by default the stream "
+         "pauses 100 ms after each answer)."},
         {"owner", "Owner address the unit reports to an owner query or ping.", "address", "0.0.0.0"},
         {"owner-port", "Owner port the unit reports (0 to 8: serial mode).", "port", "47000"},
         {"kind", "Unit kind in discovery answers: 9 Encoder, 8 Glimmercast.", "kind", "9"},
@@ -109,8 +115,10 @@ int main(int argc, char** argv) {
                          qPrintable(parser.value("port")));
             return 1;
         }
-        if (!unit.openDiscovery(parser.value("udp"), static_cast<uint16_t>(number("discovery-port"))))
-            std::fprintf(stderr, "cannot bind the discovery port %s\n", qPrintable(parser.value("discovery-port")));
+        if (!unit.openDiscovery(parser.value("udp"), static_cast<uint16_t>(number("discovery-port")),
+                                parser.value("subnet-mask")))
+            std::fprintf(stderr, "cannot bind the discovery port %s at %s and its subnet's broadcast address\n",
+                         qPrintable(parser.value("discovery-port")), qPrintable(parser.value("udp")));
         unit.setOwner(parser.value("owner"), static_cast<uint16_t>(number("owner-port")));
         unit.setDiscoveryKind(static_cast<uint8_t>(number("kind")));
         std::printf("unit on udp %s:%s\n", qPrintable(parser.value("udp")), qPrintable(parser.value("port")));
@@ -148,6 +156,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     unit.setStreaming(parser.isSet("stream"));
+    unit.setAnswerPause(!parser.isSet("no-answer-pause"));
     unit.setEnvironmentVariable("BPS", parser.value("bps").toLatin1());
     if (parser.isSet("firmware")) unit.setFirmwareVersion(1, parser.value("firmware").toLatin1());
     unit.setBootMonitor(parser.isSet("boot-monitor"));

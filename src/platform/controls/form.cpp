@@ -105,6 +105,7 @@ void Form::Show(int modal, Form* owner) {
     SetVisible(true);
     if (!wasVisible)
         CurrentWindowHost()->ShowModeless(*this);
+    CurrentWindowHost()->BringForward(*this);
     Fire(Activate);
 }
 

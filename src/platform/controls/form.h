@@ -43,6 +43,8 @@ public:
     virtual void RunModal(Form& form) = 0;
     // A form was unloaded: drop its window.
     virtual void Closed(Form& form) { (void)form; }
+    // A form shown modeless (again) comes to the front as the active window.
+    virtual void BringForward(Form& form) { (void)form; }
 };
 void SetWindowHost(WindowHost* host);
 WindowHost* CurrentWindowHost();
@@ -52,8 +54,14 @@ WindowHost* CurrentWindowHost();
 struct LayoutCell {
     LayoutCell(Control& control, int span = 1) : controls{&control}, span(span) {}
     LayoutCell(std::vector<Control*> controls, int span = 1) : controls(std::move(controls)), span(span) {}
+    // The cell keeps its room while its controls are hidden, so that showing them moves nothing else.
+    LayoutCell& KeepingRoom() {
+        keepRoom = true;
+        return *this;
+    }
     std::vector<Control*> controls;
     int span = 1;
+    bool keepRoom = false;
 };
 using LayoutRow = std::vector<LayoutCell>;
 

@@ -20,6 +20,7 @@ struct PlacedCell {
     std::vector<QWidget*> widgets;
     std::vector<Control*> controls;
     int span = 1;
+    bool keepRoom = false;
 };
 using PlacedRow = std::vector<PlacedCell>;
 
@@ -112,7 +113,7 @@ std::vector<PlacedRow> RowsOf(const Form& form, const Control* container, const 
     for (const LayoutRow& row : form.LayoutRows(container)) {
         PlacedRow placed;
         for (const LayoutCell& cell : row) {
-            PlacedCell p{{}, {}, std::max(cell.span, 1)};
+            PlacedCell p{{}, {}, std::max(cell.span, 1), cell.keepRoom};
             for (Control* c : cell.controls) {
                 auto it = widgetOf.find(c);
                 if (it == widgetOf.end()) continue;
@@ -177,6 +178,11 @@ void LayOutPage(const Form& form, QWidget* page, const std::vector<PlacedRow>& r
             for (size_t k = 0; k < cell.controls.size(); ++k) {
                 FitWidth(*cell.controls[k], cell.widgets[k]);
                 expands = expands || Expands(*cell.controls[k]);
+                if (cell.keepRoom) {
+                    QSizePolicy policy = cell.widgets[k]->sizePolicy();
+                    policy.setRetainSizeWhenHidden(true);
+                    cell.widgets[k]->setSizePolicy(policy);
+                }
             }
             // A column stretches for the expanding controls that stand in it alone.
             if (span == 1) stretch[size_t(col)] = stretch[size_t(col)] || expands;

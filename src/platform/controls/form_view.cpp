@@ -55,9 +55,17 @@ public:
             }
             return false;
         case QEvent::KeyPress: {
+            // Keys no control took: Esc presses the cancel button (even when the control left refuses to be
+            // left, so Esc always closes), Enter the default button.
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Escape) {
-                form_->PressEscape();
+                if (CommandButton* cancel = form_->CancelButton()) PressByKey(*cancel, true);
+                return true;
+            }
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                CommandButton* button = form_->DefaultButton();
+                if (!button) return false;
+                PressByKey(*button, false);
                 return true;
             }
             return false;
@@ -106,6 +114,13 @@ public:
     }
 
 private:
+    void PressByKey(CommandButton& button, bool whateverTheFocus) {
+        if (QWidget* w = top_->findChild<QWidget*>(button.objectName()))
+            ActByKey(button, w, [&button] { button.UserClick(); }, whateverTheFocus);
+        else
+            button.UserClick();
+    }
+
     // The window's place as the user left it, moved or sized. A maximised window's contents follow its size
     // as a normal window's do (a child window is hidden while its frame maximises); only a normal window's
     // place is its own.
@@ -124,6 +139,40 @@ private:
     std::weak_ptr<int> life_;
     QWidget* top_;
     QRect normal_; // twips
+};
+
+// A bar docked in the main window keeps its Top as the original's did: its place below the menu bar (under
+// the toolbars above it), followed whenever the bars above it or the window change.
+class DockedPlaces : public QObject {
+public:
+    DockedPlaces(QMainWindow* main, QWidget* central) : QObject(central), main_(main) {
+        central->installEventFilter(this);
+    }
+    void Add(Control& control, QWidget* bar) {
+        bars_.push_back({&control, control.LifeToken(), bar});
+        bar->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show)
+            Follow();
+        return false;
+    }
+
+private:
+    void Follow() {
+        const QMenuBar* menu = main_->menuBar();
+        const int below = menu && menu->isVisible() ? menu->geometry().bottom() + 1 : 0;
+        for (const Bar& bar : bars_)
+            if (!bar.life.expired() && bar.widget->isVisible())
+                bar.control->SetTop(PixelsToTwipsY(bar.widget->mapTo(main_, QPoint(0, 0)).y() - below));
+    }
+    struct Bar {
+        Control* control;
+        std::weak_ptr<int> life;
+        QWidget* widget;
+    };
+    QMainWindow* main_;
+    std::vector<Bar> bars_;
 };
 
 bool HasSize(const Control* c) {
@@ -174,6 +223,7 @@ FormView::FormView(Form& form, bool asDialog, QWidget* parent) : form_(form) {
         auto* central = new QWidget;
         auto* column = new QVBoxLayout(central);
         column->setContentsMargins(0, 0, 0, 0);
+        auto* docked = new DockedPlaces(main, central);
         // Controls docked at the top, then the MDI area, then those docked at the bottom. The column
         // places them across the window; each keeps its own height.
         const auto dock = [&](int align) {
@@ -183,6 +233,7 @@ FormView::FormView(Form& form, bool asDialog, QWidget* parent) : form_(form) {
                         widgets_[c] = w;
                         column->addWidget(w);
                         if (c->Height() > 0) w->setFixedHeight(TwipsToPixelsY(c->Height()));
+                        docked->Add(*c, w);
                         BuildChildren(c, w);
                     }
         };
@@ -225,7 +276,22 @@ FormView::FormView(Form& form, bool asDialog, QWidget* parent) : form_(form) {
     }
     top_->setObjectName(form.Name());
     if (menuBar_) BuildMenus();
+    ChainTabOrder();
     BindForm();
+}
+
+// The Tab key follows the controls' TabIndex (registration order unless a window sets its own).
+void FormView::ChainTabOrder() {
+    std::vector<Control*> order(form_.Controls().begin(), form_.Controls().end());
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Control* a, const Control* b) { return a->TabIndex() < b->TabIndex(); });
+    QWidget* previous = nullptr;
+    for (Control* c : order) {
+        const auto it = widgets_.find(c);
+        if (it == widgets_.end() || !(it->second->focusPolicy() & Qt::TabFocus)) continue;
+        if (previous) QWidget::setTabOrder(previous, it->second);
+        previous = it->second;
+    }
 }
 
 FormView::~FormView() {
@@ -355,6 +421,20 @@ void FormView::BindForm() {
     });
 }
 
+Control* NextInTabOrder(const Form& form, const Control& control) {
+    std::vector<Control*> order = form.Controls();
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Control* a, const Control* b) { return a->TabIndex() < b->TabIndex(); });
+    const auto at = std::find(order.begin(), order.end(), &control);
+    if (at == order.end())
+        return nullptr;
+    std::rotate(order.begin(), at, order.end());
+    for (auto it = order.begin() + 1; it != order.end(); ++it)
+        if ((*it)->CanFocus())
+            return *it;
+    return nullptr;
+}
+
 // --- QtWindowHost ---
 
 QtWindowHost::~QtWindowHost() = default;
@@ -436,6 +516,23 @@ void QtWindowHost::Closed(Form& form) {
         else
             top->deleteLater();
     }
+}
+
+void QtWindowHost::BringForward(Form& form) {
+    const FormView* view = ViewOf(form);
+    QWidget* top = view ? view->widget() : nullptr;
+    if (!top || !top->isVisible()) return;
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(top->parentWidget())) {
+        ActivateChildWindow(frame);
+        return;
+    }
+    top->raise();
+    top->activateWindow();
+}
+
+void ActivateChildWindow(QMdiSubWindow* frame) {
+    if (QMdiArea* area = frame->mdiArea()) area->setActiveSubWindow(frame);
+    if (frame->isMinimized()) frame->showNormal();
 }
 
 } // namespace strovel::controls

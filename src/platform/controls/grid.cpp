@@ -2,6 +2,7 @@
 
 #include "platform/error.h"
 #include "platform/prompts.h"
+#include "platform/vb.h"
 
 #include <algorithm>
 #include <array>
@@ -533,23 +534,47 @@ void Grid::SetRowHeight(double twips) {
     Assign(rowHeight_, twips);
 }
 
+namespace {
+
+// A value as an unformatted cell shows it: a flag by the words its text has, a number with up to 15 digits
+// ("0.25", "1E+20"), a date as a general date (the date alone at midnight).
+QString ValueText(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QString::number(value.toDouble(), 'g', 15).toUpper();
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+        return vb::Format(value);
+    default:
+        return value.toString();
+    }
+}
+
+} // namespace
+
 QString Grid::CellText(int row, int col) const {
     const QVariant value = CellValue(row, col);
     if (value.isNull() || col < 0 || col >= ColumnCount()) return value.toString();
-    for (const auto& [stored, display] : columns_[col]->ValueItems())
+    const GridColumn& column = *columns_[col];
+    for (const auto& [stored, display] : column.ValueItems())
         if (stored.compare(value.toString(), Qt::CaseInsensitive) == 0) return display;
     // The two-state formats show a flag (or a number, non-zero for true) by their own words.
-    static const std::array<std::pair<QString, QString>, 3> kWords{{{"Yes", "No"}, {"True", "False"}, {"On", "Off"}}};
-    for (const auto& [yes, no] : kWords)
-        if (columns_[col]->NumberFormat().compare(yes + "/" + no, Qt::CaseInsensitive) == 0) {
-            const bool isBool = value.typeId() == QMetaType::Bool;
-            bool number = false;
-            const double n = value.toDouble(&number);
-            if (isBool || number) return (isBool ? value.toBool() : n != 0) ? yes : no;
-        }
-    // Unformatted, a Yes/No field reads as the words a flag's text has.
-    if (value.typeId() == QMetaType::Bool) return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    return value.toString();
+    if (!column.NumberFormat().isEmpty()) {
+        static const std::array<std::array<QString, 3>, 3> kWords{
+            {{"Yes/No", "Yes", "No"}, {"True/False", "True", "False"}, {"On/Off", "On", "Off"}}};
+        for (const auto& [format, yes, no] : kWords)
+            if (column.NumberFormat().compare(format, Qt::CaseInsensitive) == 0) {
+                const bool isBool = value.typeId() == QMetaType::Bool;
+                bool number = false;
+                const double n = value.toDouble(&number);
+                if (isBool || number) return (isBool ? value.toBool() : n != 0) ? yes : no;
+            }
+    }
+    return ValueText(value);
 }
 
 bool Grid::UserMouseDown(int button, int shift, double x, double y) {

@@ -257,8 +257,9 @@ public:
         double scrolledX = 0;
     };
     void SetShown(const Shown& shown) { shown_ = shown; }
-    // The text a cell shows: its value's display text in the column's value list, else the value in the
-    // column's number format.
+    // The text a cell shows, on screen too: its value's display text in the column's value list, else the value in
+    // the column's number format; unformatted, a flag reads "True" or "False", a number with up to 15 digits and a
+    // date as a general date.
     QString CellText(int row, int col) const;
     // The user edits a cell: BeforeColUpdate may refuse the value; the row becomes current, the value is written
     // with Edit, field, Update; AfterColUpdate runs. A refused write (locked, no field, cancelled, or an engine

@@ -3,7 +3,6 @@
 // its own draws the cells.
 #include "platform/controls/grid.h"
 #include "platform/controls/view.h"
-#include "platform/vb.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -22,11 +21,6 @@ namespace strovel::controls {
 
 namespace {
 
-bool IsDateOrTime(const QVariant& value) {
-    const int type = value.typeId();
-    return type == QMetaType::QDateTime || type == QMetaType::QDate || type == QMetaType::QTime;
-}
-
 class GridTableModel : public QAbstractTableModel {
 public:
     explicit GridTableModel(Grid& grid, QObject* parent) : QAbstractTableModel(parent), grid_(grid) {}
@@ -43,15 +37,9 @@ public:
 
     QVariant data(const QModelIndex& index, int role) const override {
         if ((role != Qt::DisplayRole && role != Qt::EditRole) || !IsCell(index)) return QVariant();
-        // A column with a number format or a value list shows its text; the others leave the display to the
-        // painter.
-        if (role == Qt::DisplayRole && (!grid_.Columns(index.column()).NumberFormat().isEmpty() ||
-                                        !grid_.Columns(index.column()).ValueItems().empty()))
-            return grid_.CellText(index.row(), index.column());
-        const QVariant value = grid_.CellValue(index.row(), index.column());
-        // A date shows as the original's general date: the date alone at midnight.
-        if (role == Qt::DisplayRole && IsDateOrTime(value)) return vb::Format(value);
-        return value;
+        // What a cell shows is the grid's text of it, never Qt's text of the value; an edit starts from the value.
+        if (role == Qt::DisplayRole) return grid_.CellText(index.row(), index.column());
+        return grid_.CellValue(index.row(), index.column());
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
@@ -124,17 +112,14 @@ public:
                                                                                    : QPalette::Inactive;
         const bool selected = option.state & QStyle::State_Selected;
         if (selected) painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
-        const QVariant value = index.data(Qt::DisplayRole);
-        if (!value.isNull()) {
-            const QString text = displayText(value, option.locale);
-            if (!text.isEmpty()) {
-                const OleColor own =
-                    index.column() < grid_.ColumnCount() ? grid_.Columns(index.column()).ForeColor() : vbWindowText;
-                painter->setPen(selected || (own & 0x80000000u)
-                                    ? option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text)
-                                    : ToQColor(own));
-                DrawText(painter, option.rect.adjusted(kMargin, 0, -kMargin, 0), text, option.font);
-            }
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (!text.isEmpty()) {
+            const OleColor own =
+                index.column() < grid_.ColumnCount() ? grid_.Columns(index.column()).ForeColor() : vbWindowText;
+            painter->setPen(selected || (own & 0x80000000u)
+                                ? option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text)
+                                : ToQColor(own));
+            DrawText(painter, option.rect.adjusted(kMargin, 0, -kMargin, 0), text, option.font);
         }
         if (option.state & QStyle::State_HasFocus) {
             QStyleOptionFocusRect focus;

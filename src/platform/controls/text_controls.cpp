@@ -262,4 +262,11 @@ bool Label::UserClick() {
     return true;
 }
 
+bool Label::UserDblClick() {
+    if (!Enabled() || !Visible())
+        return false;
+    Fire(DblClick);
+    return true;
+}
+
 } // namespace strovel::controls

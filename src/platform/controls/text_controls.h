@@ -136,12 +136,17 @@ public:
     // A picture shown in place of the caption: an icon name as toolbar buttons take them.
     const QString& Picture() const { return picture_; }
     void SetPicture(const QString& value) { Assign(picture_, value); }
+    // "&" in the caption marks the access letter ("&&" for "&"); off for a label that shows data (a message,
+    // a name), whose "&" shows as it stands.
+    bool UseMnemonic() const { return useMnemonic_; }
+    void SetUseMnemonic(bool value) { Assign(useMnemonic_, value); }
 
     std::function<void()> Change;
     std::function<void()> Click;
     std::function<void()> DblClick;
 
     bool UserClick();
+    bool UserDblClick();
 
 private:
     QString caption_;
@@ -152,6 +157,7 @@ private:
     bool rightToLeft_ = false;
     bool fontBold_ = false;
     bool fontUnderline_ = false;
+    bool useMnemonic_ = true;
     double fontSize_ = 0;
 };
 

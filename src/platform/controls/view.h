@@ -18,6 +18,7 @@ class QIcon;
 class QPixmap;
 class QMainWindow;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenuBar;
 
 namespace strovel::controls {
@@ -59,8 +60,18 @@ struct MouseArgs {
     double y = 0;
 };
 MouseArgs MouseArgsOf(const QMouseEvent& event, QPoint at);
+// Acts on a control as its key does (its access key; Enter for the default button, Esc for the cancel button). As
+// on the platform the focus moves to the control first, so the control left validates and runs LostFocus and a
+// grid's pending cell edit ends; `act` then runs when the focus arrived (a refusal keeps it in the box left), or
+// whatever the focus did when `whateverTheFocus` is set.
+void ActByKey(Control& control, QWidget* widget, const std::function<void()>& act, bool whateverTheFocus = false);
+// The control a label's access key moves the focus to: the first after `control` in tab order that can take the
+// focus, going round to the first; nullptr when none can.
+Control* NextInTabOrder(const Form& form, const Control& control);
 // A caption as shown: "&" marks the access letter and "&&" stands for "&".
 QString PlainCaption(const QString& caption);
+// A text that is data as shown: "&" as it stands, CR LF, LF and CR each break the line.
+QString ShownLines(QString text);
 // Twips to pixels and back.
 int TwipsToPixelsX(int twips);
 int TwipsToPixelsY(int twips);
@@ -91,6 +102,7 @@ public:
 
 private:
     void BuildChildren(const Control* container, QWidget* into);
+    void ChainTabOrder();
     void BuildMenus();
     QWidget* PageOf(Control* tabStrip, int page);
     void BindForm();
@@ -102,6 +114,9 @@ private:
     std::map<Control*, QWidget*> widgets_;
 };
 
+// Makes a child window the active one in its area, restored when it was minimised.
+void ActivateChildWindow(QMdiSubWindow* frame);
+
 // The host the program installs: modeless forms get a window (MDI children inside the MDI parent's area),
 // modal forms run as QDialog::exec().
 class QtWindowHost : public WindowHost {
@@ -110,6 +125,7 @@ public:
     void ShowModeless(Form& form) override;
     void RunModal(Form& form) override;
     void Closed(Form& form) override;
+    void BringForward(Form& form) override;
     // The view of a form that is shown, or nullptr.
     FormView* ViewOf(const Form& form) const;
 

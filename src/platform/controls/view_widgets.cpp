@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
@@ -22,10 +23,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcutEvent>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStyle>
 #include <QPixmap>
+#include <QShortcut>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <cmath>
@@ -115,6 +119,17 @@ public:
                 if (!control_->UserKeyPress(ascii)) return true;
             }
         }
+        // A press that moved the focus here, where the control left refused it and put it back (after its
+        // message), does nothing more: as on the platform, the refusal took the press.
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+            auto* widget = static_cast<QWidget*>(watched);
+            refusedPress_ = widget->isActiveWindow() && (widget->focusPolicy() & Qt::ClickFocus) && !widget->hasFocus();
+            if (refusedPress_) return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease && refusedPress_) {
+            refusedPress_ = false;
+            return true;
+        }
         if (event->type() == QEvent::FocusIn && !life_.expired() && control_->CanFocus() &&
             control_->form().ActiveControl() != control_) {
             try {
@@ -141,6 +156,7 @@ private:
     std::function<void()> refresh_;
     int id_ = 0;
     bool refreshing_ = false;
+    bool refusedPress_ = false;
 };
 
 // Sends typed characters to a text model, so KeyPress, Locked, MaxLength and the mask decide what is typed.
@@ -150,7 +166,9 @@ public:
         edit->installEventFilter(this);
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress || life_.expired()) return QObject::eventFilter(watched, event);
+        if (life_.expired()) return QObject::eventFilter(watched, event);
+        if (KeepsFocusSelection(event)) return true;
+        if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
         auto* key = static_cast<QKeyEvent*>(event);
         int16_t ascii = 0;
         if (key->key() == Qt::Key_Backspace)
@@ -168,9 +186,35 @@ public:
     }
 
 private:
+    // A click that gives the box the focus leaves the selection its GotFocus made (the whole text, where the
+    // window selects it on entry) instead of putting the caret at the click: the press, the drag and the release
+    // of that click are taken here.
+    bool KeepsFocusSelection(const QEvent* event) {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            focusingClick_ = static_cast<const QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+            return false;
+        case QEvent::MouseButtonPress:
+            keepSelection_ = focusingClick_ && box_->SelLength() > 0;
+            focusingClick_ = false;
+            return keepSelection_;
+        case QEvent::MouseMove:
+            return keepSelection_;
+        case QEvent::MouseButtonRelease: {
+            const bool kept = keepSelection_;
+            keepSelection_ = false;
+            return kept;
+        }
+        default:
+            return false;
+        }
+    }
+
     TextBox* box_;
     std::weak_ptr<int> life_;
     QLineEdit* edit_;
+    bool focusingClick_ = false;
+    bool keepSelection_ = false;
 };
 
 Qt::Alignment ToAlignment(int alignment) {
@@ -247,13 +291,68 @@ QWidget* TextWidget(TextBox& box, QWidget* parent) {
     return edit;
 }
 
+// The window of a control's widget: the form's own top widget (inside a child window's frame too).
+QWidget* FormWidgetOf(const Control& control, QWidget* w) {
+    while (w->parentWidget() && w->objectName() != control.form().Name())
+        w = w->parentWidget();
+    return w;
+}
+
+// A label's access key moves the focus to the control after it in tab order, as the platform's does.
+void LabelAccessKey(Label& label, QLabel* w, QShortcut* shortcut) {
+    QObject::connect(shortcut, &QShortcut::activated, w, WhileAlive(label, [&label, w] {
+        Control* next = NextInTabOrder(label.form(), label);
+        if (QWidget* target = next ? FormWidgetOf(label, w)->findChild<QWidget*>(next->objectName()) : nullptr)
+            ActByKey(*next, target, [] {});
+    }));
+}
+
+// A click on a label reaches its model: Click when the left button comes up over the label it went down on,
+// DblClick on a double click (whose own release clicks no more). The label takes the mouse, not its window.
+class LabelMouse : public QObject {
+public:
+    LabelMouse(Label& label, QWidget* w) : QObject(w), label_(label), life_(label.LifeToken()) {
+        w->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        // A label inside a disabled container takes no clicks (its filter sees them before Qt drops them).
+        if (life_.expired() || !static_cast<QWidget*>(watched)->isEnabled() ||
+            (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+             type != QEvent::MouseButtonDblClick))
+            return false;
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton) return true;
+        if (type == QEvent::MouseButtonPress) {
+            pressed_ = true;
+        } else if (type == QEvent::MouseButtonDblClick) {
+            pressed_ = false;
+            label_.UserDblClick();
+        } else if (pressed_) {
+            pressed_ = false;
+            if (static_cast<QWidget*>(watched)->rect().contains(mouse->position().toPoint())) label_.UserClick();
+        }
+        return true;
+    }
+
+private:
+    Label& label_;
+    std::weak_ptr<int> life_;
+    bool pressed_ = false;
+};
+
 QWidget* LabelWidget(Label& label, QWidget* parent) {
     auto* w = new QLabel(parent);
     w->setTextFormat(Qt::PlainText);
-    BindRefresh(label, w, [&label, w] {
+    auto* accessKey = new QShortcut(w);
+    LabelAccessKey(label, w, accessKey);
+    new LabelMouse(label, w);
+    BindRefresh(label, w, [&label, w, accessKey] {
         ApplyCommon(label, w);
+        // Only a caption takes an access key; a label showing data shows its "&" as it stands.
+        accessKey->setKey(label.UseMnemonic() ? QKeySequence::mnemonic(label.Caption()) : QKeySequence());
         if (label.Picture().isEmpty()) {
-            w->setText(PlainCaption(label.Caption()));
+            w->setText(label.UseMnemonic() ? PlainCaption(label.Caption()) : ShownLines(label.Caption()));
         } else {
             const QSize size = label.Width() > 0 && label.Height() > 0
                                    ? QSize(TwipsToPixelsX(label.Width()), TwipsToPixelsY(label.Height()))
@@ -362,9 +461,32 @@ QWidget* ListWidget(ListBox& list, QWidget* parent) {
     return w;
 }
 
+// A button's access key ("&Test") acts as ActByKey says, not as Qt's click that leaves the focus where it is.
+class AccessKey : public QObject {
+public:
+    AccessKey(Control& control, QWidget* w, std::function<void()> act)
+        : QObject(w), control_(control), life_(control.LifeToken()), widget_(w), act_(std::move(act)) {
+        w->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        // Two controls with one access key: Qt moves the focus between them, as the platform does.
+        if (event->type() != QEvent::Shortcut || life_.expired() || static_cast<QShortcutEvent*>(event)->isAmbiguous())
+            return false;
+        ActByKey(control_, widget_, act_);
+        return true;
+    }
+
+private:
+    Control& control_;
+    std::weak_ptr<int> life_;
+    QWidget* widget_;
+    std::function<void()> act_;
+};
+
 QWidget* CheckWidget(CheckBox& check, QWidget* parent) {
     auto* w = new QCheckBox(parent);
     w->setTristate(true);
+    new AccessKey(check, w, [&check] { check.UserClick(); });
     QObject::connect(w, &QCheckBox::clicked, w, WhileAlive(check, [&check] { check.UserClick(); }));
     BindRefresh(check, w, [&check, w] {
         ApplyCommon(check, w);
@@ -379,6 +501,7 @@ QWidget* CheckWidget(CheckBox& check, QWidget* parent) {
 QWidget* OptionWidget(OptionButton& option, QWidget* parent) {
     auto* w = new QRadioButton(parent);
     w->setAutoExclusive(false); // the models keep the group
+    new AccessKey(option, w, [&option] { option.UserClick(); });
     QObject::connect(w, &QRadioButton::clicked, w, WhileAlive(option, [&option] { option.UserClick(); }));
     BindRefresh(option, w, [&option, w] {
         ApplyCommon(option, w);
@@ -395,19 +518,30 @@ public:
         w->setMouseTracking(true);
         w->installEventFilter(this);
     }
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
-        if (life_.expired() ||
-            (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseMove))
+        if (life_.expired()) return false;
+        // A window that comes up while the button is held (a message) takes the release: the press ends here.
+        if (type == QEvent::WindowDeactivate && held_) {
+            held_ = false;
+            const QPoint at = static_cast<QWidget*>(watched)->mapFromGlobal(QCursor::pos());
+            button_.UserMouseUp(1, 0, PixelsToTwipsX(at.x()), PixelsToTwipsY(at.y()));
+            return false;
+        }
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseMove)
             return false;
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const MouseArgs m = MouseArgsOf(*mouse, mouse->position().toPoint());
-        if (type == QEvent::MouseButtonPress)
+        if (type == QEvent::MouseButtonPress) {
+            held_ = true;
             button_.UserMouseDown(m.button, m.shift, m.x, m.y);
-        else if (type == QEvent::MouseButtonRelease)
+        } else if (type == QEvent::MouseButtonRelease) {
+            if (!held_) return false; // the press ended already
+            held_ = false;
             button_.UserMouseUp(m.button, m.shift, m.x, m.y);
-        else
+        } else {
             button_.UserMouseMove(ButtonsHeld(*mouse), m.shift, m.x, m.y);
+        }
         return false;
     }
 
@@ -419,12 +553,14 @@ private:
     }
     CommandButton& button_;
     std::weak_ptr<int> life_;
+    bool held_ = false;
 };
 
 QWidget* ButtonWidget(CommandButton& button, QWidget* parent) {
     auto* w = new QPushButton(parent);
     w->setAutoDefault(false);
     new ButtonMouse(button, w);
+    new AccessKey(button, w, [&button] { button.UserClick(); });
     QObject::connect(w, &QPushButton::clicked, w, WhileAlive(button, [&button] { button.UserClick(); }));
     BindRefresh(button, w, [&button, w] {
         ApplyCommon(button, w);
@@ -446,6 +582,9 @@ QWidget* FrameWidget(Frame& frame, QWidget* parent) {
 
 QWidget* TabWidget(TabStrip& strip, QWidget* parent) {
     auto* w = new QTabWidget(parent);
+    // The tab strip is no focus target of its form, so its tabs take no focus.
+    w->setFocusPolicy(Qt::NoFocus);
+    w->tabBar()->setFocusPolicy(Qt::NoFocus);
     QObject::connect(w, &QTabWidget::currentChanged, w, [&strip, life = strip.LifeToken()](int page) {
         if (!life.expired()) strip.UserSelectTab(page);
     });
@@ -466,6 +605,25 @@ QWidget* TabWidget(TabStrip& strip, QWidget* parent) {
     return w;
 }
 
+// The up and down keys on a focused up-down step it as its arrows do.
+class ArrowKeys : public QObject {
+public:
+    ArrowKeys(UpDown& updown, QWidget* w) : QObject(w), updown_(updown), life_(updown.LifeToken()) {
+        w->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || life_.expired()) return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up) updown_.UserUp();
+        else if (key == Qt::Key_Down) updown_.UserDown();
+        return key == Qt::Key_Up || key == Qt::Key_Down;
+    }
+
+private:
+    UpDown& updown_;
+    std::weak_ptr<int> life_;
+};
+
 QWidget* UpDownWidget(UpDown& updown, QWidget* parent) {
     auto* w = new QWidget(parent);
     auto* layout = new QVBoxLayout(w);
@@ -479,6 +637,11 @@ QWidget* UpDownWidget(UpDown& updown, QWidget* parent) {
     down->setArrowType(Qt::DownArrow);
     layout->addWidget(up);
     layout->addWidget(down);
+    // The control takes the focus as one Tab stop, and steps by the arrow keys; its arrows take none.
+    w->setFocusPolicy(Qt::TabFocus);
+    up->setFocusPolicy(Qt::NoFocus);
+    down->setFocusPolicy(Qt::NoFocus);
+    new ArrowKeys(updown, w);
     QObject::connect(up, &QToolButton::clicked, w, WhileAlive(updown, [&updown] { updown.UserUp(); }));
     QObject::connect(down, &QToolButton::clicked, w, WhileAlive(updown, [&updown] { updown.UserDown(); }));
     BindRefresh(updown, w, [&updown, w] { ApplyCommon(updown, w); });
@@ -539,8 +702,21 @@ QString PlainCaption(const QString& caption) {
         if (caption[i] == '&' && i + 1 < caption.size()) ++i;
         out += caption[i];
     }
+    return ShownLines(out);
+}
+
+QString ShownLines(QString text) {
     // A carriage return alone breaks the line too, as CR LF and LF do.
-    return out.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+void ActByKey(Control& control, QWidget* widget, const std::function<void()>& act, bool whateverTheFocus) {
+    if (!control.CanFocus()) return;
+    const std::weak_ptr<int> life = control.LifeToken();
+    // The focus moves on screen first, so that the widget left ends its work (a grid's cell editor writes its
+    // cell) before the models follow with Validate, LostFocus and GotFocus.
+    widget->setFocus(Qt::ShortcutFocusReason);
+    if (!life.expired() && (whateverTheFocus || control.form().ActiveControl() == &control)) act();
 }
 
 void BindRefresh(Control& control, QWidget* widget, std::function<void()> refresh) {
@@ -574,22 +750,34 @@ void ApplyCommon(const Control& control, QWidget* widget) {
     // Only colours of their own are applied; system colours leave the style's palette.
     const bool ownFore = !(control.ForeColor() & 0x80000000u);
     const bool ownBack = !(control.BackColor() & 0x80000000u);
-    if (ownFore || ownBack || widget->testAttribute(Qt::WA_SetPalette)) {
-        QPalette palette = widget->parentWidget() ? widget->parentWidget()->palette() : QPalette();
-        // The own fore colour is for the active and inactive states only: a disabled control draws its text
-        // greyed whatever its colour, as the style greys it.
-        if (ownFore)
-            for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-                for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-                    palette.setColor(group, role, ToQColor(control.ForeColor()));
-        if (ownBack) {
-            palette.setColor(QPalette::Window, ToQColor(control.BackColor()));
-            palette.setColor(QPalette::Base, ToQColor(control.BackColor()));
-            palette.setColor(QPalette::Button, ToQColor(control.BackColor()));
-        }
-        widget->setPalette(palette);
-        widget->setAutoFillBackground(ownBack);
+    QPalette palette = widget->parentWidget() ? widget->parentWidget()->palette() : QApplication::palette(widget);
+    // The own fore colour is for the active and inactive states only: a disabled control draws its text
+    // greyed whatever its colour, as the style greys it.
+    if (ownFore)
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                palette.setColor(group, role, ToQColor(control.ForeColor()));
+    // Qt draws the children of a disabled widget disabled. Only a control that is itself disabled is drawn
+    // greyed: one that is enabled inside a disabled container (which stops its input) looks as it does enabled.
+    const QPalette style = QApplication::palette(widget);
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto r = QPalette::ColorRole(role);
+        palette.setColor(QPalette::Disabled, r,
+                         control.Enabled() ? palette.color(QPalette::Active, r) : style.color(QPalette::Disabled, r));
     }
+    if (ownBack) {
+        const QColor back = ToQColor(control.BackColor());
+        palette.setColor(QPalette::Window, back);
+        palette.setColor(QPalette::Base, back);
+        palette.setColor(QPalette::Button, back);
+        // The greyed text of a disabled control stays readable on a light back colour of its own
+        // (the style's grey nearly matches a light grey back).
+        if (!control.Enabled() && back.lightness() >= 128)
+            for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                palette.setColor(QPalette::Disabled, role, back.darker(250));
+    }
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(ownBack);
 }
 
 QWidget* CreateControlWidget(Control& control, QWidget* parent) {

@@ -8,10 +8,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -33,7 +36,8 @@ bool PrinterMakesCopies(const QPrinter& printer) {
     return printer.outputFormat() == QPrinter::NativeFormat && printer.supportsMultipleCopies();
 }
 
-// The non-modal preview: its own printer and the rows it was given, drawn again on each request.
+// The non-modal preview: its own printer and the rows it was given, drawn again on each request, with
+// buttons of its own to print, zoom, turn the pages and close it.
 class PreviewWindow : public QWidget {
 public:
     PreviewWindow(ReportData data, const QString& title) : data_(std::move(data)), printer_(QPrinter::ScreenResolution) {
@@ -42,17 +46,71 @@ public:
         PreparePrinter(printer_, data_.definition);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto* view = new QPrintPreviewWidget(&printer_, this);
-        view->setObjectName(QStringLiteral("previewPages"));
-        layout->addWidget(view);
-        connect(view, &QPrintPreviewWidget::paintRequested, this,
+        layout->setSpacing(0);
+        auto* bar = new QHBoxLayout;
+        bar->setContentsMargins(6, 4, 6, 4);
+        layout->addLayout(bar);
+        view_ = new QPrintPreviewWidget(&printer_, this);
+        view_->setObjectName(QStringLiteral("previewPages"));
+        layout->addWidget(view_, 1);
+
+        const auto button = [&](const char* name, const QString& caption, auto action) {
+            auto* b = new QPushButton(caption, this);
+            b->setObjectName(QLatin1String(name));
+            b->setAutoDefault(false);
+            bar->addWidget(b);
+            connect(b, &QPushButton::clicked, this, action);
+            return b;
+        };
+        button("btnPrint", QStringLiteral("&Print..."), [this] { Print(); });
+        button("btnZoomIn", QStringLiteral("Zoom &In"), [this] { view_->zoomIn(); });
+        button("btnZoomOut", QStringLiteral("Zoom &Out"), [this] { view_->zoomOut(); });
+        previous_ = button("btnPreviousPage", QStringLiteral("P&revious Page"),
+                           [this] { TurnTo(view_->currentPage() - 1); });
+        next_ = button("btnNextPage", QStringLiteral("&Next Page"),
+                       [this] { TurnTo(view_->currentPage() + 1); });
+        page_ = new QLabel(this);
+        page_->setObjectName(QStringLiteral("lblPage"));
+        bar->addWidget(page_);
+        bar->addStretch(1);
+        button("btnClose", QStringLiteral("&Close"), [this] { close(); });
+
+        connect(view_, &QPrintPreviewWidget::paintRequested, this,
                 [this](QPrinter* printer) { RenderReport(*printer, data_, 1); });
-        view->fitToWidth();
+        connect(view_, &QPrintPreviewWidget::previewChanged, this, [this] { ShowPage(); });
+        view_->fitToWidth();
+        ShowPage();
     }
 
 private:
+    // "Page n of m", and the page buttons where there is a page to turn to.
+    void ShowPage() {
+        const int page = view_->currentPage();
+        const int pages = view_->pageCount();
+        page_->setText(pages > 0 ? QStringLiteral("Page %1 of %2").arg(page).arg(pages) : QString());
+        previous_->setEnabled(page > 1);
+        next_->setEnabled(page < pages);
+    }
+    void TurnTo(int page) {
+        view_->setCurrentPage(page);
+        ShowPage();
+    }
+    // The report on a printer chosen in the printer dialog.
+    void Print() {
+        QPrinter printer(QPrinter::HighResolution);
+        PreparePrinter(printer, data_.definition);
+        PrinterDialog dialog(printer);
+        if (Prompts().showModal(dialog) != 1) return;
+        if (!RenderReport(printer, data_, 1))
+            Prompts().messageBox(QStringLiteral("The printer could not be started."), 48, windowTitle());
+    }
+
     ReportData data_;
     QPrinter printer_;
+    QPrintPreviewWidget* view_ = nullptr;
+    QPushButton* previous_ = nullptr;
+    QPushButton* next_ = nullptr;
+    QLabel* page_ = nullptr;
 };
 
 } // namespace
@@ -81,6 +139,7 @@ void ReportControl::SetFormulas(int index, const QString& text) { formulas_[inde
 ReportData ReportControl::ReadReport() const {
     ReportData data;
     data.definition = ReadReportDefinition(ReportFileName);
+    data.printed = QDate::currentDate();
     for (const auto& [index, text] : formulas_)
         if (const auto formula = ParseFormula(text)) data.formulas.insert(formula->first, formula->second);
 

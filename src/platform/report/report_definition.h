@@ -12,11 +12,12 @@
 //     "pageHeader": ["{Facility}", "Project: {Project}"],
 //     "group": {"field": "VT Roll", "header": "VT Roll {VT Roll}", "footer": "Total {Total Reel Time}"},
 //     "columns": [{"heading": "Event", "field": "Event Number", "width": 6, "align": "right"}],
-//     "pageFooter": ["Page {Page}"]
+//     "pageFooter": ["Printed {Date}   Page {Page} of {Pages}"]
 //   }
 //
 // Texts may name a formula ({Facility}), a field of the rows ({VT Roll}: the group's first row in a
-// group header, its last row in a group footer) or {Page}. Column widths are relative: the columns
+// group header, its last row in a group footer), {Page}, {Pages} (the page count) or {Date} (the date
+// printed); a page header line that comes out empty is left out. Column widths are relative: the columns
 // share the page's width in proportion to them.
 
 #include <QString>

@@ -23,17 +23,30 @@ QString FieldText(const ReportData& data, int row, const QString& name) {
     return ValueText(data.rows[size_t(row)].value(field));
 }
 
-// A text of the definition with its names filled in: formulas, then fields of the row, then the page.
-QString Fill(const ReportData& data, const QString& text, int row, int page) {
+// A text of the definition with its names filled in: formulas, then the page, the page count and the
+// printed date, then fields of the row.
+QString Fill(const ReportData& data, const QString& text, int row, int page, int pages) {
     return Substitute(text, [&](const QString& name) -> std::optional<QString> {
         if (data.formulas.contains(name)) return data.formulas.value(name);
-        if (name.compare(QLatin1String("Page"), Qt::CaseInsensitive) == 0) return QString::number(page);
+        const auto is = [&name](const char* what) { return name.compare(QLatin1String(what), Qt::CaseInsensitive) == 0; };
+        if (is("Page")) return QString::number(page);
+        if (is("Pages")) return QString::number(pages);
+        if (is("Date")) return ValueText(data.printed);
         if (FieldIndex(data, name) >= 0) return FieldText(data, row, name);
         return std::nullopt;
     });
 }
 
 } // namespace
+
+QStringList PageHeaderLines(const ReportData& data, int row, int page, int pages) {
+    QStringList lines;
+    for (const QString& header : data.definition.pageHeader) {
+        const QString text = Fill(data, header, row, page, pages);
+        if (!text.trimmed().isEmpty()) lines << text;
+    }
+    return lines;
+}
 
 std::optional<std::pair<QString, QString>> ParseFormula(const QString& text) {
     const int equals = text.indexOf(QLatin1Char('='));
@@ -131,7 +144,9 @@ bool RenderReport(QPagedPaintDevice& device, const ReportData& data, int copies)
     const int bodyLines = (height - (headerLines + footerLines) * lineHeight) / lineHeight;
     const std::vector<ReportPage> pages = Paginate(data, bodyLines);
 
-    // The columns share the width in proportion to their widths.
+    // The columns share the width in proportion to their widths; two characters' room stays clear between
+    // neighbours, so a right-aligned number never runs into the text of the next column.
+    const int gap = 2 * metrics.averageCharWidth();
     double total = 0;
     for (const ReportColumn& c : def.columns)
         total += c.width;
@@ -139,7 +154,7 @@ bool RenderReport(QPagedPaintDevice& device, const ReportData& data, int copies)
     double x = 0;
     for (const ReportColumn& c : def.columns) {
         const double w = c.width / total * width;
-        columnRects.emplace_back(int(x), 0, int(w) - lineHeight / 4, lineHeight);
+        columnRects.emplace_back(int(x), 0, std::max(int(w) - gap, 1), lineHeight);
         x += w;
     }
     const auto alignment = [](int align) {
@@ -159,10 +174,14 @@ bool RenderReport(QPagedPaintDevice& device, const ReportData& data, int copies)
             firstPage = false;
             const int pageNumber = int(p) + 1;
             const int pageRow = pages[p].empty() ? 0 : pages[p].front().row;
+            const auto fill = [&](const QString& text, int row) {
+                return Fill(data, text, row, pageNumber, int(pages.size()));
+            };
             int y = 0;
-            for (int i = 0; i < def.pageHeader.size(); ++i, y += lineHeight)
-                textLine(y, Fill(data, def.pageHeader[i], pageRow, pageNumber), i == 0 ? bold : font);
-            if (!def.pageHeader.isEmpty()) y += lineHeight;
+            const QStringList header = PageHeaderLines(data, pageRow, pageNumber, int(pages.size()));
+            for (int i = 0; i < header.size(); ++i, y += lineHeight)
+                textLine(y, header[i], i == 0 ? bold : font);
+            if (!header.isEmpty()) y += lineHeight;
             painter.setFont(bold);
             for (size_t c = 0; c < def.columns.size(); ++c)
                 painter.drawText(columnRects[c].translated(0, y), alignment(def.columns[c].align),
@@ -173,10 +192,10 @@ bool RenderReport(QPagedPaintDevice& device, const ReportData& data, int copies)
             for (const BodyLine& line : pages[p]) {
                 switch (line.kind) {
                 case BodyLine::GroupHeader:
-                    textLine(y, Fill(data, def.groupHeader, line.row, pageNumber), bold);
+                    textLine(y, fill(def.groupHeader, line.row), bold);
                     break;
                 case BodyLine::GroupFooter:
-                    textLine(y, Fill(data, def.groupFooter, line.row, pageNumber), bold);
+                    textLine(y, fill(def.groupFooter, line.row), bold);
                     break;
                 case BodyLine::Row: {
                     painter.setFont(font);
@@ -196,7 +215,7 @@ bool RenderReport(QPagedPaintDevice& device, const ReportData& data, int copies)
 
             y = height - int(def.pageFooter.size()) * lineHeight;
             for (const QString& footer : def.pageFooter) {
-                textLine(y, Fill(data, footer, pageRow, pageNumber), font);
+                textLine(y, fill(footer, pageRow), font);
                 y += lineHeight;
             }
         }

@@ -3,6 +3,7 @@
 // A report's rows as read, laid out in pages and drawn with a painter. Pure over its data: the
 // same pages go to the preview, a printer or a PDF file.
 
+#include <QDate>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -18,12 +19,14 @@ class QPagedPaintDevice;
 
 namespace strovel::report {
 
-// What a print call read: the definition, the formula values by name and the rows of its query.
+// What a print call read: the definition, the formula values by name, the rows of its query and the day
+// it was read (the report's printed date).
 struct ReportData {
     ReportDefinition definition;
     QMap<QString, QString> formulas;
     QStringList fieldNames;
     std::vector<QVariantList> rows;
+    QDate printed;
 };
 
 // One line of a page's body.
@@ -46,6 +49,10 @@ std::optional<std::pair<QString, QString>> ParseFormula(const QString& text);
 
 // Replaces every {Name} of the text by what `lookup` gives for the name; names it does not know stay.
 QString Substitute(const QString& text, const std::function<std::optional<QString>(const QString&)>& lookup);
+
+// The page header's lines of a page as printed: filled in ({Page} the page, {Pages} the page count, {Date}
+// the printed date, fields from `row`), a line left empty (no facility name set) left out.
+QStringList PageHeaderLines(const ReportData& data, int row, int page, int pages);
 
 // A field value as the report shows it: dates as MM/dd/yy, Yes/No as "Yes"/"No", Null as "".
 QString ValueText(const QVariant& value);

@@ -1,0 +1,168 @@
+// What the operator sees and clicks on drawn windows: texts that are data, windows brought forward, controls in
+// disabled containers, clicks on labels.
+#include "platform/controls/controls.h"
+#include "platform/pump.h"
+#include "support/window_driver.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <gtest/gtest.h>
+
+using namespace strovel;
+using namespace strovel::controls;
+using namespace strovel::test;
+
+namespace {
+
+class frmPanel : public Form {
+public:
+    Label lblCaption{*this, "lblCaption"};
+    Label lblName{*this, "lblName"};
+    Frame fraCodes{*this, "fraCodes"};
+    Label lblCode{*this, "lblCode", &fraCodes};
+    Label lblOff{*this, "lblOff", &fraCodes};
+    TextBox txtPanel{*this, "txtPanel", &fraCodes};
+    CommandButton btnGo{*this, "btnGo", &fraCodes};
+    std::vector<QString> log;
+
+    explicit frmPanel(const QString& name = "frmPanel", FormKind kind = FormKind::Window) : Form(name, kind) {
+        lblCaption.Move(120, 60, 2400, 255);
+        lblName.Move(120, 360, 2400, 255);
+        lblName.SetUseMnemonic(false);
+        fraCodes.Move(120, 720, 4800, 1800);
+        lblCode.Move(120, 300, 1200, 300);
+        lblCode.SetForeColor(0x0000FF); // red
+        lblCode.SetCaption("01:00:00:00");
+        lblOff.Move(1440, 300, 1200, 300);
+        lblOff.SetCaption("Lock");
+        lblOff.SetEnabled(false);
+        txtPanel.Move(120, 720, 1200, 315);
+        txtPanel.SetText("Comm");
+        txtPanel.SetLocked(true);
+        btnGo.Move(1440, 720, 1200, 375);
+        btnGo.SetCaption("Go");
+        Move(0, 0, 5400, 3000);
+        btnGo.Click = [this] { log.push_back("Go"); };
+        lblCode.Click = [this] { log.push_back("Click"); };
+        lblCode.DblClick = [this] { log.push_back("DblClick"); };
+    }
+};
+
+} // namespace
+
+// A caption marks its access letter with "&"; a label that shows data shows "&" as it stands.
+TEST(DrawnWindows, DataLabelsShowTheirAmpersands) {
+    OnScreen screen;
+    frmPanel f;
+    WindowDriver w(f);
+    const struct {
+        const char* caption;
+        const char* asCaption;
+        const char* asData;
+    } cases[] = {
+        {"&Target Filename:", "Target Filename:", "&Target Filename:"},
+        {"R&D Bay", "RD Bay", "R&D Bay"},
+        {"Values must begin with '&H'", "Values must begin with 'H'", "Values must begin with '&H'"},
+        {"Slide In && Out", "Slide In & Out", "Slide In && Out"},
+        {"A\r\nB\rC", "A\nB\nC", "A\nB\nC"},
+    };
+    for (const auto& c : cases) {
+        f.lblCaption.SetCaption(c.caption);
+        f.lblName.SetCaption(c.caption);
+        EXPECT_EQ(w.text("lblCaption"), c.asCaption);
+        EXPECT_EQ(w.text("lblName"), c.asData);
+    }
+    f.UnloadForm();
+}
+
+// A disabled container stops the input to its controls but draws them as they are; a control that is itself
+// disabled is drawn greyed.
+TEST(DrawnWindows, ADisabledContainerStopsInputWithoutGreyingItsControls) {
+    OnScreen screen;
+    frmPanel f;
+    WindowDriver w(f);
+    f.fraCodes.SetEnabled(false);
+    for (const char* name : {"lblCode", "txtPanel", "btnGo"}) {
+        EXPECT_FALSE(w.enabled(name)) << name;
+        EXPECT_FALSE(w.greyed(name)) << name;
+    }
+    EXPECT_EQ(w.foreColor("lblCode"), QColor(Qt::red));
+    EXPECT_EQ(w.foreColor("txtPanel"), QApplication::palette().color(QPalette::Active, QPalette::Text));
+    EXPECT_TRUE(w.greyed("lblOff"));
+    w.click("btnGo").click("lblCode");
+    EXPECT_TRUE(f.log.empty());
+
+    f.fraCodes.SetEnabled(true);
+    EXPECT_TRUE(w.greyed("lblOff"));
+    w.click("btnGo").click("lblCode");
+    EXPECT_EQ(f.log, (std::vector<QString>{"Go", "Click"}));
+    f.UnloadForm();
+}
+
+// A click on a label is its Click, a double click its DblClick; a label that is off takes neither.
+TEST(DrawnWindows, LabelsTakeClicksAndDoubleClicks) {
+    OnScreen screen;
+    frmPanel f;
+    WindowDriver w(f);
+    w.click("lblCode");
+    EXPECT_EQ(f.log, std::vector<QString>{"Click"});
+    f.log.clear();
+    w.doubleClick("lblCode");
+    EXPECT_NE(std::find(f.log.begin(), f.log.end(), "DblClick"), f.log.end());
+    f.log.clear();
+    f.lblCode.SetEnabled(false);
+    w.click("lblCode").doubleClick("lblCode");
+    EXPECT_TRUE(f.log.empty());
+    f.UnloadForm();
+}
+
+// Showing a window that is open behind another, or hidden, brings it forward as the active window: a child
+// window in the main window's area, and a window of its own.
+TEST(DrawnWindows, ShowingAnOpenWindowBringsItForward) {
+    OnScreen screen;
+    {
+        Form frmMain("frmMain", FormKind::MdiParent);
+        Menu mnuWindow{frmMain, "mnuWindow", "&Window"};
+        Menu mnuWindowFirst{frmMain, "mnuWindowFirst", "&First", &mnuWindow};
+        frmPanel first("frmFirst", FormKind::MdiChild);
+        frmPanel second("frmSecond", FormKind::MdiChild);
+        first.Move(0, 0, 5400, 3000);
+        second.Move(600, 600, 5400, 3000);
+        mnuWindowFirst.SetShortcut("Ctrl+P");
+        mnuWindowFirst.Click = [&] { first.Show(); };
+        frmMain.Move(0, 0, 12000, 9000);
+        WindowDriver main(frmMain);
+        first.Show();
+        second.Show();
+        QMdiArea* area = screen.host().ViewOf(frmMain)->mdiArea();
+        const auto frameOf = [&](Form& child) {
+            return qobject_cast<QMdiSubWindow*>(screen.host().ViewOf(child)->widget()->parentWidget());
+        };
+        ASSERT_EQ(area->activeSubWindow(), frameOf(second));
+        main.ctrl('p');
+        EXPECT_EQ(area->activeSubWindow(), frameOf(first)) << "behind another";
+        first.Hide();
+        second.Show();
+        main.ctrl('p');
+        EXPECT_TRUE(frameOf(first)->isVisible()) << "hidden";
+        EXPECT_EQ(area->activeSubWindow(), frameOf(first)) << "hidden";
+        EXPECT_TRUE(first.UnloadForm());
+        EXPECT_TRUE(second.UnloadForm());
+        EXPECT_TRUE(frmMain.UnloadForm());
+    }
+    {
+        frmPanel one("frmOne");
+        frmPanel two("frmTwo");
+        WindowDriver w1(one);
+        WindowDriver w2(two);
+        ASSERT_EQ(QApplication::activeWindow(), w2.window());
+        one.Show();
+        PumpEvents();
+        EXPECT_EQ(QApplication::activeWindow(), w1.window());
+        one.UnloadForm();
+        two.UnloadForm();
+    }
+    PumpEvents();
+}

@@ -1,0 +1,181 @@
+// Keys and the mouse on a drawn window act as on the platform: a key that presses a control moves the focus to it
+// first, a refusal in LostFocus shows once per leaving, and a press that a message took ends there.
+#include "platform/controls/controls.h"
+#include "support/scripted_prompts.h"
+#include "support/window_driver.h"
+
+#include <gtest/gtest.h>
+
+using namespace strovel;
+using namespace strovel::controls;
+using namespace strovel::test;
+
+namespace {
+
+// A box that refuses an apostrophe when it is left (a message, then the focus back), two buttons and a check box.
+class frmKeys : public Form {
+public:
+    TextBox txtName{*this, "txtName"};
+    CheckBox chkKeep{*this, "chkKeep"};
+    CommandButton btnOK{*this, "btnOK"};
+    CommandButton btnCancel{*this, "btnCancel"};
+    CommandButton btnHold{*this, "btnHold"};
+    QStringList log;
+
+    frmKeys() : Form("frmKeys", FormKind::Dialog) {
+        txtName.Move(120, 120, 2400, 315);
+        chkKeep.Move(120, 540, 2400, 315);
+        chkKeep.SetCaption("&Keep");
+        btnOK.Move(120, 960, 900, 375);
+        btnOK.SetCaption("&OK");
+        btnOK.SetDefault(true);
+        btnCancel.Move(1080, 960, 900, 375);
+        btnCancel.SetCaption("Cancel");
+        btnCancel.SetCancel(true);
+        btnHold.Move(2040, 960, 900, 375);
+        btnHold.SetCaption("Hold");
+        Move(0, 0, 3300, 1800);
+        txtName.LostFocus = [this] {
+            log.push_back("left " + txtName.Text());
+            if (!txtName.Text().contains('\'')) return;
+            Prompts().messageBox("No apostrophes.", vbExclamation, "Check");
+            txtName.SetFocus();
+        };
+        chkKeep.Click = [this] { log.push_back("keep"); };
+        btnOK.Click = [this] { log.push_back("OK"); };
+        btnCancel.Click = [this] { log.push_back("Cancel"); };
+    }
+};
+
+struct KeyCase {
+    const char* how;
+    std::function<void(WindowDriver&)> act;
+    QStringList log;
+};
+
+TEST(KeysAndFocus, AKeyThatPressesAControlLeavesTheBoxFirst) {
+    const KeyCase cases[] = {
+        {"access key", [](WindowDriver& w) { w.alt('o'); }, {"left ab", "OK"}},
+        {"check box access key", [](WindowDriver& w) { w.alt('k'); }, {"left ab", "keep"}},
+        {"Enter", [](WindowDriver& w) { w.enter(); }, {"left ab", "OK"}},
+        {"Esc", [](WindowDriver& w) { w.esc(); }, {"left ab", "Cancel"}},
+    };
+    OnScreen screen;
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.how);
+        frmKeys f;
+        WindowDriver w(f);
+        w.click("txtName").type("ab");
+        c.act(w);
+        EXPECT_EQ(f.log, c.log);
+        f.UnloadForm();
+    }
+}
+
+TEST(KeysAndFocus, ARefusalShowsOncePerLeavingAndOnlyEscActsAfterIt) {
+    const KeyCase cases[] = {
+        {"click on a button", [](WindowDriver& w) { w.click("btnOK"); }, {"left it's"}},
+        {"click on a check box", [](WindowDriver& w) { w.click("chkKeep"); }, {"left it's"}},
+        {"access key", [](WindowDriver& w) { w.alt('o'); }, {"left it's"}},
+        {"Enter", [](WindowDriver& w) { w.enter(); }, {"left it's"}},
+        {"Esc", [](WindowDriver& w) { w.esc(); }, {"left it's", "Cancel"}},
+    };
+    OnScreen screen;
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.how);
+        ScriptedPrompts prompts;
+        prompts.answerMessage(vbOK, "No apostrophes.");
+        frmKeys f;
+        WindowDriver w(f);
+        w.click("txtName").type("it's");
+        c.act(w);
+        EXPECT_EQ(f.log, c.log);
+        EXPECT_EQ(prompts.asked().size(), 1u);
+        EXPECT_EQ(f.chkKeep.Value(), vbUnchecked);
+        EXPECT_EQ(w.focused(), "txtName");
+        f.UnloadForm();
+    }
+}
+
+// A message that comes up while a button is held takes the release: the button's press ends then.
+TEST(KeysAndFocus, AReleaseThatWentToAMessageEndsThePress) {
+    OnScreen screen;
+    ScriptedPrompts prompts;
+    frmKeys f;
+    frmKeys note;
+    f.btnHold.MouseDown = [&](int, int, double, double) {
+        f.log.push_back("down");
+        note.Show(vbModal);
+    };
+    f.btnHold.MouseUp = [&](int, int, double, double) { f.log.push_back("up"); };
+    note.btnCancel.Click = [&] { note.Hide(); };
+    prompts.answerWindow("frmKeys", [](ModalWindow& window) {
+        return DriveModal(window, [](WindowDriver& m) { m.click("btnCancel"); });
+    });
+    WindowDriver w(f);
+    w.press("btnHold");
+    EXPECT_EQ(f.log, (QStringList{"left ", "down", "up"}));
+    w.release("btnHold");
+    EXPECT_EQ(f.log, (QStringList{"left ", "down", "up"})) << "one release";
+}
+
+// Boxes whose text is selected when they get the focus, as many windows do.
+class frmNumbers : public Form {
+public:
+    Label lblA{*this, "lblA"};
+    TextBox txtA{*this, "txtA"};
+    Label lblB{*this, "lblB"};
+    TextBox txtB{*this, "txtB"};
+
+    frmNumbers() : Form("frmNumbers", FormKind::Dialog) {
+        lblA.SetCaption("&A:");
+        lblA.Move(120, 120, 600, 255);
+        txtA.Move(840, 120, 1500, 315);
+        lblB.SetCaption("&B:");
+        lblB.Move(120, 540, 600, 255);
+        txtB.Move(840, 540, 1500, 315);
+        Move(0, 0, 2700, 1200);
+        for (TextBox* box : {&txtA, &txtB}) {
+            box->SetText("0.0000");
+            box->GotFocus = [box] {
+                box->SetSelStart(0);
+                box->SetSelLength(int(box->Text().size()));
+            };
+        }
+    }
+};
+
+TEST(KeysAndFocus, EveryWayIntoABoxSelectsItsTextWhereTheWindowDoes) {
+    const struct {
+        const char* how;
+        std::function<void(WindowDriver&)> enter;
+    } cases[] = {
+        {"click", [](WindowDriver& w) { w.click("txtB", QPoint(30, 8)); }},
+        {"Tab", [](WindowDriver& w) { w.tab(); }},
+        {"label's access key", [](WindowDriver& w) { w.alt('b'); }},
+    };
+    OnScreen screen;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        frmNumbers f;
+        WindowDriver w(f);
+        ASSERT_EQ(w.focused(), "txtA");
+        c.enter(w);
+        EXPECT_EQ(w.focused(), "txtB");
+        EXPECT_EQ(w.selectedText("txtB"), "0.0000");
+        w.type("-");
+        EXPECT_EQ(f.txtB.Text(), "-");
+        f.UnloadForm();
+    }
+}
+
+TEST(KeysAndFocus, ALabelsAccessKeyGoesToTheNextControlThatCanTakeTheFocus) {
+    frmNumbers f;
+    EXPECT_EQ(NextInTabOrder(f, f.lblA), &f.txtA);
+    f.txtB.SetEnabled(false);
+    EXPECT_EQ(NextInTabOrder(f, f.lblB), &f.txtA) << "round to the first";
+    f.txtA.SetVisible(false);
+    EXPECT_EQ(NextInTabOrder(f, f.lblB), nullptr);
+}
+
+} // namespace
