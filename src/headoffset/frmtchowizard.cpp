@@ -17,6 +17,8 @@ using vb::Val;
 
 namespace {
 
+const QString kBlankReference = QStringLiteral("  :  :  :  ");
+
 WizardWindow::Shape FilmTCShape() {
     WizardWindow::Shape s;
     s.formName = QStringLiteral("frmTCHOWizard");
@@ -95,10 +97,13 @@ frmTCHOWizard::frmTCHOWizard(const HeadOffsetRow& row, FilmTCKind kind)
         "Click the up or down arrow buttons to manually adjust the Head Offset until the Film TC/Biphase Error is 0 "
         "and the Film TC Phase is in the proper range."));
 
-    // An invalid code is reported by the check and leaves the box empty.
+    // An invalid code is reported by the check and leaves the box empty. The emptied box stays
+    // refused (a blank box would read as 00:00:00:00) until a code is typed into it.
     medFrameNumber.LostFocus = [this] {
+        if (referenceRefused_ && medFrameNumber.Text() == kBlankReference) return;
         const QString checked = ValidateTimeCode(medFrameNumber.Text(), 30, false);
-        RunSteps({[&] { medFrameNumber.SetText(checked.isEmpty() ? QStringLiteral("  :  :  :  ") : checked); }});
+        referenceRefused_ = checked.isEmpty();
+        RunSteps({[&] { medFrameNumber.SetText(checked.isEmpty() ? kBlankReference : checked); }});
     };
 }
 
@@ -197,7 +202,7 @@ int frmTCHOWizard::LearnedOffset() const {
 }
 
 bool frmTCHOWizard::ReferenceAccepted() const {
-    return !CheckTimeCode(medFrameNumber.Text(), 30, false).value.isEmpty();
+    return !referenceRefused_ && !CheckTimeCode(medFrameNumber.Text(), 30, false).value.isEmpty();
 }
 
 void frmTCHOWizard::SendOffset() {

@@ -28,6 +28,8 @@ protected:
 
 private:
     FilmTCKind kind_;
+    // The last code left in the box was refused and nothing has been typed since.
+    bool referenceRefused_ = false;
 };
 
 } // namespace strovel::headoffset

@@ -288,7 +288,13 @@ TEST_F(WizardTest, FilmTCNextStaysOnStep3WhileTheReferenceIsRefused) {
     EXPECT_EQ(f.tabWizard.Tab(), kStep3);
     EXPECT_EQ(unit.commandCount(0xA7), 0);
     unit.setHeadOffsetReplies(0x3A, {Reading(0, 20)});
-    w.click("medFrameNumber").type("15412200").click("btnNext");
+    // The emptied box is no code: Next again stays without presetting 00:00:00:00.
+    w.click("btnNext");
+    EXPECT_EQ(f.tabWizard.Tab(), kStep3);
+    EXPECT_EQ(unit.commandCount(0xA7), 0);
+    // The refusal put the focus back into the box with its text selected: the code typed replaces it.
+    EXPECT_EQ(w.focused(), "medFrameNumber");
+    w.type("15412200").click("btnNext");
     EXPECT_EQ(f.tabWizard.Tab(), kStep4);
     EXPECT_EQ(Received(0, 2), (QStringList{"A7:2200224115", "3A:"}));
     f.btnCancel.UserClick();
