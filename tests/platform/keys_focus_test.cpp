@@ -4,6 +4,7 @@
 #include "support/scripted_prompts.h"
 #include "support/window_driver.h"
 
+#include <QApplication>
 #include <gtest/gtest.h>
 
 using namespace strovel;
@@ -95,6 +96,28 @@ TEST(KeysAndFocus, ARefusalShowsOncePerLeavingAndOnlyEscActsAfterIt) {
         EXPECT_EQ(w.focused(), "txtName");
         f.UnloadForm();
     }
+}
+
+// On a screen the window left by a closed message is made active again only a moment later: a click whose focus
+// move was refused still does nothing more (one refusal, and Cancel is not pressed).
+TEST(KeysAndFocus, AClickRefusedWhileTheWindowIsNotYetActiveAgainDoesNothingMore) {
+    OnScreen screen;
+    ScriptedPrompts prompts;
+    prompts.answerMessage(vbOK, "No apostrophes.");
+    frmKeys f;
+    const auto refuse = f.txtName.LostFocus;
+    f.txtName.LostFocus = [&] {
+        refuse();
+        QApplication::setActiveWindow(nullptr);
+    };
+    WindowDriver w(f);
+    w.click("txtName").type("it's").click("btnCancel");
+    EXPECT_EQ(f.log, QStringList{"left it's"});
+    EXPECT_EQ(prompts.asked().size(), 1u);
+    QApplication::setActiveWindow(w.window());
+    EXPECT_EQ(w.focused(), "txtName");
+    EXPECT_EQ(f.log, QStringList{"left it's"}) << "the window made active again refuses nothing more";
+    f.UnloadForm();
 }
 
 // A message that comes up while a button is held takes the release: the button's press ends then.
