@@ -741,6 +741,13 @@ std::function<void()> WhileAlive(Control& control, std::function<void()> action)
     };
 }
 
+std::function<void()> AsCommand(Control& control, std::function<void()> action) {
+    return WhileAlive(control, [action = std::move(action)] {
+        EndGridEdit();
+        action();
+    });
+}
+
 void ApplyCommon(const Control& control, QWidget* widget) {
     widget->setEnabled(control.Enabled());
     if (!widget->isWindow()) widget->setVisible(control.Visible());
