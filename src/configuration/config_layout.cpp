@@ -166,6 +166,9 @@ void frmConfigDetail::LayOutEditor() {
     prgProgress.SetWidth(300 * kPx);
     lblStatus.SetWidth(420 * kPx);
     lblModeDesc.SetWordWrap(true);
+    // The descriptions stored with the modes, telecine types and telecine setups are shown as they stand.
+    for (controls::Label* description : {&lblModeDesc, &lblTelecineDescription, &lblTelecineSetupDescription})
+        description->SetUseMnemonic(false);
     SetLayoutRows(nullptr, {Row({&fraShared}),
                             Row({&tabDevices}),
                             {LayoutCell({&btnLoad, &btnOK, &btnApply, &btnCancel, &prgProgress, &lblStatus})}});

@@ -46,6 +46,7 @@ frmDeviceDetail::frmDeviceDetail(controls::Data& devices)
     lblIPLabel.SetCaption(QStringLiteral("IP Address"));
     lblIPLabel.SetVisible(false);
     lblIPAddress.SetAlignment(2); // centred
+    lblIPAddress.SetUseMnemonic(false); // the unit's address, shown as it stands
     lblIPAddress.SetVisible(false);
     // Wide enough for any dotted address.
     lblIPAddress.SetWidth(2000);

@@ -74,6 +74,7 @@ frmParamDetail::frmParamDetail(frmParam& list) : Form(kModule, controls::FormKin
     optHex.SetCaption(QStringLiteral("Hex"));
     frmDescription.SetCaption(QStringLiteral("Parameter Description"));
     lblDescription.SetWordWrap(true);
+    lblDescription.SetUseMnemonic(false); // the parameter's stored description, shown as it stands
     btnOK.SetCaption(QStringLiteral("OK"));
     btnOK.SetDefault(true);
     btnOK.SetEnabled(false);

@@ -73,6 +73,13 @@ frmEventDetail::frmEventDetail(frmEvents& log) : Form(kModule, controls::FormKin
         l->SetCaption(QStringLiteral("0000+00"));
     for (controls::Label* l : CDLLabels())
         l->SetCaption(QStringLiteral("0.0000"));
+    // The event's codes, colour values, ID and tag are its data, shown as they stand.
+    for (controls::Label* l : {&lblVideoIn, &lblVideoOut, &lblAudioIn, &lblAudioOut, &lblKKInPrefix, &lblKKOutPrefix,
+                               &lblInkInPrefix, &lblInkOutPrefix, &lblKKIn, &lblKKOut, &lblInkIn, &lblInkOut, &lblID,
+                               &lblTag})
+        l->SetUseMnemonic(false);
+    for (controls::Label* l : CDLLabels())
+        l->SetUseMnemonic(false);
     btnOK.SetCaption(QStringLiteral("OK"));
     btnOK.SetDefault(true);
     btnCancel.SetCaption(QStringLiteral("Cancel"));

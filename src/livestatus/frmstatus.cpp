@@ -74,13 +74,13 @@ constexpr int kCaptionLeft = 60;
 
 frmStatus::frmStatus() : Form(QStringLiteral("frmStatus"), FormKind::MdiChild) {
     SetCaption(QStringLiteral("Encoder Status"));
-    lblConfig.SetUseMnemonic(false); // the configuration's name, shown as it stands
     for (const StatusLine& line : kLines) {
         Label& caption = Label1(line.index);
         caption.SetCaption(QLatin1String(line.caption));
         caption.SetAutoSize(true);
         caption.Move(kCaptionLeft, line.top);
         Label& value = this->*line.value;
+        value.SetUseMnemonic(false); // what the unit reports and the configuration's name, shown as they stand
         value.SetAutoSize(true);
         value.SetCaption(QStringLiteral("00"));
         value.Move(line.valueLeft, line.top);

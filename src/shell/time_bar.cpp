@@ -24,8 +24,10 @@ void Readout(Frame& frame, int left, int width, const char* title) {
     frame.Move(left, kFrameTop, width, kFrameHeight);
 }
 
-// Digits in the readouts' large font, centred on their place and sized to their text.
+// Digits in the readouts' large font, centred on their place and sized to their text. They show the codes as they
+// come, an "&" too.
 void Digits(Label& label, int left, int width, const QString& text) {
+    label.SetUseMnemonic(false);
     label.SetCaption(text);
     label.SetAlignment(2);
     label.SetFontSize(kDigitPoints);

@@ -5,6 +5,7 @@
 #include "platform/controls/view.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QTableView>
 
 namespace strovel::test {
@@ -253,6 +254,16 @@ TEST_F(ConfigLibrary, AFailedStagingKeepsTheStoredWindows) {
     EXPECT_EQ(WindowsOf("Staged", 0), windows0);
     EXPECT_EQ(WindowsOf("Staged", 1), windows1);
     EXPECT_EQ(WindowsOf(kNtsc, 0) + WindowsOf(kNtsc, 1), otherStaged);
+}
+
+// The descriptions stored with the modes, telecine types and setups are data: an "&" in them shows as it stands.
+TEST_F(ConfigLibrary, StoredDescriptionsShowTheirAmpersands) {
+    frmConfigDetail& f = OpenLibraryEditor(kNtsc, false);
+    controls::FormView view(f, true);
+    for (controls::Label* label : {&f.lblModeDesc, &f.lblTelecineDescription, &f.lblTelecineSetupDescription}) {
+        label->SetCaption("R&D Bay");
+        EXPECT_EQ(view.find<QLabel>(label->objectName())->text(), "R&D Bay") << label->objectName().toStdString();
+    }
 }
 
 } // namespace strovel::test

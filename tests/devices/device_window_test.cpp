@@ -7,6 +7,7 @@
 #include "support/layout_check.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
@@ -63,6 +64,23 @@ TEST(DeviceRules, UnitsSortByModelThenIdentAsText) {
     for (const auto& d : sorted)
         texts << AnnouncedEntryText(d);
     EXPECT_EQ(texts, QStringList({"DERO6250Z - 5", "VIRI6140DU - 1", "VIRI6140DU - 10", "VIRI6140DU - 2"}));
+}
+
+// The unit's address is data: the drawn window shows it as it stands.
+TEST_F(DeviceWindowTest, TheUnitsAddressShowsAsItStands) {
+    const int32_t id = AddDevice("ZI6140", 0, 12, false);
+    frmOptions& o = LoadOptions();
+    SelectRow(o, id);
+    prompts.answerWindow("frmDeviceDetail", [](ModalWindow& window) {
+        frmDeviceDetail& d = Detail(window);
+        ShownForm shown(d);
+        d.lblIPAddress.SetCaption("R&D 127.0.0.2");
+        auto* label = shown.window()->findChild<QLabel*>("lblIPAddress");
+        EXPECT_EQ(label ? label->text() : QString(), "R&D 127.0.0.2");
+        EXPECT_TRUE(d.btnCancel.UserClick());
+        return 0;
+    });
+    EXPECT_TRUE(o.btnEdit.UserClick());
 }
 
 TEST_F(DeviceWindowTest, SerialPortIsStoredAndShownByItsWholeNumber) {

@@ -13,6 +13,7 @@
 #include "shell/window_hooks.h"
 #include "support/layout_check.h"
 
+#include <QLabel>
 #include <QLineEdit>
 
 namespace strovel::test {
@@ -128,6 +129,22 @@ TEST_F(ParameterWindowTest, NewParameterDefaults) {
     s.AddParameter();
     EXPECT_EQ(ValueColumn(s), QStringList({"5/9=0"}));
     EXPECT_EQ(prompts.unanswered(), 0u);
+}
+
+// The parameter's stored description is data: the drawn window shows an "&" in it as it stands.
+TEST_F(ParameterWindowTest, TheStoredDescriptionShowsItsAmpersand) {
+    frmParam& l = OpenList("Empty");
+    InDetail([](frmParamDetail& d) {
+        ShownForm shown(d);
+        d.lblDescription.SetCaption("Trim & Phase");
+        auto* label = shown.window()->findChild<QLabel*>("lblDescription");
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), "Trim & Phase");
+        d.lblDescription.SetCaption("R&D Bay");
+        EXPECT_EQ(label->text(), "R&D Bay");
+        EXPECT_TRUE(d.btnCancel.UserClick());
+    });
+    l.AddParameter();
 }
 
 // The description box shows its 40 characters ("Film Timebase Trim - 3:2" whole).

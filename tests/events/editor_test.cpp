@@ -1,5 +1,9 @@
 #include "events_fixture.h"
 
+#include "platform/controls/view.h"
+
+#include <QLabel>
+
 namespace strovel {
 namespace {
 
@@ -153,6 +157,22 @@ TEST_F(EventEditorTest, ColourDecisionEditorWritesTheLabels) {
     });
     log.EditEvent();
     EXPECT_EQ(Column("Saturation"), "0.5000");
+}
+
+// The event's tag and codes are its data: the drawn editor shows an "&" in them as it stands.
+TEST_F(EventEditorTest, TheEventsTagAndCodesShowTheirAmpersands) {
+    AddEventRow({{"Event Number", 1}, {"VT Roll", "    VT01"}, {"Tag", "R&D1"}, {"Red Slope", "1.2000"}});
+    frmEvents& log = OpenLog();
+    Editor([](frmEventDetail& e) {
+        controls::FormView view(e, true);
+        EXPECT_EQ(view.find<QLabel>("lblTag")->text(), "R&D1");
+        for (controls::Label* label : {&e.lblKKInPrefix, &e.lblInkOut, &e.lblRedSlope, &e.lblID}) {
+            label->SetCaption("K&J");
+            EXPECT_EQ(view.find<QLabel>(label->objectName())->text(), "K&J") << label->objectName().toStdString();
+        }
+        EXPECT_TRUE(e.btnCancel.UserClick());
+    });
+    log.EditEvent();
 }
 
 } // namespace

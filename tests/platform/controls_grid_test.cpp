@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <QStyleOptionViewItem>
 #include <QTableView>
+#include <QTest>
+#include <QToolBar>
 
 #include "platform/vb.h"
 #include <gtest/gtest.h>
@@ -544,6 +546,35 @@ TEST_F(GridTest, DrawnCellsShowTheGridsTextOfEveryValue) {
     // A format goes on showing its own words.
     grid.Columns(1).SetNumberFormat("Yes/No");
     EXPECT_EQ(w.cell("tdgEvents", 0, 1).toStdString(), "Yes");
+    form.UnloadForm();
+}
+
+
+// Menu items and toolbar buttons take no focus: the value typed into a cell and not yet entered is written before
+// their command reads the record (a toolbar button clicked, a menu item's shortcut key).
+TEST_F(GridTest, MenuAndToolbarCommandsReadTheValueTypedInACell) {
+    Menu mnuEdit{form, "mnuEdit", "&Edit"};
+    Menu mnuEditRead{form, "mnuEditRead", "&Read", &mnuEdit};
+    mnuEditRead.SetShortcut("Ctrl+R");
+    Toolbar Toolbar1{form, "Toolbar1"};
+    Toolbar1.Move(0, 0, 3000, 420);
+    Toolbar1.AddButton("Read", "Read");
+    form.tdgEvents.Move(0, 480, 6000, 2400);
+    QStringList read;
+    auto readScene = [&] { read << form.dbEvents.Recordset()["Scene"].toString(); };
+    mnuEditRead.Click = readScene;
+    Toolbar1.ButtonClick = [&](ToolbarButton&) { readScene(); };
+    test::OnScreen screen;
+    test::WindowDriver w(form);
+    auto* bar = qobject_cast<QToolBar*>(w.widget("Toolbar1"));
+    ASSERT_NE(bar, nullptr);
+    w.clickCell("tdgEvents", 0, 1).type("20");
+    QTest::mouseClick(bar->widgetForAction(bar->findChild<QAction*>("Toolbar1_button1")), Qt::LeftButton);
+    w.clickCell("tdgEvents", 2, 1).type("21");
+    w.ctrl('r');
+    EXPECT_EQ(read, (QStringList{"20", "21"}));
+    EXPECT_EQ(form.tdgEvents.CellValue(0, 1).toString(), "20");
+    EXPECT_EQ(w.cell("tdgEvents", 2, 1), "21");
     form.UnloadForm();
 }
 

@@ -1,9 +1,11 @@
 // Keys and the mouse on a drawn window act as on the platform: a key that presses a control moves the focus to it
 // first, a refusal in LostFocus shows once per leaving, and a press that a message took ends there.
 #include "platform/controls/controls.h"
+#include "support/drawn_dialog.h"
 #include "support/scripted_prompts.h"
 #include "support/window_driver.h"
 
+#include <QApplication>
 #include <gtest/gtest.h>
 
 using namespace strovel;
@@ -11,41 +13,6 @@ using namespace strovel::controls;
 using namespace strovel::test;
 
 namespace {
-
-// A box that refuses an apostrophe when it is left (a message, then the focus back), two buttons and a check box.
-class frmKeys : public Form {
-public:
-    TextBox txtName{*this, "txtName"};
-    CheckBox chkKeep{*this, "chkKeep"};
-    CommandButton btnOK{*this, "btnOK"};
-    CommandButton btnCancel{*this, "btnCancel"};
-    CommandButton btnHold{*this, "btnHold"};
-    QStringList log;
-
-    frmKeys() : Form("frmKeys", FormKind::Dialog) {
-        txtName.Move(120, 120, 2400, 315);
-        chkKeep.Move(120, 540, 2400, 315);
-        chkKeep.SetCaption("&Keep");
-        btnOK.Move(120, 960, 900, 375);
-        btnOK.SetCaption("&OK");
-        btnOK.SetDefault(true);
-        btnCancel.Move(1080, 960, 900, 375);
-        btnCancel.SetCaption("Cancel");
-        btnCancel.SetCancel(true);
-        btnHold.Move(2040, 960, 900, 375);
-        btnHold.SetCaption("Hold");
-        Move(0, 0, 3300, 1800);
-        txtName.LostFocus = [this] {
-            log.push_back("left " + txtName.Text());
-            if (!txtName.Text().contains('\'')) return;
-            Prompts().messageBox("No apostrophes.", vbExclamation, "Check");
-            txtName.SetFocus();
-        };
-        chkKeep.Click = [this] { log.push_back("keep"); };
-        btnOK.Click = [this] { log.push_back("OK"); };
-        btnCancel.Click = [this] { log.push_back("Cancel"); };
-    }
-};
 
 struct KeyCase {
     const char* how;
@@ -63,7 +30,7 @@ TEST(KeysAndFocus, AKeyThatPressesAControlLeavesTheBoxFirst) {
     OnScreen screen;
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.how);
-        frmKeys f;
+        frmDialog f;
         WindowDriver w(f);
         w.click("txtName").type("ab");
         c.act(w);
@@ -85,7 +52,7 @@ TEST(KeysAndFocus, ARefusalShowsOncePerLeavingAndOnlyEscActsAfterIt) {
         SCOPED_TRACE(c.how);
         ScriptedPrompts prompts;
         prompts.answerMessage(vbOK, "No apostrophes.");
-        frmKeys f;
+        frmDialog f;
         WindowDriver w(f);
         w.click("txtName").type("it's");
         c.act(w);
@@ -97,19 +64,41 @@ TEST(KeysAndFocus, ARefusalShowsOncePerLeavingAndOnlyEscActsAfterIt) {
     }
 }
 
+// On a screen the window left by a closed message is made active again only a moment later: a click whose focus
+// move was refused still does nothing more (one refusal, and Cancel is not pressed).
+TEST(KeysAndFocus, AClickRefusedWhileTheWindowIsNotYetActiveAgainDoesNothingMore) {
+    OnScreen screen;
+    ScriptedPrompts prompts;
+    prompts.answerMessage(vbOK, "No apostrophes.");
+    frmDialog f;
+    const auto refuse = f.txtName.LostFocus;
+    f.txtName.LostFocus = [&] {
+        refuse();
+        QApplication::setActiveWindow(nullptr);
+    };
+    WindowDriver w(f);
+    w.click("txtName").type("it's").click("btnCancel");
+    EXPECT_EQ(f.log, QStringList{"left it's"});
+    EXPECT_EQ(prompts.asked().size(), 1u);
+    QApplication::setActiveWindow(w.window());
+    EXPECT_EQ(w.focused(), "txtName");
+    EXPECT_EQ(f.log, QStringList{"left it's"}) << "the window made active again refuses nothing more";
+    f.UnloadForm();
+}
+
 // A message that comes up while a button is held takes the release: the button's press ends then.
 TEST(KeysAndFocus, AReleaseThatWentToAMessageEndsThePress) {
     OnScreen screen;
     ScriptedPrompts prompts;
-    frmKeys f;
-    frmKeys note;
+    frmDialog f;
+    frmDialog note;
     f.btnHold.MouseDown = [&](int, int, double, double) {
         f.log.push_back("down");
         note.Show(vbModal);
     };
     f.btnHold.MouseUp = [&](int, int, double, double) { f.log.push_back("up"); };
     note.btnCancel.Click = [&] { note.Hide(); };
-    prompts.answerWindow("frmKeys", [](ModalWindow& window) {
+    prompts.answerWindow("frmDialog", [](ModalWindow& window) {
         return DriveModal(window, [](WindowDriver& m) { m.click("btnCancel"); });
     });
     WindowDriver w(f);

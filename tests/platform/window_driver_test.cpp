@@ -1,5 +1,6 @@
 // The window driver works a drawn window as the operator does: keys and clicks reach the models.
 #include "platform/controls/controls.h"
+#include "support/drawn_dialog.h"
 #include "support/scripted_prompts.h"
 #include "support/window_driver.h"
 
@@ -12,29 +13,10 @@ using namespace strovel::test;
 
 namespace {
 
-class frmDriven : public Form {
+// The dialog as the tests of the driver use it: OK logs the name and closes, Cancel closes.
+class frmDriven : public frmDialog {
 public:
-    Label lblName{*this, "lblName"};
-    TextBox txtName{*this, "txtName"};
-    CheckBox chkOn{*this, "chkOn"};
-    CommandButton btnOK{*this, "btnOK"};
-    CommandButton btnCancel{*this, "btnCancel"};
-    std::vector<QString> log;
-
-    frmDriven() : Form("frmDriven", FormKind::Dialog) {
-        lblName.SetCaption("Name:");
-        lblName.Move(120, 120, 900, 255);
-        txtName.Move(1080, 120, 2000, 315);
-        chkOn.Move(1080, 540, 2000, 315);
-        chkOn.SetCaption("On");
-        btnOK.Move(1080, 960, 900, 375);
-        btnOK.SetCaption("OK");
-        btnOK.SetDefault(true);
-        btnCancel.Move(2100, 960, 900, 375);
-        btnCancel.SetCaption("Cancel");
-        btnCancel.SetCancel(true);
-        Move(0, 0, 3600, 1800);
-        txtName.LostFocus = [this] { log.push_back("left " + txtName.Text()); };
+    frmDriven() : frmDialog("frmDriven") {
         btnOK.Click = [this] {
             log.push_back("OK " + txtName.Text());
             Hide();
@@ -54,10 +36,10 @@ TEST(WindowDriver, TypesTabsAndClicksOnAModelessWindow) {
     EXPECT_EQ(f.txtName.Text(), "Reel 1");
     EXPECT_EQ(w.focused(), "txtName");
     w.tab();
-    EXPECT_EQ(w.focused(), "chkOn");
-    EXPECT_EQ(f.log, std::vector<QString>{"left Reel 1"});
+    EXPECT_EQ(w.focused(), "chkKeep");
+    EXPECT_EQ(f.log, QStringList{"left Reel 1"});
     w.key(Qt::Key_Space);
-    EXPECT_EQ(f.chkOn.Value(), vbChecked);
+    EXPECT_EQ(f.chkKeep.Value(), vbChecked);
     f.txtName.SetEnabled(false);
     EXPECT_FALSE(w.enabled("txtName"));
     EXPECT_EQ(w.text("lblName"), "Name:");

@@ -4,6 +4,7 @@
 #include "codeedit/frmtimecode.h"
 #include "configuration/config_globals.h"
 #include "devicelink/direct_commands.h"
+#include "livestatus/frmstatus.h"
 #include "platform/pump.h"
 #include "shell/main_window_hooks.h"
 #include "shell/window_hooks.h"
@@ -159,6 +160,24 @@ protected:
 };
 
 } // namespace
+
+// The time bar and the status window show what the unit sends as it stands: an "&" there is no access-key marker.
+TEST_F(MainWindowOnScreenTest, TheTimeBarAndTheStatusWindowShowTheirAmpersands) {
+    WindowDriver main(frmMDI());
+    const std::pair<controls::Label*, QString> timeBar[] = {{&frmMDI().lblKeyKode(0), "lblKeyKode_0"},
+                                                            {&frmMDI().lblInk(0), "lblInk_0"},
+                                                            {&frmMDI().lblU1(0), "lblU1_0"}};
+    for (const auto& [label, name] : timeBar) {
+        label->SetCaption("K&J");
+        EXPECT_EQ(main.text(name), "K&J") << name.toStdString();
+    }
+    frmStatus& status = EncoderStatusView();
+    WindowDriver live(status);
+    for (controls::Label* label : {&status.lblKKJam, &status.lblPulldown, &status.lblConfig}) {
+        label->SetCaption("R&D");
+        EXPECT_EQ(live.text(label->objectName()), "R&D") << label->objectName().toStdString();
+    }
+}
 
 // A click on the time bar's video code opens the set-codes dialog below the time bar, on the clicked field.
 TEST_F(MainWindowOnScreenTest, AClickOnATimeBarCodeOpensTheSetCodesDialogBelowIt) {

@@ -193,7 +193,7 @@ QToolBar* ToolbarWidget(Toolbar& toolbar, QWidget* parent) {
             QAction* action = toolbar.Buttons(index).Style() == tbrSeparator ? bar->addSeparator() : bar->addAction("");
             action->setObjectName(toolbar.objectName() + "_button" + QString::number(index));
             QObject::connect(action, &QAction::triggered, bar,
-                             WhileAlive(toolbar, [&toolbar, index] { toolbar.UserClickButton(index); }));
+                             AsCommand(toolbar, [&toolbar, index] { toolbar.UserClickButton(index); }));
         }
         for (int i = 1; i <= toolbar.ButtonCount(); ++i) {
             const ToolbarButton& b = toolbar.Buttons(i);
@@ -369,7 +369,7 @@ void FormView::BuildMenus() {
             action = menu->menuAction();
         } else {
             action = parentMenu ? parentMenu->addAction(item.Caption()) : menuBar_->addAction(item.Caption());
-            QObject::connect(action, &QAction::triggered, menuBar_, WhileAlive(item, [&item] { item.UserClick(); }));
+            QObject::connect(action, &QAction::triggered, menuBar_, AsCommand(item, [&item] { item.UserClick(); }));
         }
         action->setObjectName(item.objectName());
         QPointer<QAction> guard(action);

@@ -207,6 +207,13 @@ class GridTableView : public QTableView {
 public:
     explicit GridTableView(QWidget* parent) : QTableView(parent) { setShowGrid(false); }
 
+    // As the cell editor does when it loses the focus: its value goes to the cell, then it closes.
+    void EndEdit(QWidget* editor) {
+        if (state() != EditingState) return;
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+
 protected:
     void paintEvent(QPaintEvent* event) override {
         QTableView::paintEvent(event);
@@ -308,6 +315,18 @@ private:
 };
 
 } // namespace
+
+void EndGridEdit() {
+    // A cell editor sits on its view's viewport; the focus is in it or in a part of it.
+    for (QWidget* editor = QApplication::focusWidget(); editor && editor->parentWidget();
+         editor = editor->parentWidget()) {
+        auto* view = dynamic_cast<GridTableView*>(editor->parentWidget()->parentWidget());
+        if (view && editor->parentWidget() == view->viewport()) {
+            view->EndEdit(editor);
+            return;
+        }
+    }
+}
 
 QWidget* CreateGridWidget(Grid& grid, QWidget* parent) {
     auto* view = new GridTableView(parent);

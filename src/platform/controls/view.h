@@ -38,6 +38,12 @@ void BindRefresh(Control& control, QWidget* widget, std::function<void()> refres
 void UnbindWidgets(QWidget* top);
 // Runs a user action on the model only while the model exists.
 std::function<void()> WhileAlive(Control& control, std::function<void()> action);
+// The same for a menu item's or toolbar button's command. These take no focus, so the cell edit open in the grid
+// that has the focus is ended first (its value written), as a key that moves the focus ends it: the command reads
+// the grid's record as the operator left it.
+std::function<void()> AsCommand(Control& control, std::function<void()> action);
+// Ends the cell edit open in the grid that has the focus, writing its value; nothing when none is open.
+void EndGridEdit();
 // Applies what all widgets share: enabled, visible, tool tip, colours and (when set) the place in twips.
 void ApplyCommon(const Control& control, QWidget* widget);
 // Lays out the widgets of a container's children that have no coordinates: on each page a grid of the

@@ -85,6 +85,12 @@ int16_t ShiftOf(Qt::KeyboardModifiers modifiers) {
                    (modifiers & Qt::AltModifier ? 4 : 0));
 }
 
+// The widget (or the one it hands its focus to) is the one its window gives the focus to.
+bool HoldsWindowFocus(QWidget* widget) {
+    while (widget->focusProxy()) widget = widget->focusProxy();
+    return widget->window()->focusWidget() == widget;
+}
+
 // Keeps the model observer for the widget's lifetime and moves the model's focus with the widget's.
 class Binding : public QObject {
 public:
@@ -120,10 +126,11 @@ public:
             }
         }
         // A press that moved the focus here, where the control left refused it and put it back (after its
-        // message), does nothing more: as on the platform, the refusal took the press.
+        // message), does nothing more: as on the platform, the refusal took the press. The window's own focus
+        // tells it, since the window may not be active again yet when its message has just gone.
         if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
             auto* widget = static_cast<QWidget*>(watched);
-            refusedPress_ = widget->isActiveWindow() && (widget->focusPolicy() & Qt::ClickFocus) && !widget->hasFocus();
+            refusedPress_ = (widget->focusPolicy() & Qt::ClickFocus) && !HoldsWindowFocus(widget);
             if (refusedPress_) return true;
         }
         if (event->type() == QEvent::MouseButtonRelease && refusedPress_) {
@@ -732,6 +739,13 @@ std::function<void()> WhileAlive(Control& control, std::function<void()> action)
     return [life = control.LifeToken(), action = std::move(action)] {
         if (!life.expired()) action();
     };
+}
+
+std::function<void()> AsCommand(Control& control, std::function<void()> action) {
+    return WhileAlive(control, [action = std::move(action)] {
+        EndGridEdit();
+        action();
+    });
 }
 
 void ApplyCommon(const Control& control, QWidget* widget) {
