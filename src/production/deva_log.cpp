@@ -13,8 +13,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QtEndian>
+
+#include <algorithm>
 
 namespace strovel {
 
@@ -41,6 +44,16 @@ QString WithSlash(QString folder) {
     folder = folder.trimmed();
     if (!folder.isEmpty() && !folder.endsWith(u'/')) folder += u'/';
     return folder;
+}
+
+// A text as one column of the log: a control character is a blank, since a tab or a line end would
+// break the line, and a run of blanks is one, since the import reads two blanks as a column's end.
+QString LogColumn(QString text) {
+    for (QChar& ch : text) {
+        if (ch.unicode() < u' ' || ch.unicode() == 0x7F) ch = u' ';
+    }
+    static const QRegularExpression kBlanks(QStringLiteral(" {2,}"));
+    return text.replace(kBlanks, QStringLiteral(" "));
 }
 
 void Report(const std::exception& error) {
@@ -98,7 +111,7 @@ QString DevaTimeCode(uint64_t samples, uint32_t rate) {
 
 QString DevaLogLine(const QString& fileName, const BwfHeader& header) {
     const qsizetype ext = fileName.indexOf(QLatin1String(".BWF"), 0, Qt::CaseInsensitive);
-    const QString name = ext < 0 ? fileName : fileName.left(ext);
+    const QString name = LogColumn(ext < 0 ? fileName : fileName.left(ext));
     QString timeCode = kNothing;
     QString userBits = kNothing;
     QString rate = QStringLiteral("00000");
@@ -108,17 +121,13 @@ QString DevaLogLine(const QString& fileName, const BwfHeader& header) {
     }
     if (header.description) {
         // Characters 9 to 16 of the Description, in pairs, in the log's code page so that they are
-        // written back as they came. A NUL (or one missing) is "0"; another control character is a
-        // blank, since a tab or a line end would break the log's line.
+        // written back as they came. A NUL (or one missing) is "0"; other control characters go as
+        // every log column's do.
         QByteArray bits = header.description->mid(8, 8).leftJustified(8, '\0');
-        for (char& ch : bits) {
-            if (ch == '\0')
-                ch = '0';
-            else if ((ch > 0 && ch < ' ') || ch == '\x7F')
-                ch = ' ';
-        }
+        std::replace(bits.begin(), bits.end(), '\0', '0');
         const QString text = FromCodePage(bits);
-        userBits = QStringList{text.mid(0, 2), text.mid(2, 2), text.mid(4, 2), text.mid(6, 2)}.join(u':');
+        userBits =
+            LogColumn(QStringList{text.mid(0, 2), text.mid(2, 2), text.mid(4, 2), text.mid(6, 2)}.join(u':'));
     }
     return QStringList{name, timeCode, userBits, kNothing, rate}.join(u'\t');
 }

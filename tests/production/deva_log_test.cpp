@@ -13,6 +13,8 @@
 #include <QStandardPaths>
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace strovel::test {
 namespace {
 
@@ -102,8 +104,9 @@ TEST(DevaLog, UserBitsOfTheHighBytesAreWrittenBackAsTheyCame) {
     }
 }
 
-// A tab, CR, LF or other control character among the user bits is a blank: the log read back by the
-// import gives one row of five columns per file.
+// A tab, CR, LF or other control character among the user bits is a blank, and a run of blanks is
+// one (the import reads two blanks as the end of a column): the log read back by the import gives
+// one row of five columns per file.
 TEST(DevaLog, ControlCharactersInTheUserBitsKeepOneLinePerFile) {
     TempFolders folders;
     const QString folder = folders.programFile("DVD");
@@ -111,11 +114,18 @@ TEST(DevaLog, ControlCharactersInTheUserBitsKeepOneLinePerFile) {
     const struct {
         const char* name;
         QByteArray description;
+        const char* logged;
         const char* userBits;
     } files[] = {
-        {"a.bwf", QByteArray("sTAKE=01\r\nsSCENE=12A"), ":sS:CE:NE"},
-        {"b.bwf", QByteArray("UBITS=  1\t2\n3\x7F" "4"), "1 :2 :3 :40"},
-        {"c.bwf", QByteArray("UBITS=  \x01" "A\x1B" "B\x1F" "C\x7F" "D"), "A: B: C: D"},
+        {"a.bwf", QByteArray("sTAKE=01\r\nsSCENE=12A"), "a", ":sS:CE:NE"},
+        {"b.bwf", QByteArray("UBITS=  1\t2\n3\x7F" "4"), "b", "1 :2 :3 :40"},
+        {"c.bwf", QByteArray("UBITS=  \x01" "A\x1B" "B\x1F" "C\x7F" "D"), "c", "A: B: C: D"},
+        // Two control characters side by side, two blanks, a blank beside a control character.
+        {"d.bwf", QByteArray("UBITS=  AB\r\nCDEF"), "d", "AB: :CD:EF"},
+        {"e.bwf", QByteArray("UBITS=  A  B\t\tCD"), "e", "A : B: :CD"},
+        {"f.bwf", QByteArray("UBITS=  ABCDEF\x01 "), "f", "AB:CD:EF:"},
+        // The file name is a column too.
+        {"Take 1  A\tB.bwf", QByteArray("UBITS=  11223344"), "Take 1 A B", "11:22:33:44"},
     };
     for (const auto& f : files) {
         QFile file(QDir(folder).filePath(f.name));
@@ -125,10 +135,14 @@ TEST(DevaLog, ControlCharactersInTheUserBitsKeepOneLinePerFile) {
     const QStringList lines = DevaFolderLines(folder, [](const std::exception& e) { ADD_FAILURE() << e.what(); });
     const std::vector<QStringList> rows = ReadImportRows(DevaLogText(lines), ImportKind::Deva, true);
     ASSERT_EQ(rows.size(), std::size(files));
-    for (size_t i = 0; i < rows.size(); ++i) {
-        EXPECT_EQ(rows[i].size(), 5) << files[i].name;
-        EXPECT_EQ(rows[i].value(0) + ".bwf", files[i].name);
-        EXPECT_EQ(rows[i].value(2), files[i].userBits) << files[i].name;
+    for (const QStringList& row : rows) {
+        const auto f = std::find_if(std::begin(files), std::end(files),
+                                    [&](const auto& file) { return row.value(0) == file.logged; });
+        ASSERT_NE(f, std::end(files)) << row.join('|').toStdString();
+        EXPECT_EQ(row.size(), 5) << f->name;
+        EXPECT_EQ(row.value(1).toStdString(), "00:00:00:00") << f->name;
+        EXPECT_EQ(row.value(2).toStdString(), f->userBits) << f->name;
+        EXPECT_EQ(row.value(4).toStdString(), "48000") << f->name;
     }
 }
 

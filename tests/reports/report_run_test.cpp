@@ -2,6 +2,9 @@
 
 #include "reports_fixture.h"
 
+#include "platform/report/report_layout.h"
+
+#include <QFontMetrics>
 #include <QPrinter>
 #include <QRegularExpression>
 
@@ -83,6 +86,31 @@ TEST_F(ReportRunTest, EventReportIsOneToHandToTheClient) {
                 {3, R"(3\s+12A\s+3\s+WILD\s+S012\s+WILD\s+01:00:04:00)"}};
     for (const auto& r : rows)
         EXPECT_TRUE(text.contains(QRegularExpression(r.row))) << r.number << "\n" << text.toStdString();
+}
+
+// Every heading of the shipped definitions prints whole, on a PDF page and in the preview: a column
+// narrower than its bold heading takes the room from the others.
+TEST_F(ReportRunTest, ShippedHeadingsFitTheirColumns) {
+    for (const char* name : {"events_by_vt_roll.rpt", "vt_roll_summary.rpt"}) {
+        const report::ReportDefinition def = report::ReadReportDefinition(Definition(name));
+        for (const QPrinter::PrinterMode mode : {QPrinter::HighResolution, QPrinter::ScreenResolution}) {
+            SCOPED_TRACE(std::string(name) + (mode == QPrinter::HighResolution ? " on a PDF page" : " in the preview"));
+            QPrinter printer(mode);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setPageOrientation(def.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+            const QFontMetrics bold(report::ReportFont(true), &printer);
+            const std::vector<QRect> rects = report::ColumnRects(def, printer);
+            ASSERT_EQ(rects.size(), def.columns.size());
+            for (size_t i = 0; i < rects.size(); ++i) {
+                const std::string heading = def.columns[i].heading.toStdString();
+                EXPECT_GE(rects[i].width(), bold.horizontalAdvance(def.columns[i].heading)) << heading;
+                if (i > 0) {
+                    EXPECT_GT(rects[i].left(), rects[i - 1].right()) << heading;
+                }
+            }
+            EXPECT_LE(rects.back().right(), printer.width());
+        }
+    }
 }
 
 TEST_F(ReportRunTest, HdBoxKeepsCodesAndCountsAtTheProjectRate) {

@@ -125,17 +125,72 @@ std::vector<ReportPage> Paginate(const ReportData& data, int linesPerPage) {
     return pages;
 }
 
+QFont ReportFont(bool bold) {
+    QFont font(QStringLiteral("Arial"), 8);
+    font.setStyleHint(QFont::SansSerif);
+    font.setBold(bold);
+    return font;
+}
+
+namespace {
+
+int LineHeight(QPaintDevice& device) {
+    return QFontMetrics(ReportFont(false), &device).height() * 5 / 4;
+}
+
+} // namespace
+
+std::vector<QRect> ColumnRects(const ReportDefinition& def, QPaintDevice& device) {
+    const QFontMetrics metrics(ReportFont(false), &device);
+    const QFontMetrics headings(ReportFont(true), &device);
+    const int lineHeight = LineHeight(device);
+    const int width = device.width();
+    // The columns share the width in proportion to their widths; two characters' room stays clear between
+    // neighbours, so a right-aligned number never runs into the text of the next column. A column narrower
+    // than its heading takes the heading's width from the others, as long as every heading fits.
+    const int gap = 2 * metrics.averageCharWidth();
+    const size_t n = def.columns.size();
+    std::vector<double> need(n);
+    double needed = 0;
+    for (size_t i = 0; i < n; ++i) {
+        need[i] = headings.horizontalAdvance(def.columns[i].heading) + gap + 1;
+        needed += need[i];
+    }
+    std::vector<double> w(n, 0);
+    std::vector<bool> fixed(n, false);
+    for (bool again = true; again;) {
+        again = false;
+        double shares = 0, room = width;
+        for (size_t i = 0; i < n; ++i) {
+            if (fixed[i])
+                room -= need[i];
+            else
+                shares += def.columns[i].width;
+        }
+        for (size_t i = 0; i < n; ++i) {
+            w[i] = fixed[i] ? need[i] : shares > 0 ? def.columns[i].width / shares * room : 0;
+            if (!fixed[i] && w[i] < need[i] && needed <= width) fixed[i] = again = true;
+        }
+    }
+    std::vector<QRect> rects;
+    double x = 0;
+    for (size_t i = 0; i < n; ++i) {
+        rects.emplace_back(int(x), 0, std::max(int(w[i]) - gap, 1), lineHeight);
+        x += w[i];
+    }
+    return rects;
+}
+
 bool RenderReport(QPagedPaintDevice& device, const ReportData& data, int copies) {
     QPainter painter;
     if (!painter.begin(&device)) return false;
     const ReportDefinition& def = data.definition;
 
-    QFont font(QStringLiteral("Arial"), 8);
-    font.setStyleHint(QFont::SansSerif);
-    QFont bold = font;
-    bold.setBold(true);
+    const QFont font = ReportFont(false);
+    const QFont bold = ReportFont(true);
     const QFontMetrics metrics(font, &device);
-    const int lineHeight = metrics.height() * 5 / 4;
+    const QFontMetrics headingMetrics(bold, &device);
+    const int lineHeight = LineHeight(device);
     const int width = device.width();
     const int height = device.height();
 
@@ -144,19 +199,7 @@ bool RenderReport(QPagedPaintDevice& device, const ReportData& data, int copies)
     const int bodyLines = (height - (headerLines + footerLines) * lineHeight) / lineHeight;
     const std::vector<ReportPage> pages = Paginate(data, bodyLines);
 
-    // The columns share the width in proportion to their widths; two characters' room stays clear between
-    // neighbours, so a right-aligned number never runs into the text of the next column.
-    const int gap = 2 * metrics.averageCharWidth();
-    double total = 0;
-    for (const ReportColumn& c : def.columns)
-        total += c.width;
-    std::vector<QRect> columnRects;
-    double x = 0;
-    for (const ReportColumn& c : def.columns) {
-        const double w = c.width / total * width;
-        columnRects.emplace_back(int(x), 0, std::max(int(w) - gap, 1), lineHeight);
-        x += w;
-    }
+    const std::vector<QRect> columnRects = ColumnRects(def, device);
     const auto alignment = [](int align) {
         return (align == 1 ? Qt::AlignRight : align == 2 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
     };
@@ -185,7 +228,8 @@ bool RenderReport(QPagedPaintDevice& device, const ReportData& data, int copies)
             painter.setFont(bold);
             for (size_t c = 0; c < def.columns.size(); ++c)
                 painter.drawText(columnRects[c].translated(0, y), alignment(def.columns[c].align),
-                                 def.columns[c].heading);
+                                 headingMetrics.elidedText(def.columns[c].heading, Qt::ElideRight,
+                                                           columnRects[c].width()));
             y += lineHeight;
             painter.drawLine(0, y - 2, width, y - 2);
 

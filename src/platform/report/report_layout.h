@@ -14,8 +14,11 @@
 
 #include "platform/report/report_definition.h"
 
+class QFont;
+class QPaintDevice;
 class QPainter;
 class QPagedPaintDevice;
+class QRect;
 
 namespace strovel::report {
 
@@ -56,6 +59,14 @@ QStringList PageHeaderLines(const ReportData& data, int row, int page, int pages
 
 // A field value as the report shows it: dates as MM/dd/yy, Yes/No as "Yes"/"No", Null as "".
 QString ValueText(const QVariant& value);
+
+// The report's font: Arial 8 or the sans-serif font that stands in for it; bold for headings.
+QFont ReportFont(bool bold);
+
+// Where each column of the definition stands on a line of the device's width (the rectangles' x and
+// width): the columns share the width in proportion to their widths, each at least as wide as its
+// heading in bold while every heading can fit.
+std::vector<QRect> ColumnRects(const ReportDefinition& def, QPaintDevice& device);
 
 // Draws the report on the device's pages, `copies` times over; false when the painter could not
 // start on the device (a file that cannot be written).
