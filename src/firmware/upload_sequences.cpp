@@ -116,6 +116,7 @@ void StopUnanswered(frmFileTrsf& f) {
         break;
     }
     f.iState = -1;
+    f.Timer1.SetEnabled(false);
     f.AppendTerminal(QStringLiteral("\r\nNo answer from the unit"));
     const int seconds = (f.waits.promptMs + 999) / 1000;
     MsgDialog(QStringLiteral("The %1 did not answer for %2 while the upload waited for %3.\r"

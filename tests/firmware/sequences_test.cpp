@@ -281,37 +281,77 @@ TEST_F(SequencesTest, UploadAfterACancelRunsAgain) {
     EXPECT_EQ(unit.commands()[3].data, QByteArray("\x1A\0", 2));
 }
 
-// With a unit that stops answering, Cancel clicked during the factory reset's long acknowledge wait ends the upload
-// at once: the window takes the click inside the wait, the reset is not sent again, nothing else goes to the unit,
-// and the upload says it was cancelled instead of "Factory Reset error.".
-TEST_F(SequencesTest, CancelClickedDuringTheFactoryResetEndsTheUploadAtOnce) {
+// With a unit that stops answering, Cancel (clicked, or Esc) during the factory reset's long acknowledge wait ends
+// the upload at once: the window takes the operator's input inside the wait, the reset is not sent again, nothing
+// else goes to the unit, and the upload says it was cancelled instead of "Factory Reset error.".
+TEST_F(SequencesTest, CancelDuringTheFactoryResetEndsTheUploadAtOnce) {
     OnScreen screen;
     WriteFile("FIRMWARE/LP6140.BIN", BinImage(100));
     giAckTimeout = 1000; // ten times as long for the reset: 10 s a try
     unit.setAnswer(UnitEmulator::Answer::Silent);
+    const std::function<void(WindowDriver&)> cancels[] = {
+        [](WindowDriver& w) { w.click("btnCancel"); },
+        [](WindowDriver& w) { w.esc(); },
+    };
+    for (const auto& cancel : cancels) {
+        prompts.answerWindow("frmFileTrsf", [&](ModalWindow& window) {
+            Window(window).waits = waits;
+            return DriveModal(window, [&](WindowDriver& w) {
+                unit.clearCommands();
+                w.click("chkReset");
+                prompts.answerMsgDialog("Yes", "Configuration will be reset to Factory Settings before upgrading");
+                prompts.answerMsgDialog("OK", "Firmware upload cancelled.  No firmware was sent to the Encoder.");
+                // The operator cancels once the reset has gone to the unit.
+                QTimer operatorCancels;
+                QObject::connect(&operatorCancels, &QTimer::timeout, [&] {
+                    if (unit.commandCount(kFactoryReset.bCmd) == 0) return;
+                    operatorCancels.stop();
+                    cancel(w);
+                });
+                operatorCancels.start(10);
+                w.click("btnUpload");
+                EXPECT_FALSE(operatorCancels.isActive());
+            });
+        });
+        Run();
+        ASSERT_EQ(unit.commands().size(), 1u);
+        EXPECT_EQ(unit.commands()[0].cmd, kFactoryReset.bCmd);
+        EXPECT_EQ(giAckTimeout, 1000);
+        giCommState = giCOMM_SELECT;
+    }
+}
+
+// Cancel during the wait for "Programming" ends that wait at once and says so; the window stays open for another try
+// (a transfer step had begun), and the unanswered "Programming" is not taken for a unit in its boot monitor.
+TEST_F(SequencesTest, CancelDuringProgrammingLeavesTheWindowForAnotherTry) {
+    OnScreen screen;
+    WriteFile("FIRMWARE/LP6140.BIN", BinImage(100));
+    giAckTimeout = 500;
+    unit.setAnswer(UnitEmulator::Answer::Silent);
     prompts.answerWindow("frmFileTrsf", [&](ModalWindow& window) {
-        Window(window).waits = waits;
+        frmFileTrsf& f = Window(window);
+        f.waits = waits;
         return DriveModal(window, [&](WindowDriver& w) {
             unit.clearCommands();
-            w.click("chkReset");
-            prompts.answerMsgDialog("Yes", "Configuration will be reset to Factory Settings before upgrading");
             prompts.answerMsgDialog("OK", "Firmware upload cancelled.  No firmware was sent to the Encoder.");
-            // The operator clicks Cancel once the reset has gone to the unit.
             QTimer operatorCancels;
             QObject::connect(&operatorCancels, &QTimer::timeout, [&] {
-                if (unit.commandCount(kFactoryReset.bCmd) == 0) return;
+                if (unit.commandCount(kProgramming.bCmd) == 0) return;
                 operatorCancels.stop();
                 w.click("btnCancel");
             });
             operatorCancels.start(10);
             w.click("btnUpload");
             EXPECT_FALSE(operatorCancels.isActive());
+            EXPECT_EQ(f.iState, -1);
+            EXPECT_FALSE(f.bLoaderMode);
+            EXPECT_TRUE(w.enabled("btnUpload"));
+            EXPECT_EQ(unit.commandCount(kProgramming.bCmd), 1);
+            EXPECT_TRUE(unit.monitorInput().isEmpty());
+            w.click("btnCancel");
         });
     });
     Run();
-    ASSERT_EQ(unit.commands().size(), 1u);
-    EXPECT_EQ(unit.commands()[0].cmd, kFactoryReset.bCmd);
-    EXPECT_EQ(giAckTimeout, 1000);
 }
 
 // A unit that neither takes "Programming" nor answers from a boot monitor does not hold the upload for good: after
@@ -336,6 +376,7 @@ TEST_F(SequencesTest, AUnitThatNeverAnswersEndsTheUploadWithAMessage) {
         ASSERT_TRUE(f.Loaded());
         EXPECT_TRUE(f.btnUpload.Enabled());
         EXPECT_TRUE(f.txtTerminal.Text().endsWith("\r\nNo answer from the unit"));
+        EXPECT_FALSE(f.Timer1.Enabled());
         EXPECT_TRUE(f.btnCancel.UserClick());
     });
     Run();
