@@ -1,8 +1,8 @@
 #include "devicelink/send_support.h"
 
 #include "devicelink/link_host.h"
-#include "devicelink/send_engine.h"
 #include "devicelink/link_state.h"
+#include "devicelink/send_engine.h"
 #include "devicelink/trace_text.h"
 
 namespace strovel::sendsupport {
