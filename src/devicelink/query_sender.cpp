@@ -93,6 +93,9 @@ QByteArray SendMessageWaitForMessage(const QByteArray& sMessage, const QString& 
         port->setRThreshold(1);
         port->setInputLen(1);
         int lastEvaluated = -1;
+        // The wait owns the port: the receive handler stays off it until the reply is in.
+        const ReceivedHeld held(port);
+        QElapsedTimer sinceServed;
         for (int attempt = 1; attempt <= giRetryMax; ++attempt) {
             const int waiting = port->inBufferCount();
             if (waiting > 0 && Tracing()) Host().Trace(QStringLiteral(" %1 bytes discarded. ").arg(waiting));
@@ -106,6 +109,7 @@ QByteArray SendMessageWaitForMessage(const QByteArray& sMessage, const QString& 
                 port->setInputLen(1);
                 const QByteArray b = port->input();
                 if (b.isEmpty()) {
+                    if (AnswerWaitEnded(sinceServed)) return {};
                     port->waitForInput(std::min(Remaining(timer), 5));
                     continue;
                 }

@@ -155,6 +155,13 @@ bool ReplyStands(SerialPort& port, PacketSorter& sorter, QByteArray& next) {
 
 } // namespace
 
+AnswerWaitsServed::AnswerWaitsServed(std::function<bool()> serve)
+    : previous_(std::exchange(gfnServeAnswerWait, std::move(serve))) {}
+
+AnswerWaitsServed::~AnswerWaitsServed() {
+    gfnServeAnswerWait = std::move(previous_);
+}
+
 bool WaitForBufferEnd() {
     try {
         SerialPort& port = Port();
@@ -197,6 +204,9 @@ bool SendMessageWaitforACKCOM(const QByteArray& sMessage, const QString& sMsgNam
         const bool silenceForAck =
             sMsgName != QLatin1String("Programming") && sMsgName != QLatin1String("Broadcasting");
         int lastEvaluated = -1;
+        // The wait owns the port: the receive handler stays off it until the answer is in.
+        const ReceivedHeld held(&port);
+        QElapsedTimer sinceServed;
         for (int attempt = 1; attempt <= giRetryMax; ++attempt) {
             const int waiting = port.inBufferCount();
             if (waiting > 0) {
@@ -215,6 +225,10 @@ bool SendMessageWaitforACKCOM(const QByteArray& sMessage, const QString& sMsgNam
                 QByteArray inHand = std::exchange(next, QByteArray());
                 if (inHand.isEmpty()) inHand = ReadOutsidePackets(port, sorter);
                 if (inHand.isEmpty()) {
+                    if (AnswerWaitEnded(sinceServed)) {
+                        NoteDownloadFailure();
+                        return false;
+                    }
                     port.waitForInput(std::min(Remaining(timer, giAckTimeout), 5));
                     continue;
                 }

@@ -13,6 +13,24 @@ bool SendMessageWaitforACK(const QByteArray& sMessage, const QString& sMsgName, 
 bool SendMessageWaitforACKCOM(const QByteArray& sMessage, const QString& sMsgName, bool bForce);
 bool SendMessageWaitforACKNET(const QByteArray& sMessage, const QString& sMsgName, bool bForce, int iDevice);
 
+// While set, the serial waits for a unit's answer (an acknowledge or a query's reply) run it about every 20 ms, so
+// that a window can paint and take the operator's input meanwhile. The port's receive event is held for the whole
+// wait, so no receive handler that runs then takes the answer off the port. True ends the wait at once: the
+// message counts as unanswered and no time-out box is shown. Set through AnswerWaitsServed.
+inline std::function<bool()> gfnServeAnswerWait;
+
+// Serves the answer waits with `serve` for its life (a window that lets the operator cancel a long exchange).
+class AnswerWaitsServed {
+public:
+    explicit AnswerWaitsServed(std::function<bool()> serve);
+    ~AnswerWaitsServed();
+    AnswerWaitsServed(const AnswerWaitsServed&) = delete;
+    AnswerWaitsServed& operator=(const AnswerWaitsServed&) = delete;
+
+private:
+    std::function<bool()> previous_;
+};
+
 // Writes a built message without waiting for an answer; true when it was handed to the port.
 bool SendMessageNoACK(const QByteArray& sMessage, const QString& sMsgName, int iDevice = -1);
 bool SendMessageNoACKCOM(const QByteArray& sMessage, const QString& sMsgName);

@@ -2,6 +2,7 @@
 
 #include "devicelink/link_host.h"
 #include "devicelink/link_state.h"
+#include "devicelink/send_engine.h"
 #include "devicelink/trace_text.h"
 
 namespace strovel::sendsupport {
@@ -10,6 +11,13 @@ namespace {
 const QString kNoMoreBoxes = QStringLiteral("\n\nYou will not receive any more communication error\n"
                                             "messages until communications have been re-established.");
 } // namespace
+
+bool AnswerWaitEnded(QElapsedTimer& sinceServed) {
+    constexpr int kServeEveryMs = 20;
+    if (!gfnServeAnswerWait || (sinceServed.isValid() && sinceServed.elapsed() < kServeEveryMs)) return false;
+    sinceServed.start();
+    return gfnServeAnswerWait();
+}
 
 bool Tracing() {
     return Host().TraceOn();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QString>
 #include <exception>
 
@@ -27,6 +28,9 @@ void ShowRefusedBox(const QString& name, bool udpForm);
 // The local-control text; returns the dialog's result.
 int ShowLocalBox(const QString& name, int flags);
 void ReportSendError(const QString& name, const std::exception& error);
+
+// Runs the answer-wait hook when it is set and 20 ms have passed since it last ran; true when it ends the wait.
+bool AnswerWaitEnded(QElapsedTimer& sinceServed);
 
 // The Capture button goes up only by ending capture mode, so that the button and capture mode
 // never disagree.

@@ -19,6 +19,7 @@
 #include "foundation/msgdialog.h"
 #include "foundation/textutil.h"
 #include "platform/error.h"
+#include "platform/pump.h"
 #include "platform/serial.h"
 #include "platform/vb.h"
 #include "shell/file_dialog.h"
@@ -291,26 +292,19 @@ void frmFileTrsf::btnUpload_Click() {
     if (reader) {
         UploadHexFirmware(*this, *image);
     } else {
+        // The link's waits for the unit's answers keep the window painting and taking Cancel, which ends them at once.
+        const AnswerWaitsServed served([this] {
+            PumpEvents();
+            return Cancelled() || !Loaded();
+        });
         const QString word = UnitWord();
-        if (chkReset.Value() == controls::vbChecked) {
-            const int16_t saved = giAckTimeout;
-            giAckTimeout = int16_t(std::min(32767, saved * 10));
-            if (MsgDialog(word + QStringLiteral("Configuration will be reset to Factory Settings before upgrading "
-                                                "firmware.  Are you sure?"),
-                          vbYesNo | vbQuestion | vbDefaultButton2, QStringLiteral("Confirmation")) == vbYes) {
-                const bool reset = SendMessageWaitforACK(BuildMessage(kFactoryReset, QByteArray(1, '\x01')),
-                                                         kFactoryReset.name(), true);
-                MsgDialog(reset ? QStringLiteral("Factory Reset operation complete.")
-                                : QStringLiteral("Factory Reset error."),
+        if (chkReset.Value() != controls::vbChecked || FactoryResetFirst(word)) {
+            UploadBinFirmware(*this, *image);
+            if (Loaded() && iState == 5)
+                MsgDialog(QStringLiteral("Firmware upload complete.  Please power your ") + word +
+                              QStringLiteral(" Off and On to complete the firmware upgrade."),
                           vbInformation);
-            }
-            giAckTimeout = saved;
         }
-        UploadBinFirmware(*this, *image);
-        if (Loaded() && iState == 5)
-            MsgDialog(QStringLiteral("Firmware upload complete.  Please power your ") + word +
-                          QStringLiteral(" Off and On to complete the firmware upgrade."),
-                      vbInformation);
     }
     if (!Loaded()) return;
     if (iState == 5) {
@@ -318,6 +312,26 @@ void frmFileTrsf::btnUpload_Click() {
         return;
     }
     btnUpload.SetEnabled(true);
+}
+
+bool frmFileTrsf::FactoryResetFirst(const QString& word) {
+    // The unit takes long to answer a reset: ten times the acknowledge wait.
+    const int16_t saved = giAckTimeout;
+    giAckTimeout = int16_t(std::min(32767, saved * 10));
+    bool asked = false;
+    bool reset = false;
+    if (MsgDialog(word + QStringLiteral("Configuration will be reset to Factory Settings before upgrading "
+                                        "firmware.  Are you sure?"),
+                  vbYesNo | vbQuestion | vbDefaultButton2, QStringLiteral("Confirmation")) == vbYes) {
+        asked = true;
+        reset = SendMessageWaitforACK(BuildMessage(kFactoryReset, QByteArray(1, '\x01')), kFactoryReset.name(), true);
+    }
+    giAckTimeout = saved;
+    if (CancelledBeforeTransfer(*this)) return false;
+    if (asked)
+        MsgDialog(reset ? QStringLiteral("Factory Reset operation complete.") : QStringLiteral("Factory Reset error."),
+                  vbInformation);
+    return true;
 }
 
 void frmFileTrsf::UploadTextFile() {

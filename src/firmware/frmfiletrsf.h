@@ -97,6 +97,8 @@ private:
     void LoadFirmwareMode();
     void btnBrowseTarget_Click();
     void btnUpload_Click();
+    // Asks for and sends the factory reset before a firmware upgrade; false when the operator cancelled meanwhile.
+    bool FactoryResetFirst(const QString& word);
     void btnCancel_Click();
     void txtTarget_LostFocus();
     void Timer1_Timer();

@@ -16,6 +16,8 @@
 #include "platform/pump.h"
 #include "platform/serial.h"
 
+#include <QElapsedTimer>
+
 namespace strovel {
 
 namespace {
@@ -74,6 +76,56 @@ void TransferImage(frmFileTrsf& f, const QByteArray& image) {
     MsgDialog(QStringLiteral("The firmware transfer was aborted.\rLast error: ") + f.txtError.Text(), vbExclamation);
 }
 
+// The unit's silence while a sequence waits for its next prompt; it starts again whenever the pane grows or the
+// step moves on.
+class PromptWait {
+public:
+    explicit PromptWait(const frmFileTrsf& f) : f_(f) { restart(); }
+
+    // True once the unit has sent nothing for the window's prompt wait.
+    bool overdue() {
+        if (f_.txtTerminal.Text().size() != seenSize_ || f_.iState != seenState_) restart();
+        return silence_.elapsed() >= f_.waits.promptMs;
+    }
+
+private:
+    void restart() {
+        seenSize_ = f_.txtTerminal.Text().size();
+        seenState_ = f_.iState;
+        silence_.start();
+    }
+
+    const frmFileTrsf& f_;
+    qsizetype seenSize_ = 0;
+    int seenState_ = 0;
+    QElapsedTimer silence_;
+};
+
+// A unit that stopped answering ends the sequence with a message naming what it waited for.
+void StopUnanswered(frmFileTrsf& f) {
+    QString awaited;
+    switch (f.iState) {
+    case 4:
+        awaited = QStringLiteral("its request for the firmware image");
+        break;
+    case 7:
+        awaited = QStringLiteral("it to boot");
+        break;
+    default:
+        awaited = QStringLiteral("its boot monitor");
+        break;
+    }
+    f.iState = -1;
+    f.Timer1.SetEnabled(false);
+    f.AppendTerminal(QStringLiteral("\r\nNo answer from the unit"));
+    const int seconds = (f.waits.promptMs + 999) / 1000;
+    MsgDialog(QStringLiteral("The %1 did not answer for %2 while the upload waited for %3.\r"
+                             "The firmware upload was stopped.")
+                  .arg(f.UnitWord().trimmed(),
+                       seconds == 1 ? QStringLiteral("1 second") : QStringLiteral("%1 seconds").arg(seconds), awaited),
+              vbExclamation);
+}
+
 // Drives the unit's boot monitor: wake it, ask for the upgrade, send the image, boot.
 void DriveBootMonitor(frmFileTrsf& f, const QByteArray& image, bool fast) {
     if (fast) SwitchPort(kFast);
@@ -81,6 +133,7 @@ void DriveBootMonitor(frmFileTrsf& f, const QByteArray& image, bool fast) {
     Write("\r\n");
     Delay(100);
     f.iState = 2;
+    PromptWait prompt(f);
     while (f.iState != 5 && f.Loaded()) {
         const QString tail = Tail(f, 15);
         switch (f.iState) {
@@ -119,12 +172,14 @@ void DriveBootMonitor(frmFileTrsf& f, const QByteArray& image, bool fast) {
             break;
         }
         if (f.iState == -1) return;
+        if (f.iState != 5 && prompt.overdue()) return StopUnanswered(f);
         if (f.iState != 5) NextPass();
     }
 }
 
 // Waits for the unit's firmware to ask for the image, sends it and waits for the unit to boot.
 void DriveProgramState(frmFileTrsf& f, const QByteArray& image) {
+    PromptWait prompt(f);
     while (f.iState != 5 && f.Loaded()) {
         switch (f.iState) {
         case 4:
@@ -140,6 +195,7 @@ void DriveProgramState(frmFileTrsf& f, const QByteArray& image) {
             break;
         }
         if (f.iState == -1) return;
+        if (f.iState != 5 && prompt.overdue()) return StopUnanswered(f);
         if (f.iState != 5) NextPass();
     }
 }
@@ -158,13 +214,22 @@ void PrepareLoader(frmFileTrsf& f) {
 
 // Writes a loader command and waits for its XON; the reply must not reach the terminal pane.
 bool LoaderCommand(frmFileTrsf& f, const QByteArray& command) {
-    ReceiveEventsOff quiet(&Port());
+    const ReceivedHeld quiet(&Port());
     Write(command + "\r\n");
     PumpEvents();
     return WaitForCommByte(f.waits.loaderMs, kXON);
 }
 
 } // namespace
+
+bool CancelledBeforeTransfer(frmFileTrsf& f) {
+    if (!f.Cancelled() && f.Loaded()) return false;
+    f.iState = -1;
+    MsgDialog(QStringLiteral("Firmware upload cancelled.  No firmware was sent to the ") + f.UnitWord().trimmed() +
+                  QLatin1Char('.'),
+              vbInformation);
+    return true;
+}
 
 bool FastBootRate(const QString& bps) {
     return bps.left(3).contains(QLatin1String("115"));
@@ -201,10 +266,12 @@ void UploadBinFirmware(frmFileTrsf& f, const QByteArray& image) {
         f.txtTransferred.SetText(QStringLiteral("0K"));
         f.StartClock();
         const bool fast = FastBootRate(SenseEnvironmentVariable(QStringLiteral("BPS"), QString()));
+        if (CancelledBeforeTransfer(f)) return;
         if (!f.bLoaderMode) {
             f.iState = 4;
             if (!f.txtTerminal.Text().endsWith(kNakText)) {
                 SendProgramming();
+                if (CancelledBeforeTransfer(f)) return;
                 // A unit that does not take "Programming" is taken to sit in its boot monitor.
                 if (giCommState != giCOMM_PROGRAM)
                     f.bLoaderMode = true;

@@ -19,8 +19,12 @@ QString ReaderInstructions(const QString& buildDate);
 // The port settings the reader goes back to after programming, from [Communications] "BaudRate".
 QString ReaderPortSettings(const QString& baudRate);
 
+// After an exchange with the unit before the transfer: when the operator cancelled (or the window closed) meanwhile,
+// ends the sequence (iState -1) saying that no firmware was sent, and gives true.
+bool CancelledBeforeTransfer(frmFileTrsf& f);
+
 // Upgrades the unit from a BIN image. On return the window's iState is 5 when the unit booted,
-// -1 when the user cancelled, the transfer was aborted or the window closed.
+// -1 when the user cancelled, the transfer was aborted, the unit stopped answering or the window closed.
 void UploadBinFirmware(frmFileTrsf& f, const QByteArray& image);
 
 // Programs the reader from a HEX file. iState is 5 when the transfer ran (also when it was

@@ -110,16 +110,6 @@ Pace WaitForXon(frmFileTrsf& f, SerialPort& port, int ms) {
 
 } // namespace
 
-ReceiveEventsOff::ReceiveEventsOff(SerialPort* port) : port_(port) {
-    if (!port_) return;
-    threshold_ = port_->rThreshold();
-    port_->setRThreshold(0);
-}
-
-ReceiveEventsOff::~ReceiveEventsOff() {
-    if (port_) port_->setRThreshold(threshold_);
-}
-
 int ReadCommByte() {
     SerialPort& port = Port();
     if (port.inBufferCount() == 0) return 0;
@@ -171,7 +161,7 @@ bool upload_Xmodem(frmFileTrsf& f, const QByteArray& image) {
     const QString procedure = QStringLiteral("upload_Xmodem");
     SerialPort& port = Port();
     SerialTransferSettings kept(&port);
-    ReceiveEventsOff quiet(&port);
+    const ReceivedHeld quiet(&port);
     LogInfo(kModule, procedure, QString());
     int block = 1;
     int tries = 0;
@@ -265,7 +255,7 @@ bool upload_Xmodem(frmFileTrsf& f, const QByteArray& image) {
 void upload_hex(frmFileTrsf& f, const QByteArray& contents) {
     SerialPort& port = Port();
     SerialTransferSettings kept(&port);
-    ReceiveEventsOff quiet(&port);
+    const ReceivedHeld quiet(&port);
     const qint64 length = contents.size();
     const QList<QByteArray> lines = TextFileLines(contents);
     qint64 count = 0;

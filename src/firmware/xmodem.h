@@ -24,6 +24,9 @@ struct TransferWaits {
     int xonMs = 1000;
     // HEX: the loader's XON after the handshake and after the erase.
     int loaderMs = 5000;
+    // BIN: the unit's next prompt (its boot monitor's, its request for the image, its boot); a unit that sends
+    // nothing for this long stops the sequence with a message.
+    int promptMs = 60000;
 };
 
 inline constexpr uint8_t kSOH = 0x01, kEOT = 0x04, kACK = 0x06, kXON = 0x11, kNAK = 0x15, kCAN = 0x18,
@@ -60,19 +63,5 @@ void upload_hex(frmFileTrsf& f, const QByteArray& contents);
 // A line the unit does not acknowledge is reported once and sets the cancel flag; a set cancel
 // flag stops before the next line and sends no end mark.
 void upload_txt(frmFileTrsf& f, const QByteArray& contents);
-
-// While it lives the port raises no receive event, so no reply byte of a transfer reaches the
-// terminal pane while the sender lets events run.
-class ReceiveEventsOff {
-public:
-    explicit ReceiveEventsOff(SerialPort* port);
-    ~ReceiveEventsOff();
-    ReceiveEventsOff(const ReceiveEventsOff&) = delete;
-    ReceiveEventsOff& operator=(const ReceiveEventsOff&) = delete;
-
-private:
-    SerialPort* port_;
-    int threshold_ = 0;
-};
 
 } // namespace strovel

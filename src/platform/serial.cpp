@@ -158,23 +158,34 @@ bool SerialPort::waitForBytes(int count, int ms) {
     }
 }
 
+void SerialPort::holdReceived() {
+    ++holds_;
+}
+
+void SerialPort::releaseReceived() {
+    if (holds_ > 0 && --holds_ == 0) postRaise();
+}
+
+void SerialPort::postRaise() {
+    if (raisePosted_) return;
+    raisePosted_ = true;
+    QTimer::singleShot(0, this, [this] {
+        raisePosted_ = false;
+        raiseIfDue();
+    });
+}
+
 void SerialPort::onReadyRead() {
     // Bytes pulled in by a busy wait raise no event there; the event follows from the loop.
     if (pulling_) {
-        if (!raisePosted_) {
-            raisePosted_ = true;
-            QTimer::singleShot(0, this, [this] {
-                raisePosted_ = false;
-                raiseIfDue();
-            });
-        }
+        postRaise();
         return;
     }
     raiseIfDue();
 }
 
 void SerialPort::raiseIfDue() {
-    if (port_.isOpen() && rThreshold_ > 0 && port_.bytesAvailable() >= rThreshold_) emit received();
+    if (holds_ == 0 && port_.isOpen() && rThreshold_ > 0 && port_.bytesAvailable() >= rThreshold_) emit received();
 }
 
 namespace {

@@ -48,6 +48,11 @@ public:
     // received() is raised while at least this many bytes wait; 0 raises none.
     void setRThreshold(int n);
     int rThreshold() const { return rThreshold_; }
+    // While held (the holds are counted), received() is not raised: a wait that reads the port itself owns it, and
+    // no receive handler that runs meanwhile can take its answer. The last release raises it afterwards, from the
+    // event loop, when bytes still wait.
+    void holdReceived();
+    void releaseReceived();
     // The send threshold: kept for the callers that save and restore it; writes are not held
     // back by it.
     void setSThreshold(int n) { sThreshold_ = n; }
@@ -83,6 +88,8 @@ private:
     void pull(int ms);
     void onReadyRead();
     void raiseIfDue();
+    // Raises received() from the event loop, once however often asked before it runs.
+    void postRaise();
 
     QSerialPort port_;
     QString device_;
@@ -92,8 +99,25 @@ private:
     int rThreshold_ = 0;
     int sThreshold_ = 0;
     int commEvent_ = 0;
+    int holds_ = 0;
     bool pulling_ = false;
     bool raisePosted_ = false;
+};
+
+// Holds a port's receive event for its life (nothing for a null port).
+class ReceivedHeld {
+public:
+    explicit ReceivedHeld(SerialPort* port) : port_(port) {
+        if (port_) port_->holdReceived();
+    }
+    ~ReceivedHeld() {
+        if (port_) port_->releaseReceived();
+    }
+    ReceivedHeld(const ReceivedHeld&) = delete;
+    ReceivedHeld& operator=(const ReceivedHeld&) = delete;
+
+private:
+    SerialPort* port_;
 };
 
 } // namespace strovel

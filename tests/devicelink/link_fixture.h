@@ -19,6 +19,7 @@
 #include "devicelink/link_states.h"
 #include "devicelink/local_address.h"
 #include "devicelink/message_builders.h"
+#include "devicelink/send_engine.h"
 #include "devicelink/port_scan.h"
 #include "foundation/frmmsgdialog.h"
 #include "livestatus/live_state.h"
@@ -114,6 +115,7 @@ inline void ResetLinkGlobals() {
     gfnShowNetworkUpgrade = nullptr;
     gfnShowFileTransfer = nullptr;
     gfnAppendTerminalText = nullptr;
+    gfnServeAnswerWait = nullptr;
     ResetMainWindowLinkControls();
 }
 

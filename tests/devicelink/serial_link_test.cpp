@@ -265,6 +265,52 @@ TEST_F(SerialLinkTest, EmulatorStreamsThePresetCodes) {
 
 // The bytes of broadcast packets are told from the bytes between them: a header begun and broken
 // off belongs to no packet, and a header may begin again at its own second byte.
+// A window that serves the answer waits lets its events run inside them, yet the port's receive handler never takes
+// the answer off the port: the acknowledge and the query's reply are the senders'. A serve that ends the wait ends
+// it at once, after one send and without the time-out box.
+TEST_F(SerialLinkTest, ServedAnswerWaitsKeepTheReceiveHandlerOffThePort) {
+    QByteArray taken;
+    QObject handler; // its end disconnects the handler
+    QObject::connect(&host->port, &SerialPort::received, &handler, [&] { taken += host->port.input(); });
+    // The unit answers while the window's events run.
+    unit.setAnswer(UnitEmulator::Answer::Silent);
+    QByteArray answer;
+    {
+        const AnswerWaitsServed serving([&] {
+            if (!answer.isEmpty()) {
+                unit.sendRaw(std::exchange(answer, QByteArray()));
+                EXPECT_TRUE(WaitUntil([&] { return host->port.inBufferCount() > 0; }, 2000));
+            }
+            PumpEvents();
+            return false;
+        });
+        answer = QByteArray(1, char(giREPLY_ACK));
+        EXPECT_TRUE(Send(kCharGenWindowsOn));
+        EXPECT_TRUE(answer.isEmpty());
+        const DeviceCommand& query = kSenseVideoStandard;
+        answer = UnitEmulator::Frame(query.bAddr, query.bID, query.bCmd, "\x07");
+        EXPECT_EQ(SendMessageWaitForReply(Message(query), query.name()), "\x07");
+        EXPECT_TRUE(answer.isEmpty());
+    }
+    EXPECT_TRUE(taken.isEmpty()) << taken.toHex().toStdString();
+
+    giAckTimeout = 30000;
+    {
+        const AnswerWaitsServed cancelled([] {
+            PumpEvents();
+            return true;
+        });
+        EXPECT_FALSE(Send(kPresetKKPlayWindow));
+        EXPECT_TRUE(SendMessageWaitForReply(Message(kSenseVideoStandard), kSenseVideoStandard.name()).isEmpty());
+    }
+    ASSERT_TRUE(unit.waitForCommands(4, 2000));
+    EXPECT_EQ(unit.commandCount(0x44), 1);
+    EXPECT_EQ(unit.commandCount(kSenseVideoStandard.bCmd), 2);
+    EXPECT_TRUE(gbReportCommErrors);
+    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_FALSE(gfnServeAnswerWait);
+}
+
 TEST(PacketSorterTest, BytesOutsideThePackets) {
     const QByteArray header("\x02\x32\x0F\x00\xBB", 5);
     const QByteArray packet = header + QByteArray(47, '\x04') + QByteArray(1, '\x04');

@@ -29,6 +29,7 @@ protected:
         waits.firstRequestMs = 3000;
         waits.xonMs = 500;
         waits.loaderMs = 1000;
+        waits.promptMs = 5000;
     }
     void TearDown() override {
         frmMDI().mnuToolsUpgrade.SetTag(QString());

@@ -7,6 +7,8 @@
 #include "firmware/upload_sequences.h"
 #include "foundation/settings.h"
 #include "shell/main_window_hooks.h"
+#include "devicelink/command_catalogue.h"
+#include "support/window_driver.h"
 
 namespace strovel::test {
 namespace {
@@ -277,6 +279,107 @@ TEST_F(SequencesTest, UploadAfterACancelRunsAgain) {
     ASSERT_TRUE(unit.waitForCommands(4, 2000));
     EXPECT_EQ(unit.commands()[1].data, QByteArray("P1=5\r\n\0", 7));
     EXPECT_EQ(unit.commands()[3].data, QByteArray("\x1A\0", 2));
+}
+
+// With a unit that stops answering, Cancel (clicked, or Esc) during the factory reset's long acknowledge wait ends
+// the upload at once: the window takes the operator's input inside the wait, the reset is not sent again, nothing
+// else goes to the unit, and the upload says it was cancelled instead of "Factory Reset error.".
+TEST_F(SequencesTest, CancelDuringTheFactoryResetEndsTheUploadAtOnce) {
+    OnScreen screen;
+    WriteFile("FIRMWARE/LP6140.BIN", BinImage(100));
+    giAckTimeout = 1000; // ten times as long for the reset: 10 s a try
+    unit.setAnswer(UnitEmulator::Answer::Silent);
+    const std::function<void(WindowDriver&)> cancels[] = {
+        [](WindowDriver& w) { w.click("btnCancel"); },
+        [](WindowDriver& w) { w.esc(); },
+    };
+    for (const auto& cancel : cancels) {
+        prompts.answerWindow("frmFileTrsf", [&](ModalWindow& window) {
+            Window(window).waits = waits;
+            return DriveModal(window, [&](WindowDriver& w) {
+                unit.clearCommands();
+                w.click("chkReset");
+                prompts.answerMsgDialog("Yes", "Configuration will be reset to Factory Settings before upgrading");
+                prompts.answerMsgDialog("OK", "Firmware upload cancelled.  No firmware was sent to the Encoder.");
+                // The operator cancels once the reset has gone to the unit.
+                QTimer operatorCancels;
+                QObject::connect(&operatorCancels, &QTimer::timeout, [&] {
+                    if (unit.commandCount(kFactoryReset.bCmd) == 0) return;
+                    operatorCancels.stop();
+                    cancel(w);
+                });
+                operatorCancels.start(10);
+                w.click("btnUpload");
+                EXPECT_FALSE(operatorCancels.isActive());
+            });
+        });
+        Run();
+        ASSERT_EQ(unit.commands().size(), 1u);
+        EXPECT_EQ(unit.commands()[0].cmd, kFactoryReset.bCmd);
+        EXPECT_EQ(giAckTimeout, 1000);
+        giCommState = giCOMM_SELECT;
+    }
+}
+
+// Cancel during the wait for "Programming" ends that wait at once and says so; the window stays open for another try
+// (a transfer step had begun), and the unanswered "Programming" is not taken for a unit in its boot monitor.
+TEST_F(SequencesTest, CancelDuringProgrammingLeavesTheWindowForAnotherTry) {
+    OnScreen screen;
+    WriteFile("FIRMWARE/LP6140.BIN", BinImage(100));
+    giAckTimeout = 500;
+    unit.setAnswer(UnitEmulator::Answer::Silent);
+    prompts.answerWindow("frmFileTrsf", [&](ModalWindow& window) {
+        frmFileTrsf& f = Window(window);
+        f.waits = waits;
+        return DriveModal(window, [&](WindowDriver& w) {
+            unit.clearCommands();
+            prompts.answerMsgDialog("OK", "Firmware upload cancelled.  No firmware was sent to the Encoder.");
+            QTimer operatorCancels;
+            QObject::connect(&operatorCancels, &QTimer::timeout, [&] {
+                if (unit.commandCount(kProgramming.bCmd) == 0) return;
+                operatorCancels.stop();
+                w.click("btnCancel");
+            });
+            operatorCancels.start(10);
+            w.click("btnUpload");
+            EXPECT_FALSE(operatorCancels.isActive());
+            EXPECT_EQ(f.iState, -1);
+            EXPECT_FALSE(f.bLoaderMode);
+            EXPECT_TRUE(w.enabled("btnUpload"));
+            EXPECT_EQ(unit.commandCount(kProgramming.bCmd), 1);
+            EXPECT_TRUE(unit.monitorInput().isEmpty());
+            w.click("btnCancel");
+        });
+    });
+    Run();
+}
+
+// A unit that neither takes "Programming" nor answers from a boot monitor does not hold the upload for good: after
+// the prompt wait the sequence stops with a message naming what it waited for, and the window stays open for
+// another try.
+TEST_F(SequencesTest, AUnitThatNeverAnswersEndsTheUploadWithAMessage) {
+    giAckTimeout = 100;
+    waits.promptMs = 300;
+    WriteFile("FIRMWARE/LP6140.BIN", BinImage(100));
+    unit.setAnswer(UnitEmulator::Answer::Silent);
+    Open([&](frmFileTrsf& f) {
+        // Should the sequence wait for good, the operator gives up after a while and the message is missing.
+        QTimer operatorGivesUp;
+        operatorGivesUp.setSingleShot(true);
+        QObject::connect(&operatorGivesUp, &QTimer::timeout, [&f] { f.btnCancel.UserClick(); });
+        operatorGivesUp.start(20000);
+        prompts.answerMsgDialog("OK", "The Encoder did not answer for 1 second while the upload waited for its boot "
+                                      "monitor.\rThe firmware upload was stopped.");
+        EXPECT_TRUE(f.btnUpload.UserClick());
+        EXPECT_TRUE(operatorGivesUp.isActive());
+        EXPECT_EQ(f.iState, -1);
+        ASSERT_TRUE(f.Loaded());
+        EXPECT_TRUE(f.btnUpload.Enabled());
+        EXPECT_TRUE(f.txtTerminal.Text().endsWith("\r\nNo answer from the unit"));
+        EXPECT_FALSE(f.Timer1.Enabled());
+        EXPECT_TRUE(f.btnCancel.UserClick());
+    });
+    Run();
 }
 
 // A parameter file with a line that one message cannot carry is refused, naming the line, before anything goes to
