@@ -8,6 +8,7 @@
 #include "devicelink/command_catalogue.h"
 #include "devicelink/link_state.h"
 #include "devicelink/message_builders.h"
+#include "devicelink/raster_limits.h"
 #include "foundation/dblookup.h"
 #include "foundation/errors.h"
 #include "foundation/logging.h"
@@ -75,20 +76,10 @@ void frmConfigDetail::RefreshWindowList(int16_t device) {
 
 void frmConfigDetail::RefreshRasterLimits(int16_t device) {
     try {
-        const QString size = cmbCharacterSize(device).Text();
         const QString standard = LookupString(gdbSystem, "Video Standards", "Description", "Internal Name",
                                               cmbOutputVideoStd(device).Text());
-        auto rs = gdbSystem.OpenRecordset(
-            "SELECT * FROM [Character Max Positions] WHERE [Description] = ? AND [Video Standard] = ?",
-            dao::dbOpenDynaset, dao::dbReadOnly, {size, standard});
-        if (!rs.Eof()) {
-            RasterLimits& limits = gaRasterLimits[device];
-            limits.sizeCode = LookupByte(gdbSystem, "Character Sizes", "Description", "Code", size);
-            limits.minHorizontal = int16_t(rs["Min Hor Posn"].toInt());
-            limits.maxHorizontal = int16_t(rs["Max Hor Posn"].toInt());
-            limits.minVertical = int16_t(rs["Min Vert Posn"].toInt());
-            limits.maxVertical = int16_t(rs["Max Vert Posn"].toInt());
-        }
+        if (const std::optional<RasterLimits> limits = LookupRasterLimits(cmbCharacterSize(device).Text(), standard))
+            gaRasterLimits[device] = *limits;
     } catch (const std::exception&) {
     }
     for (auto* box : {&txtTextMessage(device), &txtTextMessage2(device), &txtTextMessage3(device)})

@@ -256,7 +256,8 @@ inline constexpr std::array<DeviceCommand, 108> kCommandCatalogue{kDefineBroadca
 
 // The generic senders of messages with at most eight single data bytes: the first bLength of
 // b1..b8 (all eight for a count above 8) go as data to the slot (default the current device).
-void SendMessageBytes(uint8_t bAddr, uint8_t bID, uint8_t bCmd, const QString& sMsgName, uint8_t bLength, uint8_t b1,
+// SendMessageBytes says whether the unit acknowledged the message.
+bool SendMessageBytes(uint8_t bAddr, uint8_t bID, uint8_t bCmd, const QString& sMsgName, uint8_t bLength, uint8_t b1,
                       uint8_t b2, uint8_t b3, uint8_t b4, uint8_t b5, uint8_t b6, uint8_t b7, uint8_t b8,
                       int iDevice = -1);
 void SendMessageBytesNoACK(uint8_t bAddr, uint8_t bID, uint8_t bCmd, const QString& sMsgName, uint8_t bLength,

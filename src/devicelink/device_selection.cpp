@@ -10,6 +10,7 @@
 #include "devicelink/link_states.h"
 #include "devicelink/message_builders.h"
 #include "devicelink/query_sender.h"
+#include "devicelink/raster_limits.h"
 #include "foundation/formsopen.h"
 #include "platform/dao/dao.h"
 #include "platform/error.h"
@@ -141,6 +142,7 @@ void SenseVideoStandard() {
         return;
     }
     const int sensed = static_cast<uint8_t>(reply[0]) & 0x3F;
+    FollowSensedStandard(giCurrentDevice, sensed);
     const QVariant autoStandard = FirstRowField(gdbUser, QStringLiteral("General"), QStringLiteral("AutoVideoStd"));
     const bool flag = !autoStandard.isNull() && autoStandard.toInt() == 0;
     const QVariant resolution = FirstRowField(gdbUser, QStringLiteral("General"), QStringLiteral("Resolution"));

@@ -105,7 +105,12 @@ public:
     // Stores every option and reconnects the units; true when every step ran.
     bool SaveOptions();
     bool ReconnectDevices(const QList<int>& availablePorts);
-    void ResendSystemParameters(int slot, int portArgument);
+    // The parameters a resend sent to a unit and those the unit acknowledged.
+    struct ResendCount {
+        int sent = 0;
+        int acknowledged = 0;
+    };
+    ResendCount ResendSystemParameters(int slot, int portArgument);
 
     // The progress display.
     void InitProgress(int maximum, int minimum, const QString& status);
@@ -115,6 +120,8 @@ public:
     // The device id in a slot's device button when OK was pressed.
     int32_t miOldEncoderID = 0;
     int32_t miOldGlimmercastID = 0;
+    // The last save's resend left a unit short of parameters.
+    bool mbResendIncomplete = false;
 
 private:
     friend struct OptionsWindowSteps;

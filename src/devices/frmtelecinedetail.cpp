@@ -145,6 +145,7 @@ void frmTelecineDetail::Form_Load() {
             LoadSetupFields();
         }
         sTelecineType = cmbTelecineType.Text();
+        sStoredName = txtTelecine.Text();
         txtTelecine.SetEnabled(!IsSystemDefaultSetup(txtTelecine.Text()));
         if (gaHardwareID[giCurrentDevice] == 4096) btnParameters.SetVisible(false);
         if (!MayChangeTelecineSetups()) {
@@ -195,7 +196,8 @@ void frmTelecineDetail::cmbTelecineType_Click() {
                                      "Parameters?\r\n\r\nThese changes can not be undone!"),
                       vbYesNo + vbQuestion + vbDefaultButton2, QStringLiteral("Confirmation")) == vbYes) {
             sTelecineType = type;
-            CopyTelecineParameters(type, txtTelecine.Text());
+            // Without a name the rows would belong to no setup; a new setup gets its rows when added.
+            if (!txtTelecine.Text().trimmed().isEmpty()) CopyTelecineParameters(type, txtTelecine.Text());
         } else {
             // Putting the old type back runs this handling again, which gives its default rates.
             SkipOnError([&] { cmbTelecineType.SetText(sTelecineType); });
@@ -217,8 +219,14 @@ void frmTelecineDetail::cmbTelecineType_Click() {
     });
 }
 
+// A stored name is not questioned: an older database may hold one with an apostrophe, and it must
+// still open its head offsets and save.
+bool frmTelecineDetail::NameRefused() const {
+    return txtTelecine.Text() != sStoredName && txtTelecine.Text().contains('\'');
+}
+
 void frmTelecineDetail::txtTelecine_LostFocus() {
-    if (!txtTelecine.Text().contains('\'')) return;
+    if (!NameRefused()) return;
     MsgDialog(QStringLiteral("Telecine setup name may not contain apostrophe characters."), vbExclamation,
               QStringLiteral("Data Validation Error"));
     TrySetFocus(txtTelecine);
@@ -259,7 +267,7 @@ bool frmTelecineDetail::SaveAndCheck() {
         TrySetFocus(txtTelecine);
         return false;
     }
-    if (txtTelecine.Enabled() && txtTelecine.Text().contains('\'')) {
+    if (txtTelecine.Enabled() && NameRefused()) {
         txtTelecine_LostFocus();
         return false;
     }
@@ -291,6 +299,7 @@ void frmTelecineDetail::btnOK_Click() {
 void frmTelecineDetail::btnApply_Click() {
     try {
         if (!SaveAndCheck()) return;
+        sStoredName = txtTelecine.Text();
         SetTag(QStringLiteral("1"));
         list_.SendTelecine(Fields());
     } catch (const std::exception& e) {

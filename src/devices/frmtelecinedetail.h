@@ -54,6 +54,8 @@ public:
     QString sTelecineType;
     // An odd video delay was accepted (or stored) in this window.
     bool bOddDelayOK = false;
+    // The setup's name as stored (empty while adding).
+    QString sStoredName;
 
 private:
     void Form_Load();
@@ -61,6 +63,7 @@ private:
     void LoadSetupFields();
     void cmbTelecineType_Click();
     void txtTelecine_LostFocus();
+    bool NameRefused() const;
     bool CheckVideoDelay(bool leavingBox);
     void ClampFilmDelay();
     bool SaveAndCheck();

@@ -199,6 +199,7 @@ bool frmOptions::SaveOptions() {
         w.panRes.SetText(hd ? QStringLiteral("HD") : QStringLiteral("SD"));
     });
     bool reconnected = false;
+    mbResendIncomplete = false;
     SaveStep([&] { reconnected = ReconnectDevices(ports); });
     if (!reconnected) {
         SaveStep([&] { StopProgress(); });
@@ -259,11 +260,13 @@ bool frmOptions::SaveOptions() {
         IncProgress(QStringLiteral("Options Saved"));
         StopProgress();
     });
-    return true;
+    // A unit that missed parameters has been named; Apply stays on to send them again.
+    return !mbResendIncomplete;
 }
 
 bool frmOptions::ReconnectDevices(const QList<int>& availablePorts) {
     MainWindowControls& w = frmMDI();
+    QStringList shortOfParameters;
     for (int slot = 0; slot < kDeviceSlots; ++slot) {
         const auto id = static_cast<int32_t>(vb::Val(w.btnDevices(slot).Tag()));
         if (id == 0) continue;
@@ -299,23 +302,39 @@ bool frmOptions::ReconnectDevices(const QList<int>& availablePorts) {
             if (gCheckFirmwareVersions) gCheckFirmwareVersions();
         });
         if (gaHardwareID[size_t(slot)] == 4096) continue;
-        SaveStep([&] { ResendSystemParameters(slot, SlotPortArgument(slot)); });
+        ResendCount count;
+        SaveStep([&] { count = ResendSystemParameters(slot, SlotPortArgument(slot)); });
+        if (count.acknowledged < count.sent)
+            shortOfParameters << QStringLiteral("%1: %2 of %3 parameters acknowledged.")
+                                     .arg(w.btnDevices(slot).ToolTipText())
+                                     .arg(count.acknowledged)
+                                     .arg(count.sent);
+    }
+    if (!shortOfParameters.isEmpty()) {
+        mbResendIncomplete = true;
+        SaveStep([&] {
+            MsgDialog(QStringLiteral("These units did not acknowledge all of their parameters:\n\n") +
+                          shortOfParameters.join(QLatin1Char('\n')) +
+                          QStringLiteral("\n\nApply sends the parameters again."),
+                      vbExclamation, QStringLiteral("Parameters Not Sent"));
+        });
     }
     return true;
 }
 
-void frmOptions::ResendSystemParameters(int slot, int portArgument) {
+frmOptions::ResendCount frmOptions::ResendSystemParameters(int slot, int portArgument) {
+    ResendCount count;
     const int16_t hardwareId = gaHardwareID[size_t(slot)];
     const QString sql = SystemParameterSelection(hardwareId);
-    if (sql.isEmpty()) return;
+    if (sql.isEmpty()) return count;
     dao::Recordset rows = gdbUser.OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly);
-    long count = 0;
+    long rowCount = 0;
     if (!rows.Eof()) {
         rows.MoveLast();
-        count = rows.RecordCount();
+        rowCount = rows.RecordCount();
         rows.MoveFirst();
     }
-    SaveStep([&] { InitProgress(int(count) + 5, 0, QStringLiteral("Sending Parameters ...")); });
+    SaveStep([&] { InitProgress(int(rowCount) + 5, 0, QStringLiteral("Sending Parameters ...")); });
     const int16_t saved = giAckTimeout;
     for (; !rows.Eof(); rows.MoveNext()) {
         SaveStep([&] {
@@ -325,16 +344,20 @@ void frmOptions::ResendSystemParameters(int slot, int portArgument) {
             auto byte = [&value](int i) { return static_cast<uint8_t>(value[i]); };
             const QString name = QStringLiteral("Preset System Parameter ") + QString::number(row.classNumber) +
                                  QStringLiteral("-") + QString::number(row.parameter);
+            bool acknowledged = false;
             SendParameterRow(row, saved, hardwareId, [&] {
-                SendParameter(slot == 0 ? portArgument : 0, slot == 1 ? portArgument : 0, 15, 0, 0xC0, name, 6,
+                acknowledged = SendParameter(slot == 0 ? portArgument : 0, slot == 1 ? portArgument : 0, 15, 0, 0xC0, name, 6,
                               static_cast<uint8_t>(row.parameter), static_cast<uint8_t>(row.classNumber), byte(0),
                               byte(1), byte(2), byte(3));
             });
+            ++count.sent;
+            if (acknowledged) ++count.acknowledged;
             IncProgress(QStringLiteral("Sending ") + UnitWord(slot) + QStringLiteral(" Parameters ..."));
         });
     }
     giAckTimeout = saved;
     rows.Close();
+    return count;
 }
 
 } // namespace strovel

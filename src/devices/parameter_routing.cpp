@@ -43,12 +43,13 @@ int SlotPortArgument(int slot) {
     return gaNetLinkOpen[slot] ? 1 : 0;
 }
 
-void SendParameter(int iEncoderPort, int iGlimmercastPort, uint8_t bAddr, uint8_t bID, uint8_t bCmd,
+bool SendParameter(int iEncoderPort, int iGlimmercastPort, uint8_t bAddr, uint8_t bID, uint8_t bCmd,
                    const QString& sMsgName, uint8_t bLength, uint8_t b1, uint8_t b2, uint8_t b3, uint8_t b4,
                    uint8_t b5, uint8_t b6) {
     int rememberedPort = 0;
     bool wasOpen = false;
     SerialPort* moved = nullptr;
+    bool acknowledged = true;
     try {
         SerialPort& comm = SerialLink();
         rememberedPort = comm.commPort();
@@ -61,17 +62,19 @@ void SendParameter(int iEncoderPort, int iGlimmercastPort, uint8_t bAddr, uint8_
             case kCommSerial:
                 if (port == 0) break;
                 if (port != comm.commPort()) MovePort(comm, port, true);
-                SendMessageBytes(bAddr, bID, bCmd, sMsgName, bLength, b1, b2, b3, b4, b5, b6, 0, 0, slot);
+                acknowledged &= SendMessageBytes(bAddr, bID, bCmd, sMsgName, bLength, b1, b2, b3, b4, b5, b6, 0, 0, slot);
                 break;
             case kCommNetwork:
                 if (port != 0)
-                    SendMessageBytes(bAddr, bID, bCmd, sMsgName, bLength, b1, b2, b3, b4, b5, b6, 0, 0, slot);
+                    acknowledged &=
+                        SendMessageBytes(bAddr, bID, bCmd, sMsgName, bLength, b1, b2, b3, b4, b5, b6, 0, 0, slot);
                 break;
             default:
                 ReportError(QStringLiteral("Invalid communications type (") + QString::number(gaCommType[slot]) +
                                 QStringLiteral(") for ") + frmMDI().btnDevices(slot).Tag(),
                             QString(), kModule, QStringLiteral("SendParameter"),
                             StrovelError(5, QStringLiteral("Invalid procedure call or argument"), kModule));
+                acknowledged = false;
                 break;
             }
         }
@@ -83,7 +86,9 @@ void SendParameter(int iEncoderPort, int iGlimmercastPort, uint8_t bAddr, uint8_
             SkipOnError([&] { MovePort(*moved, rememberedPort, wasOpen); });
         ReportError(QStringLiteral("Unexpected error sending parameter."), QString(), kModule,
                     QStringLiteral("SendParameter"), e);
+        return false;
     }
+    return acknowledged;
 }
 
 } // namespace strovel

@@ -17,8 +17,9 @@ int SlotPortArgument(int slot);
 // Sends the message (bLength data bytes of b1..b6) to slot 0 when iEncoderPort is not 0 and then
 // to slot 1 when iGlimmercastPort is not 0, each with the acknowledge wait. A serial unit's port
 // argument is its COM number. Afterwards, and also after an error, the serial link port is back
-// on the port number and in the open state it had before. Errors are reported, not raised.
-void SendParameter(int iEncoderPort, int iGlimmercastPort, uint8_t bAddr, uint8_t bID, uint8_t bCmd,
+// on the port number and in the open state it had before. Errors are reported, not raised. True
+// when every unit the message went to acknowledged it.
+bool SendParameter(int iEncoderPort, int iGlimmercastPort, uint8_t bAddr, uint8_t bID, uint8_t bCmd,
                    const QString& sMsgName, uint8_t bLength, uint8_t b1, uint8_t b2, uint8_t b3, uint8_t b4,
                    uint8_t b5, uint8_t b6);
 

@@ -23,8 +23,8 @@ bool IsSystemDefaultSetup(const QString& name);
 // Which of the source's head-offset rows a copy adds to the target setup.
 enum class HeadOffsetFilter {
     AllRows,
-    // Only rows whose head-offset ID and video standard the target lacks, so the target's learned
-    // offsets stay as they are.
+    // Only rows whose video standard, film gauge and film rate the target lacks, so the target's
+    // learned offsets stay as they are.
     MissingRows,
 };
 
@@ -38,13 +38,17 @@ void CopyHeadOffsets(const QVariant& source, const QString& target,
 // parameter is kept).
 void CopySetupParameters(const QVariant& source, const QString& target);
 
+// Removes the head-offset rows that belong to no setup (a Null or empty name).
+void DeleteUnnamedHeadOffsets();
+
 // The copies after a setup was added under `newName`, from the list's current setup `current`
-// (Null for an empty list): rows with a Null setup name are removed first, and a table where the
+// (Null for an empty list): rows with a Null or empty setup name are removed first, and a table where the
 // new setup has rows already (made while its window was open) is left as it is.
 void CopyRowsForNewSetup(const QVariant& current, const QString& newName);
 
 // Moves the head-offset and parameter rows of setup `from` to the name `to` (also when the names
-// are equal, rewriting the same rows). Run inside the caller's transaction.
+// are equal, rewriting the same rows). Where `to` holds a row of the same key already, that row
+// stays and the one of `from` goes. Run inside the caller's transaction.
 void RenameSetupRows(const QString& from, const QString& to);
 
 // Deletes the head-offset and parameter rows of the setup (its name as stored).

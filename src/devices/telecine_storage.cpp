@@ -14,12 +14,14 @@ namespace strovel {
 namespace {
 
 // One kind of a setup's rows: the user table, its staging table in the system database, the column
-// that holds the setup's name and the columns copied with it.
+// that holds the setup's name, the columns copied with it and those that tell one of a setup's rows
+// from another.
 struct SetupRowsTable {
     QString table;
     QString staging;
     QString nameColumn;
     QStringList columns;
+    QStringList keyColumns;
 };
 
 const SetupRowsTable kHeadOffsets{QStringLiteral("Head Offsets"),
@@ -28,12 +30,15 @@ const SetupRowsTable kHeadOffsets{QStringLiteral("Head Offsets"),
                                   {QStringLiteral("Head Offset ID"), QStringLiteral("Video Standard"),
                                    QStringLiteral("Film Gauge"), QStringLiteral("Film Rate"),
                                    QStringLiteral("KeyKode Offset"), QStringLiteral("ARRI Offset"),
-                                   QStringLiteral("AATON Offset")}};
+                                   QStringLiteral("AATON Offset")},
+                                  {QStringLiteral("Video Standard"), QStringLiteral("Film Gauge"),
+                                   QStringLiteral("Film Rate")}};
 const SetupRowsTable kParameters{QStringLiteral("Telecine Parameters"),
                                  QStringLiteral("Telecine Parameters Temp"),
                                  QStringLiteral("Telecine Setup"),
                                  {QStringLiteral("Class"), QStringLiteral("Parameter"), QStringLiteral("Description"),
-                                  QStringLiteral("Value")}};
+                                  QStringLiteral("Value")},
+                                 {QStringLiteral("Class"), QStringLiteral("Parameter")}};
 
 QString Bracketed(const QString& name) { return '[' + name + ']'; }
 
@@ -57,16 +62,26 @@ void StageRows(const SetupRowsTable& t, const QVariant& source, const QString& t
                           {target, gsUserDBPath, source});
 }
 
-// Copies the staged rows into the user table; `missingOnly` leaves out head-offset rows whose ID and
-// video standard the target has already.
+// Copies the staged rows into the user table; `missingOnly` leaves out rows whose key the target
+// holds already, so the target's own rows stay as they are.
 void UnstageRows(const SetupRowsTable& t, bool missingOnly = false) {
     QString sql = "INSERT INTO " + Bracketed(t.table) + " (" + Bracketed(t.nameColumn) + ", " + ColumnList(t) +
                   ") SELECT s." + Bracketed(t.nameColumn) + ", " + ColumnList(t, QStringLiteral("s.")) + " FROM " +
                   Bracketed(t.staging) + " IN ? AS s";
-    if (missingOnly)
-        sql += " WHERE NOT EXISTS (SELECT * FROM [Head Offsets] AS h WHERE h.[Telecine] = s.[Telecine] AND "
-               "h.[Head Offset ID] = s.[Head Offset ID] AND h.[Video Standard] IS s.[Video Standard])";
+    if (missingOnly) {
+        sql += " WHERE NOT EXISTS (SELECT * FROM " + Bracketed(t.table) + " AS u WHERE u." + Bracketed(t.nameColumn) +
+               " = s." + Bracketed(t.nameColumn);
+        for (const QString& key : t.keyColumns)
+            sql += " AND u." + Bracketed(key) + " IS s." + Bracketed(key);
+        sql += ')';
+    }
     gdbUser.Execute(sql, {gsSystemDBPath});
+}
+
+// Rows that belong to no setup: a Null name, or an empty one.
+void DeleteUnnamedRows(const SetupRowsTable& t) {
+    const QString name = Bracketed(t.nameColumn);
+    gdbUser.Execute("DELETE * FROM " + Bracketed(t.table) + " WHERE " + name + " IS NULL OR " + name + " = ''");
 }
 
 void DeleteRowsOf(const SetupRowsTable& t, const QString& name) {
@@ -102,16 +117,20 @@ void CopySetupParameters(const QVariant& source, const QString& target) { CopyRo
 void CopyRowsForNewSetup(const QVariant& current, const QString& newName) {
     for (const SetupRowsTable* t : {&kHeadOffsets, &kParameters}) {
         if (HasRowsOf(*t, newName)) continue;
-        gdbUser.Execute("DELETE * FROM " + Bracketed(t->table) + " WHERE " + Bracketed(t->nameColumn) + " IS NULL");
+        DeleteUnnamedRows(*t);
         CopyRows(*t, current, newName);
     }
 }
 
+void DeleteUnnamedHeadOffsets() { DeleteUnnamedRows(kHeadOffsets); }
+
 void RenameSetupRows(const QString& from, const QString& to) {
+    // Rows the new name holds already (a head-offset window opened for it before the save made
+    // them) win over the old name's: one row per key.
     for (const SetupRowsTable* t : {&kHeadOffsets, &kParameters}) {
         StageRows(*t, from, to);
         DeleteRowsOf(*t, from);
-        UnstageRows(*t);
+        UnstageRows(*t, true);
     }
 }
 

@@ -91,9 +91,14 @@ void AdjustWindow::Lay() {
 }
 
 void AdjustWindow::Poll() {
-    const HeadOffsetReading reading =
-        ReadHeadOffsetStats(SenseHeadOffsetStats(reader_ == StatsReader::FilmTCAdjust), reader_, row_.filmGauge,
-                            gbVideo1080p24);
+    const QByteArray reply = SenseHeadOffsetStats(reader_ == StatsReader::FilmTCAdjust);
+    if (reply.isEmpty()) {
+        lblTelecineStatus.SetCaption(kNoReply);
+        lblError.SetCaption(QString());
+        lblPerf.SetCaption(QString());
+        return;
+    }
+    const HeadOffsetReading reading = ReadHeadOffsetStats(reply, reader_, row_.filmGauge, gbVideo1080p24);
     if (!reading.valid) return;
     lblError.SetCaption(QString());
     lblPerf.SetCaption(QString());

@@ -1,6 +1,7 @@
 #include "headoffset/film_pictures.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPixmap>
 #include <algorithm>
@@ -12,6 +13,9 @@ namespace strovel::headoffset {
 namespace {
 
 constexpr int kPerfPitch = 31; // pixels a perf; the strip moves by one perf at a time
+constexpr int kStripTop = 11;   // the strip's top over a picture's upper edge
+constexpr int kStripAboveBottom = 20; // the reversed strip's top, up from the picture's lower edge
+constexpr int kLargestMark = 16;      // the largest font of a time code
 
 PictureChoice Choose(FilmPicture picture, BarcodeStrip strip = BarcodeStrip::None, int left = 0) {
     return {picture, strip, left};
@@ -49,6 +53,54 @@ FilmArt ArtOf(FilmPicture picture) {
     return {PictureSize(picture), 4, Marking::MatrixEdge};
 }
 
+// Where the parts of a film drawing lie.
+struct FilmLayout {
+    int edge = 0;  // the band along each edge
+    int pitch = 0; // a frame's length
+    QRect picture;
+    QRect reference; // the second frame, which the operator marks
+};
+
+FilmLayout LayoutOf(const FilmArt& art) {
+    FilmLayout l;
+    const int w = art.size.width();
+    const int h = art.size.height();
+    const bool sixteen = art.perfsPerFrame == 0;
+    l.edge = sixteen ? h / 5 : h / 6;
+    // A 16 mm frame is wider than it is high, one perf beside each.
+    l.pitch = sixteen ? 120 : art.perfsPerFrame * kPerfPitch;
+    l.picture = QRect(0, l.edge, w, h - 2 * l.edge);
+    l.reference = QRect(2 + l.pitch + 2, l.picture.top() + 4, l.pitch - 6, l.picture.height() - 8);
+    return l;
+}
+
+QFont MarkFont(int pixels) {
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setPixelSize(pixels);
+    return font;
+}
+
+// The largest font, up to kLargestMark pixels, whose text fits the area with a little room.
+int FittingPixels(const QString& text, const QRect& area) {
+    int pixels = std::min(kLargestMark, area.height() - 2);
+    while (pixels > 6 && QFontMetrics(MarkFont(pixels)).horizontalAdvance(text) > area.width() - 4)
+        --pixels;
+    return pixels;
+}
+
+// The slate inside the reference frame, and the area of its text.
+QRect SlateOf(const QRect& frame) {
+    const int width = std::min(frame.width() - 8, frame.width() * 5 / 6);
+    return QRect(frame.center().x() - width / 2, frame.center().y() - 14, width, 28);
+}
+
+// The printed time of the Matrix edge: beside the reference frame, below where the bar-code strip
+// lies on 35 mm film so that the strip never covers it.
+QRect PrintedTimeOf(const FilmLayout& l, bool sixteen) {
+    const int top = sixteen ? 0 : kStripTop + StripSize().height() + 1;
+    return QRect(l.reference.left() - 4, top, 100, l.edge - top);
+}
+
 const QColor kBase(58, 44, 30);
 const QColor kPerf(236, 232, 220);
 const QColor kEdgeText(250, 214, 120);
@@ -66,9 +118,7 @@ void DrawBars(QPainter& p, const QRect& area) {
 void DrawSmallText(QPainter& p, const QRect& area, const QString& text, const QColor& color, int pixels,
                    bool upsideDown = false) {
     p.save();
-    QFont font(QStringLiteral("Sans Serif"));
-    font.setPixelSize(pixels);
-    p.setFont(font);
+    p.setFont(MarkFont(pixels));
     p.setPen(color);
     if (upsideDown) {
         p.translate(area.center());
@@ -93,16 +143,31 @@ void DrawGreaseMark(QPainter& p, const QRect& frame) {
     p.restore();
 }
 
-// A time-code smart slate inside the reference frame, reading 15:41:22:00.
-void DrawSlate(QPainter& p, const QRect& frame) {
-    const int width = std::min(frame.width() - 8, frame.width() * 4 / 5);
-    const QRect slate(frame.center().x() - width / 2, frame.center().y() - 12, width, 24);
-    p.fillRect(slate, QColor(20, 20, 20));
+// A time-code smart slate inside the reference frame.
+void DrawSlate(QPainter& p, const TimeCodeMark& mark) {
+    p.fillRect(mark.area, QColor(20, 20, 20));
     p.setPen(QColor(200, 200, 200));
-    p.drawRect(slate.adjusted(0, 0, -1, -1));
-    // Eleven characters across the slate.
-    DrawSmallText(p, slate, QStringLiteral("15:41:22:00"), QColor(255, 60, 40),
-                  std::max(7, std::min(slate.height() / 2, slate.width() / 7)));
+    p.drawRect(mark.area.adjusted(0, 0, -1, -1));
+    DrawSmallText(p, mark.area, mark.text, QColor(255, 60, 40), mark.pixels);
+}
+
+TimeCodeMark MarkOf(const FilmArt& art) {
+    const FilmLayout l = LayoutOf(art);
+    TimeCodeMark mark;
+    switch (art.marking) {
+    case Marking::KeyKodeEdge:
+        return mark;
+    case Marking::ArriSlate:
+        mark.text = QStringLiteral("15:41:22:00");
+        mark.area = SlateOf(l.reference);
+        break;
+    case Marking::MatrixEdge:
+        mark.text = QStringLiteral("15:41:22");
+        mark.area = PrintedTimeOf(l, art.perfsPerFrame == 0);
+        break;
+    }
+    mark.pixels = FittingPixels(mark.text, mark.area);
+    return mark;
 }
 
 QPixmap DrawFilm(const FilmArt& art) {
@@ -113,9 +178,10 @@ QPixmap DrawFilm(const FilmArt& art) {
     const int w = art.size.width();
     const int h = art.size.height();
     const bool sixteen = art.perfsPerFrame == 0;
-    const int edge = sixteen ? h / 5 : h / 6; // the band along each edge
-    const int pitch = sixteen ? 2 * kPerfPitch + 12 : art.perfsPerFrame * kPerfPitch;
-    const QRect picture(0, edge, w, h - 2 * edge);
+    const FilmLayout layout = LayoutOf(art);
+    const int edge = layout.edge;
+    const int pitch = layout.pitch;
+    const QRect& picture = layout.picture;
 
     // Perforations: both edges on 35 mm, the lower edge on 16 mm (its upper edge carries the codes).
     const QSize perf = sixteen ? QSize(16, edge / 2) : QSize(14, std::max(8, edge / 2));
@@ -127,8 +193,8 @@ QPixmap DrawFilm(const FilmArt& art) {
     }
 
     // Frames of picture with frame lines between them; the second one is the reference frame.
-    QRect reference;
-    for (int x = 2, n = 0; x < w; x += pitch, ++n) {
+    const QRect& reference = layout.reference;
+    for (int x = 2; x < w; x += pitch) {
         const QRect frame(x + 2, picture.top() + 4, pitch - 6, picture.height() - 8);
         QLinearGradient shade(frame.topLeft(), frame.bottomRight());
         shade.setColorAt(0, QColor(120, 150, 175));
@@ -136,7 +202,6 @@ QPixmap DrawFilm(const FilmArt& art) {
         p.setBrush(shade);
         p.setPen(QPen(QColor(20, 16, 12), 1));
         p.drawRect(frame);
-        if (n == 1) reference = frame;
     }
 
     switch (art.marking) {
@@ -149,7 +214,7 @@ QPixmap DrawFilm(const FilmArt& art) {
         break;
     case Marking::ArriSlate:
         DrawGreaseMark(p, reference);
-        DrawSlate(p, reference);
+        DrawSlate(p, MarkOf(art));
         break;
     case Marking::MatrixEdge: {
         DrawGreaseMark(p, reference);
@@ -165,9 +230,9 @@ QPixmap DrawFilm(const FilmArt& art) {
                                          std::max(2, block.height() / 3 - 1)),
                                    kEdgeText);
         }
-        const QRect printed(reference.left() - 4, 0, 84, sixteen ? edge : edge);
-        p.fillRect(printed.adjusted(0, 2, 0, -2), kBase);
-        DrawSmallText(p, printed, QStringLiteral("15:41:22"), kEdgeText, std::max(8, edge / 2));
+        const TimeCodeMark printed = MarkOf(art);
+        p.fillRect(printed.area, kBase);
+        DrawSmallText(p, printed.area, printed.text, kEdgeText, printed.pixels);
         break;
     }
     }
@@ -257,6 +322,18 @@ QSize PictureSize(FilmPicture picture) {
 
 QSize StripSize() {
     return {263, 9};
+}
+
+QRect StripRect(const PictureChoice& choice) {
+    if (choice.strip == BarcodeStrip::None || choice.picture == FilmPicture::None) return {};
+    const int top = choice.strip == BarcodeStrip::Normal ? kStripTop
+                                                         : PictureSize(choice.picture).height() - kStripAboveBottom;
+    return QRect(QPoint(choice.stripLeft - kPictureLeft, top), StripSize());
+}
+
+TimeCodeMark TimeCodeMarkOf(FilmPicture picture) {
+    if (picture == FilmPicture::None) return {};
+    return MarkOf(ArtOf(picture));
 }
 
 QString PictureName(FilmPicture picture) {

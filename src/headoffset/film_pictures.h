@@ -4,6 +4,7 @@
 // KeyKode bar-code strip laid over their edge; which one a row's gauge shows, and where. The
 // pictures are drawn by the program and registered by name for the wizards' picture labels.
 
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -44,6 +45,18 @@ PictureChoice FilmTCWizardPicture(FilmTCKind kind, const QString& gauge);
 // Size in pixels.
 QSize PictureSize(FilmPicture picture);
 QSize StripSize();
+// Where a choice's bar-code strip lies on its picture, in the picture's pixels (empty for none).
+QRect StripRect(const PictureChoice& choice);
+
+// The time code a film time-code picture shows (printed on the edge, or on the slate in the
+// reference frame): its text, where it is drawn in the picture's pixels and its font's pixel size.
+struct TimeCodeMark {
+    QString text;
+    QRect area;
+    int pixels = 0;
+};
+// Nothing shown: an empty mark.
+TimeCodeMark TimeCodeMarkOf(FilmPicture picture);
 // The registered names of the pictures ("" for none).
 QString PictureName(FilmPicture picture);
 QString StripName(BarcodeStrip strip);

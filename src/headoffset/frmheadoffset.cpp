@@ -111,11 +111,11 @@ HeadOffsetTable::HeadOffsetTable(const QString& name, bool keyKode)
         if (!readOnly_) Adjust();
     };
     tdgHeadOffsets.BeforeColUpdate = [this](int col, const QVariant& value, bool& cancel) {
-        if (keyKode_ || col != kOffsetColumn || FilmTCOffsetFits(value)) return;
-        cancel = true;
-        MsgDialog(QStringLiteral("The ") + FilmTCKindName(TableKind(table_)) +
-                      QStringLiteral(" TC head offset must be a whole number from -127 to 127."),
-                  vbExclamation, QStringLiteral("Data Validation Error"));
+        if (col != kOffsetColumn) return;
+        if (const std::optional<QString> refusal = OffsetRefusal(table_, value)) {
+            cancel = true;
+            RefuseOffset(*refusal);
+        }
     };
 }
 
@@ -234,10 +234,24 @@ bool HeadOffsetTable::KeyKodeLearned(const QString& verb) {
     return false;
 }
 
+void HeadOffsetTable::RefuseOffset(const QString& message) {
+    MsgDialog(message, vbExclamation, QStringLiteral("Data Validation Error"));
+}
+
+bool HeadOffsetTable::StoredOffsetFits() {
+    QVariant offset;
+    SkipOnError([&] { offset = Rows()[TableTexts(table_).field]; });
+    const std::optional<QString> refusal = OffsetRefusal(table_, offset);
+    if (refusal) RefuseOffset(*refusal);
+    return !refusal;
+}
+
 void HeadOffsetTable::Calibrate(CalibrationUse use) {
     if (readOnly_) return;
     if (!KeyKodeLearned(use == CalibrationUse::Learn ? QStringLiteral("learn") : QStringLiteral("set"))) return;
     if (!HasCurrentRow(Rows())) return;
+    // Adjust starts from the stored offset: one the unit cannot take is refused, not sent as another.
+    if (use == CalibrationUse::Adjust && !StoredOffsetFits()) return;
     const CalibrationWindow& window =
         keyKode_ ? (use == CalibrationUse::Learn ? gKeyKodeWizard : gKeyKodeAdjust)
                  : (use == CalibrationUse::Learn ? gFilmTCWizard : gFilmTCAdjust);
@@ -263,6 +277,7 @@ void HeadOffsetTable::Test() {
     if (readOnly_) return;
     if (!KeyKodeLearned(QStringLiteral("check"))) return;
     if (!HasCurrentRow(Rows())) return;
+    if (!StoredOffsetFits()) return;
     const HeadOffsetRow row = CurrentRow();
     const FilmTCKind kind = TableKind(table_);
     const CalibrationSender sender = keyKode_ ? CalibrationSender::KeyKodeTest : CalibrationSender::FilmTCTest;

@@ -48,6 +48,9 @@ private:
     void Calibrate(CalibrationUse use);
     // For the film time-code table: false, after telling the user, when the row's KeyKode offset is 0.
     bool KeyKodeLearned(const QString& verb);
+    // Whether the current row's stored offset is one the unit can be sent; shows the refusal if not.
+    bool StoredOffsetFits();
+    void RefuseOffset(const QString& message);
     void EndTransaction(bool commit);
 
     bool keyKode_;

@@ -105,6 +105,12 @@ void frmHOTest::Timer1_Timer() {
 
 void frmHOTest::ShowReply(const QByteArray& reply) {
     const bool keyKode = table_ == OffsetTable::KeyKode;
+    if (reply.isEmpty()) {
+        for (controls::Label* label : {&lblBiphase, &lblKKPerf, &lblScanTrack, &lblPulldown})
+            label->SetCaption(QString());
+        lblKKJam.SetCaption(kNoReply);
+        return;
+    }
     const HeadOffsetReading r =
         ReadHeadOffsetStats(reply, keyKode ? StatsReader::KeyKodeTest : StatsReader::FilmTCTest, gauge_, gbVideo1080p24);
     if (!r.valid) return;

@@ -9,6 +9,7 @@
 #include "headoffset/calibration_commands.h"
 #include "headoffset/calibration_form.h"
 #include "headoffset/head_offset_stats.h"
+#include "headoffset/offset_table_rules.h"
 #include "platform/controls/view.h"
 #include "platform/vb.h"
 #include "shell/main_window_controls.h"
@@ -168,6 +169,11 @@ void frmHOWizard::StartLearning() {
 
 void frmHOWizard::Poll() {
     const QByteArray reply = SenseHeadOffsetStats(false);
+    if (reply.isEmpty()) {
+        miKKError = 126;
+        ShowNoReply();
+        return;
+    }
     const HeadOffsetReading reading = ReadHeadOffsetStats(reply, StatsReader::KeyKodeWizard, row_.filmGauge,
                                                           gbVideo1080p24);
     if (!reading.valid) return;
@@ -215,6 +221,10 @@ int frmHOWizard::LearnedOffset() const {
 
 void frmHOWizard::SendOffset() {
     SendKeyKodeHeadOffset(Val(txtHeadOffset.Text()));
+}
+
+std::optional<QString> frmHOWizard::BoxRefusal() const {
+    return OffsetRefusal(OffsetTable::KeyKode, txtHeadOffset.Text());
 }
 
 } // namespace strovel::headoffset

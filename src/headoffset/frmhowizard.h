@@ -34,6 +34,7 @@ protected:
     void BoxChanged() override;
     int LearnedOffset() const override;
     void SendOffset() override;
+    std::optional<QString> BoxRefusal() const override;
 };
 
 } // namespace strovel::headoffset

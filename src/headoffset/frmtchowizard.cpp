@@ -17,6 +17,8 @@ using vb::Val;
 
 namespace {
 
+const QString kBlankReference = QStringLiteral("  :  :  :  ");
+
 WizardWindow::Shape FilmTCShape() {
     WizardWindow::Shape s;
     s.formName = QStringLiteral("frmTCHOWizard");
@@ -95,10 +97,13 @@ frmTCHOWizard::frmTCHOWizard(const HeadOffsetRow& row, FilmTCKind kind)
         "Click the up or down arrow buttons to manually adjust the Head Offset until the Film TC/Biphase Error is 0 "
         "and the Film TC Phase is in the proper range."));
 
-    // An invalid code is reported by the check and leaves the box empty.
+    // An invalid code is reported by the check and leaves the box empty. The emptied box stays
+    // refused (a blank box would read as 00:00:00:00) until a code is typed into it.
     medFrameNumber.LostFocus = [this] {
+        if (referenceRefused_ && medFrameNumber.Text() == kBlankReference) return;
         const QString checked = ValidateTimeCode(medFrameNumber.Text(), 30, false);
-        RunSteps({[&] { medFrameNumber.SetText(checked.isEmpty() ? QStringLiteral("  :  :  :  ") : checked); }});
+        referenceRefused_ = checked.isEmpty();
+        RunSteps({[&] { medFrameNumber.SetText(checked.isEmpty() ? kBlankReference : checked); }});
     };
 }
 
@@ -146,6 +151,10 @@ void frmTCHOWizard::StartLearning() {
 
 void frmTCHOWizard::Poll() {
     const QByteArray reply = SenseHeadOffsetStats(true);
+    if (reply.isEmpty()) {
+        ShowNoReply();
+        return;
+    }
     const HeadOffsetReading reading =
         ReadHeadOffsetStats(reply, StatsReader::FilmTCWizard, row_.filmGauge, gbVideo1080p24);
     if (!reading.valid) return;
@@ -190,6 +199,10 @@ void frmTCHOWizard::BoxChanged() {
 
 int frmTCHOWizard::LearnedOffset() const {
     return FilmTCLearnOffset(BoxOffset(), CaptionNumber(lblTCError.Caption()), CaptionNumber(lblTCPhase.Caption()));
+}
+
+bool frmTCHOWizard::ReferenceAccepted() const {
+    return !referenceRefused_ && !CheckTimeCode(medFrameNumber.Text(), 30, false).value.isEmpty();
 }
 
 void frmTCHOWizard::SendOffset() {

@@ -24,9 +24,12 @@ protected:
     void BoxChanged() override;
     int LearnedOffset() const override;
     void SendOffset() override;
+    bool ReferenceAccepted() const override;
 
 private:
     FilmTCKind kind_;
+    // The last code left in the box was refused and nothing has been typed since.
+    bool referenceRefused_ = false;
 };
 
 } // namespace strovel::headoffset

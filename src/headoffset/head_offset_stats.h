@@ -12,6 +12,9 @@ namespace strovel::headoffset {
 // The window that reads a reply; each has its own gate, texts and error reading.
 enum class StatsReader { KeyKodeWizard, KeyKodeAdjust, FilmTCWizard, FilmTCAdjust, KeyKodeTest, FilmTCTest };
 
+// What the polling windows show in place of their readings while the unit gives no reply.
+inline const QString kNoReply = QStringLiteral("No reply");
+
 // One reply as a window shows it. An invalid reply changes nothing on the screen.
 struct HeadOffsetReading {
     bool valid = false;

@@ -141,7 +141,7 @@ bool SelectionEmpty(const BoundSql& selection) {
 }
 
 void CreateSetupRows(const QString& setup, const BoundSql& firstSelection) {
-    gdbUser.Execute(QStringLiteral("DELETE * FROM [Head Offsets] WHERE [Telecine] IS NULL"));
+    DeleteUnnamedHeadOffsets();
     const QVariant current = ListCurrentTelecineSetup();
     if (!current.isNull()) {
         CopyHeadOffsets(current, setup, HeadOffsetFilter::MissingRows);
@@ -162,10 +162,33 @@ std::optional<double> OffsetToStore(OffsetTable table, CalibrationUse use, const
     return std::nullopt;
 }
 
-bool FilmTCOffsetFits(const QVariant& value) {
+namespace {
+bool WholeNumberWithin(const QVariant& value, int minimum, int maximum) {
     bool number = false;
     const double n = value.toString().trimmed().toDouble(&number);
-    return number && std::nearbyint(n) >= -127 && std::nearbyint(n) <= 127;
+    return number && std::nearbyint(n) >= minimum && std::nearbyint(n) <= maximum;
+}
+constexpr int kKeyKodeMinimum = 0, kKeyKodeMaximum = 7000;
+} // namespace
+
+bool FilmTCOffsetFits(const QVariant& value) {
+    return WholeNumberWithin(value, -127, 127);
+}
+
+bool KeyKodeOffsetFits(const QVariant& value) {
+    return WholeNumberWithin(value, kKeyKodeMinimum, kKeyKodeMaximum);
+}
+
+std::optional<QString> OffsetRefusal(OffsetTable table, const QVariant& value) {
+    if (table == OffsetTable::KeyKode) {
+        if (KeyKodeOffsetFits(value)) return std::nullopt;
+        return QStringLiteral("The KeyKode head offset must be a whole number from %1 to %2.")
+            .arg(kKeyKodeMinimum)
+            .arg(kKeyKodeMaximum);
+    }
+    if (FilmTCOffsetFits(value)) return std::nullopt;
+    return QStringLiteral("The ") + FilmTCKindName(TableKind(table)) +
+           QStringLiteral(" TC head offset must be a whole number from -127 to 127.");
 }
 
 QString KeyKodeFirstMessage(const QString& verb, const QString& gauge, const QString& rate, FilmTCKind kind) {

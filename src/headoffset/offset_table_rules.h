@@ -86,6 +86,10 @@ std::optional<double> OffsetToStore(OffsetTable table, CalibrationUse use, const
 
 // Whether a typed film time-code offset fits the one byte the Encoder takes.
 bool FilmTCOffsetFits(const QVariant& value);
+// Whether a KeyKode offset is a whole number within the range Learn and Adjust keep to.
+bool KeyKodeOffsetFits(const QVariant& value);
+// The message that refuses an offset outside the table's range, nothing for one that fits.
+std::optional<QString> OffsetRefusal(OffsetTable table, const QVariant& value);
 
 // The message that refuses a film time-code Learn, Adjust or Test while the row's KeyKode offset is 0.
 QString KeyKodeFirstMessage(const QString& verb, const QString& gauge, const QString& rate, FilmTCKind kind);

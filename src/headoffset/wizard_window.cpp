@@ -90,8 +90,19 @@ WizardWindow::WizardWindow(const Shape& shape, const HeadOffsetRow& row)
     };
     tabWizard.Click = [this](int previous) { PageChanged(previous); };
     btnPrevious.Click = [this] { tabWizard.SetTab(std::max(kStep1, tabWizard.Tab() - 1)); };
-    btnNext.Click = [this] { tabWizard.SetTab(std::min(kStep5, tabWizard.Tab() + 1)); };
+    btnNext.Click = [this] {
+        if (tabWizard.Tab() == kStep3 && !ReferenceAccepted()) {
+            RunSteps({[this] { medFrameNumber.SetFocus(); }});
+            return;
+        }
+        tabWizard.SetTab(std::min(kStep5, tabWizard.Tab() + 1));
+    };
     btnOK.Click = [this] {
+        if (const std::optional<QString> refusal = BoxRefusal()) {
+            MsgDialog(*refusal, vbExclamation, QStringLiteral("Data Validation Error"));
+            RunSteps({[this] { txtHeadOffset.SetFocus(); }});
+            return;
+        }
         Timer1.SetEnabled(false);
         SetTag(txtHeadOffset.Text());
         Hide();
@@ -163,13 +174,10 @@ void WizardWindow::ShowFilmPictures(bool show) {
         imgFilm(page).SetVisible(true);
         if (choice.strip == BarcodeStrip::None) continue;
         // The strip lies over the drawing's upper edge, or its lower edge for the reversed form.
-        const int stripHeight = PixelsToTwipsY(StripSize().height());
-        const int top = choice.strip == BarcodeStrip::Normal
-                            ? kPictureTop + 165
-                            : kPictureTop + PixelsToTwipsY(size.height()) - 300;
+        const QRect strip = StripRect(choice);
         imgBarcode(page).SetPicture(StripName(choice.strip));
-        imgBarcode(page).Move(PixelsToTwipsX(choice.stripLeft), top, PixelsToTwipsX(StripSize().width()),
-                              stripHeight);
+        imgBarcode(page).Move(PixelsToTwipsX(kPictureLeft + strip.left()), kPictureTop + PixelsToTwipsY(strip.top()),
+                              PixelsToTwipsX(strip.width()), PixelsToTwipsY(strip.height()));
         imgBarcode(page).SetVisible(true);
     }
 }
@@ -177,6 +185,14 @@ void WizardWindow::ShowFilmPictures(bool show) {
 void WizardWindow::ShowSuggestion(bool show) {
     lblAdjust.SetVisible(show);
     lblAdjustby.SetVisible(show);
+}
+
+void WizardWindow::ShowNoReply() {
+    lblTelecineStatus.SetCaption(kNoReply);
+    lblError.SetCaption(QString());
+    lblPerf.SetCaption(QString());
+    ShowSuggestion(false);
+    btnLearn.SetEnabled(false);
 }
 
 void WizardWindow::EnableLearning(bool enabled, bool box) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 #include "headoffset/calibration_windows.h"
 #include "headoffset/film_pictures.h"
@@ -76,11 +77,17 @@ protected:
     virtual int LearnedOffset() const = 0;
     // Sends the box's offset.
     virtual void SendOffset() = 0;
+    // Whether Step 3's reference may be preset: Next stays on Step 3 while it is refused.
+    virtual bool ReferenceAccepted() const { return true; }
+    // The message that refuses Finished with the box's offset, nothing when it may be stored.
+    virtual std::optional<QString> BoxRefusal() const { return std::nullopt; }
 
     // Hides every picture; with `show` then shows each page's picture of the row.
     virtual void ShowFilmPictures(bool show);
     // Shows or hides the suggestion labels.
     void ShowSuggestion(bool show);
+    // A poll got no reply: the readings give way to "No reply", and Learn waits for the next reading.
+    void ShowNoReply();
     // Enables or disables Learn and the arrows (and, in the KeyKode wizard, the offset box).
     void EnableLearning(bool enabled, bool box);
     // The number of the offset box, rounded to a whole 16-bit number (0 when it does not fit).

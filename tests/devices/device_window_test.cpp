@@ -237,8 +237,8 @@ TEST_F(DeviceWindowTest, DiscoveryListsEachUnitOnceInOrderAndAddsTheChosenOne) {
 
 // With the loopback settings of the README (LocalIP 127.0.0.1, SubnetMask 255.0.0.0) the request
 // goes to 127.255.255.255, and the emulated unit at 127.0.0.2 answers it from its own address.
-// Off in the suite: the discovery request goes to the loopback broadcast address on the fixed port, where tests
-// running beside it hear and answer it too. Run it alone with --gtest_also_run_disabled_tests.
+// Disabled in this program's list: the discovery request goes to the loopback broadcast address on the
+// fixed port, where tests running beside it hear and answer it too. CTest runs it alone, by name.
 TEST_F(DeviceWindowTest, DISABLED_DetectFindsTheEmulatedUnitWithTheLoopbackSettings) {
     EnableDiscovery("255.0.0.0");
     frmOptions& o = LoadOptions();

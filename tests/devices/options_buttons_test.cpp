@@ -146,6 +146,25 @@ TEST_F(OptionsButtonsTest, AlignmentTextGoesOnOnceAndComesOffWithOk) {
     gaRasterLimits = {};
 }
 
+// From a fresh start the raster limits are those of the standard the unit senses at its check, so
+// the alignment text is placed at row 8 over its 32 columns without the configuration editor.
+TEST_F(OptionsButtonsTest, AlignmentTextFromAFreshStartFollowsTheSensedStandard) {
+    StartNetworkUnit(0, 4096);
+    unit.setVideoStandard(1); // NTSC
+    gaRasterLimits = {};
+    giDeviceCode = 4096;
+    ASSERT_TRUE(CheckCommDevice());
+    AddDevice("ZI6140", 0, 1, false);
+    frmOptions& o = LoadOptions();
+    o.UserActivate();
+    unit.clearCommands();
+    EXPECT_TRUE(o.btnAlign.UserClick());
+    EXPECT_EQ(Commands(0x21).filter("02 08 21"), QStringList({"02 08 21 0e c0 08 00 20"}));
+    o.btnApply.SetEnabled(false);
+    EXPECT_TRUE(o.btnOK.UserClick());
+    gaRasterLimits = {};
+}
+
 TEST_F(OptionsButtonsTest, OkAsksToResendOnlyWhenAProjectIsOpenAndTheUnitsChanged) {
     for (bool project : {false, true}) {
         SCOPED_TRACE(project ? "project open" : "no project");

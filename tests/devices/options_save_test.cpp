@@ -162,6 +162,47 @@ TEST_F(OptionsSaveTest, ApplyReconnectsANetworkEncoderAndSendsItsParametersOverT
     EXPECT_FALSE(o.prgProgress.Visible());
 }
 
+// A unit that stops answering during the resend is named with what it acknowledged, and Apply stays
+// on so that the parameters can be sent again.
+TEST_F(OptionsSaveTest, AResendThatAUnitStopsAnsweringNamesTheUnitAndKeepsApply) {
+    AddDevice("RA6120TR", 0, 1, true);
+    AddDevice("DERO6250Z", 0, 12, true);
+    MapPort(1, unit);
+    MapPort(12, glimmercast);
+    unit.setHardwareIdHigh(0x04);
+    glimmercast.setHardwareIdHigh(0x68);
+    unit.start();
+    glimmercast.start();
+    giAckTimeout = 200;
+    frmOptions& o = LoadOptions();
+    // A first save finds where the Glimmercast's last parameter comes. Window texts sent after a
+    // save can reach the unit ahead of the next one's commands, so the silence starts at the last
+    // parameter or earlier: the message names the unit short of its three parameters either way.
+    o.txtFacilityName.SetText("Studio a");
+    glimmercast.clearCommands();
+    ASSERT_TRUE(o.btnApply.UserClick());
+    const auto first = glimmercast.commands();
+    int last = -1;
+    for (int i = 0; i < int(first.size()); ++i)
+        if (first[size_t(i)].cmd == 0xC0) last = i;
+    ASSERT_GT(last, 0);
+
+    glimmercast.clearCommands();
+    glimmercast.setFault(UnitEmulator::Answer::Silent, last + 1);
+    o.txtFacilityName.SetText("Studio b");
+    prompts.answerMsgDialog("OK", "These units did not acknowledge all of their parameters:\n\n" +
+                                      frmMDI().btnDevices(1).ToolTipText() + ": ");
+    EXPECT_TRUE(o.btnApply.UserClick());
+    EXPECT_EQ(prompts.unanswered(), 0u);
+    EXPECT_GT(glimmercast.commandCount(0xC0), 0) << "the resend reached the parameters";
+    EXPECT_TRUE(std::any_of(prompts.asked().begin(), prompts.asked().end(), [](const AskedPrompt& p) {
+        return QRegularExpression(": [0-2] of 3 parameters acknowledged\\.").match(p.text).hasMatch();
+    }));
+    EXPECT_TRUE(o.btnApply.Enabled());
+    EXPECT_TRUE(o.btnOK.Visible());
+    EXPECT_TRUE(frmMDI().btnDevices(1).ToolTipText().contains("DERO6250Z"));
+}
+
 TEST_F(OptionsSaveTest, ProgressBeyondItsMaximumSaysSoAndStaysFull) {
     frmOptions& o = LoadOptions();
     o.InitProgress(2, 0, "Working");

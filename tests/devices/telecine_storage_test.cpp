@@ -86,6 +86,45 @@ TEST_F(TelecineStorageTest, RenameMovesEveryRowAndAnUnchangedNameKeepsThem) {
               QStringList({"C's|Renamed|Line Array|8 Pulses per Frame|No Frame Pulse|5|6"}));
 }
 
+// A head-offset window opened for the new name before the save made that name's rows (and a type
+// change its parameters): the rename keeps them and adds none of the old name's over them.
+TEST_F(TelecineStorageTest, RenameKeepsTheRowsTheNewNameHoldsOnePerKey) {
+    AddSetup("Alpha");
+    const qsizetype offsets = HeadOffsets("Alpha").size();
+    CopyHeadOffsets(QString("Alpha"), "Gamma", HeadOffsetFilter::MissingRows);
+    gdbUser.Execute("UPDATE [Head Offsets] SET [KeyKode Offset] = 4321 WHERE [Telecine] = 'Gamma' AND "
+                    "[Video Standard] = '525i/60' AND [Film Gauge] = 'FG354P' AND [Film Rate] = 'FR3060I'");
+    SetParameter("Gamma", 5, 12, 55, "Frame Pulse Delay");
+    dao::Recordset setups = gdbUser.OpenRecordset("SELECT * FROM [Telecine Setups] WHERE [Name] = 'Alpha'",
+                                                  dao::dbOpenDynaset);
+
+    StoreTelecineSetup(setups, false, {"Gamma", "", "Generic", "2 Pulses per Frame", "No Frame Pulse", "3", "4"});
+
+    EXPECT_EQ(HeadOffsets("Gamma").size(), offsets);
+    EXPECT_EQ(Rows(gdbUser, "SELECT [Video Standard], [Film Gauge], [Film Rate] FROM [Head Offsets] WHERE "
+                            "[Telecine] = 'Gamma' GROUP BY [Video Standard], [Film Gauge], [Film Rate] HAVING "
+                            "Count(*) > 1"),
+              QStringList());
+    EXPECT_EQ(Rows(gdbUser, "SELECT [KeyKode Offset] FROM [Head Offsets] WHERE [Telecine] = 'Gamma' AND "
+                            "[Video Standard] = '525i/60' AND [Film Gauge] = 'FG354P' AND [Film Rate] = 'FR3060I'"),
+              QStringList("4321"));
+    EXPECT_EQ(Parameters("Gamma"), QStringList({"1/3 Film Timebase Trim - 3:2=0", "5/12 Frame Pulse Delay=55"}));
+    EXPECT_TRUE(HeadOffsets("Alpha").isEmpty());
+}
+
+// Rows of an empty setup name are leftovers as much as rows without one.
+TEST_F(TelecineStorageTest, AnAddedSetupClearsRowsOfAnEmptyNameLikeNullOnes) {
+    AddSetup("A");
+    SetParameter("", 5, 12, 9);
+    gdbUser.Execute("INSERT INTO [Head Offsets] ([Telecine], [Head Offset ID], [Video Standard]) VALUES ('', 99, 'NTSC')");
+    CopyRowsForNewSetup(QString("A"), "B");
+    EXPECT_EQ(Rows(gdbUser, "SELECT * FROM [Telecine Parameters] WHERE [Telecine Setup] = '' OR [Telecine Setup] IS "
+                            "NULL"),
+              QStringList());
+    EXPECT_EQ(Rows(gdbUser, "SELECT * FROM [Head Offsets] WHERE [Telecine] = '' OR [Telecine] IS NULL"),
+              QStringList());
+}
+
 TEST_F(TelecineStorageTest, AFailedSaveChangesNoTable) {
     AddSetup("A");
     AddSetup("B");

@@ -228,6 +228,58 @@ TEST_F(TelecineWindowTest, HeadOffsetAndParameterButtonsHandOverTheSetup) {
                                    "parameters SYSTEM DEFAULT read-only"}));
 }
 
+// A type changed before the new setup has a name overwrites no rows: none are made under an empty
+// name, and the new setup takes the selected setup's parameters when it is added.
+TEST_F(TelecineWindowTest, ATypeChangeBeforeTheNameLeavesNoRowsWithoutAName) {
+    AddSetup("A");
+    frmTelecine& l = OpenList();
+    l.dbTelecine.MoveFirst();
+    InSetupWindow([&](frmTelecineDetail& d) {
+        d.UserActivate();
+        prompts.answerMsgDialog("Yes", "Do you want to change the telecine type and overwrite");
+        EXPECT_TRUE(Choose(d.cmbTelecineType, "Line Array"));
+        EXPECT_TRUE(d.txtTelecine.UserSetText("Cam A"));
+        ExpectNotSent();
+        EXPECT_TRUE(d.btnOK.UserClick());
+    });
+    l.AddTelecineSetup();
+    EXPECT_EQ(prompts.unanswered(), 0u);
+    EXPECT_EQ(Rows(gdbUser, "SELECT * FROM [Telecine Parameters] WHERE [Telecine Setup] = '' OR [Telecine Setup] IS "
+                            "NULL"),
+              QStringList());
+    EXPECT_EQ(Parameters("Cam A"), Parameters("A"));
+}
+
+// A stored name with an apostrophe (from an older database) is not questioned while it is left as
+// it is: tabbing out of the box and the head-offset button work; a changed name with one is refused.
+TEST_F(TelecineWindowTest, AStoredNameWithAnApostropheIsCheckedOnlyWhenChanged) {
+    AddSetup("O'Neil");
+    frmTelecine& l = OpenList();
+    l.dbTelecine.MoveFirst();
+    ASSERT_EQ(l.CurrentSetupName().toString(), "O'Neil");
+    gbAddNew = false;
+    OnScreen screen;
+    frmTelecineDetail d(l);
+    d.LoadForm();
+    WindowDriver w(d);
+    QStringList opened;
+    gHeadOffsetWindow.show = [&] { opened << gsCurrentTelecine; };
+    w.click("txtTelecine").tab();
+    EXPECT_EQ(w.focused(), "txtDescription");
+    w.click("btnKKHeadOffsets");
+    EXPECT_EQ(opened, QStringList("O'Neil"));
+    prompts.answerMsgDialog("OK", "Telecine setup name may not contain apostrophe characters.");
+    w.click("txtTelecine").type("O'Neal").tab();
+    EXPECT_EQ(prompts.unanswered(), 0u);
+    EXPECT_EQ(w.focused(), "txtTelecine");
+    w.type("O'Neil");
+    ExpectNotSent();
+    w.click("btnOK");
+    EXPECT_EQ(prompts.unanswered(), 0u);
+    EXPECT_EQ(d.Tag(), "1");
+    d.UnloadForm();
+}
+
 TEST_F(TelecineWindowTest, ASystemDefaultNameIsRefusedAndAFailedSaveKeepsTheWindowOpen) {
     AddSetup("A");
     frmTelecine& l = OpenList();

@@ -180,7 +180,7 @@ TEST_F(AdjustTest, LowerCaseArriIsMatrixAndCancelSendsNothing) {
     EXPECT_EQ(Sent(0x47), QStringList{"20"});
 }
 
-// A unit that stops answering mid-poll leaves the last reading on the screen and the result alone.
+// A unit that stops answering mid-poll: "No reply" takes the last reading's place; the result is left alone.
 TEST_F(AdjustTest, UnitThatStopsAnsweringChangesNothing) {
     unit.setHeadOffsetReplies(0x38, {Reading(2, 7), std::nullopt});
     giAckTimeout = 150;
@@ -188,9 +188,9 @@ TEST_F(AdjustTest, UnitThatStopsAnsweringChangesNothing) {
         auto& f = static_cast<frmHOAdjust&>(*controls::FormOfModalWindow(window));
         EXPECT_EQ(f.lblKKError.Caption(), "2");
         f.Timer1.Tick();
-        EXPECT_EQ(f.lblKKError.Caption(), "2");
-        EXPECT_EQ(f.lblKKPerf.Caption(), "7");
-        EXPECT_EQ(f.lblTelecineStatus.Caption(), "Telecine in play and reading KeyKode.");
+        EXPECT_EQ(f.lblKKError.Caption(), "");
+        EXPECT_EQ(f.lblKKPerf.Caption(), "");
+        EXPECT_EQ(f.lblTelecineStatus.Caption(), "No reply");
         f.btnCancel.UserClick();
         return 0;
     });

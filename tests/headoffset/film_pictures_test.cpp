@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QFontMetrics>
+
 #include "headoffset/film_pictures.h"
 
 using namespace strovel::headoffset;
@@ -53,4 +56,22 @@ TEST(FilmPictures, FilmTCWizardByKindAndGauge) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(FilmTCWizardPicture(c.kind, c.gauge), c.expected) << c.gauge;
+}
+
+// The time code the film time-code wizard tells the operator to look for is readable on each of its
+// pictures: a font of 12 pixels or more, the whole text inside the picture, no bar-code strip over it.
+TEST(FilmPictures, TheTimeCodeOfEachFilmTCPictureIsReadableAndUncovered) {
+    for (const FilmTCKind kind : {FilmTCKind::ARRI, FilmTCKind::Matrix})
+        for (const char* gauge : {"FG1620", "FG353P", "FG354P", "FG354R"}) {
+            const PictureChoice choice = FilmTCWizardPicture(kind, gauge);
+            if (choice.picture == P::None) continue;
+            const TimeCodeMark mark = TimeCodeMarkOf(choice.picture);
+            EXPECT_EQ(mark.text, kind == FilmTCKind::ARRI ? "15:41:22:00" : "15:41:22") << gauge;
+            EXPECT_GE(mark.pixels, 12) << gauge;
+            QFont font(QStringLiteral("Sans Serif"));
+            font.setPixelSize(mark.pixels);
+            EXPECT_LE(QFontMetrics(font).horizontalAdvance(mark.text), mark.area.width()) << gauge;
+            EXPECT_TRUE(QRect(QPoint(0, 0), PictureSize(choice.picture)).contains(mark.area)) << gauge;
+            EXPECT_FALSE(mark.area.intersects(StripRect(choice))) << gauge;
+        }
 }

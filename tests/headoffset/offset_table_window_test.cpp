@@ -185,6 +185,53 @@ TEST_F(OffsetTableWindowTest, LearnAndAdjustStoreTheCalibrationWindowsResultsByT
     EXPECT_EQ(Stored(kSetup, "525i/60", "FG354P", "FR3060I", "KeyKode Offset").toInt(), 0) << "Cancel kept nothing";
 }
 
+// The KeyKode column takes 0 to 7000, as Learn and Adjust do; a stored offset outside that range
+// (from an older database) is refused by Test and Adjust rather than sent as another value.
+TEST_F(OffsetTableWindowTest, AKeyKodeOffsetOutsideItsRangeIsRefusedAndNeverSentAsAnother) {
+    StartUnit(1024);
+    gbVideo525 = true;
+    const QString range = "The KeyKode head offset must be a whole number from 0 to 7000.";
+    int adjusted = 0;
+    gKeyKodeAdjust = [&](controls::Form&, const HeadOffsetRow&, FilmTCKind) {
+        ++adjusted;
+        return QString("-1");
+    };
+    InTable(kSetup, "KeyKode", [&](HeadOffsetTable& t) {
+        SelectGauge(t, "FG354P");
+        const struct {
+            const char* typed;
+            bool taken;
+        } cases[] = {{"-5", false},  {"70000", false}, {"999999999", false}, {"7001", false},
+                     {"abc", false}, {"0", true},      {"7000", true}};
+        for (const auto& c : cases) {
+            if (!c.taken) prompts.answerMsgDialog("OK", range);
+            EXPECT_EQ(t.tdgHeadOffsets.UserEditCell(t.tdgHeadOffsets.Row(), 3, c.typed), c.taken) << c.typed;
+            EXPECT_EQ(prompts.unanswered(), 0u) << c.typed;
+        }
+        EXPECT_TRUE(t.btnOK.UserClick());
+    });
+    EXPECT_EQ(Stored(kSetup, "525i/60", "FG354P", "FR3060I", "KeyKode Offset").toInt(), 7000);
+
+    for (const int stored : {-5, 70000}) {
+        SCOPED_TRACE(stored);
+        gdbUser.Execute("UPDATE [Head Offsets] SET [KeyKode Offset] = ? WHERE [Telecine] = ? AND [Film Gauge] = "
+                        "'FG354P'",
+                        {stored, kSetup});
+        InTable(kSetup, "KeyKode", [&](HeadOffsetTable& t) {
+            SelectGauge(t, "FG354P");
+            unit.clearCommands();
+            prompts.answerMsgDialog("OK", range);
+            EXPECT_TRUE(t.btnTest.UserClick());
+            prompts.answerMsgDialog("OK", range);
+            EXPECT_TRUE(t.btnAdjust.UserClick());
+            EXPECT_TRUE(unit.commands().empty()) << Received().join(' ').toStdString();
+            EXPECT_TRUE(t.btnCancel.UserClick());
+        });
+    }
+    EXPECT_EQ(adjusted, 0);
+    EXPECT_EQ(prompts.unanswered(), 0u);
+}
+
 // An offset typed into a cell without Enter is what Test and Adjust take when their access keys are pressed.
 TEST_F(OffsetTableWindowTest, AccessKeysTakeTheOffsetTypedInACell) {
     OnScreen screen;

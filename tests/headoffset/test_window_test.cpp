@@ -47,7 +47,7 @@ TEST(HeadOffsetTestWindow, EachPassingReplyShowsTheReadingsAndOthersChangeNothin
         {OffsetTable::KeyKode, "FG353P", Reply(0, 4, 5, 0, 1, 0), blank},
         {OffsetTable::KeyKode, "FG354P", Reply(0, 2, 5, 0, 1, 0x40), blank},
         {OffsetTable::KeyKode, "FG354P", Reply(0, 2, 5, 0, 1, 0x80).left(8), blank},
-        {OffsetTable::KeyKode, "FG354P", QByteArray(), blank},
+        {OffsetTable::KeyKode, "FG354P", QByteArray(), {"No reply", "", "", "", "", false}},
         {OffsetTable::ARRI, "FG354P", Reply(2, 7, 3, 0, 1, 20), {"Time Different", "3", "0", "0", "A", false}},
         {OffsetTable::Matrix, "FG353P", Reply(0, 4, 0xFB, 0, 1, 18), blank},
         {OffsetTable::Matrix, "FG354P", Reply(0, 4, 0xFB, 0, 1, 23), {"", "-5", "3", "0", "A", false}},

@@ -4,6 +4,7 @@
 #include "headoffset/frmhowizard.h"
 #include "headoffset/frmtchowizard.h"
 #include "calibration_fixture.h"
+#include "support/window_driver.h"
 
 using namespace strovel;
 using namespace strovel::test;
@@ -212,5 +213,90 @@ TEST_F(WizardTest, FilmTCSuggestionLearnAndPreset) {
     EXPECT_TRUE(f.Timer1.Running());
     f.btnCancel.UserClick();
     EXPECT_EQ(f.Tag(), "-255");
+    f.UnloadForm();
+}
+
+// Finished hands back only a KeyKode offset the table takes: 70000 is refused with the range and
+// the wizard stays open; 7000 is handed back.
+TEST_F(WizardTest, KeyKodeFinishedRefusesAnOffsetOutsideItsRange) {
+    frmHOWizard f(Row(3000));
+    f.LoadForm();
+    f.Show();
+    f.tabWizard.SetTab(WizardWindow::kStep5);
+    f.txtHeadOffset.SetText("70000");
+    prompts.answerMsgDialog("OK", "The KeyKode head offset must be a whole number from 0 to 7000.");
+    EXPECT_TRUE(f.btnOK.UserClick());
+    EXPECT_EQ(prompts.unanswered(), 0u);
+    EXPECT_TRUE(f.Visible());
+    EXPECT_EQ(f.Tag(), "-1");
+    f.txtHeadOffset.SetText("7000");
+    EXPECT_TRUE(f.btnOK.UserClick());
+    EXPECT_FALSE(f.Visible());
+    EXPECT_EQ(f.Tag(), "7000");
+    f.UnloadForm();
+}
+
+// A poll without a reply takes the last reading, its suggestion and Learn away until the next
+// reading comes.
+TEST_F(WizardTest, APollWithoutAReplyShowsNoReplyAndDisablesLearn) {
+    {
+        frmHOWizard f(Row(3000));
+        f.LoadForm();
+        f.lblTargetPerf.SetCaption("3");
+        unit.setHeadOffsetReplies(0x38, {Reading(1, 38), std::nullopt});
+        f.Poll();
+        ASSERT_TRUE(f.btnLearn.Enabled());
+        ASSERT_TRUE(f.lblAdjustby.Visible());
+        // The link tells of the first time-out only.
+        prompts.answerMsgDialog("OK", "(Sense Head Offset Stats) message has timed out");
+        f.Poll();
+        EXPECT_EQ(f.lblTelecineStatus.Caption(), "No reply");
+        EXPECT_EQ(f.lblKKError.Caption(), "");
+        EXPECT_EQ(f.lblKKPerf.Caption(), "");
+        EXPECT_FALSE(f.lblAdjustby.Visible());
+        EXPECT_FALSE(f.btnLearn.Enabled());
+        EXPECT_EQ(f.miKKError, 126);
+        f.UnloadForm();
+    }
+    {
+        frmTCHOWizard f(Row(3000, 5, 0), FilmTCKind::ARRI);
+        f.LoadForm();
+        unit.setHeadOffsetReplies(0x3A, {Reading(1, 20), std::nullopt});
+        f.Poll();
+        ASSERT_TRUE(f.btnLearn.Enabled());
+        f.Poll();
+        EXPECT_EQ(f.lblTelecineStatus.Caption(), "No reply");
+        EXPECT_EQ(f.lblTCError.Caption(), "");
+        EXPECT_FALSE(f.lblAdjustby.Visible());
+        EXPECT_FALSE(f.btnLearn.Enabled());
+        f.UnloadForm();
+    }
+    EXPECT_EQ(prompts.unanswered(), 0u);
+}
+
+// A reference time code the check refused keeps Next on Step 3: nothing is preset.
+TEST_F(WizardTest, FilmTCNextStaysOnStep3WhileTheReferenceIsRefused) {
+    OnScreen screen;
+    frmTCHOWizard f(Row(3000, 5, 0), FilmTCKind::ARRI);
+    f.LoadForm();
+    WindowDriver w(f);
+    f.tabWizard.SetTab(kStep3);
+    unit.clearCommands();
+    prompts.answerMsgDialog("OK", "");
+    w.click("medFrameNumber").type("99999999").click("btnNext");
+    EXPECT_EQ(prompts.unanswered(), 0u);
+    EXPECT_EQ(f.tabWizard.Tab(), kStep3);
+    EXPECT_EQ(unit.commandCount(0xA7), 0);
+    unit.setHeadOffsetReplies(0x3A, {Reading(0, 20)});
+    // The emptied box is no code: Next again stays without presetting 00:00:00:00.
+    w.click("btnNext");
+    EXPECT_EQ(f.tabWizard.Tab(), kStep3);
+    EXPECT_EQ(unit.commandCount(0xA7), 0);
+    // The refusal put the focus back into the box with its text selected: the code typed replaces it.
+    EXPECT_EQ(w.focused(), "medFrameNumber");
+    w.type("15412200").click("btnNext");
+    EXPECT_EQ(f.tabWizard.Tab(), kStep4);
+    EXPECT_EQ(Received(0, 2), (QStringList{"A7:2200224115", "3A:"}));
+    f.btnCancel.UserClick();
     f.UnloadForm();
 }

@@ -1,0 +1,53 @@
+#include "devicelink/raster_limits.h"
+
+#include "database/dbfiles.h"
+#include "foundation/dblookup.h"
+#include "platform/dao/dao.h"
+
+namespace strovel {
+
+std::optional<RasterLimits> LookupRasterLimits(const QString& size, const QString& standard) {
+    dao::Recordset rs = gdbSystem.OpenRecordset(
+        QStringLiteral("SELECT * FROM [Character Max Positions] WHERE [Description] = ? AND [Video Standard] = ?"),
+        dao::dbOpenSnapshot, dao::dbReadOnly, {size, standard});
+    std::optional<RasterLimits> limits;
+    if (!rs.Eof()) {
+        limits.emplace();
+        limits->sizeCode = LookupByte(gdbSystem, QStringLiteral("Character Sizes"), QStringLiteral("Description"),
+                                      QStringLiteral("Code"), size);
+        limits->minHorizontal = int16_t(rs[QStringLiteral("Min Hor Posn")].toInt());
+        limits->maxHorizontal = int16_t(rs[QStringLiteral("Max Hor Posn")].toInt());
+        limits->minVertical = int16_t(rs[QStringLiteral("Min Vert Posn")].toInt());
+        limits->maxVertical = int16_t(rs[QStringLiteral("Max Vert Posn")].toInt());
+    }
+    rs.Close();
+    return limits;
+}
+
+void FollowSensedStandard(int slot, int standardCode) {
+    if (slot < 0 || slot >= int(gaRasterLimits.size()) || !gsProjectFile.isEmpty()) return;
+    try {
+        dao::Recordset standards = gdbSystem.OpenRecordset(
+            QStringLiteral("SELECT [Internal Name] FROM [Video Standards] WHERE [Code] = ?"), dao::dbOpenSnapshot,
+            dao::dbReadOnly, {standardCode});
+        const QString standard = standards.Eof() ? QString() : standards[QStringLiteral("Internal Name")].toString();
+        standards.Close();
+        if (standard.isEmpty()) return;
+        const int16_t held = gaRasterLimits[size_t(slot)].sizeCode;
+        dao::Recordset sizes =
+            gdbSystem.OpenRecordset(held != 0 ? QStringLiteral("SELECT [Description] FROM [Character Sizes] WHERE "
+                                                               "[Code] = ?")
+                                              : QStringLiteral("SELECT [Description] FROM [Character Sizes] ORDER BY "
+                                                               "[Code]"),
+                                    dao::dbOpenSnapshot, dao::dbReadOnly,
+                                    held != 0 ? QVariantList{held} : QVariantList{});
+        const QString size = sizes.Eof() ? QString() : sizes[QStringLiteral("Description")].toString();
+        sizes.Close();
+        if (size.isEmpty()) return;
+        if (const std::optional<RasterLimits> limits = LookupRasterLimits(size, standard))
+            gaRasterLimits[size_t(slot)] = *limits;
+    } catch (const std::exception&) {
+    }
+}
+
+} // namespace strovel
