@@ -90,6 +90,9 @@ frmEvents::frmEvents() : Form(kModule, controls::FormKind::MdiChild) {
     lblWarningText.SetForeColor(controls::vbRed);
     lblWarning.SetVisible(false);
     lblWarningText.SetVisible(false);
+    // The pending event's codes are shown as they came from the unit.
+    for (controls::Label* code : {&lblVideoTC, &lblAudioTC, &lblKeyKode, &lblInk})
+        code->SetUseMnemonic(false);
     LayOutPendingEvent();
     SetUpGrid();
 

@@ -63,6 +63,7 @@ frmFileTrsf::frmFileTrsf() : Form(QLatin1String(kName), controls::FormKind::Dial
     btnBrowseTarget.SetCaption(QStringLiteral("&Browse"));
     btnBrowseTarget.Move(5460, 90, 1095, 345);
     txtVersion.SetCaption(QStringLiteral("File Description"));
+    txtVersion.SetUseMnemonic(false); // the file's own description, shown as it stands
     txtVersion.Move(1380, 510, 5175, 255);
     prgLoading.Move(120, 870, 6435, 255);
 

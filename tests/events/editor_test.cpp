@@ -159,7 +159,7 @@ TEST_F(EventEditorTest, ColourDecisionEditorWritesTheLabels) {
     EXPECT_EQ(Column("Saturation"), "0.5000");
 }
 
-// The event's tag and codes are its data: the drawn editor shows an "&" in them as it stands.
+// The event's tag and codes are its data: the drawn editor and the log show an "&" in them as it stands.
 TEST_F(EventEditorTest, TheEventsTagAndCodesShowTheirAmpersands) {
     AddEventRow({{"Event Number", 1}, {"VT Roll", "    VT01"}, {"Tag", "R&D1"}, {"Red Slope", "1.2000"}});
     frmEvents& log = OpenLog();
@@ -173,6 +173,12 @@ TEST_F(EventEditorTest, TheEventsTagAndCodesShowTheirAmpersands) {
         EXPECT_TRUE(e.btnCancel.UserClick());
     });
     log.EditEvent();
+    // The event log's pending event shows its codes the same way.
+    controls::FormView view(log, true);
+    for (controls::Label* label : {&log.lblVideoTC, &log.lblAudioTC, &log.lblKeyKode, &log.lblInk}) {
+        label->SetCaption("K&J");
+        EXPECT_EQ(view.find<QLabel>(label->objectName())->text(), "K&J") << label->objectName().toStdString();
+    }
 }
 
 } // namespace

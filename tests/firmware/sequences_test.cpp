@@ -1,11 +1,13 @@
 #include "firmware_fixture.h"
 
+#include <QLabel>
 #include <QTimer>
 
 #include "devicelink/link_events.h"
 #include "firmware/install.h"
 #include "firmware/upload_sequences.h"
 #include "foundation/settings.h"
+#include "platform/controls/view.h"
 #include "shell/main_window_hooks.h"
 #include "devicelink/command_catalogue.h"
 #include "support/window_driver.h"
@@ -420,6 +422,18 @@ TEST_F(SequencesTest, TheTargetShowsTheImageSizeAndIsReadAgainOnlyWhenChanged) {
             f.txtTarget.SetFocus();
             f.chkReset.SetFocus();
         }
+        EXPECT_TRUE(f.btnCancel.UserClick());
+    });
+    Run();
+}
+
+// The version line is the file's own description: an "&" in it shows as it stands.
+TEST_F(SequencesTest, TheVersionLineShowsItsAmpersand) {
+    WriteFile("FIRMWARE/LP6140.BIN", BinImage(300));
+    Open([&](frmFileTrsf& f) {
+        controls::FormView view(f, true);
+        f.txtVersion.SetCaption("LP6140 R&D build 4412");
+        EXPECT_EQ(view.find<QLabel>("txtVersion")->text(), "LP6140 R&D build 4412");
         EXPECT_TRUE(f.btnCancel.UserClick());
     });
     Run();
