@@ -40,8 +40,6 @@ namespace strovel {
 
 namespace {
 
-// The question of a pending event end is open. Capture goes on meanwhile (the Capture button is
-// already up), so that an event that ends while the operator reads the question is stored.
 bool askingToStop = false;
 
 controls::ToolbarButton& captureButton() {
@@ -322,6 +320,10 @@ void EnableForCapture(bool b) {
         send(kPresetCaptureMode, 3, 4, gbyCaptureMode, 0);
         gbCaptureModeOn = true;
     }
+}
+
+bool AskingToStopCapture() {
+    return askingToStop;
 }
 
 void ToggleCaptureMode() {

@@ -67,8 +67,8 @@ TEST_F(CaptureProjectTest, NewProjectWhileCapturingEndsCaptureFirst) {
 }
 
 // Ctrl+F9 (Capture > Exit Capture) on the drawn main window while an event end is pending: the event
-// that ends while the question is open is stored with that end, whatever the answer; Cancel captures on,
-// OK ends capture.
+// that ends while the question is open is stored with that end, whatever the answer, and the next one
+// starts; Cancel captures on with it, OK ends capture and drops it.
 TEST_F(CaptureProjectTest, AnEventThatEndsWhileExitCaptureAsksIsStored) {
     host->captureFollowsButton = true;
     sendProjectConfiguration();
@@ -93,6 +93,8 @@ TEST_F(CaptureProjectTest, AnEventThatEndsWhileExitCaptureAsksIsStored) {
         prompts.answerMsgDialog(answer, "You have an event end pending.  Stop capturing events?", false, [&] {
             unit.queueTriggers({5});
             EXPECT_TRUE(PumpUntil([&] { return eventCount() == before + 1; }));
+            unit.queueTriggers({1});
+            EXPECT_TRUE(PumpUntil([] { return gbCapturePending; }));
             // Stopping then tells of the emulator's duration warnings.
             if (QString(answer) == "OK" && CaptureEventLog().lblWarning.Visible())
                 prompts.answerMsgDialog("OK", "You have received warnings during the capture");
@@ -100,7 +102,8 @@ TEST_F(CaptureProjectTest, AnEventThatEndsWhileExitCaptureAsksIsStored) {
         w.key(Qt::Key_F9, Qt::ControlModifier);
         EXPECT_EQ(prompts.unanswered(), 0u);
         EXPECT_EQ(eventCount(), before + 1);
-        EXPECT_FALSE(gbCapturePending);
+        // The event that started meanwhile goes on with capture, or goes with it.
+        EXPECT_EQ(gbCapturePending, QString(answer) == "Cancel");
         EXPECT_EQ(gbCaptureModeOn, QString(answer) == "Cancel");
         EXPECT_EQ(Capture().CaptureModeOn(), QString(answer) == "Cancel");
     }
