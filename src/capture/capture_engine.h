@@ -45,6 +45,9 @@ bool AddCaptureEvent(int16_t code);
 void EnableForCapture(bool normal);
 // Acts on the Capture button's state: pressed starts capture mode, released stops it.
 void ToggleCaptureMode();
+// The question of a pending event end is open: the Capture button is already up, and capture goes on
+// until the answer, so that no trigger that comes meanwhile is lost.
+bool AskingToStopCapture();
 // Every end of capture mode other than the toggle: button up, windows back, pending event dropped.
 void EndCaptureMode();
 

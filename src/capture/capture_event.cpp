@@ -221,7 +221,7 @@ void CaptureWarn(ClosedEvent& e, const QString& label, const QString& comment) {
 }
 
 void StartCaptureEvent() {
-    if (!CaptureModeOn()) return;
+    if (!CaptureModeOn() && !AskingToStopCapture()) return;
     MainWindowControls& w = mdi();
     gbCapturePending = true;
     const int code = gaBroadcast.bytes[5];

@@ -40,6 +40,8 @@ namespace strovel {
 
 namespace {
 
+bool askingToStop = false;
+
 controls::ToolbarButton& captureButton() {
     return frmMDI().Toolbar1.Buttons(MainWindowControls::kCaptureButton);
 }
@@ -173,9 +175,16 @@ void start() {
 
 void stop() {
     if (gbShowWarnings && gbShowAbortCaptureWarnings && !gsInVideoTC.isEmpty()) {
-        const int answer = MsgDialog(QStringLiteral("You have an event end pending.  Stop capturing events?"), 433,
-                                     QStringLiteral("Confirmation"));
+        int answer = 0;
+        {
+            askingToStop = true;
+            const auto asked = qScopeGuard([] { askingToStop = false; });
+            answer = MsgDialog(QStringLiteral("You have an event end pending.  Stop capturing events?"), 433,
+                               QStringLiteral("Confirmation"));
+        }
         if (answer & 128) gbShowAbortCaptureWarnings = false;
+        // An event captured meanwhile may have ended capture itself (the end of the daily roll).
+        if (!gbCaptureModeOn) return;
         if ((answer & ~128) == vbCancel) {
             captureButton().SetValue(controls::tbrPressed);
             return;
@@ -193,7 +202,7 @@ void stop() {
 
 class Engine : public CaptureEngine {
 public:
-    bool CaptureModeOn() override { return gbCaptureModeOn && CaptureEngine::CaptureModeOn(); }
+    bool CaptureModeOn() override { return gbCaptureModeOn && (CaptureEngine::CaptureModeOn() || askingToStop); }
     void StartCaptureEvent() override { strovel::StartCaptureEvent(); }
     bool AddCaptureEvent(int16_t code) override { return strovel::AddCaptureEvent(code); }
     void EnableForCapture(bool normal) override { strovel::EnableForCapture(normal); }
@@ -311,6 +320,10 @@ void EnableForCapture(bool b) {
         send(kPresetCaptureMode, 3, 4, gbyCaptureMode, 0);
         gbCaptureModeOn = true;
     }
+}
+
+bool AskingToStopCapture() {
+    return askingToStop;
 }
 
 void ToggleCaptureMode() {

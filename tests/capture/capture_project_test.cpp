@@ -1,4 +1,5 @@
-// A project closed while capturing: capture ends first, as Capture > Exit Capture ends it.
+// Ending capture: Capture > Exit Capture while an event end is pending, and a project closed while
+// capturing, which ends capture first as Exit Capture does.
 #include "linked_capture_fixture.h"
 #include "shell/frmmdi.h"
 #include "support/pump_until.h"
@@ -61,6 +62,51 @@ TEST_F(CaptureProjectTest, NewProjectWhileCapturingEndsCaptureFirst) {
     EXPECT_FALSE(gbCaptureModeOn);
     EXPECT_FALSE(Capture().CaptureModeOn());
     EXPECT_EQ(gsProjectFile, next);
+    main.Hide();
+    unit.setStreaming(false);
+}
+
+// Ctrl+F9 (Capture > Exit Capture) on the drawn main window while an event end is pending: the event
+// that ends while the question is open is stored with that end, whatever the answer, and the next one
+// starts; Cancel captures on with it, OK ends capture and drops it.
+TEST_F(CaptureProjectTest, AnEventThatEndsWhileExitCaptureAsksIsStored) {
+    host->captureFollowsButton = true;
+    sendProjectConfiguration();
+    InstallMainWindowHandlers();
+    MainWindowControls& main = frmMDI();
+    ScopedValue<std::function<void()>> noStart(main.Load, nullptr);
+    OnScreen screen;
+    WindowDriver w(main);
+    unit.setRunningCodes(true);
+    unit.setStreaming(true);
+    for (const char* answer : {"Cancel", "OK"}) {
+        SCOPED_TRACE(answer);
+        if (!gbCaptureModeOn) startCapture();
+        ASSERT_TRUE(gbCaptureModeOn);
+        unit.queueTriggers({1});
+        ASSERT_TRUE(PumpUntil([] { return gbCapturePending; }));
+        // Longer than the minimum event size before the end comes.
+        auto seconds = [] { return frmMDI().lblVideoTC(2).Caption().toInt(); };
+        const int in = seconds();
+        ASSERT_TRUE(PumpUntil([&] { return (seconds() - in + 60) % 60 >= 2; }));
+        const long before = eventCount();
+        prompts.answerMsgDialog(answer, "You have an event end pending.  Stop capturing events?", false, [&] {
+            unit.queueTriggers({5});
+            EXPECT_TRUE(PumpUntil([&] { return eventCount() == before + 1; }));
+            unit.queueTriggers({1});
+            EXPECT_TRUE(PumpUntil([] { return gbCapturePending; }));
+            // Stopping then tells of the emulator's duration warnings.
+            if (QString(answer) == "OK" && CaptureEventLog().lblWarning.Visible())
+                prompts.answerMsgDialog("OK", "You have received warnings during the capture");
+        });
+        w.key(Qt::Key_F9, Qt::ControlModifier);
+        EXPECT_EQ(prompts.unanswered(), 0u);
+        EXPECT_EQ(eventCount(), before + 1);
+        // The event that started meanwhile goes on with capture, or goes with it.
+        EXPECT_EQ(gbCapturePending, QString(answer) == "Cancel");
+        EXPECT_EQ(gbCaptureModeOn, QString(answer) == "Cancel");
+        EXPECT_EQ(Capture().CaptureModeOn(), QString(answer) == "Cancel");
+    }
     main.Hide();
     unit.setStreaming(false);
 }

@@ -154,7 +154,9 @@ public:
     QString ProgramIniFile() override { return programIni; }
     QString UserIniFile() override { return userIni; }
     QString DeviceButtonTip(int slot) override { return slot == 0 ? "ZI6140 on COM1" : "DERO6250Z NET ID-01"; }
-    bool CaptureButtonPressed() override { return captureOn; }
+    bool CaptureButtonPressed() override {
+        return captureFollowsButton ? LinkHost::CaptureButtonPressed() : captureOn;
+    }
     void EndCaptureMode() override {
         captureOn = false;
         ++captureEnded;
@@ -180,6 +182,8 @@ public:
 
     bool verbose = false;
     bool captureOn = false;
+    // Capture is read from the main window's Capture button, as the program's own host reads it.
+    bool captureFollowsButton = false;
     int captureEnded = 0;
     int captureReleased = 0;
     QStringList trace;

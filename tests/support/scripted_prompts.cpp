@@ -67,8 +67,8 @@ ScriptedPrompts& ScriptedPrompts::answerWindow(const QString& name, int result) 
 }
 
 ScriptedPrompts& ScriptedPrompts::answerMsgDialog(const QString& caption, const QString& textContains,
-                                                  bool tickDontShowAgain) {
-    return answerWindow("frmMsgDialog", [caption, textContains, tickDontShowAgain](ModalWindow& window) {
+                                                  bool tickDontShowAgain, std::function<void()> meanwhile) {
+    return answerWindow("frmMsgDialog", [caption, textContains, tickDontShowAgain, meanwhile](ModalWindow& window) {
         auto* dialog = dynamic_cast<frmMsgDialog*>(&window);
         if (!dialog) {
             ADD_FAILURE() << "not the message dialog";
@@ -78,6 +78,7 @@ ScriptedPrompts& ScriptedPrompts::answerMsgDialog(const QString& caption, const 
             EXPECT_TRUE(dialog->lblMessage.Caption().contains(textContains))
                 << "message: " << dialog->lblMessage.Caption().toStdString();
         }
+        if (meanwhile) meanwhile();
         if (tickDontShowAgain) {
             EXPECT_TRUE(dialog->chkLastTime.UserClick()) << "the dialog shows no \"Don't show again\" box";
         }

@@ -53,9 +53,9 @@ public:
     // The next prompt is the program's message dialog (frmMsgDialog): presses the shown button
     // with this caption ("OK", "Cancel", "Yes", "No", "Abort", "Retry", "Ignore"), ticking
     // "Don't show this message again" first when asked; when `textContains` is given the
-    // message must contain it.
+    // message must contain it. `meanwhile` runs while the dialog is open, before the press.
     ScriptedPrompts& answerMsgDialog(const QString& caption, const QString& textContains = QString(),
-                                     bool tickDontShowAgain = false);
+                                     bool tickDontShowAgain = false, std::function<void()> meanwhile = {});
 
     const std::vector<AskedPrompt>& asked() const { return asked_; }
     size_t unanswered() const { return script_.size(); }
