@@ -521,7 +521,8 @@ void frmTimeEdit::SaveEventCodes() {
         }
         (ink ? e.iInkPerfIn : e.iKKPerfIn) = perfs ? row.in.perf : int16_t(0);
         (ink ? e.iInkPerfOut : e.iKKPerfOut) = perfs ? row.out.perf : int16_t(0);
-        if (!ink) e.sFootage = lblKKFF.Caption();
+        // A KeyKode row without both its codes has no length: the event keeps the footage it had.
+        if (!ink && HasCodes(row)) e.sFootage = lblKKFF.Caption();
     }
     e.lABSFramesIn = m_.absIn;
     e.lABSFramesOut = m_.absOut;

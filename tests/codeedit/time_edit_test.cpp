@@ -371,6 +371,7 @@ TEST_F(TimeEditTest, TwentyFourFrameVideoFromAnotherFilmRateIsToldOnce) {
 // blank mask in its place: a box the operator left alone keeps the stored text.
 TEST_F(TimeEditTest, RefusedStoredCodesAreReportedAndKeptOnOK) {
     AddEvent({{"Video TC In", "1:2:3"},
+              {"Footage", "00006+00"},
               {"KeyKode In", "12"},
               {"KeyKode out", "9999+99"},
               {"Ink Prefix In", "AB12"},
@@ -398,7 +399,8 @@ TEST_F(TimeEditTest, RefusedStoredCodesAreReportedAndKeptOnOK) {
     const std::pair<const char*, const char*> stored[] = {
         {"Video TC In", "1:2:3"},   {"Video TC Out", "01:00:04:00"}, {"audio tc out", "02:00:04:00"},
         {"KeyKode In", "12"},       {"KeyKode out", "9999+99"},      {"Ink In", "abc"},
-        {"Ink out", "0106+00"},     {"ABS Frames In", "1000"},       {"ABS Frames Out", "1096"}};
+        {"Ink out", "0106+00"},     {"ABS Frames In", "1000"},       {"ABS Frames Out", "1096"},
+        {"Footage", "00006+00"}};
     for (const auto& [field, value] : stored)
         EXPECT_EQ(Column(field), value) << field;
 }

@@ -524,7 +524,11 @@ void QtWindowHost::RunModal(Form& form) {
         if (!form.Visible() && dialog->isVisible()) dialog->done(0);
     });
     // The first Activate waits until the dialog is drawn, so that a question it asks shows over it.
-    new AfterFirstPaint(dialog, WhileAlive(form, [&form] { form.ModalWindowUp(); }));
+    new AfterFirstPaint(dialog, WhileAlive(form, [&form, dialog] {
+        form.ModalWindowUp();
+        // Controls that the first Activate showed get their room, as when they were shown before the dialog.
+        if (dialog->isVisible()) dialog->resize(dialog->size().expandedTo(dialog->sizeHint()));
+    }));
     dialog->exec();
 }
 
