@@ -145,6 +145,16 @@ bool FitsCodeForm(const QString& text, const QString& mask) {
     return true;
 }
 
+bool HasCodes(const TimeCodeRow& row) {
+    const QString form = QStringLiteral("##:##:##:##");
+    return FitsCodeForm(row.in, form) && FitsCodeForm(row.out, form);
+}
+
+bool HasCodes(const FilmRow& row) {
+    const QString form = QStringLiteral("####+##");
+    return FitsCodeForm(row.in.box, form) && FitsCodeForm(row.out.box, form);
+}
+
 // --- Film rows ---
 
 int64_t FilmCount(const EventCodes& m, const FilmRow& row, const FilmPoint& p) {
@@ -236,7 +246,7 @@ void LeaveFilmPrefix(EventCodes& m, FilmRow& row, bool outPoint) {
 }
 
 void KeepLoadedCounts(EventCodes& m) {
-    m.kkLoaded = m.kkEnabled;
+    m.kkLoaded = m.kkEnabled && HasCodes(m.kk);
     m.kkFramesInLoaded = m.kk.in.count;
     m.kkFramesOutLoaded = m.kk.out.count;
 }

@@ -118,6 +118,9 @@ void SetTimeRowDropFrame(TimeCodeRow& row, bool drop);
 
 // Whether a text has the form of a box's mask: its length, and a digit in every "#" place.
 bool FitsCodeForm(const QString& text, const QString& mask);
+// Whether both points of a row hold a code (a stored code refused at loading leaves its box without one).
+bool HasCodes(const TimeCodeRow& row);
+bool HasCodes(const FilmRow& row);
 
 // --- Film rows ---
 
@@ -150,7 +153,8 @@ QString InkOutLead(const QString& inBox, const QString& outBox);
 // 8/9 KeyKode, 10/11 ink. Buttons 0 to 3 move audio, KeyKode and ink only while their Enable box is on.
 void SlidePoints(EventCodes& m, int index);
 
-// The KeyKode counts as the event was loaded, which the frame counter follows from.
+// The KeyKode counts as the event was loaded, which the frame counter follows from; a row loaded without
+// both its codes has no film position for the counter to follow.
 void KeepLoadedCounts(EventCodes& m);
 
 // --- Validation on OK ---

@@ -20,6 +20,7 @@
 
 #include <QScopeGuard>
 #include <algorithm>
+#include <utility>
 
 namespace strovel {
 
@@ -397,8 +398,13 @@ void frmTimeEdit::LoadEventCodes() {
     auto loadTime = [&](TimeCodeRow& row, const controls::Label& label, QString& box, controls::MaskEdBox& shown,
                         const char* name) {
         const QString stored = label.Caption();
-        const QString checked = StoredCodeFits(stored, kTimeMask, name) ? ValidateTimeCode(stored, row.rate, row.drop)
-                                                                        : QString();
+        QString checked;
+        if (StoredCodeFits(stored, kTimeMask, name)) {
+            const CodeCheck check = CheckTimeCode(stored, row.rate, row.drop);
+            if (!check.message.isEmpty())
+                openingNotices_.push_back({check.message, giDATA_VALIDATION_FLAGS, QString::fromLatin1(gsDATA_VALIDATION_TITLE)});
+            checked = check.value;
+        }
         if (checked.isEmpty())
             refused.push_back(&shown);
         else
@@ -412,13 +418,18 @@ void frmTimeEdit::LoadEventCodes() {
         FilmPoint& p = m_.filmRow(ink).point(out);
         const QString stored = label.Caption();
         if (!StoredCodeFits(stored, kFilmMask, name)) {
+            // The box holds no code, as a refused time code's box does.
+            p.box = QString(kFilmMask).replace(QLatin1Char('#'), QLatin1Char(' '));
             refused.push_back(Film(ink).box[out]);
             return;
         }
         const CodeCheck check = CheckFeetFrames(stored, p.perf, ink ? m_.gauge.perfsPerFoot : m_.gauge.perfsPerKey,
                                                 m_.gauge.perfsPerFrame);
-        p.box = ApplyCodeCheck(check);
-        if (!check.message.isEmpty()) refused.push_back(Film(ink).box[out]);
+        p.box = check.value;
+        if (!check.message.isEmpty()) {
+            openingNotices_.push_back({check.message, giDATA_VALIDATION_FLAGS, QString::fromLatin1(gsDATA_VALIDATION_TITLE)});
+            refused.push_back(Film(ink).box[out]);
+        }
     };
     if (m_.kkEnabled) {
         loadFilm(false, false, e.lblKKIn, "KeyKode In");
@@ -439,7 +450,8 @@ void frmTimeEdit::LoadEventCodes() {
                                          QStringLiteral("Film Gauge ID"), gauge);
     m_.steps = ComputeSyncSteps(m_.video.rate, Val(e.cmbFilmRate.Text()), e.txtField(13).Text(), gaugeId,
                                 m_.audio.rate);
-    if (m_.steps.invalidTransferRate) MsgDialog(QString::fromLatin1(kInvalidTransferRate), vbExclamation);
+    if (m_.steps.invalidTransferRate)
+        openingNotices_.push_back({QString::fromLatin1(kInvalidTransferRate), vbExclamation, QString()});
 
     RecalcTimeRow(m_.video);
     RecalcTimeRow(m_.audio);
@@ -460,9 +472,17 @@ void frmTimeEdit::LoadEventCodes() {
 // A stored code in the form of its box, or none at all, is taken; any other is reported by name.
 bool frmTimeEdit::StoredCodeFits(const QString& stored, const QString& mask, const char* name) {
     if (stored.isEmpty() || FitsCodeForm(stored, mask)) return true;
-    MsgDialog(QStringLiteral("The event's %1 \"%2\" is not a valid code.").arg(QString::fromLatin1(name), stored),
-              vbExclamation, QString::fromLatin1(gsDATA_VALIDATION_TITLE));
+    openingNotices_.push_back(
+        {QStringLiteral("The event's %1 \"%2\" is not a valid code.").arg(QString::fromLatin1(name), stored),
+         vbExclamation, QString::fromLatin1(gsDATA_VALIDATION_TITLE)});
     return false;
+}
+
+// The window is drawn by the time it is first activated: what loading found is told over it.
+void frmTimeEdit::TellOpeningNotices() {
+    const std::vector<Notice> notices = std::exchange(openingNotices_, {});
+    for (const Notice& n : notices)
+        MsgDialog(n.text, n.flags, n.title);
 }
 
 void frmTimeEdit::SaveEventCodes() {
@@ -501,13 +521,15 @@ void frmTimeEdit::SaveEventCodes() {
         }
         (ink ? e.iInkPerfIn : e.iKKPerfIn) = perfs ? row.in.perf : int16_t(0);
         (ink ? e.iInkPerfOut : e.iKKPerfOut) = perfs ? row.out.perf : int16_t(0);
-        if (!ink) e.sFootage = lblKKFF.Caption();
+        // A KeyKode row without both its codes has no length: the event keeps the footage it had.
+        if (!ink && HasCodes(row)) e.sFootage = lblKKFF.Caption();
     }
     e.lABSFramesIn = m_.absIn;
     e.lABSFramesOut = m_.absOut;
 }
 
 void frmTimeEdit::Form_Activate() {
+    TellOpeningNotices();
     if (gbAddNew) {
         chkSync.SetValue(controls::vbUnchecked);
         TrySetFocus(medVideoIn);

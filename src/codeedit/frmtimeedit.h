@@ -4,6 +4,7 @@
 #include "platform/controls/controls.h"
 
 #include <map>
+#include <vector>
 
 namespace strovel {
 
@@ -163,6 +164,14 @@ private:
     bool timeRefused_ = false;  // a time-code box refused what it held and took the focus back
     // The boxes whose stored code was refused at loading, with the text they showed then.
     std::map<const controls::MaskEdBox*, QString> refusedText_;
+    // What loading found to tell the operator, told at the first activation, once the window is drawn.
+    struct Notice {
+        QString text;
+        int flags;
+        QString title;
+    };
+    std::vector<Notice> openingNotices_;
+    void TellOpeningNotices();
 };
 
 // Shows the event-code editor over the event editor, a fresh window each time.

@@ -54,10 +54,13 @@ void CalculateFilmOut(EventCodes& m, FilmRow& row, int64_t video, int16_t step) 
 
 bool ValidateCodes(EventCodes& m) {
     TimeCodeRow& video = m.video;
-    const int16_t videoStep = m.steps.iVideoStep;
+    // Without both video codes there is no video duration: nothing is compared with it, adjusted or
+    // calculated from it. Nor is a code row without both its codes compared.
+    const bool videoCoded = HasCodes(video);
+    const int16_t videoStep = videoCoded ? m.steps.iVideoStep : int16_t(0);
     int64_t V = video.frames;
 
-    if (V < 0) {
+    if (videoCoded && V < 0) {
         MsgDialog(QStringLiteral("Durations cannot be negative."), vbExclamation, kTitle);
         return false;
     }
@@ -93,7 +96,7 @@ bool ValidateCodes(EventCodes& m) {
                                       "Do you really want to disable Audio Time Codes?")))
         return false;
     TimeCodeRow& audio = m.audio;
-    if (m.audioOn && audio.frames != 0 && videoStep != 0 &&
+    if (m.audioOn && audio.frames != 0 && videoStep != 0 && HasCodes(audio) &&
         !Coincide(V, m.steps.iAudioStep, audio.frames, videoStep)) {
         if (!CorrectionWanted(QStringLiteral("Video and Audio durations do not coincide.\n"
                                              "If you do not care about Audio Time codes, make the duration equal "
@@ -113,7 +116,8 @@ bool ValidateCodes(EventCodes& m) {
                                       "KeyKode In and Out Points for this event will be permanently deleted.\n\n"
                                       "Do you really want to disable KeyKode?")))
         return false;
-    if (m.kkOn && m.kk.frames != 0 && videoStep != 0 && !Coincide(V, m.steps.iFilmStep, m.kk.frames, videoStep)) {
+    if (m.kkOn && m.kk.frames != 0 && videoStep != 0 && HasCodes(m.kk) &&
+        !Coincide(V, m.steps.iFilmStep, m.kk.frames, videoStep)) {
         if (!CorrectionWanted(QStringLiteral("Video and KeyKode durations do not coincide.\n"
                                              "If you do not care about KeyKodes, make the duration equal zero.\n\n"
                                              "Do you wish to have the KeyKode Out point calculated?")))
@@ -129,7 +133,7 @@ bool ValidateCodes(EventCodes& m) {
                                       "Ink number In and Out Points will be permanently deleted.\n\n"
                                       "Do you really want to disable Ink Numbers?")))
         return false;
-    if (m.inkOn && m.ink.frames != 0 && videoStep != 0 &&
+    if (m.inkOn && m.ink.frames != 0 && videoStep != 0 && HasCodes(m.ink) &&
         !Coincide(V, m.steps.iFilmStep, m.ink.frames, videoStep)) {
         if (!CorrectionWanted(QStringLiteral("Video and Ink Code durations do not coincide.\n"
                                              "If you do not care about Ink Codes, make the duration equal zero.\n\n"

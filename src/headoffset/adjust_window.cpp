@@ -45,7 +45,13 @@ AdjustWindow::AdjustWindow(const Shape& shape, const HeadOffsetRow& row)
         LoadWindow();
     };
     Activate = [this] {
-        RunSteps({[this] { medHeadOffset.SetFocus(); }, [this] { Poll(); }, [this] { Timer1.SetEnabled(true); }});
+        // The offset box takes the focus with its whole text selected, so that the offset typed replaces it.
+        RunSteps({[this] {
+                      medHeadOffset.SetFocus();
+                      medHeadOffset.SetSelStart(0);
+                      medHeadOffset.SetSelLength(int(medHeadOffset.Text().size()));
+                  },
+                  [this] { Poll(); }, [this] { Timer1.SetEnabled(true); }});
     };
     Timer1.TimerEvent = [this] { Poll(); };
     BindOffsetArrows(medHeadOffset, updnHeadOffset, [this](const QString& text) { FillOffsetBox(medHeadOffset, text); },

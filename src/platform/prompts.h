@@ -64,6 +64,9 @@ public:
     virtual QString promptText() const { return QString(); }
     // Shows the window modally on screen and returns its result.
     virtual int execOnScreen() = 0;
+    // The window is up for its user to answer: the on-screen run calls this once the window is drawn; a
+    // service that answers without drawing it calls this before it answers.
+    virtual void opened() {}
 };
 
 // Everything that waits for the user's answer goes through this service.

@@ -5,6 +5,9 @@
 #include "support/scoped_value.h"
 #include "support/window_driver.h"
 
+#include <QApplication>
+#include <QWindow>
+
 namespace strovel {
 namespace {
 
@@ -54,7 +57,8 @@ protected:
     void EditCodes(std::function<void(frmTimeEdit&)> act, std::function<void(frmEventDetail&)> after = {},
                    bool save = false) {
         Open(
-            [&](ModalWindow&, frmTimeEdit& t) {
+            [&](ModalWindow& window) {
+                frmTimeEdit& t = TimeEditOf(window);
                 act(t);
                 if (t.Loaded()) t.UnloadForm(controls::vbFormControlMenu);
                 return 0;
@@ -66,8 +70,8 @@ protected:
                            std::function<void(frmEventDetail&)> after = {}, bool save = false) {
         test::OnScreen screen;
         Open(
-            [&](ModalWindow& window, frmTimeEdit& t) {
-                return test::DriveModal(window, [&](test::WindowDriver& w) { operate(w, t); });
+            [&](ModalWindow& window) {
+                return test::DriveModal(window, [&](test::WindowDriver& w) { operate(w, TimeEditOf(window)); });
             },
             after, save);
     }
@@ -75,23 +79,29 @@ protected:
     // The same for a test that installs the screen itself, its callback taking the editor first.
     void EditCodesOnScreen(std::function<void(frmTimeEdit&, test::WindowDriver&)> act) {
         Open(
-            [&](ModalWindow& window, frmTimeEdit& t) {
-                return test::DriveModal(window, [&](test::WindowDriver& w) { act(t, w); });
+            [&](ModalWindow& window) {
+                return test::DriveModal(window, [&](test::WindowDriver& w) { act(TimeEditOf(window), w); });
             },
             {}, false);
     }
 
-    void Open(std::function<int(ModalWindow&, frmTimeEdit&)> run, std::function<void(frmEventDetail&)> after,
-              bool save) {
+    // The editor behind its window; taking it has the window up (its first activation has run). On screen it
+    // is taken once the window is drawn.
+    static frmTimeEdit& TimeEditOf(ModalWindow& window) {
+        return static_cast<frmTimeEdit&>(*controls::FormOfModalWindow(window));
+    }
+
+    void Open(std::function<int(ModalWindow&)> run, std::function<void(frmEventDetail&)> after, bool save) {
         frmEvents& log = OpenLog();
         Editor([&](frmEventDetail& e) {
-            // The code editor's messages while it opens come before the window itself.
+            // The code editor's messages while it opens come once its window is up.
+            prompts.answerWindow("frmTimeEdit", [&](ModalWindow& window) { return run(window); });
             for (const auto& [button, text] : opening)
-                prompts.answerMsgDialog(button, text);
+                prompts.answerWindow("frmMsgDialog", [this, button = button, text = text](ModalWindow& box) {
+                    openingOverTheEditor.push_back(EditorDrawn());
+                    return test::PressMsgDialogButton(box, button, text);
+                });
             opening.clear();
-            prompts.answerWindow("frmTimeEdit", [&](ModalWindow& window) {
-                return run(window, static_cast<frmTimeEdit&>(*controls::FormOfModalWindow(window)));
-            });
             EXPECT_TRUE(e.btnTimeAdjust.UserClick());
             if (after) after(e);
             EXPECT_TRUE((save ? e.btnOK : e.btnCancel).UserClick());
@@ -100,8 +110,17 @@ protected:
         EXPECT_EQ(prompts.unanswered(), 0u);
     }
 
-    // Answers (button, text) to the messages the code editor shows as it opens.
+    // Answers (button, text) to the messages the code editor shows as it opens, and whether the editor was
+    // on the screen (drawn) when each was shown.
     std::vector<std::pair<QString, QString>> opening;
+    std::vector<bool> openingOverTheEditor;
+    static bool EditorDrawn() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "frmTimeEdit" && w->isVisible() && w->windowHandle() &&
+                w->windowHandle()->isExposed())
+                return true;
+        return false;
+    }
 };
 
 TEST_F(TimeEditTest, LoadsSlidesAndSavesThroughTheEventEditor) {
@@ -352,6 +371,7 @@ TEST_F(TimeEditTest, TwentyFourFrameVideoFromAnotherFilmRateIsToldOnce) {
 // blank mask in its place: a box the operator left alone keeps the stored text.
 TEST_F(TimeEditTest, RefusedStoredCodesAreReportedAndKeptOnOK) {
     AddEvent({{"Video TC In", "1:2:3"},
+              {"Footage", "00006+00"},
               {"KeyKode In", "12"},
               {"KeyKode out", "9999+99"},
               {"Ink Prefix In", "AB12"},
@@ -361,13 +381,13 @@ TEST_F(TimeEditTest, RefusedStoredCodesAreReportedAndKeptOnOK) {
     opening = {{"OK", "The event's Video TC In \"1:2:3\" is not a valid code."},
                {"OK", "The event's KeyKode In \"12\" is not a valid code."},
                {"OK", "Maximum frames can only be 15."},
-               {"OK", "The event's Ink In \"abc\" is not a valid code."},
-               {"No", "Video and Audio durations do not coincide."}};
+               {"OK", "The event's Ink In \"abc\" is not a valid code."}};
     EditCodes(
-        [this](frmTimeEdit& t) {
+        [](frmTimeEdit& t) {
             EXPECT_EQ(t.medVideoIn.Text(), "  :  :  :  ");
-            for (const char* code : {"Audio", "KeyKode", "Ink Code"})
-                prompts.answerMsgDialog("Yes", QStringLiteral("Video and %1 durations do not coincide.").arg(code));
+            EXPECT_EQ(t.medKKIn.Text(), "    +  ") << "a refused film code leaves its box as empty as a time code's";
+            // Without a video In there is no duration to hold the other codes against: OK asks nothing
+            // and calculates nothing.
             EXPECT_TRUE(t.btnOK.UserClick());
             EXPECT_FALSE(t.Loaded());
         },
@@ -376,9 +396,41 @@ TEST_F(TimeEditTest, RefusedStoredCodesAreReportedAndKeptOnOK) {
             EXPECT_EQ(e.lblKKIn.Caption(), "12");
         },
         true);
-    EXPECT_EQ(Column("Video TC In"), "1:2:3");
-    EXPECT_EQ(Column("KeyKode In"), "12");
-    EXPECT_EQ(Column("Ink In"), "abc");
+    const std::pair<const char*, const char*> stored[] = {
+        {"Video TC In", "1:2:3"},   {"Video TC Out", "01:00:04:00"}, {"audio tc out", "02:00:04:00"},
+        {"KeyKode In", "12"},       {"KeyKode out", "9999+99"},      {"Ink In", "abc"},
+        {"Ink out", "0106+00"},     {"ABS Frames In", "1000"},       {"ABS Frames Out", "1096"},
+        {"Footage", "00006+00"}};
+    for (const auto& [field, value] : stored)
+        EXPECT_EQ(Column(field), value) << field;
+}
+
+// A code typed into a box whose stored code was refused gives the row a position, not a movement: the
+// frame counter stays as stored.
+TEST_F(TimeEditTest, ACodeTypedForARefusedOneLeavesTheFrameCounter) {
+    AddEvent({{"KeyKode In", "12"}});
+    opening = {{"OK", "The event's KeyKode In \"12\" is not a valid code."}};
+    EditCodesOnScreen(
+        [](test::WindowDriver& w, frmTimeEdit&) {
+            w.click("chkSync").click("medKKIn").type("0010+00").tab();
+            w.click("btnOK");
+        },
+        [](frmEventDetail& e) {
+            EXPECT_EQ(e.lblKKIn.Caption(), "0010+00");
+            EXPECT_EQ(e.lABSFramesIn, 1000);
+            EXPECT_EQ(e.lABSFramesOut, 1096);
+        },
+        true);
+}
+
+// What the editor finds as it opens, a stored code it refuses and the first activation's questions, is told
+// once the editor is drawn, so that the operator sees the codes being asked about.
+TEST_F(TimeEditTest, OpeningReportsAndQuestionsShowOverTheDrawnEditor) {
+    AddEvent({{"KeyKode In", "12"}, {"Video TC Out", "01:00:04:03"}});
+    opening = {{"OK", "The event's KeyKode In \"12\" is not a valid code."},
+               {"No", "Video Out Point is not an A Frame."}};
+    EditCodesOnScreen([](test::WindowDriver& w, frmTimeEdit&) { w.click("btnCancel"); });
+    EXPECT_EQ(openingOverTheEditor, (std::vector<bool>{true, true}));
 }
 
 // "+" typed where the separator stands is the separator; "+" and "-" step the point when they replace

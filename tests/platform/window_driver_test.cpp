@@ -4,6 +4,8 @@
 #include "support/scripted_prompts.h"
 #include "support/window_driver.h"
 
+#include <QApplication>
+#include <QWindow>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -72,6 +74,67 @@ TEST(WindowDriver, DrivesAModalWindowUntilTheOperatorClosesIt) {
         });
         f.Show(vbModal);
         EXPECT_NE(std::find(f.log.begin(), f.log.end(), c.closed), f.log.end());
+    }
+}
+
+// What a modal window's Activate saw: whether its window was on the screen by then.
+QString ActivationSeen(const QString& name) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name && w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed())
+            return "Activate over the drawn window";
+    return "Activate before the window";
+}
+
+// A modal window is drawn before its first Activate runs, so that a question asked there shows over it;
+// Load comes first, and the operator works the window once the question is answered.
+TEST(WindowDriver, AModalWindowIsDrawnBeforeItsFirstActivateAsks) {
+    OnScreen screen;
+    ScriptedPrompts prompts;
+    frmDriven f;
+    std::vector<QString> seen;
+    f.Load = [&] { seen.push_back("Load"); };
+    f.Activate = [&] {
+        seen.push_back(ActivationSeen("frmDriven"));
+        if (seen.size() == 2) seen.push_back(Prompts().messageBox("Ready?", vbOKOnly, "Driven") == vbOK ? "OK" : "?");
+    };
+    prompts.answerWindow("frmDriven", [&](ModalWindow& window) {
+        return DriveModal(window, [&](WindowDriver& w) {
+            seen.push_back("operated");
+            w.type("ab").enter();
+        });
+    });
+    prompts.answerMessage(vbOK, "Ready?");
+    f.Show(vbModal);
+    ASSERT_GE(seen.size(), 4u);
+    EXPECT_EQ((std::vector<QString>(seen.begin(), seen.begin() + 4)),
+              (std::vector<QString>{"Load", "Activate over the drawn window", "OK", "operated"}));
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), QString("Activate before the window")), 0);
+    EXPECT_EQ(f.log.back(), "OK ab");
+}
+
+// Without a screen the window counts as up when the script takes it: Activate runs after the window was
+// asked for and before the script works it, however the script answers.
+TEST(WindowDriver, WithoutAScreenTheScriptTakesTheWindowActivated) {
+    ScriptedPrompts prompts;
+    for (bool byResult : {false, true}) {
+        SCOPED_TRACE(byResult);
+        frmDriven f;
+        std::vector<QString> seen;
+        f.Load = [&] { seen.push_back("Load"); };
+        f.Activate = [&] { seen.push_back(QString("Activate after %1 prompts").arg(prompts.asked().size())); };
+        const size_t before = prompts.asked().size();
+        if (byResult)
+            prompts.answerWindow("frmDriven", 1);
+        else
+            prompts.answerWindow("frmDriven", [&](ModalWindow&) {
+                seen.push_back("answered");
+                return 1;
+            });
+        f.Show(vbModal);
+        std::vector<QString> expected{"Load", QString("Activate after %1 prompts").arg(before + 1)};
+        if (!byResult) expected.push_back("answered");
+        EXPECT_EQ(seen, expected);
+        f.UnloadForm();
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/frmmsgdialog.h"
+#include "platform/controls/view.h"
 
 namespace strovel::test {
 
@@ -63,34 +64,42 @@ ScriptedPrompts& ScriptedPrompts::answerWindow(const QString& name, std::functio
 }
 
 ScriptedPrompts& ScriptedPrompts::answerWindow(const QString& name, int result) {
-    return answerWindow(name, [result](ModalWindow&) { return result; });
+    return answerWindow(name, [result](ModalWindow& window) {
+        window.opened();
+        return result;
+    });
 }
 
 ScriptedPrompts& ScriptedPrompts::answerMsgDialog(const QString& caption, const QString& textContains,
                                                   bool tickDontShowAgain, std::function<void()> meanwhile) {
     return answerWindow("frmMsgDialog", [caption, textContains, tickDontShowAgain, meanwhile](ModalWindow& window) {
-        auto* dialog = dynamic_cast<frmMsgDialog*>(&window);
-        if (!dialog) {
-            ADD_FAILURE() << "not the message dialog";
-            return 0;
-        }
-        if (!textContains.isEmpty()) {
-            EXPECT_TRUE(dialog->lblMessage.Caption().contains(textContains))
-                << "message: " << dialog->lblMessage.Caption().toStdString();
-        }
         if (meanwhile) meanwhile();
-        if (tickDontShowAgain) {
-            EXPECT_TRUE(dialog->chkLastTime.UserClick()) << "the dialog shows no \"Don't show again\" box";
-        }
-        bool pressed = false;
-        dialog->btn.ForEach([&](controls::CommandButton& button) {
-            if (!pressed && button.Visible() && button.Caption() == caption)
-                pressed = button.UserClick();
-        });
-        EXPECT_TRUE(pressed) << "no button \"" << caption.toStdString() << "\" in: "
-                             << dialog->lblMessage.Caption().toStdString();
-        return dialog->result();
+        return PressMsgDialogButton(window, caption, textContains, tickDontShowAgain);
     });
+}
+
+int PressMsgDialogButton(ModalWindow& window, const QString& caption, const QString& textContains,
+                         bool tickDontShowAgain) {
+    auto* dialog = dynamic_cast<frmMsgDialog*>(&window);
+    if (!dialog) {
+        ADD_FAILURE() << "not the message dialog";
+        return 0;
+    }
+    if (!textContains.isEmpty()) {
+        EXPECT_TRUE(dialog->lblMessage.Caption().contains(textContains))
+            << "message: " << dialog->lblMessage.Caption().toStdString();
+    }
+    if (tickDontShowAgain) {
+        EXPECT_TRUE(dialog->chkLastTime.UserClick()) << "the dialog shows no \"Don't show again\" box";
+    }
+    bool pressed = false;
+    dialog->btn.ForEach([&](controls::CommandButton& button) {
+        if (!pressed && button.Visible() && button.Caption() == caption)
+            pressed = button.UserClick();
+    });
+    EXPECT_TRUE(pressed) << "no button \"" << caption.toStdString() << "\" in: "
+                         << dialog->lblMessage.Caption().toStdString();
+    return dialog->result();
 }
 
 bool ScriptedPrompts::next(PromptKind kind, const QString& name, Step& step) {
@@ -153,6 +162,9 @@ int ScriptedPrompts::showModal(ModalWindow& window) {
     Step step;
     if (!next(PromptKind::Window, window.windowName(), step))
         return 0;
+    // Without a screen the window is up once the script takes it; on screen it is up once drawn
+    // (DriveModal) or once the script takes its form (FormOfModalWindow).
+    if (!dynamic_cast<controls::QtWindowHost*>(controls::CurrentWindowHost())) window.opened();
     return step.act(window);
 }
 

@@ -85,4 +85,9 @@ private:
 
 QString PromptKindName(PromptKind kind);
 
+// Presses a button of the program's message dialog as answerMsgDialog does (for a script that looks at
+// more than the dialog first).
+int PressMsgDialogButton(ModalWindow& window, const QString& caption, const QString& textContains = QString(),
+                         bool tickDontShowAgain = false);
+
 } // namespace strovel::test

@@ -269,19 +269,36 @@ private:
 
 } // namespace
 
+namespace {
+
+// The form a modal window shows, found without taking it as a script would (which activates it): the window
+// itself when it shows itself as a form (the message dialog), else the loaded form shown modally by its name.
+Form* ShownForm(ModalWindow& window) {
+    if (auto* own = dynamic_cast<Form*>(&window)) return own;
+    const auto& forms = LoadedForms();
+    for (auto it = forms.rbegin(); it != forms.rend(); ++it)
+        if ((*it)->ShownModal() && (*it)->Name() == window.windowName()) return *it;
+    return nullptr;
+}
+
+} // namespace
+
 int DriveModal(ModalWindow& window, const std::function<void(WindowDriver&)>& operate) {
-    Form* form = FormOfModalWindow(window);
-    const bool showsItself = !form;
-    if (showsItself) form = dynamic_cast<Form*>(&window);
+    Form* form = ShownForm(window);
+    const bool showsItself = form == dynamic_cast<Form*>(&window);
     if (!form || !dynamic_cast<QtWindowHost*>(CurrentWindowHost())) {
         ADD_FAILURE() << "DriveModal needs a form and a window host on screen (OnScreen)";
         return 0;
     }
     bool operated = false;
-    // Runs once the dialog's own event loop is up.
+    // Runs once the dialog's own event loop is up; the operator starts once it is drawn and its first
+    // Activate (which may ask questions of its own) has run.
     QTimer::singleShot(0, [&] {
         operated = true;
+        if (!PumpUntil([form] { return !form->ActivationDue() || !form->Visible(); }))
+            ADD_FAILURE() << form->Name().toStdString() << " was not drawn";
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!form->Visible()) return;
         if (!dialog || dialog->objectName() != form->Name()) {
             ADD_FAILURE() << form->Name().toStdString() << " is not the dialog on screen";
         } else {

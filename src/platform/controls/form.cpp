@@ -3,6 +3,7 @@
 #include "platform/controls/button_controls.h"
 #include "platform/error.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 
 namespace strovel::controls {
@@ -33,6 +34,7 @@ public:
         CurrentWindowHost()->RunModal(form_);
         return 0;
     }
+    void opened() override { form_.ModalWindowUp(); }
     Form& form_;
 };
 
@@ -40,7 +42,9 @@ public:
 
 Form* FormOfModalWindow(ModalWindow& window) {
     auto* modal = dynamic_cast<FormModal*>(&window);
-    return modal ? &modal->form_ : nullptr;
+    if (!modal) return nullptr;
+    modal->form_.ModalWindowUp();
+    return &modal->form_;
 }
 
 void SetWindowHost(WindowHost* host) { currentHost = host ? host : &headless; }
@@ -88,17 +92,15 @@ void Form::Show(int modal, Form* owner) {
             RaiseControlError(errAlreadyShown, Name());
         modal_ = true;
         SetVisible(true);
-        Fire(Activate);
-        FormModal window(*this);
-        try {
-            Prompts().showModal(window);
-        } catch (...) {
+        // Activate runs once the window is up (ModalWindowUp), not before it is drawn.
+        activationDue_ = true;
+        const auto settle = qScopeGuard([this] {
             modal_ = false;
+            activationDue_ = false;
             SetVisible(false);
-            throw;
-        }
-        modal_ = false;
-        SetVisible(false);
+        });
+        FormModal window(*this);
+        Prompts().showModal(window);
         return;
     }
     const bool wasVisible = Visible();
@@ -152,7 +154,16 @@ void Form::Discard() {
     CurrentWindowHost()->Closed(*this);
 }
 
-void Form::UserActivate() { Fire(Activate); }
+void Form::UserActivate() {
+    if (activationDue_) return;
+    Fire(Activate);
+}
+
+void Form::ModalWindowUp() {
+    if (!activationDue_) return;
+    activationDue_ = false;
+    if (loaded_ && Visible()) Fire(Activate);
+}
 
 void Form::SetFocus() {
     if (!loaded_ || !Visible() || !Enabled())

@@ -68,7 +68,9 @@ using LayoutRow = std::vector<LayoutCell>;
 // The loaded forms, in the order they were loaded.
 const std::vector<Form*>& LoadedForms();
 
-// The form behind a modal window that the prompt service was asked to show (nullptr for other windows).
+// The form behind a modal window that the prompt service was asked to show (nullptr for other windows). A
+// script that takes the form to work its controls has the window up for it: the show's first Activate runs
+// then, if it has not yet (Form::ModalWindowUp).
 Form* FormOfModalWindow(ModalWindow& window);
 
 class Form : public Control {
@@ -105,7 +107,14 @@ public:
 
     // What the user does to the window itself.
     bool UserClose() { return UnloadForm(vbFormControlMenu); }
+    // The window became the active one: Activate, unless a modal show's first Activate still waits for it.
     void UserActivate();
+    // A modal show's window is up for the user: drawn on screen (the host calls this), or reached by a
+    // prompt service that answers without drawing. The show's first Activate runs now, so that a question
+    // it asks shows over the window it is about; later calls do nothing.
+    void ModalWindowUp();
+    // The modal show's first Activate waits for its window to be up.
+    bool ActivationDue() const { return activationDue_; }
     // A mouse button goes down or comes up, or the pointer moves, on the window outside its controls.
     void UserMouseDown(int button, int shift, double x, double y) { Fire(MouseDown, button, shift, x, y); }
     void UserMouseUp(int button, int shift, double x, double y) { Fire(MouseUp, button, shift, x, y); }
@@ -166,6 +175,7 @@ private:
     int minWidth_ = 0;
     bool loaded_ = false;
     bool modal_ = false;
+    bool activationDue_ = false;
     Form* owner_ = nullptr;
     Control* active_ = nullptr;
     CommandButton* default_ = nullptr;

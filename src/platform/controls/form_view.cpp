@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -492,6 +493,28 @@ void QtWindowHost::ShowModeless(Form& form) {
     view->widget()->show();
 }
 
+namespace {
+
+// Runs an action once a window has been painted for the first time, after that paint has reached the screen.
+class AfterFirstPaint : public QObject {
+public:
+    AfterFirstPaint(QWidget* window, std::function<void()> action) : QObject(window), action_(std::move(action)) {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, parent(), action_);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> action_;
+};
+
+} // namespace
+
 void QtWindowHost::RunModal(Form& form) {
     if (!form.Visible()) return;
     FormView view(form, true,
@@ -500,6 +523,12 @@ void QtWindowHost::RunModal(Form& form) {
     BindRefresh(form, dialog, [&form, dialog] {
         if (!form.Visible() && dialog->isVisible()) dialog->done(0);
     });
+    // The first Activate waits until the dialog is drawn, so that a question it asks shows over it.
+    new AfterFirstPaint(dialog, WhileAlive(form, [&form, dialog] {
+        form.ModalWindowUp();
+        // Controls that the first Activate showed get their room, as when they were shown before the dialog.
+        if (dialog->isVisible()) dialog->resize(dialog->size().expandedTo(dialog->sizeHint()));
+    }));
     dialog->exec();
 }
 
