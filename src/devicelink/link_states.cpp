@@ -11,6 +11,8 @@
 #include "platform/serial.h"
 #include "shell/main_window_controls.h"
 
+#include <QCoreApplication>
+
 namespace strovel {
 
 namespace {
@@ -86,6 +88,23 @@ void StartLinkWatchdog() {
     controls::Timer& watchdog = frmMDI().Timer1;
     watchdog.SetEnabled(false);
     if (giWatchdogHolds <= 0) watchdog.SetEnabled(true);
+}
+
+AnswerWaitsPainted::AnswerWaitsPainted()
+    : watchdogWasOn_(frmMDI().Timer1.Enabled()), served_([] {
+          if (QCoreApplication::instance())
+              QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                              QEventLoop::ExcludeSocketNotifiers);
+          return false;
+      }) {
+    ++giWatchdogHolds;
+    frmMDI().Timer1.SetEnabled(false);
+}
+
+AnswerWaitsPainted::~AnswerWaitsPainted() {
+    --giWatchdogHolds;
+    // A state entered meanwhile that runs the watchdog (broadcast, a lost link) gets it back too.
+    if (watchdogWasOn_ || giCommState == giCOMM_BROADCAST || IsLinkLoss(giCommState)) StartLinkWatchdog();
 }
 
 void NewCommState(int16_t state) {

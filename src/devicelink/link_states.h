@@ -1,5 +1,7 @@
 #pragma once
 
+#include "devicelink/send_engine.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -21,6 +23,21 @@ inline int giWatchdogHolds = 0;
 // Starts the link watchdog afresh (off, then on), unless a window holds it off; every restart goes
 // through here (a broadcast packet, a new link state).
 void StartLinkWatchdog();
+
+// For its life the link's answer waits keep the windows drawn and run nothing else that could reach
+// the link: the operator's input and the sockets wait until it ends, and the watchdog is held off (a
+// set-up of many acknowledged commands to a unit that has stopped answering).
+class AnswerWaitsPainted {
+public:
+    AnswerWaitsPainted();
+    ~AnswerWaitsPainted();
+    AnswerWaitsPainted(const AnswerWaitsPainted&) = delete;
+    AnswerWaitsPainted& operator=(const AnswerWaitsPainted&) = delete;
+
+private:
+    bool watchdogWasOn_;
+    AnswerWaitsServed served_;
+};
 
 // Enters a link state: the watchdog off, 100 ms held, the "Comm" panel, and for a link loss
 // the status panels cleared and capture mode ended; the watchdog runs again in Broadcast and

@@ -3,6 +3,7 @@
 #include "configuration/film_telecine.h"
 #include "database/dbfiles.h"
 #include "devicelink/link_state.h"
+#include "devicelink/link_states.h"
 #include "devices/frmtelecinedetail.h"
 #include "devices/telecine_send.h"
 #include "foundation/dblookup.h"
@@ -281,7 +282,9 @@ void HeadOffsetTable::Test() {
     const HeadOffsetRow row = CurrentRow();
     const FilmTCKind kind = TableKind(table_);
     const CalibrationSender sender = keyKode_ ? CalibrationSender::KeyKodeTest : CalibrationSender::FilmTCTest;
+    // The set-up and the restore wait for an acknowledge of each command: the windows stay drawn meanwhile.
     SkipOnError([&] {
+        const AnswerWaitsPainted painted;
         if (keyKode_)
             SendKeyKodeTestSetup(row.filmGauge, row.filmRate, row.keyKodeOffset);
         else
@@ -293,7 +296,10 @@ void HeadOffsetTable::Test() {
         test.Show(controls::vbModal, this);
         if (test.Loaded()) test.UnloadForm();
     });
-    SkipOnError([&] { SendRestoreAfterTest(sender, kind); });
+    SkipOnError([&] {
+        const AnswerWaitsPainted painted;
+        SendRestoreAfterTest(sender, kind);
+    });
 }
 
 HeadOffsetTable* HeadOffsetTableWindow() {

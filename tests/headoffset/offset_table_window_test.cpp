@@ -8,6 +8,7 @@
 #include "support/window_driver.h"
 
 #include <QRegularExpression>
+#include <QTimer>
 
 namespace strovel::test {
 namespace {
@@ -373,6 +374,32 @@ TEST_F(OffsetTableWindowTest, WithoutAReportedStandardTheKeyKodeTableTakesTheOpe
     standards.removeDuplicates();
     EXPECT_GE(standards.size(), 8);
     editor.UnloadForm();
+}
+
+// Test's set-up to a unit that has stopped answering waits out each command's acknowledge; the windows
+// are drawn meanwhile (what is posted to them, as a paint request is, runs during the set-up), and the
+// Test window opens once the set-up has run out.
+TEST_F(OffsetTableWindowTest, TheSetUpOfTestKeepsTheWindowsDrawnWhileTheUnitIsSilent) {
+    StartUnit(1024);
+    gbVideo525 = true;
+    giAckTimeout = 40;
+    bool testWindowOpened = false;
+    bool servedDuringSetUp = false;
+    QObject receiver;
+    InTable(kSetup, "KeyKode", [&](HeadOffsetTable& t) {
+        SelectGauge(t, "FG354P");
+        unit.setFault(UnitEmulator::Answer::Silent, 1);
+        QTimer::singleShot(0, &receiver, [&] { servedDuringSetUp = !testWindowOpened; });
+        prompts.answerWindow("frmHOTest", [&](ModalWindow&) {
+            testWindowOpened = true;
+            return 0;
+        });
+        EXPECT_TRUE(t.btnTest.UserClick());
+        EXPECT_TRUE(t.btnCancel.UserClick());
+    });
+    EXPECT_TRUE(testWindowOpened);
+    EXPECT_TRUE(servedDuringSetUp);
+    EXPECT_EQ(prompts.unanswered(), 0u);
 }
 
 } // namespace
