@@ -130,9 +130,14 @@ bool frmEvents::SaveSingle(bool add) {
 
         const int16_t rate = CurrentEventConfiguration(giCurrentDevice).videoFrameRate;
         const bool drop = ed.bVideoDropFrame;
-        const QString duration = TimeCodeDuration(ed.lblVideoIn.Caption(), ed.lblVideoOut.Caption(), rate, drop);
-        rs.SetField(QStringLiteral("Video Duration"), duration);
-        rs.SetField(QStringLiteral("Video Frames"), TimeCodeToFrames(duration, rate, drop));
+        // The duration is the difference of two valid codes; beside a malformed one (a damaged or older
+        // file) the stored duration and frame count stay as they were.
+        const QString in = ed.lblVideoIn.Caption(), out = ed.lblVideoOut.Caption();
+        if (!CheckTimeCode(in, rate, drop).value.isEmpty() && !CheckTimeCode(out, rate, drop).value.isEmpty()) {
+            const QString duration = TimeCodeDuration(in, out, rate, drop);
+            rs.SetField(QStringLiteral("Video Duration"), duration);
+            rs.SetField(QStringLiteral("Video Frames"), TimeCodeToFrames(duration, rate, drop));
+        }
         rs.Update();
         if (transaction) gwsMain.CommitTrans();
     } catch (const std::exception& e) {

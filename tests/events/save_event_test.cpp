@@ -164,6 +164,24 @@ TEST_F(SaveEventTest, AddingToAnEmptyLogAndAfterACapturedEvent) {
         }
 }
 
+// A malformed stored video code (a damaged or older file) gives no duration: OK keeps the stored
+// duration and frame count, and the code itself as it stands.
+TEST_F(SaveEventTest, AMalformedVideoCodeKeepsTheStoredDuration) {
+    config.videoFrameRate = 30;
+    AddEventRow({{"Event Number", 1},
+                 {"VT Roll", "    VT01"},
+                 {"Video TC In", "1:2:3"},
+                 {"Video TC Out", "01:00:10:00"},
+                 {"Video Duration", "00:00:10:00"},
+                 {"Video Frames", 300}});
+    frmEvents& log = OpenLog();
+    Editor([](frmEventDetail& editor) { OK(editor); });
+    log.EditEvent();
+    EXPECT_EQ(Column("Video TC In"), "1:2:3");
+    EXPECT_EQ(Column("Video Duration"), "00:00:10:00");
+    EXPECT_EQ(Column("Video Frames"), "300");
+}
+
 TEST_F(SaveEventTest, TagsByHardware) {
     // A row without time codes among the two highest is a placeholder: opening the log renews its tag
     // from its Event ID (69999 gives 116F). Event ID 70000 gives the four characters 1170.
