@@ -15,7 +15,23 @@ namespace strovel::test {
 
 namespace {
 
-class DeviceWindowTest : public DevicesTest {};
+class DeviceWindowTest : public DevicesTest {
+protected:
+    // Opens a new device's detail window from the options window's "+", switches it to the network,
+    // lets `act` work it and closes it with Cancel.
+    frmOptions& InNewNetworkDevice(std::function<void(frmDeviceDetail&)> act) {
+        frmOptions& o = LoadOptions();
+        prompts.answerWindow("frmDeviceDetail", [act](ModalWindow& window) {
+            frmDeviceDetail& d = Detail(window);
+            EXPECT_TRUE(d.optCommType(1).UserClick());
+            act(d);
+            EXPECT_TRUE(d.btnCancel.UserClick());
+            return 0;
+        });
+        EXPECT_TRUE(o.Toolbar1.UserClickButton(1));
+        return o;
+    }
+};
 
 TEST(DeviceRules, PortEntriesKeepTheWholeComNumber) {
     const struct {
@@ -241,19 +257,13 @@ TEST_F(DeviceWindowTest, DiscoveryListsEachUnitOnceInOrderAndAddsTheChosenOne) {
 // fixed port, where tests running beside it hear and answer it too. CTest runs it alone, by name.
 TEST_F(DeviceWindowTest, DISABLED_DetectFindsTheEmulatedUnitWithTheLoopbackSettings) {
     EnableDiscovery("255.0.0.0");
-    frmOptions& o = LoadOptions();
-    prompts.answerWindow("frmDeviceDetail", [this](ModalWindow& window) {
-        frmDeviceDetail& d = Detail(window);
-        EXPECT_TRUE(d.optCommType(1).UserClick());
+    InNewNetworkDevice([this](frmDeviceDetail& d) {
         EXPECT_TRUE(WaitUntil([] { return giAnnouncedCount == 1; }, 5000));
         EXPECT_EQ(glimmercast.discoveryReceived().size(), 1u);
         d.tmrAnnounce.Tick();
         EXPECT_EQ(Items(d.cmbUdpDevices), QStringList({"VIRI6140DU - 1"}));
         EXPECT_EQ(d.lblIPAddress.Caption(), "127.0.0.2");
-        EXPECT_TRUE(d.btnCancel.UserClick());
-        return 0;
     });
-    EXPECT_TRUE(o.Toolbar1.UserClickButton(1));
 }
 
 // The discovered-unit list shows its entries whole: a unit with a two-character ident, and the
@@ -261,14 +271,10 @@ TEST_F(DeviceWindowTest, DISABLED_DetectFindsTheEmulatedUnitWithTheLoopbackSetti
 TEST_F(DeviceWindowTest, DiscoveredUnitListShowsItsEntriesWhole) {
     EnableDiscovery();
     gsDiscoveryBroadcastAddress = "127.0.0.9";
-    frmOptions& o = LoadOptions();
-    prompts.answerWindow("frmDeviceDetail", [](ModalWindow& window) {
-        frmDeviceDetail& d = Detail(window);
-        EXPECT_TRUE(d.optCommType(1).UserClick());
+    InNewNetworkDevice([](frmDeviceDetail& d) {
         ShownForm shown(d);
         auto* list = shown.window()->findChild<QComboBox*>("cmbUdpDevices");
-        EXPECT_NE(list, nullptr);
-        if (!list) return 0;
+        ASSERT_NE(list, nullptr);
         for (const char* text :
              {"Detecting...", "None Found...", "VIRI6140DU - 1", "VIRI6140DU - 10", "DERO6250Z - 10"}) {
             QStyleOptionComboBox option;
@@ -278,29 +284,20 @@ TEST_F(DeviceWindowTest, DiscoveredUnitListShowsItsEntriesWhole) {
                 list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
             EXPECT_GE(field.width(), list->fontMetrics().horizontalAdvance(text)) << text;
         }
-        EXPECT_TRUE(d.btnCancel.UserClick());
-        return 0;
     });
-    EXPECT_TRUE(o.Toolbar1.UserClickButton(1));
 }
 
 TEST_F(DeviceWindowTest, DiscoveryWithoutAnswerEndsAtNoneFoundAndKeepsOkDisabled) {
     EnableDiscovery();
     gsDiscoveryBroadcastAddress = "127.0.0.9";
-    frmOptions& o = LoadOptions();
-    prompts.answerWindow("frmDeviceDetail", [](ModalWindow& window) {
-        frmDeviceDetail& d = Detail(window);
-        EXPECT_TRUE(d.optCommType(1).UserClick());
+    frmOptions& o = InNewNetworkDevice([](frmDeviceDetail& d) {
         d.tmrAnnounce.Tick();
         EXPECT_EQ(Items(d.cmbUdpDevices), QStringList({"None Found..."}));
         EXPECT_FALSE(d.cmbUdpDevices.Enabled());
         EXPECT_FALSE(d.btnOK.Enabled());
         EXPECT_TRUE(d.btnDetect.Enabled());
         EXPECT_EQ(d.lblIPAddress.Caption(), "");
-        EXPECT_TRUE(d.btnCancel.UserClick());
-        return 0;
     });
-    EXPECT_TRUE(o.Toolbar1.UserClickButton(1));
     EXPECT_EQ(o.Devices().RecordCount(), 0);
 }
 

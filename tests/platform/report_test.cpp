@@ -63,6 +63,16 @@ protected:
 
     QString definitionPath = folders.programFile("takes.rpt");
     QString pdfPath = folders.programFile("takes.pdf");
+
+    // The next print dialog is answered with a printer that writes a PDF to pdfPath.
+    void PrintToPdf(ScriptedPrompts& prompts) {
+        prompts.answerWindow("PrintDialog", [this](ModalWindow& window) {
+            QPrinter& printer = static_cast<PrinterDialog&>(window).printer();
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdfPath);
+            return 1;
+        });
+    }
     ReportControl report;
 };
 
@@ -198,12 +208,7 @@ TEST_F(ReportTest, FailuresGiveTheirOwnCodeAndWriteNoFile) {
 
 TEST_F(ReportTest, PrinterCopiesAreDrawnWhenThePrinterCannotMakeThem) {
     ScriptedPrompts prompts;
-    prompts.answerWindow("PrintDialog", [&](ModalWindow& window) {
-        QPrinter& printer = static_cast<PrinterDialog&>(window).printer();
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdfPath);
-        return 1;
-    });
+    PrintToPdf(prompts);
     report.Destination = crptToPrinter;
     report.CopiesToPrinter = 2;
     ASSERT_EQ(report.PrintReport(), kPrintSucceeded) << report.LastErrorString().toStdString();
@@ -273,12 +278,7 @@ TEST_F(ReportTest, PreviewHasItsOwnPrintZoomPageAndCloseButtons) {
     EXPECT_LT(view->zoomFactor(), fitted);
 
     ScriptedPrompts prompts;
-    prompts.answerWindow("PrintDialog", [&](ModalWindow& window) {
-        QPrinter& printer = static_cast<PrinterDialog&>(window).printer();
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdfPath);
-        return 1;
-    });
+    PrintToPdf(prompts);
     w.click("btnPrint");
     EXPECT_EQ(prompts.unanswered(), 0u);
     EXPECT_GT(PdfPages(pdfPath), 1) << "the whole report printed";
