@@ -146,13 +146,11 @@ bool FitsCodeForm(const QString& text, const QString& mask) {
 }
 
 bool HasCodes(const TimeCodeRow& row) {
-    const QString form = QStringLiteral("##:##:##:##");
-    return FitsCodeForm(row.in, form) && FitsCodeForm(row.out, form);
+    return FitsCodeForm(row.in, kTimeMask) && FitsCodeForm(row.out, kTimeMask);
 }
 
 bool HasCodes(const FilmRow& row) {
-    const QString form = QStringLiteral("####+##");
-    return FitsCodeForm(row.in.box, form) && FitsCodeForm(row.out.box, form);
+    return FitsCodeForm(row.in.box, kFilmMask) && FitsCodeForm(row.out.box, kFilmMask);
 }
 
 // --- Film rows ---

@@ -116,6 +116,10 @@ void StepTimeCode(TimeCodeRow& row, bool outPoint, int step);
 // The drop-frame box changed: both boxes re-checked in the new mode and the row counted again.
 void SetTimeRowDropFrame(TimeCodeRow& row, bool drop);
 
+// The edit masks of a time code and of feet and frames.
+inline const QString kTimeMask = QStringLiteral("##:##:##:##");
+inline const QString kFilmMask = QStringLiteral("####+##");
+
 // Whether a text has the form of a box's mask: its length, and a digit in every "#" place.
 bool FitsCodeForm(const QString& text, const QString& mask);
 // Whether both points of a row hold a code (a stored code refused at loading leaves its box without one).

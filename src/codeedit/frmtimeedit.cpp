@@ -30,9 +30,7 @@ namespace {
 
 const QString kSection = QStringLiteral("DisplayOptions");
 const QString kShowCalculationsKey = QStringLiteral("TimeEditShowCalculations");
-const QString kTimeMask = QStringLiteral("##:##:##:##");
 const QString kDropMask = QStringLiteral("##;##;##;##");
-const QString kFilmMask = QStringLiteral("####+##");
 
 void EnableAll(std::initializer_list<controls::Control*> controls, bool enabled) {
     for (controls::Control* c : controls)

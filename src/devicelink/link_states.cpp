@@ -90,22 +90,23 @@ void StartLinkWatchdog() {
     if (giWatchdogHolds <= 0) watchdog.SetEnabled(true);
 }
 
-AnswerWaitsPainted::AnswerWaitsPainted()
-    : watchdogWasOn_(frmMDI().Timer1.Enabled()), served_([] {
-          if (QCoreApplication::instance())
-              QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
-                                              QEventLoop::ExcludeSocketNotifiers);
-          return false;
-      }) {
+WatchdogHold::WatchdogHold() : wasOn_(frmMDI().Timer1.Enabled()) {
     ++giWatchdogHolds;
     frmMDI().Timer1.SetEnabled(false);
 }
 
-AnswerWaitsPainted::~AnswerWaitsPainted() {
+WatchdogHold::~WatchdogHold() {
     --giWatchdogHolds;
-    // A state entered meanwhile that runs the watchdog (broadcast, a lost link) gets it back too.
-    if (watchdogWasOn_ || giCommState == giCOMM_BROADCAST || IsLinkLoss(giCommState)) StartLinkWatchdog();
+    if (wasOn_ || giCommState == giCOMM_BROADCAST || IsLinkLoss(giCommState)) StartLinkWatchdog();
 }
+
+AnswerWaitsPainted::AnswerWaitsPainted()
+    : served_([] {
+          if (QCoreApplication::instance())
+              QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                              QEventLoop::ExcludeSocketNotifiers);
+          return false;
+      }) {}
 
 void NewCommState(int16_t state) {
     LinkHost& host = Host();

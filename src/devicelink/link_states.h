@@ -17,12 +17,25 @@ inline bool gbVideo1080i50 = false;
 // The text of a link state ("Broadcast State", "Unknown State" for a value not used).
 QString CommStateText(int16_t state);
 
-// Windows that must not have a link recovery run behind them (the report and export dialog) hold the
-// main window's link watchdog off while they are loaded: the count of such holds.
+// Holds of the main window's link watchdog: a window that must not have a link recovery run behind it
+// (the report and export dialog, while loaded) and WatchdogHold below keep it off.
 inline int giWatchdogHolds = 0;
 // Starts the link watchdog afresh (off, then on), unless a window holds it off; every restart goes
 // through here (a broadcast packet, a new link state).
 void StartLinkWatchdog();
+
+// Holds the main window's link watchdog off for its life. At its end the watchdog runs again when it
+// ran before, or when the link entered a state meanwhile that runs it (broadcast, a lost link).
+class WatchdogHold {
+public:
+    WatchdogHold();
+    ~WatchdogHold();
+    WatchdogHold(const WatchdogHold&) = delete;
+    WatchdogHold& operator=(const WatchdogHold&) = delete;
+
+private:
+    bool wasOn_;
+};
 
 // For its life the link's answer waits keep the windows drawn and run nothing else that could reach
 // the link: the operator's input and the sockets wait until it ends, and the watchdog is held off (a
@@ -30,12 +43,9 @@ void StartLinkWatchdog();
 class AnswerWaitsPainted {
 public:
     AnswerWaitsPainted();
-    ~AnswerWaitsPainted();
-    AnswerWaitsPainted(const AnswerWaitsPainted&) = delete;
-    AnswerWaitsPainted& operator=(const AnswerWaitsPainted&) = delete;
 
 private:
-    bool watchdogWasOn_;
+    WatchdogHold hold_;
     AnswerWaitsServed served_;
 };
 

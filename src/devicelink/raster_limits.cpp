@@ -27,22 +27,21 @@ std::optional<RasterLimits> LookupRasterLimits(const QString& size, const QStrin
 void FollowSensedStandard(int slot, int standardCode) {
     if (slot < 0 || slot >= int(gaRasterLimits.size()) || !gsProjectFile.isEmpty()) return;
     try {
-        dao::Recordset standards = gdbSystem.OpenRecordset(
-            QStringLiteral("SELECT [Internal Name] FROM [Video Standards] WHERE [Code] = ?"), dao::dbOpenSnapshot,
-            dao::dbReadOnly, {standardCode});
-        const QString standard = standards.Eof() ? QString() : standards[QStringLiteral("Internal Name")].toString();
-        standards.Close();
+        const QString standard = FindString(gdbSystem, QStringLiteral("Video Standards"), QStringLiteral("Code"),
+                                            QStringLiteral("Internal Name"), int16_t(standardCode));
         if (standard.isEmpty()) return;
         const int16_t held = gaRasterLimits[size_t(slot)].sizeCode;
-        dao::Recordset sizes =
-            gdbSystem.OpenRecordset(held != 0 ? QStringLiteral("SELECT [Description] FROM [Character Sizes] WHERE "
-                                                               "[Code] = ?")
-                                              : QStringLiteral("SELECT [Description] FROM [Character Sizes] ORDER BY "
-                                                               "[Code]"),
-                                    dao::dbOpenSnapshot, dao::dbReadOnly,
-                                    held != 0 ? QVariantList{held} : QVariantList{});
-        const QString size = sizes.Eof() ? QString() : sizes[QStringLiteral("Description")].toString();
-        sizes.Close();
+        QString size;
+        if (held != 0) {
+            size = FindString(gdbSystem, QStringLiteral("Character Sizes"), QStringLiteral("Code"),
+                              QStringLiteral("Description"), held);
+        } else {
+            dao::Recordset sizes = gdbSystem.OpenRecordset(
+                QStringLiteral("SELECT [Description] FROM [Character Sizes] ORDER BY [Code]"), dao::dbOpenSnapshot,
+                dao::dbReadOnly);
+            if (!sizes.Eof()) size = sizes[QStringLiteral("Description")].toString();
+            sizes.Close();
+        }
         if (size.isEmpty()) return;
         if (const std::optional<RasterLimits> limits = LookupRasterLimits(size, standard))
             gaRasterLimits[size_t(slot)] = *limits;

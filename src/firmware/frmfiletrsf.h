@@ -11,11 +11,6 @@
 
 namespace strovel {
 
-// The serial upload window "Upload Firmware": uploads one file to the current unit over its
-// serial line. In its firmware mode (Tools > Upgrade Firmware) it finds the image for the unit's
-// model, offers a factory reset and runs one of the firmware sequences; in its text mode (Tools >
-// UpLoad Parameter File) it sends a parameter, look-up-table or filter file line by line. The
-// terminal pane shows what the unit sends while the link is in its Upgrade or Program state.
 // Milliseconds of a clock that only moves forward.
 inline qint64 MonotonicMs() {
     static const QElapsedTimer started = [] {
@@ -26,6 +21,11 @@ inline qint64 MonotonicMs() {
     return started.elapsed();
 }
 
+// The serial upload window "Upload Firmware": uploads one file to the current unit over its
+// serial line. In its firmware mode (Tools > Upgrade Firmware) it finds the image for the unit's
+// model, offers a factory reset and runs one of the firmware sequences; in its text mode (Tools >
+// UpLoad Parameter File) it sends a parameter, look-up-table or filter file line by line. The
+// terminal pane shows what the unit sends while the link is in its Upgrade or Program state.
 class frmFileTrsf : public controls::Form {
 public:
     static constexpr const char* kName = "frmFileTrsf";

@@ -9,7 +9,6 @@ namespace {
 constexpr int kLabelDesignLeft = 1200;
 constexpr int kLabelLeftWithoutIcon = 240;
 constexpr int kLabelDesignWidth = 1080;
-constexpr int kButtonDesignTop = 1570;
 constexpr int kCheckBoxRoom = 300;
 constexpr int kMinHeight = 2000;
 constexpr int kGapBelowLabel = 120;

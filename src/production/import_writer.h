@@ -30,7 +30,7 @@ struct ImportOutcome {
 
 // Adds one daily row per file row at the end of the window's list; no row reaches the unit's
 // character windows while they are written. Then the window shows the list again from its first
-// take still to do, as when the roll is opened. `lastEventNumber` carries the last number written.
+// take still to do, where capture goes on. `lastEventNumber` carries the last number written.
 ImportOutcome WriteImportRows(frmProduction& window, const std::vector<QStringList>& rows,
                               const ImportMapping& mapping, double& lastEventNumber);
 

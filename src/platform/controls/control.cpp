@@ -132,8 +132,8 @@ void Control::Move(int left, int top, int width, int height) {
         SetHeight(height);
 }
 
-// Kinds that take the focus say so themselves; the up-down takes it too, its two arrows as one Tab stop.
-bool Control::Focusable() const { return kind_ == Kind::UpDown; }
+// Kinds that take the focus say so themselves.
+bool Control::Focusable() const { return false; }
 
 bool Control::CanFocus() const {
     if (!Focusable() || !enabled_ || !visible_)

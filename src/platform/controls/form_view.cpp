@@ -24,8 +24,14 @@ namespace strovel::controls {
 
 namespace {
 
-// The window's own events: closing asks the form (QueryUnload), Escape presses the cancel button only,
-// and moving or sizing reaches the form's place.
+// The form's controls by TabIndex, registration order among equal ones.
+std::vector<Control*> TabOrder(const Form& form) {
+    std::vector<Control*> order = form.Controls();
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Control* a, const Control* b) { return a->TabIndex() < b->TabIndex(); });
+    return order;
+}
+
 // The window a user moves and sizes: a child window's frame inside the main window's area, else
 // the form's own top widget.
 QWidget* OuterWindow(QWidget* top) {
@@ -33,6 +39,8 @@ QWidget* OuterWindow(QWidget* top) {
     return sub ? static_cast<QWidget*>(sub) : top;
 }
 
+// The window's own events: closing asks the form (QueryUnload), Esc and Enter press the cancel and
+// default buttons, and moving or sizing reaches the form's place.
 class FormFilter : public QObject {
 public:
     FormFilter(Form& form, QWidget* top) : QObject(top), form_(&form), life_(form.LifeToken()), top_(top) {
@@ -283,11 +291,8 @@ FormView::FormView(Form& form, bool asDialog, QWidget* parent) : form_(form) {
 
 // The Tab key follows the controls' TabIndex (registration order unless a window sets its own).
 void FormView::ChainTabOrder() {
-    std::vector<Control*> order(form_.Controls().begin(), form_.Controls().end());
-    std::stable_sort(order.begin(), order.end(),
-                     [](const Control* a, const Control* b) { return a->TabIndex() < b->TabIndex(); });
     QWidget* previous = nullptr;
-    for (Control* c : order) {
+    for (Control* c : TabOrder(form_)) {
         const auto it = widgets_.find(c);
         if (it == widgets_.end() || !(it->second->focusPolicy() & Qt::TabFocus)) continue;
         if (previous) QWidget::setTabOrder(previous, it->second);
@@ -423,9 +428,7 @@ void FormView::BindForm() {
 }
 
 Control* NextInTabOrder(const Form& form, const Control& control) {
-    std::vector<Control*> order = form.Controls();
-    std::stable_sort(order.begin(), order.end(),
-                     [](const Control* a, const Control* b) { return a->TabIndex() < b->TabIndex(); });
+    std::vector<Control*> order = TabOrder(form);
     const auto at = std::find(order.begin(), order.end(), &control);
     if (at == order.end())
         return nullptr;

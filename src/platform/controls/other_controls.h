@@ -54,6 +54,9 @@ public:
     bool UserUp();
     bool UserDown();
 
+    // Its two arrows are one Tab stop.
+    bool Focusable() const override { return true; }
+
 protected:
     void ValueMoved() override { Fire(Change); }
 

@@ -761,10 +761,17 @@ void ApplyCommon(const Control& control, QWidget* widget) {
             widget->setGeometry(TwipsToPixelsX(control.Left()), TwipsToPixelsY(control.Top()),
                                 TwipsToPixelsX(control.Width()), TwipsToPixelsY(control.Height()));
     }
+    // The palette follows the control's state and colours and its parent's palette; it is built again only
+    // when one of them changed (a control is refreshed on every change, as a caption set for each packet).
+    QPalette palette = widget->parentWidget() ? widget->parentWidget()->palette() : QApplication::palette(widget);
+    const QVariant paletteKey = QVariant::fromValue(QList<qint64>{control.Enabled(), qint64(control.ForeColor()),
+                                                                  qint64(control.BackColor()),
+                                                                  qint64(palette.cacheKey())});
+    if (widget->property("strovelPaletteKey") == paletteKey) return;
+    widget->setProperty("strovelPaletteKey", paletteKey);
     // Only colours of their own are applied; system colours leave the style's palette.
     const bool ownFore = !(control.ForeColor() & 0x80000000u);
     const bool ownBack = !(control.BackColor() & 0x80000000u);
-    QPalette palette = widget->parentWidget() ? widget->parentWidget()->palette() : QApplication::palette(widget);
     // The own fore colour is for the active and inactive states only: a disabled control draws its text
     // greyed whatever its colour, as the style greys it.
     if (ownFore)
