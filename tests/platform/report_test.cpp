@@ -64,12 +64,13 @@ protected:
     QString definitionPath = folders.programFile("takes.rpt");
     QString pdfPath = folders.programFile("takes.pdf");
 
-    // The next print dialog is answered with a printer that writes a PDF to pdfPath.
-    void PrintToPdf(ScriptedPrompts& prompts) {
-        prompts.answerWindow("PrintDialog", [this](ModalWindow& window) {
+    // The next print dialog is answered with a printer that writes a PDF to pdfPath, in `copies` copies.
+    void PrintToPdf(ScriptedPrompts& prompts, int copies = 1) {
+        prompts.answerWindow("PrintDialog", [this, copies](ModalWindow& window) {
             QPrinter& printer = static_cast<PrinterDialog&>(window).printer();
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(pdfPath);
+            printer.setCopyCount(copies);
             return 1;
         });
     }
@@ -282,6 +283,11 @@ TEST_F(ReportTest, PreviewHasItsOwnPrintZoomPageAndCloseButtons) {
     w.click("btnPrint");
     EXPECT_EQ(prompts.unanswered(), 0u);
     EXPECT_GT(PdfPages(pdfPath), 1) << "the whole report printed";
+    // Copies chosen in the dialog are drawn where the printer cannot make them (a PDF).
+    PrintToPdf(prompts, 2);
+    w.click("btnPrint");
+    EXPECT_EQ(prompts.unanswered(), 0u);
+    EXPECT_EQ(PdfPages(pdfPath), 2 * pages.toInt());
 
     w.click("btnClose");
     EXPECT_TRUE(PumpUntil([] { return TopLevelWindows("Report Preview").isEmpty(); }));

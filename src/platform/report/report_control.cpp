@@ -36,6 +36,13 @@ bool PrinterMakesCopies(const QPrinter& printer) {
     return printer.outputFormat() == QPrinter::NativeFormat && printer.supportsMultipleCopies();
 }
 
+// Prints the report in `copies` copies: the printer makes them where it can, else they are drawn.
+bool PrintCopies(QPrinter& printer, const ReportData& data, int copies) {
+    const bool own = PrinterMakesCopies(printer);
+    printer.setCopyCount(own ? copies : 1);
+    return RenderReport(printer, data, own ? 1 : copies);
+}
+
 // The non-modal preview: its own printer and the rows it was given, drawn again on each request, with
 // buttons of its own to print, zoom, turn the pages and close it.
 class PreviewWindow : public QWidget {
@@ -101,7 +108,7 @@ private:
         PreparePrinter(printer, data_.definition);
         PrinterDialog dialog(printer);
         if (Prompts().showModal(dialog) != 1) return;
-        if (!RenderReport(printer, data_, 1))
+        if (!PrintCopies(printer, data_, std::max(printer.copyCount(), 1)))
             Prompts().messageBox(QStringLiteral("The printer could not be started."), 48, windowTitle());
     }
 
@@ -206,9 +213,7 @@ int ReportControl::Print() {
             return kPrintCancelled;
         }
         PreparePrinter(*printer_, data.definition);
-        const bool own = PrinterMakesCopies(*printer_);
-        printer_->setCopyCount(own ? copies : 1);
-        if (!RenderReport(*printer_, data, own ? 1 : copies))
+        if (!PrintCopies(*printer_, data, copies))
             throw StrovelError(kReportOutputFailed, QStringLiteral("The printer could not be started."), kSource);
         return kPrintSucceeded;
     }
