@@ -32,6 +32,7 @@ frmMsgDialog::frmMsgDialog(const QString& message, int flags, const QString& cap
     const MsgDialogLayout& d = layout_;
 
     SetCaption(caption);
+    SetMessageBox(true);
     lblMessage.SetWordWrap(true);
     // The message is data: its "&" shows as it stands.
     lblMessage.SetUseMnemonic(false);

@@ -219,5 +219,19 @@ TEST_F(SetCodesTest, PerfPickedOutlivesAMessageBox) {
     EXPECT_EQ(Sent(3), (QStringList{"15,0,21:", "1,5,A5: 47 10 00 56 34 12 12 03", "15,0,22:"}));
 }
 
+// A click on the time bar's video code opens the dialog with the focus in its video code: keys typed at once,
+// while the dialog is being drawn, land there whole and in order.
+TEST_F(SetCodesTest, KeysTypedWhileTheDialogIsDrawnLandInItsField) {
+    giEditField = 1;
+    test::TypeWhenShown typing("frmTimeCode", "01020304");
+    RunOnScreen([](test::WindowDriver& d) {
+        EXPECT_EQ(d.focused(), "medVideo");
+        EXPECT_EQ(d.text("medVideo"), "01:02:03:04");
+        d.enter();
+    });
+    EXPECT_TRUE(typing.typed());
+    EXPECT_EQ(Sent(3), (QStringList{"15,0,21:", "1,5,A7: 20 04 03 02 01", "15,0,22:"}));
+}
+
 } // namespace
 } // namespace strovel

@@ -99,7 +99,16 @@ protected:
             for (const auto& [button, text] : opening)
                 prompts.answerWindow("frmMsgDialog", [this, button = button, text = text](ModalWindow& box) {
                     openingOverTheEditor.push_back(EditorDrawn());
-                    return test::PressMsgDialogButton(box, button, text);
+                    if (!openingDrawn) return test::PressMsgDialogButton(box, button, text);
+                    EXPECT_TRUE(box.promptText().contains(text)) << box.promptText().toStdString();
+                    return test::DriveModal(box, [button](test::WindowDriver& m) {
+                        for (const char* name : {"btn_1", "btn_2", "btn_3"})
+                            if (m.visible(name) && m.text(name).remove('&') == button) {
+                                m.click(name);
+                                return;
+                            }
+                        ADD_FAILURE() << "no button " << button.toStdString();
+                    });
                 });
             opening.clear();
             EXPECT_TRUE(e.btnTimeAdjust.UserClick());
@@ -114,6 +123,8 @@ protected:
     // on the screen (drawn) when each was shown.
     std::vector<std::pair<QString, QString>> opening;
     std::vector<bool> openingOverTheEditor;
+    // The messages are drawn over the editor and answered by a click on their button.
+    bool openingDrawn = false;
     static bool EditorDrawn() {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->objectName() == "frmTimeEdit" && w->isVisible() && w->windowHandle() &&
@@ -431,6 +442,18 @@ TEST_F(TimeEditTest, OpeningReportsAndQuestionsShowOverTheDrawnEditor) {
                {"No", "Video Out Point is not an A Frame."}};
     EditCodesOnScreen([](test::WindowDriver& w, frmTimeEdit&) { w.click("btnCancel"); });
     EXPECT_EQ(openingOverTheEditor, (std::vector<bool>{true, true}));
+}
+
+// Reports drawn over the editor and closed leave it active as it was, no new activation: the first activation's
+// questions come once, after all the reports.
+TEST_F(TimeEditTest, DrawnOpeningReportsLeaveTheFirstActivationsQuestions) {
+    AddEvent({{"audio tc In", "2:0"}, {"KeyKode In", "12"}, {"Video TC Out", "01:00:04:03"}});
+    opening = {{"OK", "The event's Audio TC In \"2:0\" is not a valid code."},
+               {"OK", "The event's KeyKode In \"12\" is not a valid code."},
+               {"No", "Video Out Point is not an A Frame."}};
+    openingDrawn = true;
+    EditCodesOnScreen([](test::WindowDriver& w, frmTimeEdit&) { w.click("btnCancel"); });
+    EXPECT_EQ(openingOverTheEditor, (std::vector<bool>{true, true, true}));
 }
 
 // "+" typed where the separator stands is the separator; "+" and "-" step the point when they replace

@@ -6,6 +6,8 @@
 #include "support/window_driver.h"
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <gtest/gtest.h>
 
 using namespace strovel;
@@ -116,7 +118,7 @@ public:
     Label lblB{*this, "lblB"};
     TextBox txtB{*this, "txtB"};
 
-    frmNumbers() : Form("frmNumbers", FormKind::Dialog) {
+    explicit frmNumbers(const QString& name = "frmNumbers", FormKind kind = FormKind::Dialog) : Form(name, kind) {
         lblA.SetCaption("&A:");
         lblA.Move(120, 120, 600, 255);
         txtA.Move(840, 120, 1500, 315);
@@ -165,6 +167,84 @@ TEST(KeysAndFocus, ALabelsAccessKeyGoesToTheNextControlThatCanTakeTheFocus) {
     EXPECT_EQ(NextInTabOrder(f, f.lblB), &f.txtA) << "round to the first";
     f.txtA.SetVisible(false);
     EXPECT_EQ(NextInTabOrder(f, f.lblB), nullptr);
+}
+
+// A click that gives a box the focus selects its text where the window does, also for the box that held its
+// window's focus when the operator left the window: the focus comes back to it without the form's focus moving.
+// The window was left for another child window of the main window, or for another window (the click's window
+// made active again before its press reaches the box, as a window manager does, or after it); typing replaces.
+TEST(KeysAndFocus, AClickBackIntoTheBoxThatHeldTheWindowsFocusSelectsItsText) {
+    OnScreen screen;
+    {
+        SCOPED_TRACE("another child window");
+        Form frmMain("frmMain", FormKind::MdiParent);
+        frmMain.Move(0, 0, 12000, 9000);
+        frmNumbers first("frmFirst", FormKind::MdiChild);
+        frmNumbers second("frmSecond", FormKind::MdiChild);
+        second.Move(3000, 3000, 2700, 1200);
+        WindowDriver main(frmMain);
+        WindowDriver w(first);
+        WindowDriver other(second);
+        w.click("txtB").type("1");
+        other.click("txtA").type("2");
+        ASSERT_EQ(screen.host().ViewOf(frmMain)->mdiArea()->activeSubWindow()->widget()->objectName(), "frmSecond");
+        w.click("txtB", QPoint(30, 8));
+        EXPECT_EQ(w.focused(), "txtB");
+        EXPECT_EQ(w.selectedText("txtB"), "1");
+        w.type("7");
+        EXPECT_EQ(first.txtB.Text(), "7");
+        EXPECT_EQ(second.txtA.Text(), "2");
+    }
+    for (const bool activatedFirst : {true, false}) {
+        SCOPED_TRACE(activatedFirst ? "another window, activated before the press" : "activated after the press");
+        frmNumbers f;
+        frmNumbers other("frmOther");
+        WindowDriver w(f);
+        w.click("txtB").type("1");
+        WindowDriver o(other);
+        if (activatedFirst) QApplication::setActiveWindow(w.window());
+        w.click("txtB", QPoint(30, 8));
+        if (!activatedFirst) QApplication::setActiveWindow(w.window());
+        EXPECT_EQ(w.focused(), "txtB");
+        EXPECT_EQ(w.selectedText("txtB"), "1");
+        w.type("7");
+        EXPECT_EQ(f.txtB.Text(), "7");
+        // A click into the box that has the focus of the active window puts the caret there.
+        w.click("txtB", QPoint(2, 8)).type("8");
+        EXPECT_EQ(f.txtB.Text(), "87");
+    }
+}
+
+// A message box closing over a window is no new activation of the window; coming back from another of the
+// program's windows is.
+TEST(KeysAndFocus, AMessageBoxClosingOverAWindowIsNoNewActivation) {
+    OnScreen screen;
+    ScriptedPrompts prompts;
+    frmDialog f;
+    frmDialog box("frmBox");
+    box.SetMessageBox(true);
+    frmDialog other("frmOther");
+    int activations = 0;
+    f.Activate = [&] { ++activations; };
+    Form* shown = nullptr;
+    f.btnHold.Click = [&] { shown->Show(vbModal); };
+    for (frmDialog* modal : {&box, &other}) modal->btnCancel.Click = [modal] { modal->Hide(); };
+    const auto closedByCancel = [](ModalWindow& window) {
+        return DriveModal(window, [](WindowDriver& m) { m.click("btnCancel"); });
+    };
+    WindowDriver w(f);
+    const int opened = activations;
+    EXPECT_GE(opened, 1);
+    shown = &box;
+    prompts.answerWindow("frmBox", closedByCancel);
+    w.click("btnHold");
+    EXPECT_EQ(w.focused(), "btnHold");
+    EXPECT_EQ(activations, opened) << "back from a message box";
+    shown = &other;
+    prompts.answerWindow("frmOther", closedByCancel);
+    w.click("btnHold");
+    EXPECT_EQ(activations, opened + 1) << "back from another window";
+    f.UnloadForm();
 }
 
 } // namespace

@@ -233,6 +233,20 @@ int WindowDriver::rowCount(const QString& grid) const {
     return table ? table->model()->rowCount() : 0;
 }
 
+TypeWhenShown::TypeWhenShown(const QString& name, const QString& text) : name_(name), text_(text) {
+    qApp->installEventFilter(this);
+}
+
+bool TypeWhenShown::eventFilter(QObject* watched, QEvent* event) {
+    if (typed_ || event->type() != QEvent::Show || !watched->isWidgetType() || watched->objectName() != name_ ||
+        !static_cast<QWidget*>(watched)->isWindow())
+        return false;
+    typed_ = true;
+    auto* window = static_cast<QWidget*>(watched);
+    QTest::keyClicks(window->focusWidget() ? window->focusWidget() : window, text_);
+    return false;
+}
+
 namespace {
 
 // A window of the program's own that shows itself as a form (the message dialog) asks the prompt service to

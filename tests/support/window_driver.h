@@ -103,6 +103,21 @@ private:
     QPointer<QWidget> window_;
 };
 
+// For its life: the moment a window named `name` is shown, before it is drawn, types `text` into it (into its
+// focus, else the window), as an operator typing at once after the click that opens it.
+class TypeWhenShown : public QObject {
+public:
+    TypeWhenShown(const QString& name, const QString& text);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Whether the window was shown (and the text typed).
+    bool typed() const { return typed_; }
+
+private:
+    QString name_;
+    QString text_;
+    bool typed_ = false;
+};
+
 // Inside ScriptedPrompts::answerWindow: runs the modal form of `window` as its dialog through the host,
 // drives it with `operate` once it is up, and returns when it is closed. A form that `operate` leaves
 // open fails the test and is hidden, so that the test goes on.

@@ -150,6 +150,11 @@ void Control::SetFocus() {
     form_->MoveFocus(*this);
 }
 
+void Control::Entered() {
+    ++entries_;
+    Fire(GotFocus);
+}
+
 bool Control::UserKeyPress(int16_t& keyAscii) {
     if (!CanFocus() || !form_->PreviewKey(keyAscii))
         return false;

@@ -270,7 +270,7 @@ void Form::MoveFocus(Control& target) {
     }
     active_ = &target;
     Changed();
-    Fire(target.GotFocus);
+    target.Entered();
 }
 
 bool Form::PreviewKey(int16_t& keyAscii) {

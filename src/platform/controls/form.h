@@ -85,6 +85,10 @@ public:
     void SetWindowState(int value);
     bool KeyPreview() const { return keyPreview_; }
     void SetKeyPreview(bool value) { keyPreview_ = value; }
+    // A message box of the program's own (the message dialog): no window the operator comes from or goes to, so
+    // that closing it over a window is no new activation of that window.
+    bool IsMessageBox() const { return messageBox_; }
+    void SetMessageBox(bool value) { messageBox_ = value; }
     // The least width (twips) the user can size the window to; 0 for none.
     int MinWidth() const { return minWidth_; }
     void SetMinWidth(int twips) { Assign(minWidth_, twips); }
@@ -172,6 +176,7 @@ private:
     QString caption_;
     int windowState_ = vbNormal;
     bool keyPreview_ = false;
+    bool messageBox_ = false;
     int minWidth_ = 0;
     bool loaded_ = false;
     bool modal_ = false;

@@ -3,6 +3,7 @@
 #include "platform/controls/view.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QIcon>
@@ -37,6 +38,12 @@ std::vector<Control*> TabOrder(const Form& form) {
 QWidget* OuterWindow(QWidget* top) {
     auto* sub = qobject_cast<QMdiSubWindow*>(top->parentWidget());
     return sub ? static_cast<QWidget*>(sub) : top;
+}
+
+// The program's window (message boxes aside) that was made active last.
+QPointer<QWidget>& LastActiveWindow() {
+    static QPointer<QWidget> window;
+    return window;
 }
 
 // The window's own events: closing asks the form (QueryUnload), Esc and Enter press the cancel and
@@ -80,7 +87,7 @@ public:
             return false;
         }
         case QEvent::WindowActivate:
-            form_->UserActivate();
+            if (IsNewActivation()) form_->UserActivate();
             return false;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease: {
@@ -123,6 +130,21 @@ public:
     }
 
 private:
+    // The window is made the active one. That is a new activation when the operator comes to it from another of
+    // the program's windows; when a message box, an input box or a file dialog over it closes (or the operator
+    // comes back from another program) the window is active again as it was, and Activate does not run. A child
+    // window's frame takes the activation of the main window it lies in.
+    bool IsNewActivation() {
+        if (form_->IsMessageBox()) return true;
+        if (top_->isWindow()) {
+            activationIsNew_ = LastActiveWindow() != top_;
+            LastActiveWindow() = top_;
+        }
+        return activationIsNew_;
+    }
+    // Whether the activation the main window was given last was a new one (its children see it after it).
+    static inline bool activationIsNew_ = true;
+
     void PressByKey(CommandButton& button, bool whateverTheFocus) {
         if (QWidget* w = top_->findChild<QWidget*>(button.objectName()))
             ActByKey(button, w, [&button] { button.UserClick(); }, whateverTheFocus);
@@ -516,6 +538,37 @@ private:
     std::function<void()> action_;
 };
 
+// Keys the operator types while a modal window is being drawn land where its first Activate puts the focus, in
+// the order typed: they are held from the show until that Activate has run, then sent on.
+class HeldKeys : public QObject {
+public:
+    explicit HeldKeys(QWidget* window) : QObject(window), window_(window) { qApp->installEventFilter(this); }
+    ~HeldKeys() override { qApp->removeEventFilter(this); }
+
+    void Release() {
+        qApp->removeEventFilter(this);
+        const std::vector<std::unique_ptr<QEvent>> keys = std::move(keys_);
+        for (const auto& key : keys) {
+            if (!window_->isVisible()) break;
+            QWidget* target = QApplication::focusWidget();
+            if (!target || target->window() != window_) target = window_;
+            QApplication::sendEvent(target, key.get());
+        }
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if ((event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) || !watched->isWidgetType() ||
+            static_cast<QWidget*>(watched)->window() != window_)
+            return false;
+        keys_.emplace_back(event->clone());
+        return true;
+    }
+
+private:
+    QWidget* window_;
+    std::vector<std::unique_ptr<QEvent>> keys_;
+};
+
 } // namespace
 
 void QtWindowHost::RunModal(Form& form) {
@@ -527,8 +580,12 @@ void QtWindowHost::RunModal(Form& form) {
         if (!form.Visible() && dialog->isVisible()) dialog->done(0);
     });
     // The first Activate waits until the dialog is drawn, so that a question it asks shows over it.
-    new AfterFirstPaint(dialog, WhileAlive(form, [&form, dialog] {
+    auto* held = new HeldKeys(dialog);
+    new AfterFirstPaint(dialog, WhileAlive(form, [&form, dialog, held] {
+        // The window's own activation, before or after its paint, is the one this Activate ran for.
+        if (!form.IsMessageBox()) LastActiveWindow() = dialog;
         form.ModalWindowUp();
+        held->Release();
         // Controls that the first Activate showed get their room, as when they were shown before the dialog.
         if (dialog->isVisible()) dialog->resize(dialog->size().expandedTo(dialog->sizeHint()));
     }));

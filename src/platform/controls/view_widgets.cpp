@@ -195,13 +195,36 @@ public:
 private:
     // A click that gives the box the focus leaves the selection its GotFocus made (the whole text, where the
     // window selects it on entry) instead of putting the caret at the click: the press, the drag and the release
-    // of that click are taken here.
+    // of that click are taken here. The click gives the focus also to the box that held its window's focus when
+    // the window was left (for another child window, or under a message box): the focus comes back to it without
+    // a move of the form's focus, so the click enters it here. Such a focus comes by the click itself, or, where
+    // the click activates its window, just before or after the press.
     bool KeepsFocusSelection(const QEvent* event) {
         switch (event->type()) {
-        case QEvent::FocusIn:
-            focusingClick_ = static_cast<const QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+        case QEvent::FocusOut:
+            entriesWhenLeft_ = box_->Entries();
+            owesEntry_ = focusingClick_ = clickedAway_ = false;
+            return false;
+        case QEvent::FocusIn: {
+            const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+            owesEntry_ = entriesWhenLeft_ == box_->Entries() && box_->form().ActiveControl() == box_;
+            entriesWhenLeft_ = -1;
+            if (reason == Qt::MouseFocusReason || (reason == Qt::ActiveWindowFocusReason && clickedAway_)) EnterAgain();
+            // A window made active again by a click on the box: the press may come after the focus.
+            focusingClick_ = reason == Qt::MouseFocusReason || (reason == Qt::ActiveWindowFocusReason && !clickedAway_);
+            clickedAway_ = false;
+            return false;
+        }
+        case QEvent::KeyPress:
+            owesEntry_ = focusingClick_ = clickedAway_ = false;
             return false;
         case QEvent::MouseButtonPress:
+            // A press on the box of a window that is not the active one: the focus comes once the window is.
+            if (!edit_->hasFocus()) {
+                clickedAway_ = true;
+                return false;
+            }
+            if (focusingClick_) EnterAgain();
             keepSelection_ = focusingClick_ && box_->SelLength() > 0;
             focusingClick_ = false;
             return keepSelection_;
@@ -217,10 +240,24 @@ private:
         }
     }
 
+    // The focus came back to the box without the form's focus moving: the click enters it again.
+    void EnterAgain() {
+        if (!owesEntry_ || box_->form().ActiveControl() != box_) return;
+        owesEntry_ = false;
+        try {
+            box_->Entered();
+        } catch (const std::exception& error) {
+            ReportUnhandledError(error, edit_);
+        }
+    }
+
     TextBox* box_;
     std::weak_ptr<int> life_;
     QLineEdit* edit_;
+    int entriesWhenLeft_ = -1;
+    bool owesEntry_ = false;
     bool focusingClick_ = false;
+    bool clickedAway_ = false;
     bool keepSelection_ = false;
 };
 
