@@ -220,12 +220,16 @@ void frmConfigDetail::LoadStoredConfiguration() {
 
 void frmConfigDetail::CancelEdits() {
     if (gbProjectConfig) {
+        // The stored rows read back put the controls as they were; a row the project lacks was told when the
+        // editor opened, and is not told again.
+        holdMissingRows_ = true;
         try {
             mrsConfig = gdbProject.OpenRecordset("Configuration", dao::dbOpenTable, dao::dbReadOnly);
             GetConfiguration(0);
             GetConfiguration(1);
         } catch (const std::exception&) {
         }
+        ReleaseMissingRows(false);
         bool stay = false;
         if (!gbProjectConfigSent && gbShowWarnings)
             stay = MsgDialog("Project configuration has not been sent to the hardware.\nCapturing will NOT be enabled "

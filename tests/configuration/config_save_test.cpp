@@ -4,6 +4,7 @@
 #include "devicelink/link_host.h"
 #include "foundation/frmmsgdialog.h"
 #include "support/scoped_value.h"
+#include "support/window_driver.h"
 
 #include <QScopeGuard>
 
@@ -20,6 +21,17 @@ protected:
     }
     long Rows(const QString& name) {
         return Count(gdbUser, "SELECT COUNT(*) FROM [Configurations] WHERE [Name] = ?", {name});
+    }
+    // The editor of a new project for which no stored configuration was chosen: it says so once as it opens.
+    frmConfigDetail& OpenNewProjectWithoutAConfiguration() {
+        gsProjectFile = projectPath;
+        gsProjectOwner = "ADMIN";
+        gdbProject = gwsMain.OpenDatabase(projectPath);
+        gbNewProject = true;
+        gsNewProjectConfig.clear();
+        gbShowWarnings = false;
+        prompts.answerMsgDialog("OK", "No configuration was found for the current device!");
+        return OpenProjectEditor();
     }
 };
 
@@ -222,14 +234,7 @@ TEST_F(ConfigSave, ANewProjectStoresItsChosenConfigurationBeforeTheEditorShows) 
 }
 
 TEST_F(ConfigSave, ANewProjectWithoutAFittingConfigurationSaysSoOnce) {
-    gsProjectFile = projectPath;
-    gsProjectOwner = "ADMIN";
-    gdbProject = gwsMain.OpenDatabase(projectPath);
-    gbNewProject = true;
-    gsNewProjectConfig.clear();
-    gbShowWarnings = false;
-    prompts.answerMsgDialog("OK", "No configuration was found for the current device!");
-    OpenProjectEditor();
+    OpenNewProjectWithoutAConfiguration();
     EXPECT_EQ(prompts.asked().size(), 1u);
     EXPECT_FALSE(gbNewProject);
     // Nothing was read, so nothing is stored.
@@ -244,6 +249,19 @@ TEST_F(ConfigSave, ANewProjectWithoutAFittingConfigurationSaysSoOnce) {
         .answerMsgDialog("OK", "No configuration was found for the current device!");
     OpenProjectEditor();
     EXPECT_EQ(prompts.asked().size(), 7u);
+}
+
+// Cancel reads the project's rows back: the rows a new project lacks were told as the editor opened, and Cancel
+// goes on to its own question.
+TEST_F(ConfigSave, CancelInANewProjectWithoutAConfigurationAsksOnlyItsQuestion) {
+    frmConfigDetail& f = OpenNewProjectWithoutAConfiguration();
+    gbShowWarnings = true;
+    test::OnScreen screen;
+    test::WindowDriver w(f);
+    prompts.answerMsgDialog("No", "Return to Project Configuration window?");
+    w.click("btnCancel");
+    EXPECT_EQ(prompts.asked().size(), 2u);
+    EXPECT_FALSE(f.Visible());
 }
 
 TEST_F(ConfigSave, AProjectWithoutAGlimmercastRowSavesOnlyTheEncoder) {
