@@ -98,7 +98,7 @@ frmParamDetail::frmParamDetail(frmParam& list) : Form(kModule, controls::FormKin
     txtClass.Change = [this] { KeyBoxChange(txtClass); };
     txtParameter.Change = [this] { KeyBoxChange(txtParameter); };
     txtValue.Change = [this] { RefreshDescription(); };
-    txtValue.LostFocus = [this] { ValueAccepted(); };
+    txtValue.LostFocus = [this] { CheckValue(); };
     optDecimal.Click = [this] { ModeClick(false); };
     optHex.Click = [this] { ModeClick(true); };
     updnValue.UpClick = [this] { StepValue(); };
@@ -230,7 +230,6 @@ bool frmParamDetail::CheckValue() {
     const ParameterValueCheck check =
         CheckParameterValue(txtValue.Text(), HexMode(), {updnValue.Min(), updnValue.Max()});
     if (!check.accepted) {
-        refusedText_ = txtValue.Text();
         MsgDialog(check.message, vbOKOnly, QString());
         TrySetFocus(txtValue);
         valueState = QStringLiteral("2");
@@ -289,19 +288,9 @@ QString frmParamDetail::GetParameterName() {
     return ParameterDescriptionField(QStringLiteral("Name"), txtClass.Text(), txtParameter.Text());
 }
 
-// The value check, told once for a text: leaving the box and OK or Apply right after it do not
-// refuse the same text twice.
-bool frmParamDetail::ValueAccepted() {
-    if (valueState == QLatin1String("2") && txtValue.Text() == refusedText_) {
-        TrySetFocus(txtValue);
-        return false;
-    }
-    return CheckValue();
-}
-
 void frmParamDetail::btnOK_Click() {
     try {
-        if (!ValueAccepted()) return;
+        if (!CheckValue()) return;
         if (!gbAddNew) {
             // A refused or failed save keeps the window open with what was typed.
             if (!list_.SaveParam(false)) return;
@@ -318,7 +307,7 @@ void frmParamDetail::btnOK_Click() {
 }
 
 void frmParamDetail::btnApply_Click() {
-    if (!ValueAccepted()) return;
+    if (!CheckValue()) return;
     if (list_.SaveParam(false)) SendParameter();
 }
 

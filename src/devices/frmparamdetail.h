@@ -57,14 +57,11 @@ private:
     void SetDecimalValue(int32_t value);
     void StepValue();
     void ModeClick(bool hex);
-    bool ValueAccepted();
     void btnOK_Click();
     void btnApply_Click();
 
     frmParam& list_;
     bool activated_ = false;
-    // The value text last refused, which is not refused a second time.
-    QString refusedText_;
 };
 
 } // namespace strovel

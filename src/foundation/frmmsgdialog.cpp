@@ -51,8 +51,8 @@ frmMsgDialog::frmMsgDialog(const QString& message, int flags, const QString& cap
                  {InformationIcon, 64, "dialog-information"}};
     for (Icon& icon : icons) {
         icon.label.SetPicture(QString::fromLatin1(icon.picture));
-        icon.label.Move(240, 240, icon.kind == 16 || icon.kind == 64 ? 540 : 480,
-                        icon.kind == 16 || icon.kind == 64 ? 555 : 480);
+        icon.label.Move(kMsgIconLeft, kMsgIconTop, icon.kind == 16 || icon.kind == 64 ? 540 : 480,
+                        icon.kind == 16 || icon.kind == 64 ? kMsgIconHeight : 480);
         icon.label.SetVisible(d.icon == icon.kind);
     }
 

@@ -83,8 +83,11 @@ MsgDialogLayout LayoutMsgDialog(int flags, const std::function<int(int)>& labelH
                              : 2 * kMsgButtonWidth + 480;
     if (d.width - kRightMargin < d.labelLeft + d.labelWidth) d.width = d.labelLeft + d.labelWidth + kRightMargin;
 
-    // As high as the label, the check box and the buttons below it need.
-    d.height = std::max(kMinHeight, d.labelTop + d.labelHeight + belowLabel);
+    // As high as the label, the check box and the buttons below it need. The check box stands at the left, where
+    // the icon is: it goes below the icon as well.
+    int above = d.labelTop + d.labelHeight;
+    if (d.checkBox && d.icon) above = std::max(above, kMsgIconTop + kMsgIconHeight);
+    d.height = std::max(kMinHeight, above + belowLabel);
 
     d.buttonTop = d.height - 500 - kMsgButtonHeight;
     d.checkTop = d.buttonTop - 300;

@@ -9,7 +9,8 @@ namespace strovel {
 
 // How the message dialog arranges itself for a set of flags and a message (twips). The label
 // wraps at its width; `labelHeightAt(width)` gives its height at a width. The window is as wide as
-// the whole message needs before it grows taller, and as high as its text, both up to the screen.
+// the whole message needs before it grows taller, and as high as its text, both up to the screen;
+// the check box stands below the icon too.
 struct MsgDialogLayout {
     QStringList captions;  // the shown buttons, btn(1) onwards
     int defaultButton = 0; // 1 to 4; 4, or one beyond the shown buttons, presses nothing
@@ -28,6 +29,10 @@ inline constexpr int kMsgDialogClientHeight = 2025;
 inline constexpr int kMsgDialogLoadedHeight = 2400;
 inline constexpr int kMsgButtonWidth = 1000;
 inline constexpr int kMsgButtonHeight = 360;
+// The icon's place in the client area; the tallest icon is 555 twips high.
+inline constexpr int kMsgIconLeft = 240;
+inline constexpr int kMsgIconTop = 240;
+inline constexpr int kMsgIconHeight = 555;
 
 // The room a box may take: a 1280 x 800 screen unless told.
 inline constexpr QSize kMsgDialogScreen{19200, 12000};

@@ -113,7 +113,7 @@ void ArrangeChildWindows(int arrangement) {
     if (!gMdiArea) return;
     const QList<QMdiSubWindow*> windows = gMdiArea->subWindowList();
     if (arrangement == 0 || windows.isEmpty()) {
-        gMdiArea->cascadeSubWindows();
+        CascadeChildWindows(gMdiArea);
         return;
     }
     // Tiled side by side (vertical) or one above the other (horizontal).

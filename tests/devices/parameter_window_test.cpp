@@ -12,6 +12,7 @@
 #include "shell/main_window_hooks.h"
 #include "shell/window_hooks.h"
 #include "support/layout_check.h"
+#include "support/window_driver.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -181,7 +182,8 @@ TEST_F(ParameterWindowTest, GpioPinsAreHeldToTheirFunctions) {
         EXPECT_EQ(d.lblDescription.Caption(), "Input: Not Used");
         EnterValue(d, "1", "Parameter value is greater than maximimum permitted value ( 0 )");
         EXPECT_EQ(d.valueState, "2");
-        // Told once: OK right after it asks nothing more and keeps the window open.
+        // OK is a new attempt: it says why again and keeps the window open.
+        prompts.answerMsgDialog("OK", "Parameter value is greater than maximimum permitted value ( 0 )");
         EXPECT_TRUE(d.btnOK.UserClick());
         EXPECT_EQ(d.result, "2");
         EnterValue(d, "-2");
@@ -204,6 +206,32 @@ TEST_F(ParameterWindowTest, GpioPinsAreHeldToTheirFunctions) {
     });
     l.EditParameter();
     EXPECT_EQ(prompts.unanswered(), 0u);
+}
+
+// A refused value says why on every click that tries to leave it (Cancel twice, then OK), each click refused
+// once; the window stays open with the focus in the value until Esc, and nothing is stored.
+TEST_F(ParameterWindowTest, EveryRefusedClickSaysWhyOnce) {
+    SetParameter("S", 5, 12, 7);
+    frmParam& l = OpenList("S");
+    const QStringList before = Parameters("S");
+    OnScreen screen;
+    prompts.answerWindow("frmParamDetail", [](ModalWindow& window) {
+        return DriveModal(window, [](WindowDriver& w) {
+            w.click("txtValue").key(Qt::Key_End).type("abc");
+            for (const char* button : {"btnCancel", "btnCancel", "btnOK"}) {
+                w.click(button);
+                EXPECT_EQ(w.focused(), "txtValue") << button;
+                EXPECT_TRUE(w.visible("btnCancel")) << button;
+            }
+            w.esc();
+        });
+    });
+    for (int i = 0; i < 4; ++i)
+        prompts.answerMsgDialog("OK", "Decimal values must contain 0-9 only");
+    l.EditParameter();
+    EXPECT_EQ(prompts.unanswered(), 0u);
+    EXPECT_EQ(prompts.asked().size(), 5u) << "the window, a refusal for each click and one as Esc leaves the box";
+    EXPECT_EQ(Parameters("S"), before);
 }
 
 TEST_F(ParameterWindowTest, ARetiredPairIsNeitherStoredNorSent) {

@@ -4,6 +4,7 @@
 #include "shell/window_hooks.h"
 #include "support/header_checks.h"
 #include "support/scoped_value.h"
+#include "support/window_driver.h"
 
 #include "events_fixture.h"
 
@@ -252,6 +253,26 @@ TEST_F(EventLogTest, ShellHooksOpenAndUnloadBothWindows) {
     gVTRollWindow.unload();
     EXPECT_FALSE(gaFormOpen[kFormEvents] || gaFormOpen[kFormVTRoll]);
     EXPECT_EQ(VTRollWindow(), nullptr);
+}
+
+// Down and Up move the log's current row, and Enter opens the event on the row shown as current.
+TEST_F(EventLogTest, ArrowKeysMoveTheCurrentRowAndEnterOpensItsEvent) {
+    AddRoll("    VT01");
+    for (int n = 1; n <= 8; ++n)
+        AddEventRow({{"Event Number", n}, {"VT Roll", "    VT01"}, {"Video TC In", "01:00:00:00"}});
+    test::OnScreen screen;
+    frmEvents& log = OpenLog();
+    test::WindowDriver w(log);
+    QString opened;
+    Editor([&](frmEventDetail& e) { opened = e.lblID.Caption(); });
+    w.clickCell("tdgEvents", 1, 0).key(Qt::Key_Down).key(Qt::Key_Down).key(Qt::Key_Down).key(Qt::Key_Up);
+    EXPECT_EQ(log.tdgEvents.Row(), 3);
+    EXPECT_EQ(log.tdgEvents.RowMarker(3), QStringLiteral("\u25B6"));
+    w.enter();
+    EXPECT_EQ(opened, log.Events()["Event ID"].toString());
+    EXPECT_EQ(log.Events()["Event Number"].toInt(), 4);
+    EXPECT_EQ(prompts.unanswered(), 0u);
+    log.UnloadForm();
 }
 
 } // namespace

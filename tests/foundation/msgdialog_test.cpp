@@ -97,6 +97,7 @@ TEST(MsgDialogLayout, ButtonsAndCheckBoxStayBelowTheMessage) {
             EXPECT_GT(buttonTop, labelBottom) << labelHeight << " " << flags;
             if (d.checkBox) {
                 EXPECT_GT(d.checkTop - titleBar, labelBottom) << labelHeight;
+                EXPECT_GT(d.checkTop - titleBar, kMsgIconTop + kMsgIconHeight) << labelHeight;
             }
             EXPECT_LE(buttonTop + kMsgButtonHeight, d.height - titleBar) << labelHeight << " " << flags;
         }
@@ -268,9 +269,10 @@ TEST(MsgDialogOnScreen, ShowsAndClosesWithAButton) {
 }
 
 TEST(MsgDialogOnScreen, WindowFitsItsMessage) {
-    // Messages of two to six lines in the screen font: the label shows all of its text, and the
-    // check box and buttons lie below it inside the window.
+    // Messages of one to six lines in the screen font: the label shows all of its text, and the
+    // check box and buttons lie below it inside the window; the check box is clear of the icon too.
     const QString lines[] = {
+        "You have an event end pending.  Stop capturing events?",
         "Folder /tmp/strovel/data/Olvane/Strovel3 created to store application data for Strovel",
         "Strovel is assigning default sounds for Capturing events.\r\n\r\nYou can modify these sounds "
         "using the control panel.",
@@ -278,7 +280,7 @@ TEST(MsgDialogOnScreen, WindowFitsItsMessage) {
         "Olvane Customer Service\r\n\r\n  Phone: +1 800 555 0142\r\n  Email: service@olvane.example",
     };
     for (const QString& message : lines)
-        for (const int flags : {0, 64, 48 + 128 + 4}) {
+        for (const int flags : {0, 64, 48 + 128 + 4, 16 + 128 + 1}) {
             frmMsgDialog dialog(message, flags, "Fit");
             controls::FormView view(dialog, true);
             QWidget* window = view.widget();
@@ -292,6 +294,9 @@ TEST(MsgDialogOnScreen, WindowFitsItsMessage) {
                 const QRect check = view.find<QAbstractButton>("chkLastTime")->geometry();
                 EXPECT_LT(label->geometry().bottom(), check.top()) << message.toStdString();
                 EXPECT_LT(check.bottom(), button->geometry().top()) << message.toStdString();
+                for (const char* name : {"CriticalIcon", "ExclamationIcon"})
+                    if (auto* icon = view.find<QLabel>(name); icon && icon->isVisibleTo(window))
+                        EXPECT_FALSE(check.intersects(icon->geometry())) << message.toStdString() << flags;
             }
         }
 }

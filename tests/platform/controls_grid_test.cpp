@@ -4,6 +4,7 @@
 #include "platform/controls/grid.h"
 #include "platform/controls/view.h"
 #include "platform/dao/dao.h"
+#include "support/pump_until.h"
 #include "support/scripted_prompts.h"
 #include "support/temp_folders.h"
 #include "support/window_driver.h"
@@ -575,6 +576,60 @@ TEST_F(GridTest, MenuAndToolbarCommandsReadTheValueTypedInACell) {
     EXPECT_EQ(read, (QStringList{"20", "21"}));
     EXPECT_EQ(form.tdgEvents.CellValue(0, 1).toString(), "20");
     EXPECT_EQ(w.cell("tdgEvents", 2, 1), "21");
+    form.UnloadForm();
+}
+
+// The arrow and page keys move the current cell as in any grid: the grid's row and column, its row marker and the
+// drawn current cell all follow (a plain key also selects the cell, which once put the grid back on its old row).
+TEST_F(GridTest, ArrowAndPageKeysMoveTheCurrentRow) {
+    dao::Recordset adding = db_.OpenRecordset("Events", dao::dbOpenTable);
+    for (int i = 1; i <= 40; ++i) {
+        adding.AddNew();
+        adding.SetField("Frames", 1000 + i);
+        adding.Update();
+    }
+    form.dbEvents.SetRecordset(db_.OpenRecordset("SELECT * FROM [Events] ORDER BY [ID]", dao::dbOpenDynaset));
+    Grid& grid = form.tdgEvents;
+    grid.Move(0, 0, 6000, 3000);
+    test::OnScreen screen;
+    test::WindowDriver w(form);
+    auto* table = qobject_cast<QTableView*>(w.widget("tdgEvents"));
+    ASSERT_NE(table, nullptr);
+    w.clickCell("tdgEvents", 1, 0);
+    const struct {
+        Qt::Key key;
+        int row, col; // row -1: a page further down; -2: the row above the last
+    } steps[] = {{Qt::Key_Down, 2, 0}, {Qt::Key_Down, 3, 0},   {Qt::Key_Down, 4, 0},      {Qt::Key_Up, 3, 0},
+                 {Qt::Key_Right, 3, 1}, {Qt::Key_Left, 3, 0}, {Qt::Key_PageDown, -1, 0}, {Qt::Key_Up, -2, 0}};
+    int before = 3;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(QKeySequence(step.key).toString().toStdString());
+        w.key(step.key);
+        if (step.row >= 0)
+            EXPECT_EQ(grid.Row(), step.row);
+        else if (step.row == -1)
+            EXPECT_GT(grid.Row(), before + 1);
+        else
+            EXPECT_EQ(grid.Row(), before - 1);
+        EXPECT_EQ(grid.Col(), step.col);
+        EXPECT_EQ(table->currentIndex().row(), grid.Row());
+        EXPECT_EQ(table->currentIndex().column(), grid.Col());
+        EXPECT_EQ(form.dbEvents.Recordset()["ID"].toInt(), grid.Row() + 1);
+        EXPECT_EQ(table->model()->headerData(grid.Row(), Qt::Vertical).toString(), QStringLiteral("\u25B6"));
+        before = grid.Row();
+    }
+    form.UnloadForm();
+}
+
+// Alt with a letter that is no access key types nothing into a cell being edited.
+TEST_F(GridTest, AltWithALetterTypesNothingIntoACell) {
+    form.tdgEvents.Move(0, 0, 6000, 2400);
+    test::OnScreen screen;
+    test::WindowDriver w(form);
+    w.clickCell("tdgEvents", 0, 1).type("2").alt('q').alt('z').type("1").enter();
+    // The editor hands its value to the cell once the key has been taken.
+    EXPECT_TRUE(test::PumpUntil([&] { return form.tdgEvents.CellValue(0, 1).toString() != "12A"; }, 2000));
+    EXPECT_EQ(w.cell("tdgEvents", 0, 1), "21");
     form.UnloadForm();
 }
 

@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTest>
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace strovel;
 using namespace strovel::controls;
@@ -165,4 +167,47 @@ TEST(DrawnWindows, ShowingAnOpenWindowBringsItForward) {
         two.UnloadForm();
     }
     PumpEvents();
+}
+
+// Window > Cascade steps the child windows down the area, each at its own size (Qt's cascade gives each its size
+// hint, which a window of controls placed by twips lacks: its title bar alone); a maximised one comes back to its
+// own size too.
+TEST(DrawnWindows, CascadeKeepsEachChildWindowsSize) {
+    OnScreen screen;
+    Form frmMain("frmMain", FormKind::MdiParent);
+    Menu mnuWindow{frmMain, "mnuWindow", "&Window"};
+    Menu mnuWindowCascade{frmMain, "mnuWindowCascade", "&Cascade", &mnuWindow};
+    frmPanel first("frmFirst", FormKind::MdiChild);
+    frmPanel second("frmSecond", FormKind::MdiChild);
+    frmPanel third("frmThird", FormKind::MdiChild);
+    second.Move(1200, 900, 4500, 2400);
+    third.Move(2400, 1800, 6000, 3600);
+    frmMain.Move(0, 0, 15000, 10500);
+    WindowDriver main(frmMain);
+    std::vector<QMdiSubWindow*> frames;
+    std::vector<QSize> sizes;
+    for (frmPanel* child : {&first, &second, &third}) {
+        child->Show();
+        frames.push_back(qobject_cast<QMdiSubWindow*>(screen.host().ViewOf(*child)->widget()->parentWidget()));
+        ASSERT_NE(frames.back(), nullptr);
+        sizes.push_back(frames.back()->size());
+    }
+    frames[2]->showMaximized();
+    QMdiArea* area = screen.host().ViewOf(frmMain)->mdiArea();
+    mnuWindowCascade.Click = [area] { CascadeChildWindows(area); };
+    main.alt('w');
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_C);
+    PumpEvents();
+    std::set<int> tops;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_FALSE(frames[i]->isMaximized()) << i;
+        EXPECT_EQ(frames[i]->size(), sizes[i]) << i;
+        tops.insert(frames[i]->y());
+    }
+    EXPECT_EQ(tops.size(), frames.size()) << "stepped down";
+    EXPECT_EQ(second.Width(), 4500);
+    EXPECT_EQ(second.Height(), 2400);
+    for (Form* f : std::initializer_list<Form*>{&first, &second, &third, &frmMain})
+        f->UnloadForm();
 }

@@ -165,6 +165,20 @@ TEST_F(ProductionWindowTest, DatesTypedInTheSystemsFormAreKept) {
     }
 }
 
+// Alt with a letter that is no access key types nothing, in the comment and in a box that types upper case.
+TEST_F(ProductionWindowTest, AltWithALetterThatIsNoAccessKeyTypesNothing) {
+    OnScreen screen;
+    WindowDriver w(Open());
+    const QString comment = QStringLiteral("txtField_%1").arg(P::kComment);
+    const QString scene = QStringLiteral("txtField_%1").arg(P::kScene);
+    w.click(comment).type("Lens").alt('q').alt('z').alt('j').type(" flare");
+    w.click(scene).type("12").alt('q').alt('w').type("a");
+    EXPECT_EQ(w.text(comment), "Lens flare");
+    EXPECT_EQ(w.text(scene), "12A");
+    EXPECT_EQ(frmProdSingle().txtField(P::kComment).Text(), "Lens flare");
+    frmProdSingle().UnloadForm();
+}
+
 TEST_F(ProductionWindowTest, MosDisablesTheTracksAndKeepsThem) {
     Store("Audio Tracks", "13");
     P& w = Open();

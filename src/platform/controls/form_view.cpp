@@ -694,4 +694,18 @@ void ActivateChildWindow(QMdiSubWindow* frame) {
     if (frame->isMinimized()) frame->showNormal();
 }
 
+void CascadeChildWindows(QMdiArea* area) {
+    // Qt's cascade gives each window its size hint, which a window whose controls are placed by twips lacks
+    // (it is its title bar alone): the windows are stepped as Qt steps them, and each keeps its own size.
+    std::vector<std::pair<QMdiSubWindow*, QSize>> sizes;
+    for (QMdiSubWindow* frame : area->subWindowList()) {
+        if (frame->isHidden() || frame->isMinimized()) continue;
+        if (frame->isMaximized()) frame->showNormal();
+        sizes.emplace_back(frame, frame->size().expandedTo(frame->minimumSizeHint()));
+    }
+    area->cascadeSubWindows();
+    for (const auto& [frame, size] : sizes)
+        frame->resize(size.boundedTo(area->viewport()->size()));
+}
+
 } // namespace strovel::controls

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QGlyphRun>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRawFont>
@@ -129,6 +130,12 @@ public:
             (widget ? widget->style() : QApplication::style())
                 ->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
         }
+    }
+
+    // The cell editor's keys: Alt with a character that no access key or menu took types nothing.
+    bool eventFilter(QObject* editor, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && IsAltCharacter(*static_cast<QKeyEvent*>(event))) return true;
+        return QStyledItemDelegate::eventFilter(editor, event);
     }
 
 private:
@@ -350,6 +357,9 @@ QWidget* CreateGridWidget(Grid& grid, QWidget* parent) {
     auto applying = std::make_shared<bool>(false);
     auto life = grid.LifeToken();
     auto byUser = [life, applying] { return !life.expired() && !*applying; };
+    // Set while the grid takes the user's selection: a key that moves the current cell selects before the view
+    // reports the new current cell, so the grid's row is not put back on the view then.
+    auto selecting = std::make_shared<bool>(false);
     QObject::connect(header, &QHeaderView::sectionResized, view, [&grid, byUser](int col, int, int size) {
         if (byUser()) grid.UserResizeColumn(col, PixelsToTwipsX(size));
     });
@@ -367,14 +377,17 @@ QWidget* CreateGridWidget(Grid& grid, QWidget* parent) {
                      [&grid, byUser](const QModelIndex& current, const QModelIndex&) {
                          if (byUser() && current.isValid()) grid.UserSelectCell(current.row(), current.column());
                      });
-    QObject::connect(selection, &QItemSelectionModel::selectionChanged, view, [&grid, byUser, selection, model] {
+    QObject::connect(selection, &QItemSelectionModel::selectionChanged, view,
+                     [&grid, byUser, selection, model, selecting] {
         if (!byUser()) return;
         // Whole rows, as the user selected them.
         const int lastColumn = model->columnCount(QModelIndex()) - 1;
         std::vector<std::pair<int, int>> ranges;
         for (const QItemSelectionRange& range : selection->selection())
             if (range.left() == 0 && range.right() == lastColumn) ranges.emplace_back(range.top(), range.bottom());
+        *selecting = true;
         grid.UserSetSelectedRanges(ranges);
+        *selecting = false;
     });
     QObject::connect(view, &QTableView::doubleClicked, view, WhileAlive(grid, [&grid] { grid.UserDoubleClick(); }));
 
@@ -416,7 +429,7 @@ QWidget* CreateGridWidget(Grid& grid, QWidget* parent) {
         if (!life.expired()) grid.UnobserveRows(rowObserver);
     });
 
-    BindRefresh(grid, view, [&grid, view, model, header, selection, applying, styleRowHeight] {
+    BindRefresh(grid, view, [&grid, view, model, header, selection, applying, selecting, styleRowHeight] {
         *applying = true;
         ApplyCommon(grid, view);
         if (!model->Current()) {
@@ -431,7 +444,7 @@ QWidget* CreateGridWidget(Grid& grid, QWidget* parent) {
         if (view->verticalHeader()->defaultSectionSize() != rowHeight)
             view->verticalHeader()->setDefaultSectionSize(rowHeight);
         ApplySelection(grid, model, selection);
-        ApplyCurrent(grid, model, selection);
+        if (!*selecting) ApplyCurrent(grid, model, selection);
         TellShown(grid, view);
         *applying = false;
     });

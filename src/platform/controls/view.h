@@ -13,6 +13,7 @@
 #include <memory>
 
 class QDialog;
+class QKeyEvent;
 class QMouseEvent;
 class QIcon;
 class QPixmap;
@@ -71,6 +72,9 @@ MouseArgs MouseArgsOf(const QMouseEvent& event, QPoint at);
 // grid's pending cell edit ends; `act` then runs when the focus arrived (a refusal keeps it in the box left), or
 // whatever the focus did when `whateverTheFocus` is set.
 void ActByKey(Control& control, QWidget* widget, const std::function<void()>& act, bool whateverTheFocus = false);
+// Alt held with a character key (no Ctrl): a key that an access key or a menu takes, and that types nothing
+// when none does.
+bool IsAltCharacter(const QKeyEvent& key);
 // The control a label's access key moves the focus to: the first after `control` in tab order that can take the
 // focus, going round to the first; nullptr when none can.
 Control* NextInTabOrder(const Form& form, const Control& control);
@@ -122,6 +126,8 @@ private:
 
 // Makes a child window the active one in its area, restored when it was minimised.
 void ActivateChildWindow(QMdiSubWindow* frame);
+// Steps the shown child windows of an area down from its top-left corner, each at its own size.
+void CascadeChildWindows(QMdiArea* area);
 
 // The host the program installs: modeless forms get a window (MDI children inside the MDI parent's area),
 // modal forms run as QDialog::exec().

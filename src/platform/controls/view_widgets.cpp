@@ -85,6 +85,16 @@ int16_t ShiftOf(Qt::KeyboardModifiers modifiers) {
                    (modifiers & Qt::AltModifier ? 4 : 0));
 }
 
+} // namespace
+
+bool IsAltCharacter(const QKeyEvent& key) {
+    // Ctrl+Alt stands for AltGr on some keyboards, which types its character.
+    const Qt::KeyboardModifiers mods = key.modifiers();
+    return (mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) && !key.text().isEmpty() && key.text()[0].isPrint();
+}
+
+namespace {
+
 // The widget (or the one it hands its focus to) is the one its window gives the focus to.
 bool HoldsWindowFocus(QWidget* widget) {
     while (widget->focusProxy()) widget = widget->focusProxy();
@@ -111,6 +121,9 @@ public:
             int16_t code = KeyCodeOf(key->key());
             if (code != 0 && !control_->UserKeyDown(code, ShiftOf(key->modifiers()))) return true;
         }
+        // Alt with a character that no access key or menu took (those act before the key reaches a control) types
+        // nothing and is no KeyPress, as on the platform.
+        if (event->type() == QEvent::KeyPress && IsAltCharacter(*static_cast<QKeyEvent*>(event))) return true;
         // Keys typed on controls without text of their own reach the form's and the control's KeyPress (text
         // boxes route their typing through their model).
         if (event->type() == QEvent::KeyPress && !life_.expired() && control_->kind() != Kind::TextBox &&
