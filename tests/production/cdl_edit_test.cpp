@@ -72,7 +72,7 @@ TEST_F(CDLEditTest, ChecksWhileTypingAndOKCopiesTheTextsUnchanged) {
     EXPECT_EQ(Labels(), "9999.9 1.0 . -9999.9 9999.91 -. 1 1 1 0.9");
 }
 
-// One key typed into each box over a long value, each box entered with Tab, replaces the value whole.
+// A value typed into each box over a long value, each box entered with Tab, replaces the value whole.
 TEST_F(CDLEditTest, AKeyTypedOverALongValueReplacesItWhole) {
     const char* values[] = {"0.333333", "0.333333", "1234.568", "-0.123457", "0.0000025",
                             "-1234.567", "0.333333", "9.654321", "1234.568", "0.333333"};
@@ -85,14 +85,15 @@ TEST_F(CDLEditTest, AKeyTypedOverALongValueReplacesItWhole) {
             w.click("txtField_1").backTab().tab();
             for (int i = 1; i <= 10; ++i) {
                 EXPECT_EQ(w.focused(), QStringLiteral("txtField_%1").arg(i));
-                w.type("2").tab();
+                // One key replaces the value; the box takes as many characters as its column.
+                w.type("2.333333").tab();
             }
             w.click("btnOK");
         });
     });
     gEventLogHooks.showCDLEdit(editor);
     EXPECT_EQ(prompts.unanswered(), 0u);
-    EXPECT_EQ(Labels(), "2 2 2 2 2 2 2 2 2 2");
+    EXPECT_EQ(Labels(), QStringList(10, "2.333333").join(' '));
 }
 
 TEST_F(CDLEditTest, CancelAndTheCloseBoxChangeNothing) {

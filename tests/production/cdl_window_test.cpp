@@ -219,10 +219,13 @@ TEST_F(CDLWindowTest, AKeyTypedOverALongValueReplacesItWhole) {
         ASSERT_GE(group.size(), at + 2);
         EXPECT_EQ(int(group[1]), CDLGroupOf(i));
         EXPECT_EQ(std::pair(uint8_t(group[at]), uint8_t(group[at + 1])), std::pair(two[0], two[1]));
+        // The box takes as many characters as its column.
+        w.type(".333333");
+        EXPECT_EQ(cdl.txtField(i).Text(), "2.333333");
         if (i < 10) w.tab();
     }
     EXPECT_TRUE(cdl.UserClose());
-    EXPECT_EQ(Stored(), "2 2 2 2 2 2 2 2 2 2");
+    EXPECT_EQ(Stored(), QStringList(10, "2.333333").join(' '));
 }
 
 // The boxes of both colour-decision windows show the widest texts of their columns whole.
