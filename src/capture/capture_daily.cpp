@@ -10,7 +10,6 @@
 #include "foundation/errors.h"
 #include "foundation/footage.h"
 #include "foundation/formsopen.h"
-#include "foundation/msgdialog.h"
 #include "foundation/textutil.h"
 #include "platform/dao/dao.h"
 #include "platform/vb.h"
@@ -95,8 +94,7 @@ void MoveToNextDailyRecord() {
         if (rs.Eof()) {
             daily.MoveLast();
             EndCaptureMode();
-            MsgDialog(QStringLiteral("End of daily roll reached.  Capture has been halted."), 64,
-                      QStringLiteral("Daily Roll Action"));
+            ShowEndOfDailyRoll();
             log.bDailyEventFound = false;
             log.dbEvents.Sync();
         } else {

@@ -50,6 +50,9 @@ void ToggleCaptureMode();
 bool AskingToStopCapture();
 // Every end of capture mode other than the toggle: button up, windows back, pending event dropped.
 void EndCaptureMode();
+// Tells that the daily roll's end halted capture; while the question of a stop is open the message
+// waits for its answer.
+void ShowEndOfDailyRoll();
 
 // Installs the engine into the broadcast decoder, the menus and the link (InstallCapture(false)
 // takes it out again).

@@ -41,6 +41,8 @@ namespace strovel {
 namespace {
 
 bool askingToStop = false;
+// The daily roll ended while the question of a stop was open: its message is shown after the answer.
+bool endOfRollHeld = false;
 
 controls::ToolbarButton& captureButton() {
     return frmMDI().Toolbar1.Buttons(MainWindowControls::kCaptureButton);
@@ -174,6 +176,7 @@ void start() {
 }
 
 void stop() {
+    gbCaptureStopDeclined = false;
     if (gbShowWarnings && gbShowAbortCaptureWarnings && !gsInVideoTC.isEmpty()) {
         int answer = 0;
         {
@@ -183,9 +186,12 @@ void stop() {
                                QStringLiteral("Confirmation"));
         }
         if (answer & 128) gbShowAbortCaptureWarnings = false;
+        // Cancel is the operator's "go on", also when capture has ended meanwhile.
+        gbCaptureStopDeclined = (answer & ~128) == vbCancel;
+        if (endOfRollHeld) ShowEndOfDailyRoll();
         // An event captured meanwhile may have ended capture itself (the end of the daily roll).
         if (!gbCaptureModeOn) return;
-        if ((answer & ~128) == vbCancel) {
+        if (gbCaptureStopDeclined) {
             captureButton().SetValue(controls::tbrPressed);
             return;
         }
@@ -361,6 +367,13 @@ void EndCaptureMode() {
     release();
     EnableForCapture(true);
     ClearCaptureEvent();
+}
+
+void ShowEndOfDailyRoll() {
+    endOfRollHeld = askingToStop;
+    if (endOfRollHeld) return;
+    MsgDialog(QStringLiteral("End of daily roll reached.  Capture has been halted."), 64,
+              QStringLiteral("Daily Roll Action"));
 }
 
 void InstallCapture(bool install) {

@@ -30,8 +30,6 @@
 #include "shell/main_window_controls.h"
 #include "shell/project_state.h"
 
-#include <QDate>
-#include <QLocale>
 
 namespace strovel {
 
@@ -100,12 +98,13 @@ void productionFromWindow(dao::Recordset& events, const ClosedEvent& e, int slot
     if (cfg.chkCaptureCamera(slot).Value() == 1) take = (take + prod.txtField(11).Text()).left(4);
     events.SetField("Take", take);
     events.SetField("Slate", prod.txtField(7).Text());
-    QDate date = QLocale::system().toDate(prod.txtField(8).Text(), QLocale::ShortFormat);
-    if (!date.isValid()) {
-        date = QDate::currentDate().addDays(-1);
-        prod.txtField(8).SetText(QLocale::system().toString(date, QLocale::ShortFormat));
+    // The date read as the window reads it; only a box without a valid date gets yesterday's.
+    QVariant date = TextToDateOrNull(prod.txtField(ProductionMetaData::kDate).Text());
+    if (date.isNull()) {
+        prod.txtField(ProductionMetaData::kDate).SetText(YesterdayShortDate());
+        date = TextToDateOrNull(prod.txtField(ProductionMetaData::kDate).Text());
     }
-    events.SetField("Production Date", QDateTime(date, QTime()));
+    events.SetField("Production Date", date);
     events.SetField("Scene Description", prod.txtField(9).Text());
     events.SetField("Comments",
                     fitField(events, "Comments",

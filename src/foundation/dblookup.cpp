@@ -163,7 +163,8 @@ int16_t FindListIndex(const controls::ListControl& list, const QString& text, in
 void SelectAllText(controls::TextBox& box) {
     try {
         box.SetSelStart(0);
-        box.SetSelLength(box.MaxLength());
+        // The whole text, also one longer than the maximum that another part of the program wrote.
+        box.SetSelLength(box.MaxLength() > 0 ? int(box.Text().size()) : 0);
     } catch (const std::exception&) {
     }
 }

@@ -62,7 +62,7 @@ void SelectListIndex(controls::ComboBox& combo, int index);
 // that many items, else -1.
 int16_t FindListIndex(const controls::ListControl& list, const QString& text, int defaultIndex = -1);
 
-// On focus: selects the box's text up to its maximum length (a box without one gets the caret at 0).
+// On focus: a box with a maximum length selects its whole text (a box without one gets the caret at 0).
 void SelectAllText(controls::TextBox& box);
 
 // Sets the caption only when it differs, so a label refreshed on every broadcast does not redraw.

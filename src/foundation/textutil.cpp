@@ -3,6 +3,7 @@
 #include "platform/codepage.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <chrono>
 #include <thread>
 
@@ -122,13 +123,21 @@ QString ShortenPath(const QString& path, int16_t maximumLength) {
 
 bool ParseDateEntry(const QString& typed, QString& result) {
     if (vb::RecogniseDate(typed).isValid()) return true;
-    result = typed.left(2) + u'/' + typed.mid(2, 2) + u'/' + typed.mid(4);
-    const QDateTime when = vb::RecogniseDate(result);
-    if (!when.isValid()) {
+    // Six digits are read in the short date form's order alone (yymmdd where the year comes first):
+    // a reading in another order would give a date the operator did not mean.
+    static const QRegularExpression sixDigits(QStringLiteral("^\\d{6}$"));
+    QDate date;
+    if (sixDigits.match(typed.trimmed()).hasMatch()) {
+        date = vb::SixDigitDate(typed.trimmed());
+    } else {
+        result = typed.left(2) + u'/' + typed.mid(2, 2) + u'/' + typed.mid(4);
+        date = vb::RecogniseDate(result).date();
+    }
+    if (!date.isValid()) {
         result.clear();
         return false;
     }
-    result = vb::Format(when.date(), QStringLiteral("Short Date"));
+    result = vb::Format(date, QStringLiteral("Short Date"));
     return true;
 }
 

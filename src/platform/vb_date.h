@@ -12,4 +12,8 @@ namespace strovel::vb {
 // database layer reads a text stored into a date column the same way.
 QDateTime RecogniseDate(const QString& text);
 
+// Six digits typed without separators, read as two-digit day, month and year in the order of the
+// short date form only (the year in 1930 to 2029); an invalid QDate when that is no date.
+QDate SixDigitDate(const QString& digits);
+
 } // namespace strovel::vb

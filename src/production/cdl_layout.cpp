@@ -22,7 +22,7 @@ int LayOutCDLFrames(const std::array<controls::Frame*, 4>& frames, controls::Con
     }
     fields(10).Move(630, 270, fieldWidth, 300);
     for (int i = 1; i <= 10; ++i)
-        fields(i).SetMaxLength(CDLNegatives(i) ? 7 : 6);
+        fields(i).SetMaxLength(CDLNegatives(i) ? 9 : 8);
     return top + 3 * step;
 }
 

@@ -160,12 +160,17 @@ QStringList DevaFolderLines(const QString& folder, const std::function<void(cons
             report(StrovelError(file.isOpen() ? kErrInputPastEnd : kErrFileAccess, header.fault, name));
         lines << DevaLogLine(name, header);
     }
-    // Plain WAV files of a folder are told in one report that lists them.
-    if (!withoutBext.isEmpty())
+    // Plain WAV files of a folder are told in one report that lists them; a long list gives its first
+    // names and the count of the rest, so that the box fits the screen.
+    if (!withoutBext.isEmpty()) {
+        constexpr qsizetype kListed = 20;
+        QStringList listed = withoutBext.mid(0, kListed);
+        if (withoutBext.size() > kListed) listed << QStringLiteral("and %1 more").arg(withoutBext.size() - kListed);
         report(StrovelError(kErrInputPastEnd,
                             QStringLiteral("No complete \"bext\" chunk in %1 of the files:\n").arg(withoutBext.size()) +
-                                withoutBext.join(u'\n'),
+                                listed.join(u'\n'),
                             folder));
+    }
     return lines;
 }
 

@@ -27,10 +27,6 @@ void Place(Control& c, int x, int y, int w, int h) {
     c.Move(x * 15, y * 15, w * 15, h * 15);
 }
 
-QString Yesterday() {
-    return vb::Format(QDate::currentDate().addDays(-1), QStringLiteral("Short Date"));
-}
-
 bool IsMos(const QString& text) {
     return text.trimmed().toUpper() == QLatin1String("MOS");
 }
@@ -58,6 +54,10 @@ constexpr int kTextWindow = 23;
 constexpr int kTakeWindow = 10;
 
 } // namespace
+
+QString YesterdayShortDate() {
+    return vb::Format(QDate::currentDate().addDays(-1), QStringLiteral("Short Date"));
+}
 
 ProductionMetaData::ProductionMetaData() : Form(QStringLiteral("frmProdSingle"), controls::FormKind::MdiChild) {
     SetCaption(QStringLiteral("Production"));
@@ -222,7 +222,7 @@ void ProductionMetaData::ApplyDateRule() {
     if (typing && !TypedDateComplete(typed)) return;
     QString text = box.Text();
     if (typed.isEmpty()) {
-        text = Yesterday();
+        text = YesterdayShortDate();
     } else {
         QString result;
         if (ParseDateEntry(text, result)) {
@@ -234,7 +234,7 @@ void ProductionMetaData::ApplyDateRule() {
                           vbExclamation, QStringLiteral("Data Validation Error"));
                 SkipOnError([&] { box.SetFocus(); });
             }
-            text = Yesterday();
+            text = YesterdayShortDate();
         }
     }
     const QDateTime when = vb::RecogniseDate(text);

@@ -9,6 +9,9 @@
 
 namespace strovel {
 
+// Yesterday's date in the system's short-date form: what an empty or invalid production date becomes.
+QString YesterdayShortDate();
+
 // The production window "Production" (frmProdSingle): the fields of the next takes, which capture,
 // the remote link and the unit's metadata packets read and fill. Every change of a field is
 // normalised and sent to the unit's character window that shows it; the fields are kept in the

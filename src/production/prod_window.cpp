@@ -19,7 +19,6 @@
 #include "shell/remote_link.h"
 #include "shell/window_hooks.h"
 
-#include <QDate>
 
 namespace strovel {
 
@@ -62,7 +61,7 @@ void ProductionMetaData::LoadProduction() {
         copy(kRowFields[i], txtField(i));
     copy("Production Date", txtField(kDate), true);
     if (txtField(kDate).Text().trimmed().isEmpty())
-        txtField(kDate).SetText(vb::Format(QDate::currentDate().addDays(-1), QStringLiteral("Short Date")));
+        txtField(kDate).SetText(YesterdayShortDate());
     copy("Scene Description", txtField(kDescription));
     copy("Camera", txtField(kCamera));
     QString tracks;

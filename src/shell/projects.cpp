@@ -59,8 +59,9 @@ bool CaptureEndedForClose() {
     if (!CaptureModeOn()) return true;
     const auto& exitCapture = frmMDI().mnuCaptureExit.Click;
     if (!exitCapture) return true;
+    gbCaptureStopDeclined = false;
     exitCapture();
-    return !CaptureModeOn();
+    return !CaptureModeOn() && !gbCaptureStopDeclined;
 }
 
 } // namespace

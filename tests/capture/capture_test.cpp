@@ -1,5 +1,11 @@
 #include "capture_fixture.h"
 
+#include "foundation/textutil.h"
+#include "support/scoped_locale.h"
+#include "support/window_driver.h"
+
+#include <QDate>
+
 namespace strovel::test {
 namespace {
 
@@ -107,6 +113,37 @@ TEST_F(CaptureTest, DiscardsAndWarnings) {
         EXPECT_EQ(gsLastCaptureSound, r.lastSound) << r.minimum << r.camera;
         EXPECT_EQ(log().lblWarningText.Caption(), r.warning) << r.minimum << r.camera;
         EXPECT_EQ(gsLastEventNumber, r.rows ? "1" : "0");
+    }
+}
+
+// A production date typed in the Production window in the system's own form is what every captured
+// event stores, and the box keeps it; so does the window's row when the window closes.
+TEST_F(CaptureTest, TheTypedProductionDateIsStoredAndKept) {
+    const struct {
+        const char* locale;
+        const char* typed;
+    } cases[] = {{"C", "2026-12-01"},    {"en_US", "12/01/2026"}, {"en_GB", "01/12/2026"},
+                 {"de_DE", "01.12.2026"}, {"sv_SE", "2026-12-01"}};
+    const QDate typedDate(2026, 12, 1);
+    OnScreen screen;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        ScopedLocale locale(c.locale);
+        gdbProject.Execute("DELETE FROM [Events]");
+        WindowDriver w(frmProdSingle());
+        w.click("txtField_8").key(Qt::Key_Home).key(Qt::Key_End, Qt::ShiftModifier).type(c.typed).tab();
+        const QString shown = w.text("txtField_8");
+        EXPECT_EQ(TextToDateOrNull(shown).toDateTime().date(), typedDate) << shown.toStdString();
+        storeLockEntryToLockExit();
+        storeLockEntryToLockExit();
+        ASSERT_EQ(eventCount(), 2);
+        auto rs = gdbProject.OpenRecordset("SELECT [Production Date] FROM [Events]", dao::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext())
+            EXPECT_EQ(rs[0].toDate(), typedDate);
+        EXPECT_EQ(w.text("txtField_8"), shown);
+        frmProdSingle().UnloadForm();
+        auto row = gdbProject.OpenRecordset("SELECT [Production Date] FROM [Daily]", dao::dbOpenSnapshot);
+        EXPECT_EQ(row[0].toDate(), typedDate);
     }
 }
 

@@ -46,8 +46,11 @@ TEST(TextUtil, Dates) {
     EXPECT_EQ(result, "kept");
     EXPECT_TRUE(ParseDateEntry("12311996", result));
     EXPECT_EQ(result, "1996-12-31");
-    EXPECT_TRUE(ParseDateEntry("123196", result));
+    // Six digits follow the short date form alone: year, month and day here.
+    EXPECT_TRUE(ParseDateEntry("961231", result));
     EXPECT_EQ(result, "1996-12-31");
+    EXPECT_FALSE(ParseDateEntry("123196", result));
+    EXPECT_EQ(result, "");
     EXPECT_FALSE(ParseDateEntry("99999999", result));
     EXPECT_EQ(result, "");
 

@@ -3,6 +3,7 @@
 #include "events/frmevents.h"
 #include "production/frmcdledit.h"
 #include "support/scripted_prompts.h"
+#include "support/window_driver.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -69,6 +70,30 @@ TEST_F(CDLEditTest, ChecksWhileTypingAndOKCopiesTheTextsUnchanged) {
         EXPECT_TRUE(d.btnOK.UserClick());
     });
     EXPECT_EQ(Labels(), "9999.9 1.0 . -9999.9 9999.91 -. 1 1 1 0.9");
+}
+
+// A value typed into each box over a long value, each box entered with Tab, replaces the value whole.
+TEST_F(CDLEditTest, AKeyTypedOverALongValueReplacesItWhole) {
+    const char* values[] = {"0.333333", "0.333333", "1234.568", "-0.123457", "0.0000025",
+                            "-1234.567", "0.333333", "9.654321", "1234.568", "0.333333"};
+    for (int i = 0; i < 10; ++i)
+        editor.CDLLabels()[size_t(i)]->SetCaption(values[i]);
+    OnScreen screen;
+    prompts.answerWindow("frmCDLEdit", [](ModalWindow& window) {
+        return DriveModal(window, [](WindowDriver& w) {
+            // Into the first box by Tab, from the control before it.
+            w.click("txtField_1").backTab().tab();
+            for (int i = 1; i <= 10; ++i) {
+                EXPECT_EQ(w.focused(), QStringLiteral("txtField_%1").arg(i));
+                // One key replaces the value; the box takes as many characters as its column.
+                w.type("2.333333").tab();
+            }
+            w.click("btnOK");
+        });
+    });
+    gEventLogHooks.showCDLEdit(editor);
+    EXPECT_EQ(prompts.unanswered(), 0u);
+    EXPECT_EQ(Labels(), QStringList(10, "2.333333").join(' '));
 }
 
 TEST_F(CDLEditTest, CancelAndTheCloseBoxChangeNothing) {

@@ -1,6 +1,7 @@
 #include "metadata_fixture.h"
 
 #include "devicelink/local_address.h"
+#include "foundation/encodings.h"
 #include "events/frmeventdetail.h"
 #include "events/frmevents.h"
 #include "foundation/formsopen.h"
@@ -11,6 +12,7 @@
 #include "support/cdl_server.h"
 #include "support/layout_check.h"
 #include "support/temp_folders.h"
+#include "support/window_driver.h"
 
 #include <QDir>
 #include <QFile>
@@ -184,6 +186,46 @@ TEST_F(CDLWindowTest, GetWithoutNetworkingSaysWhy) {
     EXPECT_TRUE(w.btnGet.UserClick());
     EXPECT_EQ(prompts.unanswered(), 0u);
     EXPECT_EQ(prompts.asked().size(), 1u);
+}
+
+// Long values as the server sends them, as wide as their columns.
+constexpr const char* kLongReply = "<Slope>0.333333 0.333333 1234.568</Slope><Offset>-0.123457 0.0000025 -1234.567</Offset>"
+                                   "<Power>0.333333 9.654321 1234.568</Power><Saturation>0.333333</Saturation>";
+
+// One key typed into each box after a long value, each box entered with Tab: the key replaces the
+// whole value, which the unit receives in its group and the project stores.
+TEST_F(CDLWindowTest, AKeyTypedOverALongValueReplacesItWhole) {
+    OnScreen screen;
+    CurrentCDL& cdl = Open();
+    cdl.ApplyReply(kLongReply);
+    for (int i = 1; i <= 10; ++i)
+        ASSERT_GE(cdl.txtField(i).Text().size(), 8) << i;
+    WindowDriver w(cdl);
+    // Into the first box by Tab, from the control before it.
+    w.click("txtField_1").backTab().tab();
+    const auto two = SingleToHalfBytes(2.0f);
+    for (int i = 1; i <= 10; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(w.focused(), QStringLiteral("txtField_%1").arg(i));
+        unit.clearCommands();
+        w.type("2");
+        EXPECT_EQ(cdl.txtField(i).Text(), "2");
+        // The last group sent holds 2 in the box's place.
+        QByteArray group;
+        for (const UnitEmulator::Command& c : unit.commands())
+            if (c.addr == 1 && c.id == 5 && c.cmd == 0xAE) group = c.data;
+        const int first[] = {0, 1, 1, 1, 4, 4, 4, 7, 7, 7, 10};
+        const int at = 2 + 2 * (i - first[i]);
+        ASSERT_GE(group.size(), at + 2);
+        EXPECT_EQ(int(group[1]), CDLGroupOf(i));
+        EXPECT_EQ(std::pair(uint8_t(group[at]), uint8_t(group[at + 1])), std::pair(two[0], two[1]));
+        // The box takes as many characters as its column.
+        w.type(".333333");
+        EXPECT_EQ(cdl.txtField(i).Text(), "2.333333");
+        if (i < 10) w.tab();
+    }
+    EXPECT_TRUE(cdl.UserClose());
+    EXPECT_EQ(Stored(), QStringList(10, "2.333333").join(' '));
 }
 
 // The boxes of both colour-decision windows show the widest texts of their columns whole.

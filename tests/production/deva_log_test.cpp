@@ -263,6 +263,31 @@ TEST_F(DevaFileTest, FilesWithoutBextAreListedInOneBox) {
     EXPECT_TRUE(text.contains("take\t00:00:00:00\t11:22:33:44\t"));
 }
 
+// A folder of many plain WAV files: the box lists the first names and counts the rest, so that it fits
+// the screen; the log has a line for every file.
+TEST_F(DevaFileTest, ManyFilesWithoutBextAreCountedPastTheFirstNames) {
+    const QByteArray body = QByteArray("WAVE") + FmtChunk(48000) + Chunk("data", QByteArray(96, 0));
+    const QByteArray plain = QByteArray("RIFF") + Le32(uint32_t(body.size())) + body;
+    QStringList listed;
+    for (int i = 1; i <= 150; ++i) {
+        const QString name = QStringLiteral("NB%1.bwf").arg(i, 3, 10, QLatin1Char('0'));
+        Write(name, plain);
+        if (i <= 20) listed << name;
+    }
+    const QString log = QDir(logs).filePath("many.txt");
+    prompts.answerFile(log).answerFolder(audio);
+    prompts.answerMsgDialog("OK", "No complete \"bext\" chunk in 150 of the files:\n" + listed.join('\n') +
+                                      "\nand 130 more");
+    RunFromMenu();
+    EXPECT_EQ(prompts.unanswered(), 0u);
+    EXPECT_FALSE(prompts.asked().back().text.contains("NB021"));
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    EXPECT_TRUE(text.contains("NB001\t00:00:00:00\t"));
+    EXPECT_TRUE(text.contains("NB150\t00:00:00:00\t"));
+}
+
 TEST_F(DevaFileTest, CancelsWriteNothingAndRestartTheStream) {
     WriteIni("Directories", "ImportDir", logs, gsIniFile);
     prompts.answerFile(QString());

@@ -149,7 +149,9 @@ TEST_F(ProductionWindowTest, DatesTypedInTheSystemsFormAreKept) {
     } cases[] = {
         {"en_US", "12/31/2024", "12/31/2024"}, {"en_US", "123124", "12/31/2024"},
         {"en_GB", "31/12/2024", "31/12/2024"}, {"de_DE", "31.12.2024", "31.12.2024"},
-        {"C", "2024-05-04", "2024-05-04"},
+        {"C", "2024-05-04", "2024-05-04"}, {"en_GB", "311224", "31/12/2024"},
+        // Six digits are read in the order of the system's form: year first here.
+        {"C", "240504", "2024-05-04"},     {"sv_SE", "240504", "2024-05-04"},
     };
     OnScreen screen;
     for (const auto& c : cases) {
@@ -163,6 +165,13 @@ TEST_F(ProductionWindowTest, DatesTypedInTheSystemsFormAreKept) {
         EXPECT_TRUE(prompts.asked().empty()) << prompts.asked().front().text.toStdString();
         frmProdSingle().UnloadForm();
     }
+    // Six digits that are no date in that order are refused, not read in another.
+    ScopedLocale locale("C");
+    WindowDriver w(Open());
+    prompts.answerMsgDialog("OK", "\"123196\" is not a valid date.\nPlease enter dates as yyyy-mm-dd.");
+    w.click("txtField_8").key(Qt::Key_Home).key(Qt::Key_End, Qt::ShiftModifier).type("123196");
+    EXPECT_EQ(prompts.unanswered(), 0u);
+    EXPECT_EQ(w.text("txtField_8"), Yesterday());
 }
 
 // Alt with a letter that is no access key types nothing, in the comment and in a box that types upper case.
