@@ -12,6 +12,7 @@
 
 #include <QElapsedTimer>
 #include <QHostAddress>
+#include <QSignalBlocker>
 
 namespace strovel {
 
@@ -154,6 +155,9 @@ QByteArray SendMessageWaitForMessageNET(const QByteArray& sMessage, const QStrin
         if (!socket) throw StrovelError(9, QStringLiteral("Subscript out of range"), QStringLiteral("modMessages"));
         const QHostAddress unit(gaDeviceIP[slot]);
         int lastEvaluated = -1;
+        // The wait owns the socket: no receive handler that runs while it is served takes the reply.
+        const QSignalBlocker held(socket);
+        QElapsedTimer sinceServed;
         for (int attempt = 1; attempt <= giRetryMax; ++attempt) {
             socket->drain();
             if (!socket->send(sMessage, unit, gaDevicePort[slot]))
@@ -166,6 +170,7 @@ QByteArray SendMessageWaitForMessageNET(const QByteArray& sMessage, const QStrin
                 QByteArray datagram;
                 QHostAddress sender;
                 if (!socket->read(datagram, &sender)) {
+                    if (AnswerWaitEnded(sinceServed)) return {};
                     socket->waitForDatagram(std::min(Remaining(timer), 5));
                     continue;
                 }

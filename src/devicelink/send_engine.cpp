@@ -13,6 +13,7 @@
 
 #include <QElapsedTimer>
 #include <QHostAddress>
+#include <QSignalBlocker>
 #include <utility>
 
 namespace strovel {
@@ -262,6 +263,9 @@ bool SendMessageWaitforACKNET(const QByteArray& sMessage, const QString& sMsgNam
         UdpSocket& socket = Socket(slot);
         const QHostAddress unit(gaDeviceIP[slot]);
         int lastEvaluated = -1;
+        // The wait owns the socket: no receive handler that runs while it is served takes the answer.
+        const QSignalBlocker held(&socket);
+        QElapsedTimer sinceServed;
         for (int attempt = 1; attempt <= giRetryMax; ++attempt) {
             socket.drain();
             if (!socket.send(sMessage, unit, gaDevicePort[slot]))
@@ -274,6 +278,10 @@ bool SendMessageWaitforACKNET(const QByteArray& sMessage, const QString& sMsgNam
                 QByteArray datagram;
                 QHostAddress sender;
                 if (!socket.read(datagram, &sender)) {
+                    if (AnswerWaitEnded(sinceServed)) {
+                        NoteDownloadFailure();
+                        return false;
+                    }
                     socket.waitForDatagram(std::min(Remaining(timer, giAckTimeout), 5));
                     continue;
                 }

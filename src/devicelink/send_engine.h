@@ -13,9 +13,9 @@ bool SendMessageWaitforACK(const QByteArray& sMessage, const QString& sMsgName, 
 bool SendMessageWaitforACKCOM(const QByteArray& sMessage, const QString& sMsgName, bool bForce);
 bool SendMessageWaitforACKNET(const QByteArray& sMessage, const QString& sMsgName, bool bForce, int iDevice);
 
-// While set, the serial waits for a unit's answer (an acknowledge or a query's reply) run it about every 20 ms, so
-// that a window can paint and take the operator's input meanwhile. The port's receive event is held for the whole
-// wait, so no receive handler that runs then takes the answer off the port. True ends the wait at once: the
+// While set, the waits for a unit's answer (an acknowledge or a query's reply, serial or network) run it about every
+// 20 ms, so that a window can paint and take the operator's input meanwhile. The port's receive event, or the
+// socket's, is held for the whole wait, so no receive handler that runs then takes the answer. True ends the wait at once: the
 // message counts as unanswered and no time-out box is shown. Set through AnswerWaitsServed.
 inline std::function<bool()> gfnServeAnswerWait;
 

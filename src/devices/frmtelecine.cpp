@@ -119,7 +119,7 @@ void frmTelecine::AddTelecineSetup() {
         gbAddNew = true;
         ShowSetupWindow();
         if (vb::Val(detail_->Tag()) == 1) {
-            CopyRowsForNewSetup(current, detail_->txtTelecine.Text());
+            CopyRowsForNewSetup(current, detail_->txtTelecine.Text(), detail_->RowsMadeUnder());
             dbTelecine.SetBookmark(Setups().LastModified());
         }
     } catch (const std::exception& e) {
@@ -162,9 +162,9 @@ void frmTelecine::DeleteTelecineSetup() {
     }
 }
 
-bool frmTelecine::SaveTelecine(const bool& bAdd, const TelecineSetupFields& setup) {
+bool frmTelecine::SaveTelecine(const bool& bAdd, const TelecineSetupFields& setup, const QStringList& rowsMadeUnder) {
     try {
-        StoreTelecineSetup(Setups(), bAdd, setup);
+        StoreTelecineSetup(Setups(), bAdd, setup, rowsMadeUnder);
         dbTelecine.Sync();
         return true;
     } catch (const std::exception& e) {

@@ -36,8 +36,9 @@ public:
     void EditTelecineSetup();
     void DeleteTelecineSetup();
     // Stores the setup window's fields: a new row when bAdd, else the current setup, renamed with
-    // its rows. False after a failure that was reported and rolled back.
-    bool SaveTelecine(const bool& bAdd, const TelecineSetupFields& setup);
+    // its rows and those made under `rowsMadeUnder` (RenameSetupRows). False after a failure that
+    // was reported and rolled back.
+    bool SaveTelecine(const bool& bAdd, const TelecineSetupFields& setup, const QStringList& rowsMadeUnder = {});
     // Sends the setup window's setup to the current unit; errors reach the caller.
     void SendTelecine(const TelecineSetupFields& setup);
 

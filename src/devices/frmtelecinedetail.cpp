@@ -107,6 +107,7 @@ frmTelecineDetail::frmTelecineDetail(frmTelecine& list) : Form(kModule, controls
     btnOK.Click = [this] { btnOK_Click(); };
     btnApply.Click = [this] { btnApply_Click(); };
     btnCancel.Click = [this] {
+        DropRowsMadeUnder();
         SetTag(QStringLiteral("2"));
         Hide();
     };
@@ -197,7 +198,10 @@ void frmTelecineDetail::cmbTelecineType_Click() {
                       vbYesNo + vbQuestion + vbDefaultButton2, QStringLiteral("Confirmation")) == vbYes) {
             sTelecineType = type;
             // Without a name the rows would belong to no setup; a new setup gets its rows when added.
-            if (!txtTelecine.Text().trimmed().isEmpty()) CopyTelecineParameters(type, txtTelecine.Text());
+            if (!txtTelecine.Text().trimmed().isEmpty()) {
+                MakingRowsUnderTypedName();
+                CopyTelecineParameters(type, txtTelecine.Text());
+            }
         } else {
             // Putting the old type back runs this handling again, which gives its default rates.
             SkipOnError([&] { cmbTelecineType.SetText(sTelecineType); });
@@ -271,7 +275,11 @@ bool frmTelecineDetail::SaveAndCheck() {
         txtTelecine_LostFocus();
         return false;
     }
-    return list_.SaveTelecine(gbAddNew, Fields());
+    if (!list_.SaveTelecine(gbAddNew, Fields(), rowsMadeUnder_)) return false;
+    // An edited setup's save has gathered the rows under its name; a new setup's are gathered by
+    // the list once this window has closed.
+    if (!gbAddNew) rowsMadeUnder_.clear();
+    return true;
 }
 
 void frmTelecineDetail::btnOK_Click() {
@@ -291,6 +299,7 @@ void frmTelecineDetail::btnOK_Click() {
     } catch (const std::exception& e) {
         ReportError(QStringLiteral("Unexpected error saving Telecine Setup."), QString(), kModule,
                     QStringLiteral("btnOK_Click"), e);
+        DropRowsMadeUnder();
         SetTag(QStringLiteral("2"));
         Hide();
     }
@@ -312,6 +321,31 @@ void frmTelecineDetail::btnApply_Click() {
 void frmTelecineDetail::SetSetupGlobals() {
     gbReadOnly = !MayChangeTelecineSetups();
     gsCurrentTelecine = txtTelecine.Text();
+    if (!gbReadOnly) MakingRowsUnderTypedName();
+}
+
+// Rows are about to be made under the typed name. A name that is neither the setup's stored one
+// nor another saved setup's is one of this window's: rows it held before this window first used
+// it belong to no setup and go, so that what the window shows and keeps is its own. A failure is
+// skipped: the window that makes the rows reports its own.
+void frmTelecineDetail::MakingRowsUnderTypedName() {
+    const QString name = txtTelecine.Text();
+    if (name.trimmed().isEmpty() || SameSetupName(name, sStoredName)) return;
+    for (qsizetype i = 0; i < rowsMadeUnder_.size(); ++i)
+        if (SameSetupName(rowsMadeUnder_[i], name)) {
+            rowsMadeUnder_.move(i, rowsMadeUnder_.size() - 1);
+            return;
+        }
+    SkipOnError([&] {
+        if (SetupNameSaved(name)) return;
+        DeleteSetupRows(name);
+        rowsMadeUnder_ << name;
+    });
+}
+
+void frmTelecineDetail::DropRowsMadeUnder() {
+    SkipOnError([&] { DeleteRowsMadeUnder(rowsMadeUnder_); });
+    rowsMadeUnder_.clear();
 }
 
 void frmTelecineDetail::OpenHeadOffsets(const QString& kind) {

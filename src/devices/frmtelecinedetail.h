@@ -56,6 +56,9 @@ public:
     bool bOddDelayOK = false;
     // The setup's name as stored (empty while adding).
     QString sStoredName;
+    // The typed names, not yet saved, that rows were made under from this window, latest last: they
+    // follow the name the window saves and go when it is cancelled.
+    const QStringList& RowsMadeUnder() const { return rowsMadeUnder_; }
 
 private:
     void Form_Load();
@@ -72,8 +75,11 @@ private:
     void OpenHeadOffsets(const QString& kind);
     void btnParameters_Click();
     void SetSetupGlobals();
+    void MakingRowsUnderTypedName();
+    void DropRowsMadeUnder();
 
     frmTelecine& list_;
+    QStringList rowsMadeUnder_;
 };
 
 // The edited setup that the head-offset windows read: the setup window of the open list, nullptr

@@ -8,6 +8,7 @@
 // Names and paths are bound values. Errors reach the caller unless said otherwise.
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace strovel {
@@ -41,15 +42,33 @@ void CopySetupParameters(const QVariant& source, const QString& target);
 // Removes the head-offset rows that belong to no setup (a Null or empty name).
 void DeleteUnnamedHeadOffsets();
 
+// Setup names are told apart without regard to case, as the database's keys are.
+bool SameSetupName(const QString& a, const QString& b);
+
+// Whether a [Telecine Setups] row holds the name.
+bool SetupNameSaved(const QString& name);
+
+// `madeUnder` below: the names the setup window typed and made rows under (a head-offset or
+// parameter window opened, or a type change applied, for a name not yet saved), latest last. Those
+// rows follow the name the window saves; rows under a name that are none of these nor the saved
+// setup's own are leftovers and give way.
+
 // The copies after a setup was added under `newName`, from the list's current setup `current`
-// (Null for an empty list): rows with a Null or empty setup name are removed first, and a table where the
-// new setup has rows already (made while its window was open) is left as it is.
-void CopyRowsForNewSetup(const QVariant& current, const QString& newName);
+// (Null for an empty list): the rows made under the typed names are gathered under the new name
+// (those made under `newName` itself first, then the latest typed name's), leftovers under
+// `newName` go; a table where the new setup then has rows is left so, otherwise rows with a Null or
+// empty setup name are removed and the current setup's rows copied.
+void CopyRowsForNewSetup(const QVariant& current, const QString& newName, const QStringList& madeUnder = {});
 
 // Moves the head-offset and parameter rows of setup `from` to the name `to` (also when the names
-// are equal, rewriting the same rows). Where `to` holds a row of the same key already, that row
-// stays and the one of `from` goes. Run inside the caller's transaction.
-void RenameSetupRows(const QString& from, const QString& to);
+// are equal, rewriting the same rows), with the rows made under the typed names: one row per key,
+// the rows made under `to` itself first, then those of the latest typed name, and `from`'s own
+// fill the keys they lack. Leftovers `to` held before go. Run inside the caller's transaction.
+void RenameSetupRows(const QString& from, const QString& to, const QStringList& madeUnder = {});
+
+// Deletes the rows made under the typed names that no saved setup holds (the setup window was
+// cancelled).
+void DeleteRowsMadeUnder(const QStringList& madeUnder);
 
 // Deletes the head-offset and parameter rows of the setup (its name as stored).
 void DeleteSetupRows(const QString& name);
@@ -66,8 +85,10 @@ struct TelecineSetupFields {
 };
 
 // Stores the setup in one transaction of gwsMain: a new row of `setups` when `add`, else the
-// current row, whose head-offset and parameter rows move to the new name first. A failure rolls
-// everything back, abandons the row edit and raises.
-void StoreTelecineSetup(dao::Recordset& setups, bool add, const TelecineSetupFields& fields);
+// current row, whose head-offset and parameter rows move to the new name first, with those made
+// under `madeUnder` (RenameSetupRows). A failure rolls everything back, abandons the row edit and
+// raises.
+void StoreTelecineSetup(dao::Recordset& setups, bool add, const TelecineSetupFields& fields,
+                        const QStringList& madeUnder = {});
 
 } // namespace strovel

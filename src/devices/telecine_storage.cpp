@@ -9,6 +9,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace strovel {
 
 namespace {
@@ -102,6 +104,30 @@ void CopyRows(const SetupRowsTable& t, const QVariant& source, const QString& ta
     UnstageRows(t, missingOnly);
 }
 
+bool NamedIn(const QStringList& names, const QString& name) {
+    return std::any_of(names.begin(), names.end(), [&](const QString& n) { return SameSetupName(n, name); });
+}
+
+// Gathers rows under the name `to`: first the rows of `to` itself stay unless they are none of the
+// setup window's (leftovers go), then the rows made under the other typed names, latest first, and
+// last those of `from`, each adding only keys `to` lacks. The sources' rows are gone afterwards.
+void GatherRows(const SetupRowsTable& t, const QVariant& from, const QString& to, const QStringList& madeUnder) {
+    const bool toIsOwn = NamedIn(madeUnder, to) || (!from.isNull() && SameSetupName(from.toString(), to));
+    if (!toIsOwn) DeleteRowsOf(t, to);
+    QStringList sources;
+    for (auto it = madeUnder.rbegin(); it != madeUnder.rend(); ++it)
+        if (!SameSetupName(*it, to)) sources << *it;
+    for (const QString& source : sources) {
+        StageRows(t, source, to);
+        DeleteRowsOf(t, source);
+        UnstageRows(t, true);
+    }
+    if (from.isNull()) return;
+    StageRows(t, from, to);
+    DeleteRowsOf(t, from.toString());
+    UnstageRows(t, true);
+}
+
 } // namespace
 
 bool IsSystemDefaultSetup(const QString& name) {
@@ -114,8 +140,9 @@ void CopyHeadOffsets(const QVariant& source, const QString& target, HeadOffsetFi
 
 void CopySetupParameters(const QVariant& source, const QString& target) { CopyRows(kParameters, source, target); }
 
-void CopyRowsForNewSetup(const QVariant& current, const QString& newName) {
+void CopyRowsForNewSetup(const QVariant& current, const QString& newName, const QStringList& madeUnder) {
     for (const SetupRowsTable* t : {&kHeadOffsets, &kParameters}) {
+        GatherRows(*t, QVariant(), newName, madeUnder);
         if (HasRowsOf(*t, newName)) continue;
         DeleteUnnamedRows(*t);
         CopyRows(*t, current, newName);
@@ -124,14 +151,27 @@ void CopyRowsForNewSetup(const QVariant& current, const QString& newName) {
 
 void DeleteUnnamedHeadOffsets() { DeleteUnnamedRows(kHeadOffsets); }
 
-void RenameSetupRows(const QString& from, const QString& to) {
-    // Rows the new name holds already (a head-offset window opened for it before the save made
-    // them) win over the old name's: one row per key.
-    for (const SetupRowsTable* t : {&kHeadOffsets, &kParameters}) {
-        StageRows(*t, from, to);
-        DeleteRowsOf(*t, from);
-        UnstageRows(*t, true);
-    }
+bool SameSetupName(const QString& a, const QString& b) {
+    // Setup names compare without regard to case, as the database's keys do.
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool SetupNameSaved(const QString& name) {
+    dao::Recordset rows = gdbUser.OpenRecordset("SELECT [Name] FROM [Telecine Setups] WHERE [Name] = ?",
+                                                dao::dbOpenSnapshot, dao::dbReadOnly, {name});
+    const bool saved = !rows.Eof();
+    rows.Close();
+    return saved;
+}
+
+void RenameSetupRows(const QString& from, const QString& to, const QStringList& madeUnder) {
+    for (const SetupRowsTable* t : {&kHeadOffsets, &kParameters})
+        GatherRows(*t, from, to, madeUnder);
+}
+
+void DeleteRowsMadeUnder(const QStringList& madeUnder) {
+    for (const QString& name : madeUnder)
+        if (!SetupNameSaved(name)) DeleteSetupRows(name);
 }
 
 void DeleteSetupRows(const QString& name) {
@@ -139,14 +179,15 @@ void DeleteSetupRows(const QString& name) {
     DeleteRowsOf(kParameters, name);
 }
 
-void StoreTelecineSetup(dao::Recordset& setups, bool add, const TelecineSetupFields& fields) {
+void StoreTelecineSetup(dao::Recordset& setups, bool add, const TelecineSetupFields& fields,
+                         const QStringList& madeUnder) {
     const ShownRow shown = RememberRow(gwsMain, setups);
     try {
         gwsMain.BeginTrans();
         if (add) {
             setups.AddNew();
         } else {
-            RenameSetupRows(setups[QStringLiteral("Name")].toString(), fields.name);
+            RenameSetupRows(setups[QStringLiteral("Name")].toString(), fields.name, madeUnder);
             setups.Edit();
         }
         setups.SetField(QStringLiteral("Name"), fields.name);

@@ -42,6 +42,9 @@ AdjustWindow::AdjustWindow(const Shape& shape, const HeadOffsetRow& row)
     Load = [this, cancel = shape.cancelResult] {
         SetTag(cancel); // a window closed any other way counts as cancelled
         CenterOnScreen(*this);
+        // The set-up waits for each command's acknowledge: the windows stay drawn meanwhile, and
+        // nothing the operator does reaches them (this window is not shown before its load ends).
+        const AnswerWaitsPainted painted;
         LoadWindow();
     };
     Activate = [this] {

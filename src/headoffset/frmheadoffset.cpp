@@ -251,8 +251,9 @@ void HeadOffsetTable::Calibrate(CalibrationUse use) {
     if (readOnly_) return;
     if (!KeyKodeLearned(use == CalibrationUse::Learn ? QStringLiteral("learn") : QStringLiteral("set"))) return;
     if (!HasCurrentRow(Rows())) return;
-    // Adjust starts from the stored offset: one the unit cannot take is refused, not sent as another.
-    if (use == CalibrationUse::Adjust && !StoredOffsetFits()) return;
+    // Adjust, and the KeyKode wizard, start from the stored offset: one the unit cannot take is
+    // refused, not sent as another.
+    if ((use == CalibrationUse::Adjust || keyKode_) && !StoredOffsetFits()) return;
     const CalibrationWindow& window =
         keyKode_ ? (use == CalibrationUse::Learn ? gKeyKodeWizard : gKeyKodeAdjust)
                  : (use == CalibrationUse::Learn ? gFilmTCWizard : gFilmTCAdjust);

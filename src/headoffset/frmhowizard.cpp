@@ -6,6 +6,7 @@
 #include "foundation/dblookup.h"
 #include "foundation/footage.h"
 #include "foundation/textutil.h"
+#include "foundation/validation.h"
 #include "headoffset/calibration_commands.h"
 #include "headoffset/calibration_form.h"
 #include "headoffset/head_offset_stats.h"
@@ -103,11 +104,14 @@ frmHOWizard::frmHOWizard(const HeadOffsetRow& row) : WizardWindow(KeyKodeShape()
         const PictureChoice choice = KeyKodeWizardPicture(row_.filmGauge, cmbPerf.ListIndex());
         if (choice.strip != BarcodeStrip::None) imgBarcode(kStep3).SetLeft(PixelsToTwipsX(choice.stripLeft));
     };
+    // A refused reference is corrected in the box; the Next that left it stays on Step 3 so that the
+    // operator sees the corrected text before it is preset.
     medFrameNumber.LostFocus = [this] {
         RunSteps({[this] {
-            medFrameNumber.SetText(ValidateKeyKodeFeetFrames(medFrameNumber.Text(),
-                                                             static_cast<int16_t>(Val(cmbPerf.Text())),
-                                                             miPerfsPerKey, miPerfsPerFrame));
+            const CodeCheck check = CheckFeetFrames(medFrameNumber.Text(), static_cast<int16_t>(Val(cmbPerf.Text())),
+                                                    miPerfsPerKey, miPerfsPerFrame);
+            referenceRefused_ = !check.message.isEmpty();
+            medFrameNumber.SetText(ApplyCodeCheck(check));
         }});
     };
 }
@@ -180,7 +184,7 @@ void frmHOWizard::Poll() {
     miKKError = 126;
     lblKKError.SetCaption(QString());
     lblKKPerf.SetCaption(QString());
-    Label1(7).SetCaption(TextToHex(QString::fromLatin1(reply)));
+    ShowReplyLine(reply);
     lblTelecineStatus.SetCaption(reading.state);
     EnableLearning(reading.reading, reading.reading);
     if (!reading.reading) {
@@ -221,6 +225,10 @@ int frmHOWizard::LearnedOffset() const {
 
 void frmHOWizard::SendOffset() {
     SendKeyKodeHeadOffset(Val(txtHeadOffset.Text()));
+}
+
+bool frmHOWizard::ReferenceAccepted() const {
+    return !referenceRefused_;
 }
 
 std::optional<QString> frmHOWizard::BoxRefusal() const {

@@ -35,6 +35,11 @@ protected:
     int LearnedOffset() const override;
     void SendOffset() override;
     std::optional<QString> BoxRefusal() const override;
+    bool ReferenceAccepted() const override;
+
+private:
+    // The last leaving of the reference box was refused (and its text corrected).
+    bool referenceRefused_ = false;
 };
 
 } // namespace strovel::headoffset

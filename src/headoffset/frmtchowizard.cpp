@@ -166,7 +166,7 @@ void frmTCHOWizard::Poll() {
         ShowSuggestion(false);
         return;
     }
-    Label1(7).SetCaption(TextToHex(QString::fromLatin1(reply)));
+    ShowReplyLine(reply);
     lblTCError.SetCaption(reading.errorText);
     lblTCPhase.SetCaption(reading.perfText);
     if (reading.error == 126 || reading.error == -126) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "devicelink/link_states.h"
 #include "foundation/mousepointer.h"
 #include "foundation/msgdialog.h"
 #include "foundation/textutil.h"
@@ -76,6 +77,9 @@ WizardWindow::WizardWindow(const Shape& shape, const HeadOffsetRow& row)
     Load = [this, cancel = shape.cancelResult] {
         SetTag(cancel); // a window closed any other way counts as cancelled
         CenterOnScreen(*this);
+        // The set-up waits for each command's acknowledge: the windows stay drawn meanwhile, and
+        // nothing the operator does reaches them (this window is not shown before its load ends).
+        const AnswerWaitsPainted painted;
         LoadWindow();
     };
     // The first showing starts at Step 1; focus coming back from the window's own message boxes
@@ -191,8 +195,14 @@ void WizardWindow::ShowNoReply() {
     lblTelecineStatus.SetCaption(kNoReply);
     lblError.SetCaption(QString());
     lblPerf.SetCaption(QString());
+    if (replyLineShown_) Label1(7).SetCaption(QString());
     ShowSuggestion(false);
     btnLearn.SetEnabled(false);
+}
+
+void WizardWindow::ShowReplyLine(const QByteArray& reply) {
+    Label1(7).SetCaption(TextToHex(QString::fromLatin1(reply)));
+    replyLineShown_ = true;
 }
 
 void WizardWindow::EnableLearning(bool enabled, bool box) {

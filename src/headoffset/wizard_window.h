@@ -86,8 +86,11 @@ protected:
     virtual void ShowFilmPictures(bool show);
     // Shows or hides the suggestion labels.
     void ShowSuggestion(bool show);
-    // A poll got no reply: the readings give way to "No reply", and Learn waits for the next reading.
+    // A poll got no reply: the readings and the reply's hexadecimal line give way to "No reply", and
+    // Learn waits for the next reading.
     void ShowNoReply();
+    // Shows a reply in hexadecimal on Step 4, in place of its last text.
+    void ShowReplyLine(const QByteArray& reply);
     // Enables or disables Learn and the arrows (and, in the KeyKode wizard, the offset box).
     void EnableLearning(bool enabled, bool box);
     // The number of the offset box, rounded to a whole 16-bit number (0 when it does not fit).
@@ -101,6 +104,8 @@ private:
     void StoppedCheck();
     void Learn();
     bool shown_ = false;
+    // Step 4's last text shows a reply's hexadecimal line.
+    bool replyLineShown_ = false;
 };
 
 } // namespace strovel::headoffset

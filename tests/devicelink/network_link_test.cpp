@@ -102,3 +102,46 @@ TEST_F(NetworkLinkTest, StreamArrivesAsPackets) {
     EXPECT_EQ(gaBroadcast.at(BroadcastPacket::kChecksum), 0);
     EXPECT_EQ(gaBroadcast.toByteArray().left(52), unit.serialPacket().left(52));
 }
+
+// A window that serves the answer waits lets its events run inside them also on a network unit, yet
+// the socket's receive handler never takes the acknowledge or the reply: they are the senders'. A
+// serve that ends the wait ends it at once, after one send and without the time-out box.
+TEST_F(NetworkLinkTest, ServedAnswerWaitsKeepTheReceiveHandlerOffTheSocket) {
+    UdpSocket& socket = host->sockets[0];
+    int taken = 0;
+    QObject handler; // its end disconnects the handler
+    QObject::connect(&socket, &UdpSocket::received, &handler, [&] {
+        QByteArray datagram;
+        while (socket.read(datagram))
+            ++taken;
+    });
+    int served = 0;
+    {
+        const AnswerWaitsServed serving([&] {
+            ++served;
+            PumpEvents();
+            return false;
+        });
+        EXPECT_TRUE(Send(kCharGenWindowsOn));
+        unit.setVideoStandard(0x47);
+        EXPECT_EQ(SendMessageWaitForReply(BuildMessage(15, 0, 0x34, {}), kSenseVideoStandard.name()),
+                  QByteArray(1, '\x47'));
+    }
+    EXPECT_GT(served, 0);
+    EXPECT_EQ(taken, 0);
+
+    unit.setAnswer(UnitEmulator::Answer::Silent);
+    giAckTimeout = 3000;
+    {
+        const AnswerWaitsServed cancelled([] {
+            PumpEvents();
+            return true;
+        });
+        EXPECT_FALSE(Send(kPresetKKPlayWindow));
+        EXPECT_TRUE(SendMessageWaitForReply(BuildMessage(15, 0, 0x34, {}), kSenseVideoStandard.name()).isEmpty());
+    }
+    ASSERT_TRUE(unit.waitForCommands(4, 2000));
+    EXPECT_EQ(unit.commandCount(0x44), 1);
+    EXPECT_EQ(unit.commandCount(0x34), 2);
+    EXPECT_TRUE(prompts.asked().empty());
+}

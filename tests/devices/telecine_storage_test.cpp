@@ -58,12 +58,20 @@ TEST_F(TelecineStorageTest, AddToAnEmptyListTakesEveryTemplateOnceUnderTheNewNam
     EXPECT_EQ(Parameters("B"), QStringList({"1/3 Film Timebase Trim - 3:2=0", "5/12 Frame Pulse Delay=0"}));
 }
 
+// Rows the setup window made under the new name are kept; rows a new name held before, which no
+// saved setup owns, give way to the copy.
 TEST_F(TelecineStorageTest, TablesTheNewSetupHasRowsInAlreadyAreLeftAlone) {
     AddSetup("A");
     SetParameter("B", 9, 9, 99);
-    CopyRowsForNewSetup(QString("A"), "B");
+    CopyRowsForNewSetup(QString("A"), "B", {"B"});
     EXPECT_EQ(HeadOffsets("B"), HeadOffsets("A"));
     EXPECT_EQ(Parameters("B"), QStringList({"9/9 Own=99"}));
+
+    SetParameter("C", 9, 9, 99);
+    CopyHeadOffsets(QVariant(), "C");
+    CopyRowsForNewSetup(QString("A"), "C");
+    EXPECT_EQ(HeadOffsets("C"), HeadOffsets("A"));
+    EXPECT_EQ(Parameters("C"), Parameters("A"));
 }
 
 TEST_F(TelecineStorageTest, RenameMovesEveryRowAndAnUnchangedNameKeepsThem) {
@@ -86,8 +94,9 @@ TEST_F(TelecineStorageTest, RenameMovesEveryRowAndAnUnchangedNameKeepsThem) {
               QStringList({"C's|Renamed|Line Array|8 Pulses per Frame|No Frame Pulse|5|6"}));
 }
 
-// A head-offset window opened for the new name before the save made that name's rows (and a type
-// change its parameters): the rename keeps them and adds none of the old name's over them.
+// A head-offset window opened from the setup window for the new name before the save made that
+// name's rows (and a type change its parameters): the rename keeps them and adds none of the old
+// name's over them.
 TEST_F(TelecineStorageTest, RenameKeepsTheRowsTheNewNameHoldsOnePerKey) {
     AddSetup("Alpha");
     const qsizetype offsets = HeadOffsets("Alpha").size();
@@ -98,7 +107,8 @@ TEST_F(TelecineStorageTest, RenameKeepsTheRowsTheNewNameHoldsOnePerKey) {
     dao::Recordset setups = gdbUser.OpenRecordset("SELECT * FROM [Telecine Setups] WHERE [Name] = 'Alpha'",
                                                   dao::dbOpenDynaset);
 
-    StoreTelecineSetup(setups, false, {"Gamma", "", "Generic", "2 Pulses per Frame", "No Frame Pulse", "3", "4"});
+    StoreTelecineSetup(setups, false, {"Gamma", "", "Generic", "2 Pulses per Frame", "No Frame Pulse", "3", "4"},
+                       {"Gamma"});
 
     EXPECT_EQ(HeadOffsets("Gamma").size(), offsets);
     EXPECT_EQ(Rows(gdbUser, "SELECT [Video Standard], [Film Gauge], [Film Rate] FROM [Head Offsets] WHERE "

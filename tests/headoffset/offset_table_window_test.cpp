@@ -4,6 +4,7 @@
 #include "table_fixture.h"
 
 #include "devicelink/link_state.h"
+#include "headoffset/calibration_install.h"
 #include "support/pump_until.h"
 #include "support/window_driver.h"
 
@@ -187,14 +188,18 @@ TEST_F(OffsetTableWindowTest, LearnAndAdjustStoreTheCalibrationWindowsResultsByT
 }
 
 // The KeyKode column takes 0 to 7000, as Learn and Adjust do; a stored offset outside that range
-// (from an older database) is refused by Test and Adjust rather than sent as another value.
+// (from an older database) is refused by Test, Adjust and Learn rather than sent as another value.
 TEST_F(OffsetTableWindowTest, AKeyKodeOffsetOutsideItsRangeIsRefusedAndNeverSentAsAnother) {
     StartUnit(1024);
     gbVideo525 = true;
     const QString range = "The KeyKode head offset must be a whole number from 0 to 7000.";
-    int adjusted = 0;
+    int adjusted = 0, learned = 0;
     gKeyKodeAdjust = [&](controls::Form&, const HeadOffsetRow&, FilmTCKind) {
         ++adjusted;
+        return QString("-1");
+    };
+    gKeyKodeWizard = [&](controls::Form&, const HeadOffsetRow&, FilmTCKind) {
+        ++learned;
         return QString("-1");
     };
     InTable(kSetup, "KeyKode", [&](HeadOffsetTable& t) {
@@ -213,7 +218,7 @@ TEST_F(OffsetTableWindowTest, AKeyKodeOffsetOutsideItsRangeIsRefusedAndNeverSent
     });
     EXPECT_EQ(Stored(kSetup, "525i/60", "FG354P", "FR3060I", "KeyKode Offset").toInt(), 7000);
 
-    for (const int stored : {-5, 70000}) {
+    for (const int stored : {-5, 9000, 70000}) {
         SCOPED_TRACE(stored);
         gdbUser.Execute("UPDATE [Head Offsets] SET [KeyKode Offset] = ? WHERE [Telecine] = ? AND [Film Gauge] = "
                         "'FG354P'",
@@ -225,11 +230,14 @@ TEST_F(OffsetTableWindowTest, AKeyKodeOffsetOutsideItsRangeIsRefusedAndNeverSent
             EXPECT_TRUE(t.btnTest.UserClick());
             prompts.answerMsgDialog("OK", range);
             EXPECT_TRUE(t.btnAdjust.UserClick());
+            prompts.answerMsgDialog("OK", range);
+            EXPECT_TRUE(t.btnLearn.UserClick());
             EXPECT_TRUE(unit.commands().empty()) << Received().join(' ').toStdString();
             EXPECT_TRUE(t.btnCancel.UserClick());
         });
     }
     EXPECT_EQ(adjusted, 0);
+    EXPECT_EQ(learned, 0);
     EXPECT_EQ(prompts.unanswered(), 0u);
 }
 
@@ -399,6 +407,40 @@ TEST_F(OffsetTableWindowTest, TheSetUpOfTestKeepsTheWindowsDrawnWhileTheUnitIsSi
     });
     EXPECT_TRUE(testWindowOpened);
     EXPECT_TRUE(servedDuringSetUp);
+    EXPECT_EQ(prompts.unanswered(), 0u);
+}
+
+// Adjust's and Learn's set-ups run while their windows load, before they are shown: to a unit that
+// has stopped answering the windows under them are drawn meanwhile all the same.
+TEST_F(OffsetTableWindowTest, TheSetUpsOfAdjustAndLearnKeepTheWindowsDrawnWhileTheUnitIsSilent) {
+    InstallCalibrationWindows();
+    StartUnit(1024);
+    gbVideo525 = true;
+    giAckTimeout = 40;
+    const struct {
+        controls::CommandButton HeadOffsetTable::*button;
+        const char* window;
+    } cases[] = {{&HeadOffsetTable::btnAdjust, "frmHOAdjust"}, {&HeadOffsetTable::btnLearn, "frmHOWizard"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        bool opened = false;
+        bool servedDuringSetUp = false;
+        QObject receiver;
+        InTable(kSetup, "KeyKode", [&](HeadOffsetTable& t) {
+            SelectGauge(t, "FG354P");
+            unit.setFault(UnitEmulator::Answer::Silent, 1);
+            QTimer::singleShot(0, &receiver, [&] { servedDuringSetUp = !opened; });
+            prompts.answerWindow(c.window, [&](ModalWindow&) {
+                opened = true;
+                return 0;
+            });
+            EXPECT_TRUE((t.*c.button).UserClick());
+            EXPECT_TRUE(t.btnCancel.UserClick());
+        });
+        unit.clearFault();
+        EXPECT_TRUE(opened);
+        EXPECT_TRUE(servedDuringSetUp);
+    }
     EXPECT_EQ(prompts.unanswered(), 0u);
 }
 

@@ -247,6 +247,7 @@ TEST_F(WizardTest, APollWithoutAReplyShowsNoReplyAndDisablesLearn) {
         f.Poll();
         ASSERT_TRUE(f.btnLearn.Enabled());
         ASSERT_TRUE(f.lblAdjustby.Visible());
+        ASSERT_EQ(f.Label1(7).Caption(), "00 01 01 00 00 05 00 01 26");
         // The link tells of the first time-out only.
         prompts.answerMsgDialog("OK", "(Sense Head Offset Stats) message has timed out");
         f.Poll();
@@ -256,6 +257,7 @@ TEST_F(WizardTest, APollWithoutAReplyShowsNoReplyAndDisablesLearn) {
         EXPECT_FALSE(f.lblAdjustby.Visible());
         EXPECT_FALSE(f.btnLearn.Enabled());
         EXPECT_EQ(f.miKKError, 126);
+        EXPECT_EQ(f.Label1(7).Caption(), "") << "the last reply's line goes with its readings";
         f.UnloadForm();
     }
     {
@@ -264,9 +266,11 @@ TEST_F(WizardTest, APollWithoutAReplyShowsNoReplyAndDisablesLearn) {
         unit.setHeadOffsetReplies(0x3A, {Reading(1, 20), std::nullopt});
         f.Poll();
         ASSERT_TRUE(f.btnLearn.Enabled());
+        ASSERT_FALSE(f.Label1(7).Caption().isEmpty());
         f.Poll();
         EXPECT_EQ(f.lblTelecineStatus.Caption(), "No reply");
         EXPECT_EQ(f.lblTCError.Caption(), "");
+        EXPECT_EQ(f.Label1(7).Caption(), "");
         EXPECT_FALSE(f.lblAdjustby.Visible());
         EXPECT_FALSE(f.btnLearn.Enabled());
         f.UnloadForm();
@@ -297,6 +301,31 @@ TEST_F(WizardTest, FilmTCNextStaysOnStep3WhileTheReferenceIsRefused) {
     w.type("15412200").click("btnNext");
     EXPECT_EQ(f.tabWizard.Tab(), kStep4);
     EXPECT_EQ(Received(0, 2), (QStringList{"A7:2200224115", "3A:"}));
+    f.btnCancel.UserClick();
+    f.UnloadForm();
+}
+
+// A KeyKode reference frame the check refused on leaving the box is corrected there, and the Next
+// that left it stays on Step 3 with the corrected text selected: nothing is preset until the
+// operator has seen it.
+TEST_F(WizardTest, KeyKodeNextStaysOnStep3WhileTheReferenceIsRefused) {
+    OnScreen screen;
+    frmHOWizard f(Row(3000));
+    f.LoadForm();
+    WindowDriver w(f);
+    f.tabWizard.SetTab(kStep3);
+    unit.clearCommands();
+    unit.setHeadOffsetReplies(0x38, {Reading(0, 0)});
+    prompts.answerMsgDialog("OK", "Maximum frames can only be 15.");
+    w.click("medFrameNumber").type("012399").alt('N');
+    EXPECT_EQ(prompts.unanswered(), 0u);
+    EXPECT_EQ(f.tabWizard.Tab(), kStep3);
+    EXPECT_EQ(unit.commandCount(0xA5), 0);
+    EXPECT_EQ(w.focused(), "medFrameNumber");
+    EXPECT_EQ(w.selectedText("medFrameNumber"), "0123+00");
+    w.type("012315").alt('N');
+    EXPECT_EQ(f.tabWizard.Tab(), kStep4);
+    EXPECT_TRUE(Received(0, 1).value(0).startsWith("A5:152301")) << Received(0, 1).join(' ').toStdString();
     f.btnCancel.UserClick();
     f.UnloadForm();
 }
