@@ -415,8 +415,9 @@ TEST_F(TimeEditTest, AMissingStoredVideoCodeIsReportedAndStaysMissing) {
               {"Footage", "00006+00"}});
     opening = {{"OK", "The event's Video TC Out is missing."}};
     EditCodesOnScreen(
-        [](test::WindowDriver& w, frmTimeEdit&) {
+        [](test::WindowDriver& w, frmTimeEdit& t) {
             EXPECT_EQ(w.text("medVideoOut"), "  :  :  :  ");
+            EXPECT_EQ(t.lblVTDuration.Caption(), "00:00:00:00") << "no length without an Out";
             w.click("btnOK");
         },
         [](frmEventDetail& e) { EXPECT_EQ(e.lblVideoOut.Caption(), ""); }, true);
