@@ -106,6 +106,12 @@ void RecalcTimeRow(TimeCodeRow& row) {
 }
 
 void RecalcTimeLength(TimeCodeRow& row) {
+    // A row without both its codes has no length.
+    if (!HasCodes(row)) {
+        row.frames = 0;
+        row.duration = QStringLiteral("00:00:00:00");
+        return;
+    }
     FrameCount length = row.framesOut - row.framesIn;
     row.frames = WrapFrames(length, row.rate, row.drop);
     row.duration = TimeCodeDuration(row.in, row.out, row.rate, row.drop);

@@ -342,14 +342,14 @@ void frmTimeCode::btnOK_Click() {
     changed.audioBits = medU3.Text() != sAudioUBLoaded;
     changed.keyKode = medKK.Text() != sKeyKodeLoaded || txtKKPrefix.Text() != sKKPrefixLoaded || bKKPerfChanged;
     changed.ink = medInk.Text() != sInkLoaded || txtInkPrefix.Text() != sInkPrefixLoaded || bInkPerfChanged;
-    if (changed.keyKode) {
+    // Within a changed film code too, only the part the operator typed is checked: feet+frames left as read
+    // from the unit go out as read beside a new prefix or perf.
+    if (medKK.Text() != sKeyKodeLoaded)
         step([&] { medKK.SetText(ValidateKeyKodeFeetFrames(medKK.Text(), iKKPerf, giPerfsPerKey, giPerfsPerFrame)); });
-        step([&] { txtKKPrefix.SetText(PadKeyKodePrefix(txtKKPrefix.Text())); });
-    }
-    if (changed.ink) {
+    if (txtKKPrefix.Text() != sKKPrefixLoaded) step([&] { txtKKPrefix.SetText(PadKeyKodePrefix(txtKKPrefix.Text())); });
+    if (medInk.Text() != sInkLoaded)
         step([&] { medInk.SetText(ValidateInkFeetFrames(medInk.Text(), iInkPerf, giPerfsPerFoot, giPerfsPerFrame)); });
-        step([&] { txtInkPrefix.SetText(PadInkPrefix(txtInkPrefix.Text())); });
-    }
+    if (txtInkPrefix.Text() != sInkPrefixLoaded) step([&] { txtInkPrefix.SetText(PadInkPrefix(txtInkPrefix.Text())); });
     if (changed.videoBits) step([&] { medU1.SetText(ValidateUserBits(medU1.Text())); });
     if (changed.audioBits) step([&] { medU3.SetText(ValidateUserBits(medU3.Text())); });
     step([&] { WriteTimeBar(changed); });

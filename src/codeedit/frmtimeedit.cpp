@@ -393,11 +393,13 @@ void frmTimeEdit::LoadEventCodes() {
                 p->box = QStringLiteral("0000+00");
     // A stored code the checks refuse is reported and leaves its box as it was; a code not stored is none.
     std::vector<controls::MaskEdBox*> refused;
-    auto loadTime = [&](TimeCodeRow& row, const controls::Label& label, QString& box, controls::MaskEdBox& shown,
-                        const char* name) {
+    // `inUse`: the row is on; `video`: the row every event holds.
+    auto loadTime = [&](TimeCodeRow& row, const controls::Label& label, const controls::Label& other, bool inUse,
+                        bool video, QString& box, controls::MaskEdBox& shown, const char* name) {
         const QString stored = label.Caption();
         QString checked;
-        if (StoredCodeFits(stored, kTimeMask, name)) {
+        if (!(inUse && StoredCodeMissing(stored, other.Caption(), video, name)) &&
+            StoredCodeFits(stored, kTimeMask, name)) {
             const CodeCheck check = CheckTimeCode(stored, row.rate, row.drop);
             if (!check.message.isEmpty())
                 openingNotices_.push_back({check.message, giDATA_VALIDATION_FLAGS, QString::fromLatin1(gsDATA_VALIDATION_TITLE)});
@@ -408,14 +410,15 @@ void frmTimeEdit::LoadEventCodes() {
         else
             box = checked;
     };
-    loadTime(m_.video, e.lblVideoIn, m_.video.in, medVideoIn, "Video TC In");
-    loadTime(m_.video, e.lblVideoOut, m_.video.out, medVideoOut, "Video TC Out");
-    loadTime(m_.audio, e.lblAudioIn, m_.audio.in, medAudioIn, "Audio TC In");
-    loadTime(m_.audio, e.lblAudioOut, m_.audio.out, medAudioOut, "Audio TC Out");
-    auto loadFilm = [&](bool ink, bool out, const controls::Label& label, const char* name) {
+    loadTime(m_.video, e.lblVideoIn, e.lblVideoOut, true, true, m_.video.in, medVideoIn, "Video TC In");
+    loadTime(m_.video, e.lblVideoOut, e.lblVideoIn, true, true, m_.video.out, medVideoOut, "Video TC Out");
+    loadTime(m_.audio, e.lblAudioIn, e.lblAudioOut, m_.audioEnabled, false, m_.audio.in, medAudioIn, "Audio TC In");
+    loadTime(m_.audio, e.lblAudioOut, e.lblAudioIn, m_.audioEnabled, false, m_.audio.out, medAudioOut, "Audio TC Out");
+    auto loadFilm = [&](bool ink, bool out, const controls::Label& label, const controls::Label& other,
+                        const char* name) {
         FilmPoint& p = m_.filmRow(ink).point(out);
         const QString stored = label.Caption();
-        if (!StoredCodeFits(stored, kFilmMask, name)) {
+        if (StoredCodeMissing(stored, other.Caption(), false, name) || !StoredCodeFits(stored, kFilmMask, name)) {
             // The box holds no code, as a refused time code's box does.
             p.box = QString(kFilmMask).replace(QLatin1Char('#'), QLatin1Char(' '));
             refused.push_back(Film(ink).box[out]);
@@ -430,14 +433,14 @@ void frmTimeEdit::LoadEventCodes() {
         }
     };
     if (m_.kkEnabled) {
-        loadFilm(false, false, e.lblKKIn, "KeyKode In");
-        loadFilm(false, true, e.lblKKOut, "KeyKode Out");
+        loadFilm(false, false, e.lblKKIn, e.lblKKOut, "KeyKode In");
+        loadFilm(false, true, e.lblKKOut, e.lblKKIn, "KeyKode Out");
         m_.kk.in.prefix = PadKeyKodePrefix(e.lblKKInPrefix.Caption());
         m_.kk.out.prefix = PadKeyKodePrefix(e.lblKKOutPrefix.Caption());
     }
     if (m_.inkEnabled) {
-        loadFilm(true, false, e.lblInkIn, "Ink In");
-        loadFilm(true, true, e.lblInkOut, "Ink Out");
+        loadFilm(true, false, e.lblInkIn, e.lblInkOut, "Ink In");
+        loadFilm(true, true, e.lblInkOut, e.lblInkIn, "Ink Out");
         m_.ink.in.prefix = PadInkPrefix(e.lblInkInPrefix.Caption());
         m_.ink.out.prefix = PadInkPrefix(e.lblInkOutPrefix.Caption());
         m_.ink.in.lead = QStringLiteral("1");
@@ -474,6 +477,17 @@ bool frmTimeEdit::StoredCodeFits(const QString& stored, const QString& mask, con
         {QStringLiteral("The event's %1 \"%2\" is not a valid code.").arg(QString::fromLatin1(name), stored),
          vbExclamation, QString::fromLatin1(gsDATA_VALIDATION_TITLE)});
     return false;
+}
+
+// A code of a row in use that the event lacks (an older or damaged file) while its partner is stored, or a
+// video code, which every event holds, is missing: it is reported and left out as a refused one is, so that
+// nothing is compared with or calculated from it, and the event keeps it missing. A new event's codes, and a row
+// the operator turns on for an event without any of its codes, start at zero.
+bool frmTimeEdit::StoredCodeMissing(const QString& stored, const QString& partner, bool video, const char* name) {
+    if (gbAddNew || !stored.isEmpty() || !(video || !partner.isEmpty())) return false;
+    openingNotices_.push_back({QStringLiteral("The event's %1 is missing.").arg(QString::fromLatin1(name)),
+                               vbExclamation, QString::fromLatin1(gsDATA_VALIDATION_TITLE)});
+    return true;
 }
 
 // The window is drawn by the time it is first activated: what loading found is told over it.

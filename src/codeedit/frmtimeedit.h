@@ -114,6 +114,7 @@ private:
     void Form_Load();
     void LoadEventCodes();
     bool StoredCodeFits(const QString& stored, const QString& mask, const char* name);
+    bool StoredCodeMissing(const QString& stored, const QString& partner, bool video, const char* name);
     void SaveEventCodes();
     void Form_Activate();
     // The model's validation on what the boxes hold; its corrections are shown.

@@ -152,6 +152,8 @@ void frmEventDetail::Form_Load() {
         } else {
             SetCaption(QStringLiteral("Edit Event"));
             LoadEvent();
+            for (const controls::Label* heading : {&lblAudio, &lblKeyKode, &lblInk})
+                if (!heading->Enabled()) untouchedOff_.insert(heading);
             const bool film = lblKeyKode.Enabled() || lblInk.Enabled();
             cmbFilmRate.SetEnabled(film);
             cmbFilmGauge.SetEnabled(film);
@@ -268,7 +270,14 @@ void frmEventDetail::ClearEventFields() {
         SkipOnError([&] { chkATrack(i).SetValue(controls::vbUnchecked); });
 }
 
+bool frmEventDetail::KeepsStoredCodes(const controls::Label& heading) const {
+    return untouchedOff_.count(&heading) && !heading.Enabled();
+}
+
 void frmEventDetail::ActivateCodeLabels() {
+    // A column turned on (by a roll box or the code editor) stores what it holds from then on.
+    for (const controls::Label* heading : {&lblAudio, &lblKeyKode, &lblInk})
+        if (heading->Enabled()) untouchedOff_.erase(heading);
     for (controls::Label* l : {&lblAudioIn, &lblAudioOut})
         l->SetEnabled(lblAudio.Enabled());
     for (controls::Label* l : {&lblKKInPrefix, &lblKKIn, &lblKKOutPrefix, &lblKKOut})
@@ -381,6 +390,8 @@ void frmEventDetail::btnOK_Click() {
                 }
                 lblInk.SetEnabled(false);
                 lblKeyKode.SetEnabled(false);
+                untouchedOff_.erase(&lblInk);
+                untouchedOff_.erase(&lblKeyKode);
             }
         }
         if (sound == QLatin1String("MOS") && (gbAddNew || storedSound != QLatin1String("MOS"))) {
@@ -394,6 +405,7 @@ void frmEventDetail::btnOK_Click() {
                 return;
             }
             lblAudio.SetEnabled(false);
+            untouchedOff_.erase(&lblAudio);
         }
         if (cmbFilmRate.Text() != sOldFilmRate || cmbFilmGauge.Text() != sOldFilmGauge) {
             const int answer =

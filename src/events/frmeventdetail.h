@@ -5,8 +5,9 @@
 
 #include <QString>
 #include <array>
-#include <map>
 #include <cstdint>
+#include <map>
+#include <set>
 
 namespace strovel {
 
@@ -93,6 +94,9 @@ public:
     void SetAudioTracks(const QString& tracks);
     // Refreshes the enabled state of the code labels from their headings.
     void ActivateCodeLabels();
+    // Whether the save leaves a code column (its heading) as stored: the event opened with it off, as it lacks
+    // one of its codes, and the operator has neither turned it on since nor confirmed deleting its codes.
+    bool KeepsStoredCodes(const controls::Label& heading) const;
 
 private:
     // The group of a text box by its index (nullptr: the dialog itself).
@@ -115,6 +119,7 @@ private:
     frmEvents& log_;
     bool bTimerWasEnabled = false;
     std::map<int, controls::Control*> captionHome_;
+    std::set<const controls::Label*> untouchedOff_; // the code columns KeepsStoredCodes keeps
 };
 
 } // namespace strovel

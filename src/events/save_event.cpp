@@ -28,6 +28,12 @@ QString PerfText(int16_t perf) {
     return perf > 0 ? QString::number(perf) : QString();
 }
 
+// A code label that holds nothing stands for a code the event does not have: it is stored as Null.
+QVariant CodeValue(const controls::Label& label) {
+    const QString caption = label.Caption();
+    return caption.isEmpty() ? QVariant() : QVariant(caption);
+}
+
 QString TracksText(frmEventDetail& editor) {
     QString text;
     for (int i = 1; i <= 4; ++i)
@@ -78,7 +84,8 @@ bool frmEvents::SaveSingle(bool add) {
         }
         auto text = [&](int index) { return ed.txtField(index).Text(); };
         rs.SetField(QStringLiteral("Event Number"), EventNumber(text(0)));
-        rs.SetField(QStringLiteral("Load"), Val(text(2)));
+        // An empty load box stores none, as the event held none.
+        rs.SetField(QStringLiteral("Load"), text(2).trimmed().isEmpty() ? QVariant() : QVariant(Val(text(2))));
         const std::pair<const char*, int> texts[] = {
             {"Scene", 4},       {"Take", 5},      {"Slate", 6},        {"Scene Description", 8}, {"Sound Roll", 9},
             {"Daily Roll", 10}, {"Lab Roll", 11}, {"Camera Roll", 12}, {"Comments", 13}};
@@ -90,32 +97,41 @@ bool frmEvents::SaveSingle(bool add) {
         rs.SetField(QStringLiteral("Audio Tracks"), TracksText(ed));
         rs.SetField(QStringLiteral("VT Roll"), ed.cmbField(2).Text());
         const bool encoderCaptures = IsCaptureDevice(0);
-        rs.SetField(QStringLiteral("Film Rate"),
-                    ed.cmbFilmRate.Enabled() && encoderCaptures ? ed.cmbFilmRate.Text() : QString());
-        rs.SetField(QStringLiteral("Film Gauge"), ed.lblKeyKode.Enabled() || ed.lblInk.Enabled() || encoderCaptures
-                                                      ? ed.cmbFilmGauge.Text()
-                                                      : QString());
-        rs.SetField(QStringLiteral("Video TC In"), ed.lblVideoIn.Caption());
-        rs.SetField(QStringLiteral("Video TC Out"), ed.lblVideoOut.Caption());
+        // Film codes kept as stored keep the film rate and gauge they were read with.
+        if (!(ed.KeepsStoredCodes(ed.lblKeyKode) && ed.KeepsStoredCodes(ed.lblInk))) {
+            rs.SetField(QStringLiteral("Film Rate"),
+                        ed.cmbFilmRate.Enabled() && encoderCaptures ? ed.cmbFilmRate.Text() : QString());
+            rs.SetField(QStringLiteral("Film Gauge"), ed.lblKeyKode.Enabled() || ed.lblInk.Enabled() || encoderCaptures
+                                                          ? ed.cmbFilmGauge.Text()
+                                                          : QString());
+        }
+        rs.SetField(QStringLiteral("Video TC In"), CodeValue(ed.lblVideoIn));
+        rs.SetField(QStringLiteral("Video TC Out"), CodeValue(ed.lblVideoOut));
         rs.SetField(QStringLiteral("Video TC Drop"), ed.bVideoDropFrame);
-        const bool kk = ed.lblKeyKode.Enabled();
-        rs.SetField(QStringLiteral("KeyKode In Prefix"), kk ? QVariant(ed.lblKKInPrefix.Caption()) : QVariant());
-        rs.SetField(QStringLiteral("KeyKode In"), kk ? QVariant(ed.lblKKIn.Caption()) : QVariant());
-        rs.SetField(QStringLiteral("KeyKode Out Prefix"), kk ? QVariant(ed.lblKKOutPrefix.Caption()) : QVariant());
-        rs.SetField(QStringLiteral("KeyKode out"), kk ? QVariant(ed.lblKKOut.Caption()) : QVariant());
-        rs.SetField(QStringLiteral("Perf In"), kk ? QVariant(PerfText(ed.iKKPerfIn)) : QVariant());
-        rs.SetField(QStringLiteral("Perf Out"), kk ? QVariant(PerfText(ed.iKKPerfOut)) : QVariant());
-        const bool ink = ed.lblInk.Enabled();
-        rs.SetField(QStringLiteral("Ink Prefix In"), ink ? QVariant(ed.lblInkInPrefix.Caption()) : QVariant());
-        rs.SetField(QStringLiteral("Ink In"), ink ? QVariant(ed.lblInkIn.Caption()) : QVariant());
-        rs.SetField(QStringLiteral("Ink Prefix Out"), ink ? QVariant(ed.lblInkOutPrefix.Caption()) : QVariant());
-        rs.SetField(QStringLiteral("Ink out"), ink ? QVariant(ed.lblInkOut.Caption()) : QVariant());
-        rs.SetField(QStringLiteral("Ink Perf In"), ink ? QVariant(PerfText(ed.iInkPerfIn)) : QVariant());
-        rs.SetField(QStringLiteral("Ink Perf Out"), ink ? QVariant(PerfText(ed.iInkPerfOut)) : QVariant());
-        const bool audio = ed.lblAudio.Enabled();
-        rs.SetField(QStringLiteral("audio tc In"), audio ? QVariant(ed.lblAudioIn.Caption()) : QVariant());
-        rs.SetField(QStringLiteral("audio tc out"), audio ? QVariant(ed.lblAudioOut.Caption()) : QVariant());
-        rs.SetField(QStringLiteral("Audio TC Drop"), audio ? QVariant(ed.bAudioDropFrame) : QVariant());
+        // A column on stores its codes, one turned off its Null; one the event opened without and the operator
+        // left alone keeps what is stored.
+        auto codes = [&](const controls::Label& heading,
+                         std::initializer_list<std::pair<const char*, QVariant>> fields) {
+            if (ed.KeepsStoredCodes(heading)) return;
+            const bool on = heading.Enabled();
+            for (const auto& [field, value] : fields)
+                rs.SetField(QString::fromLatin1(field), on ? value : QVariant());
+        };
+        codes(ed.lblKeyKode, {{"KeyKode In Prefix", CodeValue(ed.lblKKInPrefix)},
+                              {"KeyKode In", CodeValue(ed.lblKKIn)},
+                              {"KeyKode Out Prefix", CodeValue(ed.lblKKOutPrefix)},
+                              {"KeyKode out", CodeValue(ed.lblKKOut)},
+                              {"Perf In", PerfText(ed.iKKPerfIn)},
+                              {"Perf Out", PerfText(ed.iKKPerfOut)}});
+        codes(ed.lblInk, {{"Ink Prefix In", CodeValue(ed.lblInkInPrefix)},
+                          {"Ink In", CodeValue(ed.lblInkIn)},
+                          {"Ink Prefix Out", CodeValue(ed.lblInkOutPrefix)},
+                          {"Ink out", CodeValue(ed.lblInkOut)},
+                          {"Ink Perf In", PerfText(ed.iInkPerfIn)},
+                          {"Ink Perf Out", PerfText(ed.iInkPerfOut)}});
+        codes(ed.lblAudio, {{"audio tc In", CodeValue(ed.lblAudioIn)},
+                            {"audio tc out", CodeValue(ed.lblAudioOut)},
+                            {"Audio TC Drop", ed.bAudioDropFrame}});
         const bool wild = text(12).toUpper() == QLatin1String("WILD");
         rs.SetField(QStringLiteral("ABS Frames In"), wild ? QVariant() : QVariant(ed.lABSFramesIn));
         rs.SetField(QStringLiteral("ABS Frames Out"), wild ? QVariant() : QVariant(ed.lABSFramesOut));
@@ -130,10 +146,13 @@ bool frmEvents::SaveSingle(bool add) {
 
         const int16_t rate = CurrentEventConfiguration(giCurrentDevice).videoFrameRate;
         const bool drop = ed.bVideoDropFrame;
-        // The duration is the difference of two valid codes; beside a malformed one (a damaged or older
-        // file) the stored duration and frame count stay as they were.
+        // The duration is the difference of two valid codes; beside a malformed or missing one (a damaged or
+        // older file) the stored duration and frame count stay as they were.
         const QString in = ed.lblVideoIn.Caption(), out = ed.lblVideoOut.Caption();
-        if (!CheckTimeCode(in, rate, drop).value.isEmpty() && !CheckTimeCode(out, rate, drop).value.isEmpty()) {
+        auto valid = [&](const QString& code) {
+            return !code.isEmpty() && !CheckTimeCode(code, rate, drop).value.isEmpty();
+        };
+        if (valid(in) && valid(out)) {
             const QString duration = TimeCodeDuration(in, out, rate, drop);
             rs.SetField(QStringLiteral("Video Duration"), duration);
             rs.SetField(QStringLiteral("Video Frames"), TimeCodeToFrames(duration, rate, drop));

@@ -201,6 +201,28 @@ TEST_F(SetCodesTest, FieldsLeftAsOpenedAreNeitherCheckedNorSent) {
     EXPECT_EQ(w.lblU1(0).Caption(), "12");
 }
 
+// Before a configuration has told the program the gauge (it takes 4 perfs a frame), a new prefix or perf
+// alone sends the frames as read from a 3-perf unit: they are neither checked nor zeroed.
+TEST_F(SetCodesTest, FramesLeftAsReadGoWithANewPrefixOrPerf) {
+    const std::pair<std::function<void(test::WindowDriver&)>, const char*> cases[] = {
+        {[](test::WindowDriver& d) { d.click("txtKKPrefix").key(Qt::Key_End).key(Qt::Key_Backspace).type("5"); },
+         "1,5,A5: 37 15 57 35 12 23 00 02"},
+        {[](test::WindowDriver& d) { d.click("optKKPerf_1"); }, "1,5,A5: 16 15 57 34 12 23 00 02"}};
+    for (const auto& [change, sent] : cases) {
+        SCOPED_TRACE(sent);
+        unit.clearCommands();
+        w.linKKPerf(1).SetVisible(false);
+        w.linKKPerf(2).SetVisible(true);
+        SetFootage(w.lblKeyKode, "KJ231234", "5715", "16");
+        RunOnScreen([&change](test::WindowDriver& d) {
+            change(d);
+            d.enter();
+        });
+        EXPECT_EQ(Sent(3), (QStringList{"15,0,21:", sent, "15,0,22:"}));
+        EXPECT_EQ(w.lblKeyKode(2).Caption(), "16");
+    }
+}
+
 // A perf picked stays picked, and the focus where the operator put it, after a message box drawn over
 // the dialog.
 TEST_F(SetCodesTest, PerfPickedOutlivesAMessageBox) {

@@ -416,6 +416,30 @@ TEST_F(TimeEditTest, RefusedStoredCodesAreReportedAndKeptOnOK) {
         EXPECT_EQ(Column(field), value) << field;
 }
 
+// An event whose video Out is not stored (an older or damaged file): the editor reports it and leaves its box
+// empty, compares and calculates nothing against a video duration it does not have, and OK keeps the code
+// missing, with the stored duration, frame count, Outs and frame counter.
+TEST_F(TimeEditTest, AMissingStoredVideoCodeIsReportedAndStaysMissing) {
+    AddEvent({{"Video TC Out", QVariant()},
+              {"Video Duration", "00:00:04:00"},
+              {"Video Frames", 120},
+              {"Footage", "00006+00"}});
+    opening = {{"OK", "The event's Video TC Out is missing."}};
+    EditCodesOnScreen(
+        [](test::WindowDriver& w, frmTimeEdit& t) {
+            EXPECT_EQ(w.text("medVideoOut"), "  :  :  :  ");
+            EXPECT_EQ(t.lblVTDuration.Caption(), "00:00:00:00") << "no length without an Out";
+            w.click("btnOK");
+        },
+        [](frmEventDetail& e) { EXPECT_EQ(e.lblVideoOut.Caption(), ""); }, true);
+    const std::pair<const char*, const char*> stored[] = {{"Video TC Out", "<null>"}, {"Video Duration", "00:00:04:00"},
+                                                          {"Video Frames", "120"},    {"audio tc out", "02:00:04:00"},
+                                                          {"KeyKode out", "0016+00"}, {"ABS Frames Out", "1096"},
+                                                          {"Footage", "00006+00"}};
+    for (const auto& [field, value] : stored)
+        EXPECT_EQ(Column(field), value) << field;
+}
+
 // A code typed into a box whose stored code was refused gives the row a position, not a movement: the
 // frame counter stays as stored.
 TEST_F(TimeEditTest, ACodeTypedForARefusedOneLeavesTheFrameCounter) {

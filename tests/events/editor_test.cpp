@@ -1,6 +1,7 @@
 #include "events_fixture.h"
 
 #include "platform/controls/view.h"
+#include "support/window_driver.h"
 
 #include <QLabel>
 
@@ -128,6 +129,62 @@ TEST_F(EventEditorTest, FocusRulesForRollsAndTracks) {
         EXPECT_EQ(e.txtField(8).Text(), "lower case stays");
     });
     log.EditEvent();
+}
+
+// OK stores what the operator left alone as it was stored: code columns the event opened without (one of their
+// codes missing) are neither cleared nor filled, an empty load and a missing video Out stay Null, the stored
+// duration stays. Audio the operator turns off by answering the MOS question is cleared.
+TEST_F(EventEditorTest, OKKeepsWhatTheOperatorLeftAlone) {
+    const QVariantMap stored{{"Event Number", 1},
+                             {"VT Roll", "    VT01"},
+                             {"Sound Roll", "S1"},
+                             {"Camera Roll", "A001"},
+                             {"Load", QVariant()},
+                             {"Video TC In", "01:00:00:00"},
+                             {"Video TC Out", QVariant()},
+                             {"Video Duration", "00:00:10:00"},
+                             {"Video Frames", 300},
+                             {"audio tc In", "01:01:06:20"},
+                             {"Audio TC Drop", false},
+                             {"KeyKode In", "0010+00"},
+                             {"KeyKode Out Prefix", "KJ231234"},
+                             {"KeyKode out", "0016+00"},
+                             {"Perf In", "1"},
+                             {"Film Gauge", "35 mm 4 perf"},
+                             {"Film Rate", "24 frames per second (60i)"},
+                             {"Ink Prefix In", "AB12"},
+                             {"Ink In", "0100+00"},
+                             {"Ink Prefix Out", "AB12"}};
+    AddEventRow(stored);
+    frmEvents& log = OpenLog();
+    struct Case {
+        const char* name;
+        std::function<void(test::WindowDriver&)> operate;
+        QVariantMap changed;
+    };
+    const Case cases[] = {
+        {"OK alone", [](test::WindowDriver& d) { d.click("btnOK"); }, {}},
+        {"MOS",
+         [this](test::WindowDriver& d) {
+             prompts.answerMsgDialog("Yes", "You have set the Sound Roll to MOS.");
+             d.click("txtField_9").key(Qt::Key_End).key(Qt::Key_Backspace).key(Qt::Key_Backspace).type("mos");
+             d.click("btnOK");
+         },
+         {{"Sound Roll", "MOS"}, {"audio tc In", QVariant()}}}};
+    test::OnScreen screen;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.answerWindow("frmEventDetail",
+                             [&c](ModalWindow& window) { return test::DriveModal(window, c.operate); });
+        log.EditEvent();
+        EXPECT_TRUE(gbDetailOK);
+        QVariantMap want = stored;
+        for (auto it = c.changed.begin(); it != c.changed.end(); ++it)
+            want[it.key()] = it.value();
+        for (auto it = want.begin(); it != want.end(); ++it)
+            EXPECT_EQ(Column(it.key()), it.value().isNull() ? "<null>" : it.value().toString()) << it.key().toStdString();
+        EXPECT_EQ(prompts.unanswered(), 0u);
+    }
 }
 
 TEST_F(EventEditorTest, ViewOnlyEditor) {
