@@ -371,7 +371,13 @@ void frmReports::btnBrowseTarget_Click() {
     ShowTarget();
 }
 
-void frmReports::btnPrinter_Click() { frmMDI().Report1.PrinterSelect(); }
+void frmReports::btnPrinter_Click() {
+    // One copies value: the printer dialog opens on the box's and the box shows what was chosen there.
+    report::ReportControl& report = frmMDI().Report1;
+    const int copies = CopiesValue(txtCopies.Text());
+    if (copies >= 1 && copies <= 999) report.CopiesToPrinter = copies;
+    if (report.PrinterSelect()) txtCopies.SetText(QString::number(report.CopiesToPrinter));
+}
 
 void frmReports::txtTarget_GotFocus() {
     txtTarget.SetTag(txtTarget.Text());

@@ -17,7 +17,6 @@
 #include "platform/error.h"
 #include "platform/paths.h"
 #include "platform/report/report_control.h"
-#include "reports/export_format.h"
 #include "reports/frmreports.h"
 #include "reports/report_prep.h"
 #include "reports/report_rules.h"
@@ -182,9 +181,8 @@ void frmReports::RunReport(int index) {
     }
     // E: [TEMP_REPORT].
     if (!Step([&] {
-            // The report's video mode names a fractional-rate standard as its family, as the FTL files do.
-            FillTempReport(mrsEvents, mrsTempReport, chkHDVideoTC.Value() == controls::vbChecked,
-                           ExportVideoStandard(gsVideoStandard));
+            // The report names the standard itself ("1080p/23.98"), not its whole-rate family.
+            FillTempReport(mrsEvents, mrsTempReport, chkHDVideoTC.Value() == controls::vbChecked, gsVideoStandard);
             mrsTempReport.Close();
             mrsEvents = dao::Recordset();
         }))
@@ -209,6 +207,11 @@ void frmReports::RunReport(int index) {
         }
     }
     const int result = report.PrintReport();
+    // Copies chosen in a printer dialog opened by the print stand, in the box and in the settings.
+    if (tab == 1 && report.CopiesToPrinter != CopiesValue(txtCopies.Text())) {
+        txtCopies.SetText(QString::number(report.CopiesToPrinter));
+        WriteIni(QStringLiteral("Reports"), QStringLiteral("Copies"), txtCopies.Text(), gsUserIniFile);
+    }
     if (result == report::kPrintSucceeded || result == 20000) {
         SkipOnError([this] { mdbTempProject.Close(); });
         return;

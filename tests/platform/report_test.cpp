@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -64,16 +65,23 @@ protected:
     QString definitionPath = folders.programFile("takes.rpt");
     QString pdfPath = folders.programFile("takes.pdf");
 
-    // The next print dialog is answered with a printer that writes a PDF to pdfPath, in `copies` copies.
-    void PrintToPdf(ScriptedPrompts& prompts, int copies = 1) {
-        prompts.answerWindow("PrintDialog", [this, copies](ModalWindow& window) {
+    // The next print dialog is answered with a printer that writes a PDF to pdfPath, in `copies` copies
+    // (0: as the dialog shows them), pages `from` to `to` when given; offeredPages gets the dialog's range.
+    void PrintToPdf(ScriptedPrompts& prompts, int copies = 0, int from = 0, int to = 0) {
+        prompts.answerWindow("PrintDialog", [this, copies, from, to](ModalWindow& window) {
+            offeredPages = static_cast<PrinterDialog&>(window).pageCount();
             QPrinter& printer = static_cast<PrinterDialog&>(window).printer();
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(pdfPath);
-            printer.setCopyCount(copies);
+            if (copies > 0) printer.setCopyCount(copies);
+            if (from > 0) {
+                printer.setPrintRange(QPrinter::PageRange);
+                printer.setFromTo(from, to);
+            }
             return 1;
         });
     }
+    int offeredPages = -1;
     ReportControl report;
 };
 
@@ -146,12 +154,17 @@ TEST(ReportLayoutTest, GroupHeadersStayWithTheirFirstRow) {
     data.fieldNames = {"Roll"};
     for (const char* roll : {"A", "A", "A", "B", "B"})
         data.rows.push_back({QString(roll)});
+    // Rows of one line, and rows whose wrapped texts take several (never more than a page beside a header).
+    for (const std::vector<int>& rowLines : {std::vector<int>{}, std::vector<int>{1, 3, 1, 2, 9}})
     for (int perPage : {3, 4, 5, 6, 40}) {
         SCOPED_TRACE(perPage);
         int rows = 0, headers = 0, footers = 0;
-        for (const ReportPage& page : Paginate(data, perPage)) {
+        for (const ReportPage& page : Paginate(data, perPage, rowLines)) {
             ASSERT_FALSE(page.empty());
-            EXPECT_LE(int(page.size()), perPage);
+            int lines = 0;
+            for (const BodyLine& line : page)
+                lines += line.lines;
+            EXPECT_LE(lines, perPage);
             EXPECT_NE(page.back().kind, BodyLine::GroupHeader);
             EXPECT_NE(page.front().kind, BodyLine::Blank);
             for (const BodyLine& line : page) {
@@ -288,6 +301,19 @@ TEST_F(ReportTest, PreviewHasItsOwnPrintZoomPageAndCloseButtons) {
     w.click("btnPrint");
     EXPECT_EQ(prompts.unanswered(), 0u);
     EXPECT_EQ(PdfPages(pdfPath), 2 * pages.toInt());
+    // The dialog offers the preview's pages, and prints those chosen, in each copy.
+    PrintToPdf(prompts, 2, 1, 2);
+    w.click("btnPrint");
+    EXPECT_EQ(offeredPages, pages.toInt());
+    EXPECT_EQ(PdfPages(pdfPath), 4);
+    ASSERT_GE(pages.toInt(), 3);
+    PrintToPdf(prompts, 1, 2, 3);
+    w.click("btnPrint");
+    EXPECT_EQ(PdfPages(pdfPath), 2);
+    const QString printed = PdfText(pdfPath);
+    EXPECT_TRUE(printed.contains(QRegularExpression("Page 2\\b")) && printed.contains(QRegularExpression("Page 3\\b")) &&
+                !printed.contains(QRegularExpression("Page 1\\b")))
+        << "the pages asked for\n" << printed.toStdString();
 
     w.click("btnClose");
     EXPECT_TRUE(PumpUntil([] { return TopLevelWindows("Report Preview").isEmpty(); }));

@@ -3,8 +3,13 @@
 #include "reports_fixture.h"
 
 #include "platform/report/report_layout.h"
+#include "support/drawn_text.h"
+#include "support/pump_until.h"
+#include "support/window_driver.h"
 
 #include <QFontMetrics>
+#include <QGraphicsView>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
 
@@ -72,7 +77,7 @@ TEST_F(ReportRunTest, EventReportIsOneToHandToTheClient) {
     const QString text = PdfText(pdfPath);
     const QString printed = QDate::currentDate().toString("MM/dd/yy");
     for (const QString& expected :
-         {QString::fromUtf8("Client: O'Brien & Søn Films"), QString("Video: NTSC"),
+         {QString::fromUtf8("Client: O'Brien & Søn Films"), QString("Video: 525i/59.94"),
           QString("Total Reel Time for VT Roll 1: 00:00:03:00"), QString("Printed " + printed), QString("Page 1 of 1")})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression("VT Roll 1\\s+Day one"))) << text.toStdString();
@@ -88,18 +93,37 @@ TEST_F(ReportRunTest, EventReportIsOneToHandToTheClient) {
         EXPECT_TRUE(text.contains(QRegularExpression(r.row))) << r.number << "\n" << text.toStdString();
 }
 
+TEST_F(ReportRunTest, VideoLineNamesTheStandardItself) {
+    const struct {
+        const char* standard;
+        int frameRate;
+    } cases[] = {{"525i/59.94", 30}, {"1080p/23.98", 24}, {"1080i/59.94", 30}, {"720p/59.94", 30}, {"1080p/24", 24}};
+    AddRoll("A001", "Day one");
+    AddTake("A001", 1, "01:00:00:00", "01:00:01:00", "00:00:01:00");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.standard);
+        SetVideo(c.standard, c.frameRate);
+        QFile::remove(pdfPath);
+        ReportDialog(2)->btnOK_Click(2);
+        EXPECT_TRUE(PdfText(pdfPath).contains(QString("Video: ") + c.standard)) << PdfText(pdfPath).toStdString();
+        EXPECT_EQ(TempReportColumn("Video Mode"), c.standard);
+    }
+}
+
 // Every heading of the shipped definitions prints whole, on a PDF page and in the preview: a column
 // narrower than its bold heading takes the room from the others.
 TEST_F(ReportRunTest, ShippedHeadingsFitTheirColumns) {
     for (const char* name : {"events_by_vt_roll.rpt", "vt_roll_summary.rpt"}) {
-        const report::ReportDefinition def = report::ReadReportDefinition(Definition(name));
+        report::ReportData data;
+        data.definition = report::ReadReportDefinition(Definition(name));
+        const report::ReportDefinition& def = data.definition;
         for (const QPrinter::PrinterMode mode : {QPrinter::HighResolution, QPrinter::ScreenResolution}) {
             SCOPED_TRACE(std::string(name) + (mode == QPrinter::HighResolution ? " on a PDF page" : " in the preview"));
             QPrinter printer(mode);
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setPageOrientation(def.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
             const QFontMetrics bold(report::ReportFont(true), &printer);
-            const std::vector<QRect> rects = report::ColumnRects(def, printer);
+            const std::vector<QRect> rects = report::ColumnRects(data, printer);
             ASSERT_EQ(rects.size(), def.columns.size());
             for (size_t i = 0; i < rects.size(); ++i) {
                 const std::string heading = def.columns[i].heading.toStdString();
@@ -153,6 +177,109 @@ TEST_F(ReportRunTest, PrintedCopiesDoubleThePages) {
             });
         d->btnOK_Click(1);
         EXPECT_EQ(PdfPages(printed), copies) << "the chosen printer stays for the next print";
+    }
+}
+
+TEST_F(ReportRunTest, SavedReportHoldsOneCopyWhateverThePrinterCopies) {
+    TwoRollsAt24();
+    WriteIni("Reports", "Copies", "2", gsUserIniFile);
+    OnScreen screen;
+    auto d = ReportDialog(2);
+    WindowDriver(*d).click("btnOK_2");
+    EXPECT_EQ(PdfPages(pdfPath), 1);
+    EXPECT_EQ(PdfText(pdfPath).count("Page 1 of 1"), 1);
+    EXPECT_EQ(ReadIni("Reports", "Copies", "", gsUserIniFile), "2") << "the printer's copies stay";
+}
+
+// The copies of the printer dialog and of the Copies box are one value: the one the operator set last.
+TEST_F(ReportRunTest, PrinterDialogAndCopiesBoxShareOneCopiesValue) {
+    TwoRollsAt24();
+    const QString printed = folders.programFile("printed.pdf");
+    int shown = 0, offeredPages = -1;
+    // The operator sees the copies the dialog opens with and sets `copies` there (0: leaves them).
+    const auto chooseCopies = [&](int copies) {
+        prompts.answerWindow("PrintDialog", [&, copies](ModalWindow& window) {
+            auto& dialog = static_cast<report::PrinterDialog&>(window);
+            shown = dialog.printer().copyCount();
+            offeredPages = dialog.pageCount();
+            dialog.printer().setOutputFormat(QPrinter::PdfFormat);
+            dialog.printer().setOutputFileName(printed);
+            if (copies > 0) dialog.printer().setCopyCount(copies);
+            return 1;
+        });
+    };
+    WriteIni("Reports", "Copies", "2", gsUserIniFile);
+    OnScreen screen;
+    {
+        // Select Printer opens on the box's 2; the dialog's 3 goes into the box and is printed.
+        auto d = ReportDialog(1);
+        WindowDriver w(*d);
+        chooseCopies(3);
+        w.click("btnPrinter");
+        EXPECT_EQ(shown, 2);
+        EXPECT_EQ(offeredPages, 0) << "no page range before the pages are known";
+        EXPECT_EQ(w.text("txtCopies"), "3");
+        w.click("btnOK_1");
+        EXPECT_EQ(PdfPages(printed), 3);
+        EXPECT_EQ(ReadIni("Reports", "Copies", "", gsUserIniFile), "3");
+    }
+    {
+        // Typed in the box after the printer was chosen: the box stands.
+        auto d = ReportDialog(1);
+        WindowDriver w(*d);
+        w.click("txtCopies").key(Qt::Key_End).key(Qt::Key_Backspace).type("1").click("btnOK_1");
+        EXPECT_EQ(PdfPages(printed), 1);
+    }
+    {
+        // The dialog that Print Report opens when no printer is chosen: its copies stand and are kept.
+        ResetReportControl();
+        auto d = ReportDialog(1);
+        WindowDriver w(*d);
+        chooseCopies(2);
+        w.click("btnOK_1");
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(PdfPages(printed), 2);
+        EXPECT_EQ(ReadIni("Reports", "Copies", "", gsUserIniFile), "2");
+    }
+    EXPECT_EQ(prompts.unanswered(), 0u);
+}
+
+// The preview draws every value of the sheet whole, as the saved file does: a time code in its column, an
+// 80-character comment wrapped within its column over more lines of its row.
+TEST_F(ReportRunTest, PreviewAndFileShowWholeDurationsAndComments) {
+    const QString comment =
+        "Flash frame at head; grade warm, match the interior of 12A; hold for the client's note on sky";
+    ASSERT_GE(comment.size(), 80);
+    AddRoll("A001", "Day one");
+    AddTake("A001", 1, "01:00:00:00", "01:00:01:10", "00:00:01:10", {{"Comments", comment}});
+    AddTake("A001", 2, "01:00:02:00", "01:00:23:18", "00:00:21:18", {{"Comments", "wide"}});
+    const auto joined = [](QString text) { return text.remove(QRegularExpression("\\s")); };
+
+    ReportDialog(2)->btnOK_Click(2);
+    const QString text = PdfText(pdfPath);
+    EXPECT_TRUE(joined(text).contains(joined(comment))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QChar(0x2026))) << text.toStdString();
+
+    OnScreen screen;
+    auto d = ReportDialog(0);
+    WindowDriver(*d).click("btnOK_0");
+    ASSERT_EQ(report::TopLevelWindows("Report Preview").size(), 1);
+    QWidget* preview = report::TopLevelWindows("Report Preview").first();
+    WindowDriver p(preview);
+    ASSERT_TRUE(PumpUntil([&] { return p.text("lblPage") == "Page 1 of 1"; })) << p.text("lblPage").toStdString();
+    auto* view = preview->findChild<QPrintPreviewWidget*>("previewPages");
+    ASSERT_NE(view, nullptr);
+    for (const bool zoomed : {false, true}) {
+        SCOPED_TRACE(zoomed ? "zoomed in" : "fitted");
+        if (zoomed) p.click("btnZoomIn").click("btnZoomIn");
+        auto* graphics = view->findChild<QGraphicsView*>();
+        ASSERT_NE(graphics, nullptr);
+        ASSERT_NE(graphics->scene(), nullptr);
+        const QStringList drawn = DrawnTexts(*graphics->scene());
+        for (const char* code : {"00:00:01:10", "00:00:21:18", "01:00:23:18"})
+            EXPECT_TRUE(drawn.contains(code)) << code << " on one line\n" << drawn.join('|').toStdString();
+        EXPECT_TRUE(joined(drawn.join(' ')).contains(joined(comment))) << drawn.join('|').toStdString();
+        EXPECT_FALSE(drawn.join(' ').contains(QChar(0x2026))) << drawn.join('|').toStdString();
     }
 }
 

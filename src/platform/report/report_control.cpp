@@ -24,6 +24,8 @@ namespace strovel::report {
 namespace {
 
 const QString kSource = QStringLiteral("Report");
+// The most copies the report dialog's box takes.
+constexpr int kMaxCopies = 999;
 
 void PreparePrinter(QPrinter& printer, const ReportDefinition& def) {
     printer.setPageOrientation(def.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
@@ -36,11 +38,13 @@ bool PrinterMakesCopies(const QPrinter& printer) {
     return printer.outputFormat() == QPrinter::NativeFormat && printer.supportsMultipleCopies();
 }
 
-// Prints the report in `copies` copies: the printer makes them where it can, else they are drawn.
+// Prints the report in `copies` copies, the pages chosen in the printer dialog: the printer makes the
+// copies where it can, else they are drawn.
 bool PrintCopies(QPrinter& printer, const ReportData& data, int copies) {
     const bool own = PrinterMakesCopies(printer);
     printer.setCopyCount(own ? copies : 1);
-    return RenderReport(printer, data, own ? 1 : copies);
+    const QPageRanges pages = printer.printRange() == QPrinter::PageRange ? printer.pageRanges() : QPageRanges();
+    return RenderReport(printer, data, own ? 1 : copies, pages);
 }
 
 // The non-modal preview: its own printer and the rows it was given, drawn again on each request, with
@@ -106,7 +110,7 @@ private:
     void Print() {
         QPrinter printer(QPrinter::HighResolution);
         PreparePrinter(printer, data_.definition);
-        PrinterDialog dialog(printer);
+        PrinterDialog dialog(printer, view_->pageCount());
         if (Prompts().showModal(dialog) != 1) return;
         if (!PrintCopies(printer, data_, std::max(printer.copyCount(), 1)))
             Prompts().messageBox(QStringLiteral("The printer could not be started."), 48, windowTitle());
@@ -124,6 +128,8 @@ private:
 
 int PrinterDialog::execOnScreen() {
     QPrintDialog dialog(&printer_, QApplication::activeWindow());
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, pageCount_ > 0);
+    if (pageCount_ > 0) dialog.setMinMax(1, pageCount_);
     return dialog.exec() == QDialog::Accepted ? 1 : 0;
 }
 
@@ -202,7 +208,6 @@ int ReportControl::PrintReport() {
 
 int ReportControl::Print() {
     const ReportData data = ReadReport();
-    const int copies = std::max(CopiesToPrinter, 1);
     switch (Destination) {
     case crptToWindow:
         ShowPreview(data);
@@ -213,7 +218,7 @@ int ReportControl::Print() {
             return kPrintCancelled;
         }
         PreparePrinter(*printer_, data.definition);
-        if (!PrintCopies(*printer_, data, copies))
+        if (!PrintCopies(*printer_, data, std::max(CopiesToPrinter, 1)))
             throw StrovelError(kReportOutputFailed, QStringLiteral("The printer could not be started."), kSource);
         return kPrintSucceeded;
     }
@@ -229,7 +234,8 @@ int ReportControl::Print() {
         pdf.setOutputFormat(QPrinter::PdfFormat);
         pdf.setOutputFileName(PrintFileName);
         PreparePrinter(pdf, data.definition);
-        if (!RenderReport(pdf, data, copies))
+        // A file holds one copy; the copies are the printer's.
+        if (!RenderReport(pdf, data))
             throw StrovelError(kReportOutputFailed, QStringLiteral("Cannot write the file ") + PrintFileName, kSource);
         return kPrintSucceeded;
     }
@@ -243,9 +249,11 @@ bool ReportControl::PrinterSelect() {
         printer->setOutputFormat(printer_->outputFormat());
         printer->setOutputFileName(printer_->outputFileName());
     }
+    printer->setCopyCount(std::clamp(CopiesToPrinter, 1, kMaxCopies));
     PrinterDialog dialog(*printer);
     if (Prompts().showModal(dialog) != 1) return false;
     printer_ = std::move(printer);
+    CopiesToPrinter = std::clamp(printer_->copyCount(), 1, kMaxCopies);
     return true;
 }
 

@@ -28,17 +28,20 @@ inline constexpr int crptToPrinter = 1;
 inline constexpr int crptToFile = 2;
 
 // The printer dialog as a window of the prompt service: on screen the toolkit's print dialog over
-// `printer`; a test sets the printer itself and answers 1 (chosen) or 0 (cancelled).
+// `printer`, offering a page range of 1 to `pageCount` when that is known (0: no range is offered); a
+// test sets the printer itself and answers 1 (chosen) or 0 (cancelled).
 class PrinterDialog : public ModalWindow {
 public:
-    explicit PrinterDialog(QPrinter& printer) : printer_(printer) {}
+    explicit PrinterDialog(QPrinter& printer, int pageCount = 0) : printer_(printer), pageCount_(pageCount) {}
     QString windowName() const override { return QStringLiteral("PrintDialog"); }
     QString caption() const override { return QStringLiteral("Print"); }
     int execOnScreen() override;
     QPrinter& printer() const { return printer_; }
+    int pageCount() const { return pageCount_; }
 
 private:
     QPrinter& printer_;
+    int pageCount_;
 };
 
 class ReportControl {
@@ -57,6 +60,7 @@ public:
     QString ReportFileName;
     QString PrintFileName;
     int Destination = crptToWindow;
+    // The printer's copies; the printer dialog starts from them and sets them.
     int CopiesToPrinter = 1;
 
     // Reads the definition's data files into the list that SetDataFiles replaces; their count.
@@ -72,7 +76,8 @@ public:
     int PrintReport();
     const QString& LastErrorString() const { return lastError_; }
 
-    // Shows the printer dialog; the printer chosen there serves the following prints. False when cancelled.
+    // Shows the printer dialog (without a page range: the pages are not known yet) on CopiesToPrinter;
+    // the printer and the copies chosen there serve the following prints. False when cancelled.
     bool PrinterSelect();
     // The chosen printer, or nullptr before one was chosen.
     QPrinter* Printer() const { return printer_.get(); }

@@ -6,6 +6,10 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QSet>
+#include <QTextLayout>
+#include <algorithm>
+#include <numeric>
 
 namespace strovel::report {
 
@@ -91,18 +95,22 @@ QString ValueText(const QVariant& value) {
     }
 }
 
-std::vector<ReportPage> Paginate(const ReportData& data, int linesPerPage) {
+std::vector<ReportPage> Paginate(const ReportData& data, int linesPerPage, const std::vector<int>& rowLines) {
     linesPerPage = std::max(linesPerPage, 2);
     const ReportDefinition& def = data.definition;
     const int group = def.groupField.isEmpty() ? -1 : FieldIndex(data, def.groupField);
     const auto groupKey = [&](size_t row) { return ValueText(data.rows[row].value(group)); };
+    // A row never takes more than a page beside its group header.
+    const auto linesOf = [&](size_t row) {
+        return row < rowLines.size() ? std::clamp(rowLines[row], 1, linesPerPage - 1) : 1;
+    };
 
     std::vector<BodyLine> lines;
     for (size_t i = 0; i < data.rows.size(); ++i) {
         const bool first = group >= 0 && (i == 0 || groupKey(i) != groupKey(i - 1));
         const bool last = group >= 0 && (i + 1 == data.rows.size() || groupKey(i) != groupKey(i + 1));
         if (first && !def.groupHeader.isEmpty()) lines.push_back({BodyLine::GroupHeader, int(i)});
-        lines.push_back({BodyLine::Row, int(i)});
+        lines.push_back({BodyLine::Row, int(i), linesOf(i)});
         if (last) {
             if (!def.groupFooter.isEmpty()) lines.push_back({BodyLine::GroupFooter, int(i)});
             if (i + 1 < data.rows.size()) lines.push_back({BodyLine::Blank, int(i)});
@@ -110,17 +118,21 @@ std::vector<ReportPage> Paginate(const ReportData& data, int linesPerPage) {
     }
 
     std::vector<ReportPage> pages(1);
-    for (const BodyLine& line : lines) {
+    int used = 0;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const BodyLine& line = lines[k];
         ReportPage* page = &pages.back();
         // A header needs its first row beside it; a blank line never opens a page.
-        const int room = line.kind == BodyLine::GroupHeader ? 2 : 1;
-        if (int(page->size()) + room > linesPerPage) {
+        const int room = line.lines + (line.kind == BodyLine::GroupHeader ? lines[k + 1].lines : 0);
+        if (used + room > linesPerPage) {
             if (line.kind == BodyLine::Blank) continue;
             pages.emplace_back();
             page = &pages.back();
+            used = 0;
         }
         if (line.kind == BodyLine::Blank && page->empty()) continue;
         page->push_back(line);
+        used += line.lines;
     }
     return pages;
 }
@@ -140,22 +152,36 @@ int LineHeight(QPaintDevice& device) {
 
 } // namespace
 
-std::vector<QRect> ColumnRects(const ReportDefinition& def, QPaintDevice& device) {
+std::vector<QRect> ColumnRects(const ReportData& data, QPaintDevice& device) {
+    const ReportDefinition& def = data.definition;
     const QFontMetrics metrics(ReportFont(false), &device);
     const QFontMetrics headings(ReportFont(true), &device);
     const int lineHeight = LineHeight(device);
     const int width = device.width();
     // The columns share the width in proportion to their widths; two characters' room stays clear between
     // neighbours, so a right-aligned number never runs into the text of the next column. A column narrower
-    // than its heading takes the heading's width from the others, as long as every heading fits.
+    // than what it needs takes that room from the others: its heading and its widest word (a value wraps
+    // only at blanks, so a time code stays whole) while all of these fit the line, else its heading while
+    // every heading fits.
     const int gap = 2 * metrics.averageCharWidth();
     const size_t n = def.columns.size();
-    std::vector<double> need(n);
-    double needed = 0;
+    std::vector<double> headingNeed(n), valueNeed(n);
     for (size_t i = 0; i < n; ++i) {
-        need[i] = headings.horizontalAdvance(def.columns[i].heading) + gap + 1;
-        needed += need[i];
+        headingNeed[i] = headings.horizontalAdvance(def.columns[i].heading) + gap + 1;
+        valueNeed[i] = headingNeed[i];
+        const int field = FieldIndex(data, def.columns[i].field);
+        if (field < 0) continue;
+        QSet<QString> measured;
+        for (const QVariantList& row : data.rows)
+            for (const QString& word : ValueText(row.value(field)).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                if (!measured.contains(word)) {
+                    measured.insert(word);
+                    valueNeed[i] = std::max(valueNeed[i], double(metrics.horizontalAdvance(word) + gap + 1));
+                }
     }
+    const auto total = [](const std::vector<double>& v) { return std::accumulate(v.begin(), v.end(), 0.0); };
+    const std::vector<double>& need = total(valueNeed) <= width ? valueNeed : headingNeed;
+    const bool fits = total(need) <= width;
     std::vector<double> w(n, 0);
     std::vector<bool> fixed(n, false);
     for (bool again = true; again;) {
@@ -169,7 +195,7 @@ std::vector<QRect> ColumnRects(const ReportDefinition& def, QPaintDevice& device
         }
         for (size_t i = 0; i < n; ++i) {
             w[i] = fixed[i] ? need[i] : shares > 0 ? def.columns[i].width / shares * room : 0;
-            if (!fixed[i] && w[i] < need[i] && needed <= width) fixed[i] = again = true;
+            if (!fixed[i] && w[i] < need[i] && fits) fixed[i] = again = true;
         }
     }
     std::vector<QRect> rects;
@@ -181,14 +207,29 @@ std::vector<QRect> ColumnRects(const ReportDefinition& def, QPaintDevice& device
     return rects;
 }
 
-bool RenderReport(QPagedPaintDevice& device, const ReportData& data, int copies) {
+QStringList WrapText(const QString& text, const QFont& font, QPaintDevice& device, int width) {
+    if (QFontMetrics(font, &device).horizontalAdvance(text) <= width) return {text};
+    QTextLayout layout(text, font, &device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines.isEmpty() ? QStringList{QString()} : lines;
+}
+
+bool RenderReport(QPagedPaintDevice& device, const ReportData& data, int copies, const QPageRanges& pageRanges) {
     QPainter painter;
     if (!painter.begin(&device)) return false;
     const ReportDefinition& def = data.definition;
 
     const QFont font = ReportFont(false);
     const QFont bold = ReportFont(true);
-    const QFontMetrics metrics(font, &device);
     const QFontMetrics headingMetrics(bold, &device);
     const int lineHeight = LineHeight(device);
     const int width = device.width();
@@ -197,9 +238,23 @@ bool RenderReport(QPagedPaintDevice& device, const ReportData& data, int copies)
     const int headerLines = int(def.pageHeader.size()) + (def.pageHeader.isEmpty() ? 0 : 1) + 1;
     const int footerLines = int(def.pageFooter.size()) + (def.pageFooter.isEmpty() ? 0 : 1);
     const int bodyLines = (height - (headerLines + footerLines) * lineHeight) / lineHeight;
-    const std::vector<ReportPage> pages = Paginate(data, bodyLines);
 
-    const std::vector<QRect> columnRects = ColumnRects(def, device);
+    // Each row's texts wrapped within their columns; the row takes as many lines as its longest cell.
+    const std::vector<QRect> columnRects = ColumnRects(data, device);
+    std::vector<int> fields(def.columns.size());
+    for (size_t c = 0; c < def.columns.size(); ++c)
+        fields[c] = FieldIndex(data, def.columns[c].field);
+    const auto cellLines = [&](int row, size_t c) {
+        return fields[c] < 0 ? QStringList{QString()}
+                             : WrapText(ValueText(data.rows[size_t(row)].value(fields[c])), font, device,
+                                        columnRects[c].width());
+    };
+    std::vector<int> rowLines(data.rows.size(), 1);
+    for (size_t row = 0; row < data.rows.size(); ++row)
+        for (size_t c = 0; c < def.columns.size(); ++c)
+            rowLines[row] = std::max(rowLines[row], int(cellLines(int(row), c).size()));
+    const std::vector<ReportPage> pages = Paginate(data, bodyLines, rowLines);
+
     const auto alignment = [](int align) {
         return (align == 1 ? Qt::AlignRight : align == 2 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
     };
@@ -213,9 +268,10 @@ bool RenderReport(QPagedPaintDevice& device, const ReportData& data, int copies)
     bool firstPage = true;
     for (int copy = 0; copy < std::max(copies, 1); ++copy) {
         for (size_t p = 0; p < pages.size(); ++p) {
+            const int pageNumber = int(p) + 1;
+            if (!pageRanges.isEmpty() && !pageRanges.contains(pageNumber)) continue;
             if (!firstPage) device.newPage();
             firstPage = false;
-            const int pageNumber = int(p) + 1;
             const int pageRow = pages[p].empty() ? 0 : pages[p].front().row;
             const auto fill = [&](const QString& text, int row) {
                 return Fill(data, text, row, pageNumber, int(pages.size()));
@@ -244,17 +300,17 @@ bool RenderReport(QPagedPaintDevice& device, const ReportData& data, int copies)
                 case BodyLine::Row: {
                     painter.setFont(font);
                     for (size_t c = 0; c < def.columns.size(); ++c) {
-                        const QRect r = columnRects[c].translated(0, y);
-                        const QString text = FieldText(data, line.row, def.columns[c].field);
-                        painter.drawText(r, alignment(def.columns[c].align),
-                                         metrics.elidedText(text, Qt::ElideRight, r.width()));
+                        const QStringList texts = cellLines(line.row, c);
+                        for (int i = 0; i < std::min(int(texts.size()), line.lines); ++i)
+                            painter.drawText(columnRects[c].translated(0, y + i * lineHeight),
+                                             alignment(def.columns[c].align), texts[i]);
                     }
                     break;
                 }
                 case BodyLine::Blank:
                     break;
                 }
-                y += lineHeight;
+                y += line.lines * lineHeight;
             }
 
             y = height - int(def.pageFooter.size()) * lineHeight;

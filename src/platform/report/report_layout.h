@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QMap>
+#include <QPageRanges>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -38,13 +39,16 @@ struct BodyLine {
     Kind kind = Row;
     // The row it shows: the row itself, the group's first row (header) or last row (footer).
     int row = 0;
+    // The lines it takes on the page: a row whose texts wrap takes several.
+    int lines = 1;
 };
 using ReportPage = std::vector<BodyLine>;
 
 // The body lines of the whole report, split into pages of at most `linesPerPage` lines (at least
-// one page, also without rows). A group footer is kept on the page of the group's last row when the
+// one page, also without rows). Row i takes rowLines[i] lines (1 when not given; at most a page less
+// the line of a group header). A group footer is kept on the page of the group's last row when the
 // page has room; a group header never ends a page.
-std::vector<ReportPage> Paginate(const ReportData& data, int linesPerPage);
+std::vector<ReportPage> Paginate(const ReportData& data, int linesPerPage, const std::vector<int>& rowLines = {});
 
 // A formula text as the control takes it ("Facility='Studio A '"): its name and its value (the text
 // between the first and the last apostrophe, without trailing blanks); nullopt without "=".
@@ -65,11 +69,16 @@ QFont ReportFont(bool bold);
 
 // Where each column of the definition stands on a line of the device's width (the rectangles' x and
 // width): the columns share the width in proportion to their widths, each at least as wide as its
-// heading in bold while every heading can fit.
-std::vector<QRect> ColumnRects(const ReportDefinition& def, QPaintDevice& device);
+// heading in bold and as its widest word among the rows (a time code is one word) while all of these
+// fit, else as its heading while every heading can fit.
+std::vector<QRect> ColumnRects(const ReportData& data, QPaintDevice& device);
 
-// Draws the report on the device's pages, `copies` times over; false when the painter could not
-// start on the device (a file that cannot be written).
-bool RenderReport(QPagedPaintDevice& device, const ReportData& data, int copies = 1);
+// The lines of a text wrapped to a width on the device: at blanks, a word wider than the width
+// anywhere; one line (maybe empty) at least.
+QStringList WrapText(const QString& text, const QFont& font, QPaintDevice& device, int width);
+
+// Draws the report on the device's pages, `copies` times over, only the pages of `pages` when it names
+// any; false when the painter could not start on the device (a file that cannot be written).
+bool RenderReport(QPagedPaintDevice& device, const ReportData& data, int copies = 1, const QPageRanges& pages = {});
 
 } // namespace strovel::report
