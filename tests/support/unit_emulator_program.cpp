@@ -177,6 +177,10 @@ void UnitEmulator::enterProgramState() {
     p.nextRequestMs = NowMs() + p.nakIntervalMs;
 }
 
+void UnitEmulator::takeProgrammingLate() {
+    enterProgramState();
+}
+
 void UnitEmulator::programTick() {
     bool request = false;
     {
