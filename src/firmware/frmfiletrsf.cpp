@@ -272,8 +272,10 @@ void frmFileTrsf::txtTarget_LostFocus() {
 }
 
 void frmFileTrsf::btnUpload_Click() {
-    // A Cancel ends the upload it stopped, not the next one.
+    // A Cancel ends the upload it stopped, not the next one, and each upload starts from its first step.
     btnCancel.SetTag(QStringLiteral("False"));
+    iState = 0;
+    unitReleased = false;
     if (!upgradeMode_) {
         UploadTextFile();
         if (Loaded()) UnloadForm();
@@ -282,6 +284,13 @@ void frmFileTrsf::btnUpload_Click() {
     const bool reader = HardwareId() == 4096;
     const std::optional<QByteArray> image = ReadWhole(sTargetFilename, QStringLiteral("btnUpload_Click"));
     if (!image) return;
+    // A unit's BIN image is no file for the reader's loader.
+    if (reader && BinImageComplete(*image)) {
+        MsgDialog(QFileInfo(sTargetFilename).fileName() +
+                      QStringLiteral(" is a BIN image: the reader takes a HEX file.\rNothing was sent to the unit."),
+                  vbExclamation);
+        return;
+    }
     // A corrupt or truncated image never reaches the unit.
     if (reader ? !HexImageComplete(*image) : !BinImageComplete(*image)) {
         MsgDialog(QFileInfo(sTargetFilename).fileName() +
@@ -387,6 +396,20 @@ void ShowFileTransferWindow() {
     frmFileTrsf window;
     window.Show(controls::vbModal, &frmMDI());
     if (window.Loaded()) window.UnloadForm();
+    if (!window.unitReleased) return;
+    // The unit was told to end a transfer it may have begun: it should answer again now; when it does not, the
+    // operator learns why the link stays down.
+    bool answers = false;
+    {
+        const AnswerWaitsPainted painted;
+        answers = SendSelect();
+    }
+    if (!answers)
+        MsgDialog(QStringLiteral("The ") + frmFileTrsf::UnitWord() +
+                      QStringLiteral("does not answer since the firmware upload was stopped: it may still be waiting "
+                                     "for a firmware image.\rIf the link does not come back, power the ") +
+                      frmFileTrsf::UnitWord() + QStringLiteral("Off and On."),
+                  vbExclamation);
 }
 
 } // namespace strovel

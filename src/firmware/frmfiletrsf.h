@@ -67,6 +67,12 @@ public:
     int iState = 0;
     // The unit is taken to sit in its boot monitor or loader.
     bool bLoaderMode = false;
+    // "Programming" or the boot monitor's "Y" went out, so the unit may be waiting for an image that no transfer
+    // has since ended (a transfer always ends with EOT or CAN).
+    bool unitMayAwaitImage = false;
+    // The last upload was given up while the unit might wait for an image, and CAN went to end that wait: closing
+    // the window checks that the unit answers again.
+    bool unitReleased = false;
     int iElapsedSeconds = 0;
     // The elapsed time counts from the clock's start by this clock (milliseconds; tests replace it), so a wait
     // that holds up the timer loses no time.

@@ -69,10 +69,12 @@ void TransferImage(frmFileTrsf& f, const QByteArray& image) {
     f.PrepareTransfer(image.size());
     f.btnCancel.SetCaption(QStringLiteral("Control-X"));
     const bool complete = upload_Xmodem(f, image);
+    f.unitMayAwaitImage = false;
     f.btnCancel.SetCaption(QStringLiteral("Cancel"));
     f.AppendTerminal(complete ? QStringLiteral("\r\nFile Transferred") : QStringLiteral("\r\nFile Transferred Aborted"));
     if (complete) return;
     f.iState = -1;
+    f.Timer1.SetEnabled(false);
     MsgDialog(QStringLiteral("The firmware transfer was aborted.\rLast error: ") + f.txtError.Text(), vbExclamation);
 }
 
@@ -138,17 +140,18 @@ void DriveBootMonitor(frmFileTrsf& f, const QByteArray& image, bool fast) {
         const QString tail = Tail(f, 15);
         switch (f.iState) {
         case 2:
+        case 3:
+            // A unit that asks for the image (one that took a late "Programming", too) gets it at once.
             if (f.txtTerminal.Text().endsWith(kNakText)) {
+                f.unitMayAwaitImage = true;
                 f.iState = 4;
                 if (fast) SwitchPort(kFast);
-            } else {
+            } else if (f.iState == 2) {
                 Write("UPGRADE\r");
                 f.iState = 3;
-            }
-            break;
-        case 3:
-            if (tail.contains(QLatin1String("[Y/N]"))) {
+            } else if (tail.contains(QLatin1String("[Y/N]"))) {
                 Write("Y");
+                f.unitMayAwaitImage = true;
                 f.iState = 4;
                 if (fast) SwitchPort(kFast);
             }
@@ -160,7 +163,10 @@ void DriveBootMonitor(frmFileTrsf& f, const QByteArray& image, bool fast) {
             }
             break;
         case 6:
-            if (tail.contains(QLatin1String("BOOT>"))) {
+            // A unit whose own firmware took the image boots without its boot monitor's prompt.
+            if (tail.contains(QLatin1String("BOOTING"))) {
+                f.iState = 5;
+            } else if (tail.contains(QLatin1String("BOOT>"))) {
                 Write("BOOT\r\n");
                 f.iState = 7;
             }
@@ -220,6 +226,19 @@ bool LoaderCommand(frmFileTrsf& f, const QByteArray& command) {
     return WaitForCommByte(f.waits.loaderMs, kXON);
 }
 
+// An upload given up while the unit may wait for the image ends that wait as an aborted transfer does, with CAN,
+// so the unit takes commands again.
+void ReleaseUnit(frmFileTrsf& f) {
+    if (!f.unitMayAwaitImage) return;
+    f.unitMayAwaitImage = false;
+    try {
+        Write(QByteArray(3, char(kCAN)));
+        f.unitReleased = true;
+    } catch (const std::exception& e) {
+        ReportSequenceError(QStringLiteral("UploadBinFirmware"), e);
+    }
+}
+
 } // namespace
 
 bool CancelledBeforeTransfer(frmFileTrsf& f) {
@@ -259,7 +278,9 @@ QString ReaderPortSettings(const QString& baudRate) {
     return QStringLiteral("38400,e,8,1");
 }
 
-void UploadBinFirmware(frmFileTrsf& f, const QByteArray& image) {
+namespace {
+
+void RunBinFirmware(frmFileTrsf& f, const QByteArray& image) {
     try {
         f.txtPacket.SetText(QStringLiteral("0"));
         f.txtRetries.SetText(QStringLiteral("0"));
@@ -270,6 +291,7 @@ void UploadBinFirmware(frmFileTrsf& f, const QByteArray& image) {
         if (!f.bLoaderMode) {
             f.iState = 4;
             if (!f.txtTerminal.Text().endsWith(kNakText)) {
+                f.unitMayAwaitImage = true;
                 SendProgramming();
                 if (CancelledBeforeTransfer(f)) return;
                 // A unit that does not take "Programming" is taken to sit in its boot monitor.
@@ -281,11 +303,21 @@ void UploadBinFirmware(frmFileTrsf& f, const QByteArray& image) {
             if (!f.bLoaderMode) DriveProgramState(f, image);
         }
         if (f.bLoaderMode && f.iState != 5 && f.iState != -1 && f.Loaded()) DriveBootMonitor(f, image, fast);
+        // At the rate the unit may be receiving at.
+        if (f.iState != 5) ReleaseUnit(f);
         if (fast) SwitchPort(QStringLiteral("57600,n,8,1"));
         if (!f.Loaded() && f.iState != 5) f.iState = -1;
     } catch (const std::exception& e) {
         ReportSequenceError(QStringLiteral("UploadBinFirmware"), e);
     }
+}
+
+} // namespace
+
+void UploadBinFirmware(frmFileTrsf& f, const QByteArray& image) {
+    RunBinFirmware(f, image);
+    // A sequence that ended early (cancelled during "Programming") releases the unit here.
+    if (f.iState != 5) ReleaseUnit(f);
 }
 
 void UploadHexFirmware(frmFileTrsf& f, const QByteArray& contents) {

@@ -24,7 +24,8 @@ QString ReaderPortSettings(const QString& baudRate);
 bool CancelledBeforeTransfer(frmFileTrsf& f);
 
 // Upgrades the unit from a BIN image. On return the window's iState is 5 when the unit booted,
-// -1 when the user cancelled, the transfer was aborted, the unit stopped answering or the window closed.
+// -1 when the user cancelled, the transfer was aborted, the unit stopped answering or the window closed. An upload
+// that ends unfinished while the unit may wait for the image sends CAN to end that wait (the window's unitReleased).
 void UploadBinFirmware(frmFileTrsf& f, const QByteArray& image);
 
 // Programs the reader from a HEX file. iState is 5 when the transfer ran (also when it was

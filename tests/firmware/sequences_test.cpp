@@ -17,6 +17,11 @@ namespace {
 
 using Fault = UnitEmulator::TransferFault;
 
+// What closing the window says when the unit, told to end a transfer it may have begun, does not answer.
+const char* const kNoAnswerAfterRelease = "The Encoder does not answer since the firmware upload was stopped: it may "
+                                          "still be waiting for a firmware image.\rIf the link does not come back, "
+                                          "power the Encoder Off and On.";
+
 QByteArray Padded(const QByteArray& file) {
     return file + QByteArray(128 - file.size() % 128, '\x1A');
 }
@@ -46,6 +51,14 @@ protected:
             f.waits = waits;
             act(f);
             return 0;
+        });
+    }
+    // Shows the window drawn and works it as the operator does once it is up.
+    void Drive(const std::function<void(frmFileTrsf&, WindowDriver&)>& operate) {
+        prompts.answerWindow("frmFileTrsf", [this, operate](ModalWindow& window) {
+            frmFileTrsf& f = Window(window);
+            f.waits = waits;
+            return DriveModal(window, [&](WindowDriver& w) { operate(f, w); });
         });
     }
     void Run() {
@@ -133,6 +146,7 @@ TEST_F(SequencesTest, AbortedTransferEndsTheSequence) {
         EXPECT_TRUE(f.Loaded());
         EXPECT_TRUE(f.txtTerminal.Text().endsWith("\r\nFile Transferred Aborted"));
         EXPECT_TRUE(f.btnUpload.Enabled());
+        EXPECT_FALSE(f.Timer1.Enabled());
         EXPECT_TRUE(f.btnCancel.UserClick());
     });
     Run();
@@ -296,24 +310,21 @@ TEST_F(SequencesTest, CancelDuringTheFactoryResetEndsTheUploadAtOnce) {
         [](WindowDriver& w) { w.esc(); },
     };
     for (const auto& cancel : cancels) {
-        prompts.answerWindow("frmFileTrsf", [&](ModalWindow& window) {
-            Window(window).waits = waits;
-            return DriveModal(window, [&](WindowDriver& w) {
-                unit.clearCommands();
-                w.click("chkReset");
-                prompts.answerMsgDialog("Yes", "Configuration will be reset to Factory Settings before upgrading");
-                prompts.answerMsgDialog("OK", "Firmware upload cancelled.  No firmware was sent to the Encoder.");
-                // The operator cancels once the reset has gone to the unit.
-                QTimer operatorCancels;
-                QObject::connect(&operatorCancels, &QTimer::timeout, [&] {
-                    if (unit.commandCount(kFactoryReset.bCmd) == 0) return;
-                    operatorCancels.stop();
-                    cancel(w);
-                });
-                operatorCancels.start(10);
-                w.click("btnUpload");
-                EXPECT_FALSE(operatorCancels.isActive());
+        Drive([&](frmFileTrsf&, WindowDriver& w) {
+            unit.clearCommands();
+            w.click("chkReset");
+            prompts.answerMsgDialog("Yes", "Configuration will be reset to Factory Settings before upgrading");
+            prompts.answerMsgDialog("OK", "Firmware upload cancelled.  No firmware was sent to the Encoder.");
+            // The operator cancels once the reset has gone to the unit.
+            QTimer operatorCancels;
+            QObject::connect(&operatorCancels, &QTimer::timeout, [&] {
+                if (unit.commandCount(kFactoryReset.bCmd) == 0) return;
+                operatorCancels.stop();
+                cancel(w);
             });
+            operatorCancels.start(10);
+            w.click("btnUpload");
+            EXPECT_FALSE(operatorCancels.isActive());
         });
         Run();
         ASSERT_EQ(unit.commands().size(), 1u);
@@ -330,28 +341,26 @@ TEST_F(SequencesTest, CancelDuringProgrammingLeavesTheWindowForAnotherTry) {
     WriteFile("FIRMWARE/LP6140.BIN", BinImage(100));
     giAckTimeout = 500;
     unit.setAnswer(UnitEmulator::Answer::Silent);
-    prompts.answerWindow("frmFileTrsf", [&](ModalWindow& window) {
-        frmFileTrsf& f = Window(window);
-        f.waits = waits;
-        return DriveModal(window, [&](WindowDriver& w) {
-            unit.clearCommands();
-            prompts.answerMsgDialog("OK", "Firmware upload cancelled.  No firmware was sent to the Encoder.");
-            QTimer operatorCancels;
-            QObject::connect(&operatorCancels, &QTimer::timeout, [&] {
-                if (unit.commandCount(kProgramming.bCmd) == 0) return;
-                operatorCancels.stop();
-                w.click("btnCancel");
-            });
-            operatorCancels.start(10);
-            w.click("btnUpload");
-            EXPECT_FALSE(operatorCancels.isActive());
-            EXPECT_EQ(f.iState, -1);
-            EXPECT_FALSE(f.bLoaderMode);
-            EXPECT_TRUE(w.enabled("btnUpload"));
-            EXPECT_EQ(unit.commandCount(kProgramming.bCmd), 1);
-            EXPECT_TRUE(unit.monitorInput().isEmpty());
+    Drive([&](frmFileTrsf& f, WindowDriver& w) {
+        unit.clearCommands();
+        prompts.answerMsgDialog("OK", "Firmware upload cancelled.  No firmware was sent to the Encoder.");
+        QTimer operatorCancels;
+        QObject::connect(&operatorCancels, &QTimer::timeout, [&] {
+            if (unit.commandCount(kProgramming.bCmd) == 0) return;
+            operatorCancels.stop();
             w.click("btnCancel");
         });
+        operatorCancels.start(10);
+        w.click("btnUpload");
+        EXPECT_FALSE(operatorCancels.isActive());
+        EXPECT_EQ(f.iState, -1);
+        EXPECT_FALSE(f.bLoaderMode);
+        EXPECT_TRUE(w.enabled("btnUpload"));
+        EXPECT_EQ(unit.commandCount(kProgramming.bCmd), 1);
+        EXPECT_TRUE(unit.monitorInput().isEmpty());
+        // The unit may have taken "Programming": it was told to end the transfer, and it still does not answer.
+        prompts.answerMsgDialog("OK", kNoAnswerAfterRelease);
+        w.click("btnCancel");
     });
     Run();
 }
@@ -379,6 +388,7 @@ TEST_F(SequencesTest, AUnitThatNeverAnswersEndsTheUploadWithAMessage) {
         EXPECT_TRUE(f.btnUpload.Enabled());
         EXPECT_TRUE(f.txtTerminal.Text().endsWith("\r\nNo answer from the unit"));
         EXPECT_FALSE(f.Timer1.Enabled());
+        prompts.answerMsgDialog("OK", kNoAnswerAfterRelease);
         EXPECT_TRUE(f.btnCancel.UserClick());
     });
     Run();
@@ -435,6 +445,151 @@ TEST_F(SequencesTest, TheVersionLineShowsItsAmpersand) {
         f.txtVersion.SetCaption("LP6140 R&D build 4412");
         EXPECT_EQ(view.find<QLabel>("txtVersion")->text(), "LP6140 R&D build 4412");
         EXPECT_TRUE(f.btnCancel.UserClick());
+    });
+    Run();
+}
+
+// Through the boot monitor each Upload starts from its first step: after the unit aborted the transfer, after
+// Control-X and after the stop on the unit's silence, Upload again sends the image. The clock stands once an upload
+// has stopped.
+TEST_F(SequencesTest, UploadAgainThroughTheBootMonitorAfterAStoppedUpload) {
+    OnScreen screen;
+    giAckTimeout = 200;
+    waits.promptMs = 500;
+    const QByteArray image = BinImage(1000);
+    WriteFile("FIRMWARE/LP6140.BIN", image);
+    struct Case {
+        const char* name;
+        std::function<void()> unitBefore;
+        const char* stopMessage;
+        bool controlX; // the operator clicks Control-X once the second block went out
+    };
+    const Case cases[] = {
+        {"the unit aborts", [&] { unit.setTransferFault(Fault::Can, 2); }, "Last error: Cancel", false},
+        {"Control-X", [&] { unit.setTransferFault(Fault::Silence, 2); }, "Last error: User Cancelled", true},
+        {"the unit stays silent", [&] { unit.setAnswer(UnitEmulator::Answer::Silent); },
+         "did not answer for 1 second while the upload waited for its boot monitor", false},
+    };
+    unit.setProgrammingRefused(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        unit.clearTransfer();
+        c.unitBefore();
+        giCommState = giCOMM_SELECT;
+        Drive([&](frmFileTrsf& f, WindowDriver& w) {
+            QTimer operatorCancels;
+            QObject::connect(&operatorCancels, &QTimer::timeout, [&] {
+                if (w.text("btnCancel") != "Control-X" || unit.blockNumbers().size() < 2) return;
+                operatorCancels.stop();
+                w.click("btnCancel");
+            });
+            if (c.controlX) operatorCancels.start(10);
+            prompts.answerMsgDialog("OK", c.stopMessage);
+            w.click("btnUpload");
+            EXPECT_EQ(f.iState, -1);
+            EXPECT_TRUE(f.bLoaderMode);
+            EXPECT_FALSE(f.Timer1.Enabled());
+
+            // The unit sits in its boot monitor and answers it now.
+            unit.clearTransfer();
+            unit.setAnswer(UnitEmulator::Answer::Ack);
+            unit.setBootMonitor(true);
+            prompts.answerMsgDialog("OK", "Firmware upload complete.");
+            w.click("btnUpload");
+        });
+        Run();
+        EXPECT_EQ(unit.receivedImage(), Padded(image));
+        EXPECT_EQ(unit.transferEnds(), QStringList{"EOT"});
+    }
+}
+
+// A unit that takes "Programming" only after its wait ran out asks for the image with NAKs while the window talks to
+// its boot monitor: its request starts the transfer, and the unit boots.
+TEST_F(SequencesTest, AUnitThatTakesProgrammingLateGetsTheImage) {
+    OnScreen screen;
+    giAckTimeout = 200;
+    const QByteArray image = BinImage(500);
+    WriteFile("FIRMWARE/LP6140.BIN", image);
+    unit.setAnswer(UnitEmulator::Answer::Silent);
+    Drive([&](frmFileTrsf& f, WindowDriver& w) {
+        // The unit takes the "Programming" it was sent once the window waits for its boot monitor's question.
+        QTimer lateUnit;
+        QObject::connect(&lateUnit, &QTimer::timeout, [&] {
+            if (f.iState != 3) return;
+            lateUnit.stop();
+            unit.setAnswer(UnitEmulator::Answer::Ack);
+            unit.takeProgrammingLate();
+        });
+        lateUnit.start(10);
+        // Should the window never send the image, the operator gives up after a while.
+        QTimer operatorGivesUp;
+        operatorGivesUp.setSingleShot(true);
+        QObject::connect(&operatorGivesUp, &QTimer::timeout, [&] { w.esc(); });
+        operatorGivesUp.start(10000);
+        prompts.answerMsgDialog("OK", "Firmware upload complete.");
+        w.click("btnUpload");
+        EXPECT_TRUE(operatorGivesUp.isActive());
+    });
+    Run();
+    EXPECT_EQ(unit.receivedImage(), Padded(image));
+    EXPECT_EQ(unit.transferEnds(), QStringList{"EOT"});
+}
+
+// An upload given up after "Programming" went out (Esc while the window talks to the boot monitor) ends with CAN the
+// transfer the unit may have begun: a unit that took "Programming" late answers again and the link comes back without
+// a word; a unit that still does not answer is reported.
+TEST_F(SequencesTest, AnUploadGivenUpAfterProgrammingReleasesTheUnit) {
+    OnScreen screen;
+    giAckTimeout = 200;
+    WriteFile("FIRMWARE/LP6140.BIN", BinImage(500));
+    // The unit's first request comes after the operator gave up: no byte of it reaches the closed window's link.
+    unit.setProgramNakInterval(5000);
+    for (const bool late : {true, false}) {
+        SCOPED_TRACE(late ? "Programming taken late" : "no answer");
+        unit.clearTransfer();
+        unit.setAnswer(UnitEmulator::Answer::Silent);
+        giCommState = giCOMM_SELECT;
+        gbReportCommErrors = false;
+        Drive([&](frmFileTrsf& f, WindowDriver& w) {
+            QTimer operatorGivesUp;
+            QObject::connect(&operatorGivesUp, &QTimer::timeout, [&] {
+                if (f.iState != 3) return;
+                operatorGivesUp.stop();
+                if (late) {
+                    unit.setAnswer(UnitEmulator::Answer::Ack);
+                    unit.takeProgrammingLate();
+                }
+                w.esc();
+            });
+            operatorGivesUp.start(10);
+            w.click("btnUpload");
+            EXPECT_FALSE(operatorGivesUp.isActive());
+        });
+        if (!late) prompts.answerMsgDialog("OK", kNoAnswerAfterRelease);
+        gfnShowFileTransfer();
+        EXPECT_EQ(prompts.unanswered(), 0u);
+        EXPECT_EQ(unit.transferEnds(), late ? QStringList{"CAN"} : QStringList{});
+        EXPECT_FALSE(unit.programming());
+        EXPECT_EQ(giCommState, late ? giCOMM_SELECT : giCOMM_NOCOMM);
+    }
+}
+
+// A unit's BIN image typed into the reader's window is refused for what it is, and nothing goes to the reader.
+TEST_F(SequencesTest, TheReaderRefusesABinImage) {
+    OnScreen screen;
+    gaHardwareID[0] = 4096;
+    const QString bin = WriteFile("FIRMWARE/LP6140.BIN", BinImage(300));
+    Drive([&](frmFileTrsf&, WindowDriver& w) {
+        EXPECT_FALSE(w.enabled("btnUpload"));
+        w.click("txtTarget").key(Qt::Key_End).key(Qt::Key_Home, Qt::ShiftModifier).type(bin).tab();
+        ASSERT_TRUE(w.enabled("btnUpload"));
+        unit.clearCommands();
+        prompts.answerMsgDialog("OK", "LP6140.BIN is a BIN image: the reader takes a HEX file.\rNothing was sent to "
+                                      "the unit.");
+        w.click("btnUpload");
+        EXPECT_TRUE(unit.commands().empty());
+        EXPECT_TRUE(unit.monitorInput().isEmpty());
+        w.click("btnCancel");
     });
     Run();
 }

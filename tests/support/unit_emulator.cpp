@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 
 namespace strovel::test {
 
@@ -624,6 +625,12 @@ void UnitEmulator::handleSerialBytes(const QByteArray& bytes) {
         Command c{static_cast<uint8_t>(frame[2]), static_cast<uint8_t>(frame[3]), static_cast<uint8_t>(frame[4]),
                   frame.mid(5, length - 3)};
         dispatch(c, false);
+        // A frame that put the unit into a transfer or its boot monitor hands what follows it to that side, in the
+        // order the bytes came (a late "Programming" and the CAN behind it).
+        if (programming() && !serialIn_.isEmpty()) {
+            programBytes(std::exchange(serialIn_, QByteArray()));
+            return;
+        }
     }
 }
 

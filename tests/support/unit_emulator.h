@@ -203,6 +203,9 @@ public:
     QString transferLineSettings() const;
     // Whether the unit is in its Program state, boot monitor or loader.
     bool programming() const;
+    // The firmware takes, late, a "Programming" whose wait the program has given up: it asks for the image (its
+    // acknowledge is long overdue and left out).
+    void takeProgrammingLate();
 
 private:
     // True when the bytes went to the firmware transfer instead of the command parser.
