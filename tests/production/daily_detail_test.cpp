@@ -186,10 +186,10 @@ TEST_F(DailyDetail, DigitsDateAndTracksWithoutSoundRoll) {
     AddTake({"Event Number=1", "Scene=1"});
     frmProduction& w = Open();
     AnswerDetail([](frmProdDetail& d) {
-        d.txtField(8).SetText("121503");
+        d.txtField(8).SetText("031215");
         d.chkATrack(2).SetValue(1);
         d.btnOK.UserClick();
-        // Month, day and year, shown in the locale's short form (the tests' locale writes it year first).
+        // Read in the order of the locale's short form, year first in the tests' locale, and shown in it.
         EXPECT_EQ(d.txtField(8).Text(), "2003-12-15");
     });
     prompts.answerMsgDialog("Yes", " Do you wish to uncheck audio tracks now?");
