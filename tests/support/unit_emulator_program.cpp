@@ -212,12 +212,6 @@ bool UnitEmulator::programBytes(const QByteArray& bytes) {
             }
             if (p.receiving) {
                 const char first = p.in[0];
-                // Before its first block the receiver takes only a block or CAN: an EOT then is a stray byte (one
-                // of the frames the program sent before the unit took "Programming").
-                if (first == kEot && p.requesting) {
-                    p.in.remove(0, 1);
-                    continue;
-                }
                 if (first == kEot || first == kCan) {
                     p.in.remove(0, 1);
                     p.ends << (first == kEot ? QStringLiteral("EOT") : QStringLiteral("CAN"));
