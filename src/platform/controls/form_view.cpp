@@ -651,6 +651,8 @@ void QtWindowHost::RunModal(Form& form) {
     });
     // The first Activate waits until the dialog is drawn, so that a question it asks shows over it.
     auto* held = new HeldKeys(dialog);
+    // A window whose first Activate has already run (a test script took it before the show) holds no keys.
+    if (!form.ActivationDue()) held->Activated();
     new AfterFirstPaint(dialog, WhileAlive(form, [&form, dialog, held] {
         // The window's own activation, before or after its paint, is the one this Activate ran for.
         if (!form.IsMessageBox()) LastActiveWindow() = dialog;
