@@ -8,6 +8,7 @@
 #include "foundation/formposition.h"
 #include "foundation/mousepointer.h"
 #include "foundation/msgdialog.h"
+#include "platform/report/report_control.h"
 #include "foundation/settings.h"
 #include "foundation/skip_on_error.h"
 #include "foundation/textutil.h"
@@ -299,7 +300,7 @@ void frmReports::ApplyRollRule() {
 bool frmReports::ValidateCopies() {
     const int copies = CopiesValue(txtCopies.Text());
     txtCopies.SetText(QString::number(copies));
-    if (copies >= 1 && copies <= 999) return true;
+    if (copies >= 1 && copies <= report::kMaxCopies) return true;
     MsgDialog(copies < 1 ? QStringLiteral("Copies must be greater than 0.") : QStringLiteral("Copies must be less than 1000."),
               vbInformation, QStringLiteral("Error"));
     txtCopies.SetSelStart(0);
@@ -375,7 +376,7 @@ void frmReports::btnPrinter_Click() {
     // One copies value: the printer dialog opens on the box's and the box shows what was chosen there.
     report::ReportControl& report = frmMDI().Report1;
     const int copies = CopiesValue(txtCopies.Text());
-    if (copies >= 1 && copies <= 999) report.CopiesToPrinter = copies;
+    if (copies >= 1 && copies <= report::kMaxCopies) report.CopiesToPrinter = copies;
     if (report.PrinterSelect()) txtCopies.SetText(QString::number(report.CopiesToPrinter));
 }
 

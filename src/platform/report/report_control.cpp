@@ -24,8 +24,6 @@ namespace strovel::report {
 namespace {
 
 const QString kSource = QStringLiteral("Report");
-// The most copies the report dialog's box takes.
-constexpr int kMaxCopies = 999;
 
 void PreparePrinter(QPrinter& printer, const ReportDefinition& def) {
     printer.setPageOrientation(def.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);

@@ -25,6 +25,8 @@ namespace strovel::report {
 
 inline constexpr int crptToWindow = 0;
 inline constexpr int crptToPrinter = 1;
+// The most copies a print takes (the report dialog's box allows 1 to this).
+inline constexpr int kMaxCopies = 999;
 inline constexpr int crptToFile = 2;
 
 // The printer dialog as a window of the prompt service: on screen the toolkit's print dialog over

@@ -244,15 +244,16 @@ bool RenderReport(QPagedPaintDevice& device, const ReportData& data, int copies,
     std::vector<int> fields(def.columns.size());
     for (size_t c = 0; c < def.columns.size(); ++c)
         fields[c] = FieldIndex(data, def.columns[c].field);
-    const auto cellLines = [&](int row, size_t c) {
-        return fields[c] < 0 ? QStringList{QString()}
-                             : WrapText(ValueText(data.rows[size_t(row)].value(fields[c])), font, device,
-                                        columnRects[c].width());
-    };
+    // Wrapped once here, drawn from here on every page and copy.
+    std::vector<std::vector<QStringList>> cellLines(data.rows.size(), std::vector<QStringList>(def.columns.size()));
     std::vector<int> rowLines(data.rows.size(), 1);
     for (size_t row = 0; row < data.rows.size(); ++row)
-        for (size_t c = 0; c < def.columns.size(); ++c)
-            rowLines[row] = std::max(rowLines[row], int(cellLines(int(row), c).size()));
+        for (size_t c = 0; c < def.columns.size(); ++c) {
+            cellLines[row][c] = fields[c] < 0 ? QStringList{QString()}
+                                              : WrapText(ValueText(data.rows[row].value(fields[c])), font, device,
+                                                         columnRects[c].width());
+            rowLines[row] = std::max(rowLines[row], int(cellLines[row][c].size()));
+        }
     const std::vector<ReportPage> pages = Paginate(data, bodyLines, rowLines);
 
     const auto alignment = [](int align) {
@@ -300,7 +301,7 @@ bool RenderReport(QPagedPaintDevice& device, const ReportData& data, int copies,
                 case BodyLine::Row: {
                     painter.setFont(font);
                     for (size_t c = 0; c < def.columns.size(); ++c) {
-                        const QStringList texts = cellLines(line.row, c);
+                        const QStringList& texts = cellLines[size_t(line.row)][c];
                         for (int i = 0; i < std::min(int(texts.size()), line.lines); ++i)
                             painter.drawText(columnRects[c].translated(0, y + i * lineHeight),
                                              alignment(def.columns[c].align), texts[i]);
