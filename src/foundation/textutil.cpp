@@ -3,7 +3,6 @@
 #include "platform/codepage.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
 #include <chrono>
 #include <thread>
 
@@ -125,10 +124,9 @@ bool ParseDateEntry(const QString& typed, QString& result) {
     if (vb::RecogniseDate(typed).isValid()) return true;
     // Six digits are read in the short date form's order alone (yymmdd where the year comes first):
     // a reading in another order would give a date the operator did not mean.
-    static const QRegularExpression sixDigits(QStringLiteral("^\\d{6}$"));
     QDate date;
-    if (sixDigits.match(typed.trimmed()).hasMatch()) {
-        date = vb::SixDigitDate(typed.trimmed());
+    if (const std::optional<QDate> six = vb::SixDigitDate(typed.trimmed())) {
+        date = *six;
     } else {
         result = typed.left(2) + u'/' + typed.mid(2, 2) + u'/' + typed.mid(4);
         date = vb::RecogniseDate(result).date();

@@ -68,10 +68,10 @@ QDateTime RecogniseDate(const QString& text) {
     return QDateTime(date, time);
 }
 
-QDate SixDigitDate(const QString& digits) {
+std::optional<QDate> SixDigitDate(const QString& digits) {
     static const QRegularExpression six(QStringLiteral(R"(^(\d\d)(\d\d)(\d\d)$)"));
     const QRegularExpressionMatch m = six.match(digits);
-    if (!m.hasMatch()) return {};
+    if (!m.hasMatch()) return std::nullopt;
     const int fields[3] = {m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()};
     const qsizetype widths[3] = {2, 2, 2};
     return DateInOrder(fields, widths, ShortDateOrder());

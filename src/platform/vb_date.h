@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 namespace strovel::vb {
 
 // The platform's recognition of a date typed as text: three numbers separated by "/", "-" or "."
@@ -13,7 +15,8 @@ namespace strovel::vb {
 QDateTime RecogniseDate(const QString& text);
 
 // Six digits typed without separators, read as two-digit day, month and year in the order of the
-// short date form only (the year in 1930 to 2029); an invalid QDate when that is no date.
-QDate SixDigitDate(const QString& digits);
+// short date form only (the year in 1930 to 2029); an invalid QDate when that is no date, nothing
+// when the text is not six digits.
+std::optional<QDate> SixDigitDate(const QString& digits);
 
 } // namespace strovel::vb
