@@ -33,33 +33,12 @@ protected:
     // Opens the list standing on `selected` and its setup window, to edit it or ("+") to add a copy,
     // and works the setup window with `act`, which ends it with OK or Cancel.
     void InSetup(const QString& selected, bool add, std::function<void(frmTelecineDetail&)> act) {
-        prompts.answerWindow("frmTelecine", [selected, add](ModalWindow& window) {
-            auto* list = dynamic_cast<frmTelecine*>(controls::FormOfModalWindow(window));
-            dao::Recordset& setups = list->Setups();
-            for (setups.MoveFirst(); !setups.Eof(); setups.MoveNext())
-                if (setups["Name"].toString() == selected) break;
-            list->dbTelecine.Sync();
-            if (add) {
-                int16_t key = '+';
-                list->tdgTelecine.UserKeyPress(key);
-            } else {
-                list->EditTelecineSetup();
-            }
-            return 0;
-        });
-        prompts.answerWindow("frmTelecineDetail", [act](ModalWindow& window) {
-            auto* d = dynamic_cast<frmTelecineDetail*>(controls::FormOfModalWindow(window));
-            EXPECT_NE(d, nullptr);
-            if (!d) return 0;
-            d->UserActivate();
-            act(*d);
-            return 0;
-        });
+        AnswerSetupWindows(selected, add, std::move(act));
         ShowTelecineSetups();
         EXPECT_EQ(prompts.unanswered(), 0u);
     }
-    // Types the name; the window is activated again (as after any message) so that the buttons that
-    // want a name follow it.
+    // Types the name; the window is activated again (as when the operator comes back to it from
+    // another window) so that the buttons that want a name follow it.
     static void Name(frmTelecineDetail& d, const QString& name) {
         EXPECT_TRUE(d.txtTelecine.UserSetText(name));
         d.UserActivate();

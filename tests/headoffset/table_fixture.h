@@ -77,14 +77,27 @@ protected:
     }
     // Opens the list and the setup's window and works it with `act`; the setup window is cancelled after.
     void InSetupWindow(const QString& setup, std::function<void(frmTelecineDetail&)> act) {
-        prompts.answerWindow("frmTelecine", [setup](ModalWindow& window) {
+        AnswerSetupWindows(setup, false, [act](frmTelecineDetail& d) {
+            act(d);
+            d.btnCancel.Click();
+        });
+    }
+    // Answers the list, standing on `selected`, and its setup window, opened to edit that setup or
+    // ("+") to add a copy of it; `act` works the setup window.
+    void AnswerSetupWindows(const QString& selected, bool add, std::function<void(frmTelecineDetail&)> act) {
+        prompts.answerWindow("frmTelecine", [selected, add](ModalWindow& window) {
             auto* list = dynamic_cast<frmTelecine*>(controls::FormOfModalWindow(window));
             dao::Recordset& setups = list->Setups();
             for (setups.MoveFirst(); !setups.Eof(); setups.MoveNext())
-                if (setups["Name"].toString() == setup) break;
+                if (setups["Name"].toString() == selected) break;
             list->dbTelecine.Sync();
-            gbAddNew = false;
-            list->EditTelecineSetup();
+            if (add) {
+                int16_t key = '+';
+                list->tdgTelecine.UserKeyPress(key);
+            } else {
+                gbAddNew = false;
+                list->EditTelecineSetup();
+            }
             return 0;
         });
         prompts.answerWindow("frmTelecineDetail", [act](ModalWindow& window) {
@@ -93,7 +106,6 @@ protected:
             if (!d) return 0;
             d->UserActivate();
             act(*d);
-            d->btnCancel.Click();
             return 0;
         });
     }
