@@ -115,13 +115,10 @@ void frmTelecine::ReleaseSetupWindow() {
 
 void frmTelecine::AddTelecineSetup() {
     try {
-        const QVariant current = CurrentSetupName();
         gbAddNew = true;
+        // The setup window's save gave the new setup its rows, before it was sent.
         ShowSetupWindow();
-        if (vb::Val(detail_->Tag()) == 1) {
-            CopyRowsForNewSetup(current, detail_->txtTelecine.Text(), detail_->RowsMadeUnder());
-            dbTelecine.SetBookmark(Setups().LastModified());
-        }
+        if (vb::Val(detail_->Tag()) == 1) dbTelecine.SetBookmark(Setups().LastModified());
     } catch (const std::exception& e) {
         ReportError(QStringLiteral("Error adding Telecine Setup."), QString(), kModule,
                     QStringLiteral("AddTelecineSetup"), e);
@@ -162,9 +159,9 @@ void frmTelecine::DeleteTelecineSetup() {
     }
 }
 
-bool frmTelecine::SaveTelecine(const bool& bAdd, const TelecineSetupFields& setup, const QStringList& rowsMadeUnder) {
+bool frmTelecine::SaveTelecine(const bool& bAdd, const TelecineSetupFields& setup, const QString& rowsFrom) {
     try {
-        StoreTelecineSetup(Setups(), bAdd, setup, rowsMadeUnder);
+        StoreTelecineSetup(Setups(), bAdd, setup, rowsFrom);
         dbTelecine.Sync();
         return true;
     } catch (const std::exception& e) {

@@ -36,9 +36,9 @@ public:
     void EditTelecineSetup();
     void DeleteTelecineSetup();
     // Stores the setup window's fields: a new row when bAdd, else the current setup, renamed with
-    // its rows and those made under `rowsMadeUnder` (RenameSetupRows). False after a failure that
-    // was reported and rolled back.
-    bool SaveTelecine(const bool& bAdd, const TelecineSetupFields& setup, const QStringList& rowsMadeUnder = {});
+    // its rows. The rows under `rowsFrom` (the setup window's own, when it made them) become the
+    // setup's (StoreTelecineSetup). False after a failure that was reported and rolled back.
+    bool SaveTelecine(const bool& bAdd, const TelecineSetupFields& setup, const QString& rowsFrom = QString());
     // Sends the setup window's setup to the current unit; errors reach the caller.
     void SendTelecine(const TelecineSetupFields& setup);
 

@@ -106,11 +106,14 @@ frmTelecineDetail::frmTelecineDetail(frmTelecine& list) : Form(kModule, controls
     cmbTelecineType.Click = [this] { cmbTelecineType_Click(); };
     btnOK.Click = [this] { btnOK_Click(); };
     btnApply.Click = [this] { btnApply_Click(); };
-    btnCancel.Click = [this] {
-        DropRowsMadeUnder();
-        SetTag(QStringLiteral("2"));
-        Hide();
+    btnCancel.Click = [this] { CancelSetup(); };
+    // The close box is Cancel.
+    QueryUnload = [this](bool& cancel, int mode) {
+        if (mode != controls::vbFormControlMenu) return;
+        cancel = true;
+        CancelSetup();
     };
+    Unload = [this](bool&) { DropWorkingCopy(); };
     btnKKHeadOffsets.Click = [this] { OpenHeadOffsets(QStringLiteral("KeyKode")); };
     btnARRIOffsets.Click = [this] { OpenHeadOffsets(QStringLiteral("ARRI")); };
     btnMatrixOffsets.Click = [this] { OpenHeadOffsets(QStringLiteral("Matrix")); };
@@ -197,11 +200,13 @@ void frmTelecineDetail::cmbTelecineType_Click() {
                                      "Parameters?\r\n\r\nThese changes can not be undone!"),
                       vbYesNo + vbQuestion + vbDefaultButton2, QStringLiteral("Confirmation")) == vbYes) {
             sTelecineType = type;
-            // Without a name the rows would belong to no setup; a new setup gets its rows when added.
-            if (!txtTelecine.Text().trimmed().isEmpty()) {
-                MakingRowsUnderTypedName();
-                CopyTelecineParameters(type, txtTelecine.Text());
-            }
+            // Before a new setup has a name its parameters are left as they are: it takes the
+            // selected setup's.
+            if (!txtTelecine.Text().trimmed().isEmpty())
+                SkipOnError([&] {
+                    MakeWorkingCopy();
+                    CopyTelecineParameters(type, WorkingSetupName());
+                });
         } else {
             // Putting the old type back runs this handling again, which gives its default rates.
             SkipOnError([&] { cmbTelecineType.SetText(sTelecineType); });
@@ -275,10 +280,13 @@ bool frmTelecineDetail::SaveAndCheck() {
         txtTelecine_LostFocus();
         return false;
     }
-    if (!list_.SaveTelecine(gbAddNew, Fields(), rowsMadeUnder_)) return false;
-    // An edited setup's save has gathered the rows under its name; a new setup's are gathered by
-    // the list once this window has closed.
-    if (!gbAddNew) rowsMadeUnder_.clear();
+    // A new setup's rows are in place before it is sent.
+    if (gbAddNew &&
+        !WorkingCopyReady(QStringLiteral("Unexpected error saving Telecine."), QStringLiteral("SaveTelecine")))
+        return false;
+    if (!list_.SaveTelecine(gbAddNew, Fields(), workingCopy_ ? WorkingSetupName() : QString())) return false;
+    // The save moved the window's rows under the setup's name.
+    workingCopy_ = false;
     return true;
 }
 
@@ -299,7 +307,7 @@ void frmTelecineDetail::btnOK_Click() {
     } catch (const std::exception& e) {
         ReportError(QStringLiteral("Unexpected error saving Telecine Setup."), QString(), kModule,
                     QStringLiteral("btnOK_Click"), e);
-        DropRowsMadeUnder();
+        DropWorkingCopy();
         SetTag(QStringLiteral("2"));
         Hide();
     }
@@ -318,38 +326,52 @@ void frmTelecineDetail::btnApply_Click() {
     }
 }
 
-void frmTelecineDetail::SetSetupGlobals() {
+void frmTelecineDetail::CancelSetup() {
+    DropWorkingCopy();
+    SetTag(QStringLiteral("2"));
+    Hide();
+}
+
+// The windows opened from here work on the window's own rows; a viewer's read the stored setup. False,
+// after a report, when the rows could not be made: the window is then not opened.
+bool frmTelecineDetail::SetSetupGlobals() {
     gbReadOnly = !MayChangeTelecineSetups();
-    gsCurrentTelecine = txtTelecine.Text();
-    if (!gbReadOnly) MakingRowsUnderTypedName();
+    if (gbReadOnly) {
+        gsCurrentTelecine = txtTelecine.Text();
+        return true;
+    }
+    if (!WorkingCopyReady(QStringLiteral("Unexpected error loading form."), QStringLiteral("SetSetupGlobals")))
+        return false;
+    gsCurrentTelecine = WorkingSetupName();
+    return true;
 }
 
-// Rows are about to be made under the typed name. A name that is neither the setup's stored one
-// nor another saved setup's is one of this window's: rows it held before this window first used
-// it belong to no setup and go, so that what the window shows and keeps is its own. A failure is
-// skipped: the window that makes the rows reports its own.
-void frmTelecineDetail::MakingRowsUnderTypedName() {
-    const QString name = txtTelecine.Text();
-    if (name.trimmed().isEmpty() || SameSetupName(name, sStoredName)) return;
-    for (qsizetype i = 0; i < rowsMadeUnder_.size(); ++i)
-        if (SameSetupName(rowsMadeUnder_[i], name)) {
-            rowsMadeUnder_.move(i, rowsMadeUnder_.size() - 1);
-            return;
-        }
-    SkipOnError([&] {
-        if (SetupNameSaved(name)) return;
-        DeleteSetupRows(name);
-        rowsMadeUnder_ << name;
-    });
+// The window's own rows start as a copy of the setup's (for a new setup, of the list's selected
+// setup, or the templates when the list is empty), once per save; leftovers under the working name
+// go first. Raises when the copy fails, leaving no working copy.
+void frmTelecineDetail::MakeWorkingCopy() {
+    if (workingCopy_) return;
+    CopySetupRows(gbAddNew ? list_.CurrentSetupName() : QVariant(sStoredName), WorkingSetupName());
+    workingCopy_ = true;
 }
 
-void frmTelecineDetail::DropRowsMadeUnder() {
-    SkipOnError([&] { DeleteRowsMadeUnder(rowsMadeUnder_); });
-    rowsMadeUnder_.clear();
+bool frmTelecineDetail::WorkingCopyReady(const QString& message, const QString& procedure) {
+    try {
+        MakeWorkingCopy();
+        return true;
+    } catch (const std::exception& e) {
+        ReportError(message, QString(), kModule, procedure, e);
+        return false;
+    }
+}
+
+void frmTelecineDetail::DropWorkingCopy() {
+    SkipOnError([&] { DeleteSetupRows(WorkingSetupName()); });
+    workingCopy_ = false;
 }
 
 void frmTelecineDetail::OpenHeadOffsets(const QString& kind) {
-    SetSetupGlobals();
+    if (!SetSetupGlobals()) return;
     SetTag(kind);
     const bool keyKode = kind == QLatin1String("KeyKode");
     const LaterWindow& window = keyKode ? gHeadOffsetWindow : gTCHeadOffsetWindow;
@@ -361,7 +383,7 @@ void frmTelecineDetail::OpenHeadOffsets(const QString& kind) {
 }
 
 void frmTelecineDetail::btnParameters_Click() {
-    SetSetupGlobals();
+    if (!SetSetupGlobals()) return;
     RunWindowHook(gParametersWindow.show, QStringLiteral("frmParam"), kModule, QStringLiteral("btnParameters_Click"));
     SkipOnError([&] {
         if (gParametersWindow.unload) gParametersWindow.unload();

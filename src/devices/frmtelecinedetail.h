@@ -14,8 +14,11 @@ class frmTelecine;
 // delays, with the buttons that open its head offsets and parameters. Shown modally by the list;
 // OK and Apply store the setup through the list and send it. Its controls are the edited setup that
 // the list's save and send and the head-offset windows read. It ends by hiding itself with its Tag
-// "1" after a save, "2" after Cancel or a failed OK; while a head-offset window opened from here is
-// open the Tag holds its kind ("KeyKode", "ARRI" or "Matrix").
+// "1" after a save, "2" after Cancel (or its close box) or a failed OK; while a head-offset window
+// opened from here is open the Tag holds its kind ("KeyKode", "ARRI" or "Matrix").
+// The head-offset and parameter windows it opens and a change of type work on the window's own copy
+// of the setup's rows (WorkingSetupName), made when first needed; OK and Apply move it under the
+// saved name with the setup's row, Cancel drops it, so no setup changes before it is saved.
 class frmTelecineDetail : public controls::Form {
 public:
     explicit frmTelecineDetail(frmTelecine& list);
@@ -56,9 +59,6 @@ public:
     bool bOddDelayOK = false;
     // The setup's name as stored (empty while adding).
     QString sStoredName;
-    // The typed names, not yet saved, that rows were made under from this window, latest last: they
-    // follow the name the window saves and go when it is cancelled.
-    const QStringList& RowsMadeUnder() const { return rowsMadeUnder_; }
 
 private:
     void Form_Load();
@@ -74,12 +74,16 @@ private:
     void btnApply_Click();
     void OpenHeadOffsets(const QString& kind);
     void btnParameters_Click();
-    void SetSetupGlobals();
-    void MakingRowsUnderTypedName();
-    void DropRowsMadeUnder();
+    bool SetSetupGlobals();
+    void MakeWorkingCopy();
+    // MakeWorkingCopy; false after a failure reported with `message`.
+    bool WorkingCopyReady(const QString& message, const QString& procedure);
+    void DropWorkingCopy();
+    void CancelSetup();
 
     frmTelecine& list_;
-    QStringList rowsMadeUnder_;
+    // The window's own rows exist under WorkingSetupName().
+    bool workingCopy_ = false;
 };
 
 // The edited setup that the head-offset windows read: the setup window of the open list, nullptr

@@ -45,30 +45,16 @@ void DeleteUnnamedHeadOffsets();
 // Setup names are told apart without regard to case, as the database's keys are.
 bool SameSetupName(const QString& a, const QString& b);
 
-// Whether a [Telecine Setups] row holds the name.
-bool SetupNameSaved(const QString& name);
+// The name the setup window keeps its own rows under while it is open (its working copy of the
+// setup's head offsets and parameters, which the windows it opens change): it holds an apostrophe,
+// which a new name may not, and a control character that no name is typed with, and it fits the
+// name columns.
+QString WorkingSetupName();
 
-// `madeUnder` below: the names the setup window typed and made rows under (a head-offset or
-// parameter window opened, or a type change applied, for a name not yet saved), latest last. Those
-// rows follow the name the window saves; rows under a name that are none of these nor the saved
-// setup's own are leftovers and give way.
-
-// The copies after a setup was added under `newName`, from the list's current setup `current`
-// (Null for an empty list): the rows made under the typed names are gathered under the new name
-// (those made under `newName` itself first, then the latest typed name's), leftovers under
-// `newName` go; a table where the new setup then has rows is left so, otherwise rows with a Null or
-// empty setup name are removed and the current setup's rows copied.
-void CopyRowsForNewSetup(const QVariant& current, const QString& newName, const QStringList& madeUnder = {});
-
-// Moves the head-offset and parameter rows of setup `from` to the name `to` (also when the names
-// are equal, rewriting the same rows), with the rows made under the typed names: one row per key,
-// the rows made under `to` itself first, then those of the latest typed name, and `from`'s own
-// fill the keys they lack. Leftovers `to` held before go. Run inside the caller's transaction.
-void RenameSetupRows(const QString& from, const QString& to, const QStringList& madeUnder = {});
-
-// Deletes the rows made under the typed names that no saved setup holds (the setup window was
-// cancelled).
-void DeleteRowsMadeUnder(const QStringList& madeUnder);
+// Gives the setup `target` a fresh copy of the head-offset and parameter rows of the setup `source`,
+// or of every template row when `source` is Null (an empty list): the rows `target` held go first,
+// and so do rows with a Null or empty setup name.
+void CopySetupRows(const QVariant& source, const QString& target);
 
 // Deletes the head-offset and parameter rows of the setup (its name as stored).
 void DeleteSetupRows(const QString& name);
@@ -85,10 +71,12 @@ struct TelecineSetupFields {
 };
 
 // Stores the setup in one transaction of gwsMain: a new row of `setups` when `add`, else the
-// current row, whose head-offset and parameter rows move to the new name first, with those made
-// under `madeUnder` (RenameSetupRows). A failure rolls everything back, abandons the row edit and
-// raises.
+// current row. The rows under `rowsFrom` become the setup's head offsets and parameters, taking the
+// name it is saved under; the rows that name held before go, and so do those of the setup's name
+// before the save. An empty `rowsFrom` stands for the edited setup's own rows (they follow its new
+// name); a setup added with it gets no rows here. A failure rolls everything back, abandons the row
+// edit and raises.
 void StoreTelecineSetup(dao::Recordset& setups, bool add, const TelecineSetupFields& fields,
-                        const QStringList& madeUnder = {});
+                        const QString& rowsFrom = QString());
 
 } // namespace strovel

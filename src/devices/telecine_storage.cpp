@@ -90,42 +90,21 @@ void DeleteRowsOf(const SetupRowsTable& t, const QString& name) {
     gdbUser.Execute("DELETE * FROM " + Bracketed(t.table) + " WHERE " + Bracketed(t.nameColumn) + " = ?", {name});
 }
 
-bool HasRowsOf(const SetupRowsTable& t, const QString& name) {
-    dao::Recordset rows =
-        gdbUser.OpenRecordset("SELECT * FROM " + Bracketed(t.table) + " WHERE " + Bracketed(t.nameColumn) + " = ?",
-                              dao::dbOpenSnapshot, dao::dbReadOnly, {name});
-    const bool any = !rows.Eof();
-    rows.Close();
-    return any;
-}
-
 void CopyRows(const SetupRowsTable& t, const QVariant& source, const QString& target, bool missingOnly = false) {
     StageRows(t, source, target);
     UnstageRows(t, missingOnly);
 }
 
-bool NamedIn(const QStringList& names, const QString& name) {
-    return std::any_of(names.begin(), names.end(), [&](const QString& n) { return SameSetupName(n, name); });
-}
-
-// Gathers rows under the name `to`: first the rows of `to` itself stay unless they are none of the
-// setup window's (leftovers go), then the rows made under the other typed names, latest first, and
-// last those of `from`, each adding only keys `to` lacks. The sources' rows are gone afterwards.
-void GatherRows(const SetupRowsTable& t, const QVariant& from, const QString& to, const QStringList& madeUnder) {
-    const bool toIsOwn = NamedIn(madeUnder, to) || (!from.isNull() && SameSetupName(from.toString(), to));
-    if (!toIsOwn) DeleteRowsOf(t, to);
-    QStringList sources;
-    for (auto it = madeUnder.rbegin(); it != madeUnder.rend(); ++it)
-        if (!SameSetupName(*it, to)) sources << *it;
-    for (const QString& source : sources) {
-        StageRows(t, source, to);
-        DeleteRowsOf(t, source);
-        UnstageRows(t, true);
-    }
-    if (from.isNull()) return;
-    StageRows(t, from, to);
-    DeleteRowsOf(t, from.toString());
-    UnstageRows(t, true);
+// The rows under `from` become those of the setup `to`: what `to` held goes, and so do the rows of
+// `replaced` (the setup's name before a save; Null when adding). Runs inside the save's transaction.
+void MoveSetupRows(const SetupRowsTable& t, const QString& from, const QString& to, const QVariant& replaced) {
+    if (!replaced.isNull() && !SameSetupName(replaced.toString(), from)) DeleteRowsOf(t, replaced.toString());
+    if (!SameSetupName(to, from)) DeleteRowsOf(t, to);
+    // Also a change of case only: the rows take the name as it is saved.
+    if (from != to)
+        gdbUser.Execute("UPDATE " + Bracketed(t.table) + " SET " + Bracketed(t.nameColumn) + " = ? WHERE " +
+                            Bracketed(t.nameColumn) + " = ?",
+                        {to, from});
 }
 
 } // namespace
@@ -140,12 +119,11 @@ void CopyHeadOffsets(const QVariant& source, const QString& target, HeadOffsetFi
 
 void CopySetupParameters(const QVariant& source, const QString& target) { CopyRows(kParameters, source, target); }
 
-void CopyRowsForNewSetup(const QVariant& current, const QString& newName, const QStringList& madeUnder) {
+void CopySetupRows(const QVariant& source, const QString& target) {
     for (const SetupRowsTable* t : {&kHeadOffsets, &kParameters}) {
-        GatherRows(*t, QVariant(), newName, madeUnder);
-        if (HasRowsOf(*t, newName)) continue;
+        DeleteRowsOf(*t, target);
         DeleteUnnamedRows(*t);
-        CopyRows(*t, current, newName);
+        CopyRows(*t, source, target);
     }
 }
 
@@ -156,22 +134,8 @@ bool SameSetupName(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-bool SetupNameSaved(const QString& name) {
-    dao::Recordset rows = gdbUser.OpenRecordset("SELECT [Name] FROM [Telecine Setups] WHERE [Name] = ?",
-                                                dao::dbOpenSnapshot, dao::dbReadOnly, {name});
-    const bool saved = !rows.Eof();
-    rows.Close();
-    return saved;
-}
-
-void RenameSetupRows(const QString& from, const QString& to, const QStringList& madeUnder) {
-    for (const SetupRowsTable* t : {&kHeadOffsets, &kParameters})
-        GatherRows(*t, from, to, madeUnder);
-}
-
-void DeleteRowsMadeUnder(const QStringList& madeUnder) {
-    for (const QString& name : madeUnder)
-        if (!SetupNameSaved(name)) DeleteSetupRows(name);
+QString WorkingSetupName() {
+    return QStringLiteral("\x01Setup window's own rows");
 }
 
 void DeleteSetupRows(const QString& name) {
@@ -179,17 +143,19 @@ void DeleteSetupRows(const QString& name) {
     DeleteRowsOf(kParameters, name);
 }
 
-void StoreTelecineSetup(dao::Recordset& setups, bool add, const TelecineSetupFields& fields,
-                         const QStringList& madeUnder) {
+void StoreTelecineSetup(dao::Recordset& setups, bool add, const TelecineSetupFields& fields, const QString& rowsFrom) {
     const ShownRow shown = RememberRow(gwsMain, setups);
     try {
         gwsMain.BeginTrans();
-        if (add) {
+        const QVariant replaced = add ? QVariant() : setups[QStringLiteral("Name")];
+        const QString from = rowsFrom.isEmpty() ? replaced.toString() : rowsFrom;
+        if (!from.isEmpty())
+            for (const SetupRowsTable* t : {&kHeadOffsets, &kParameters})
+                MoveSetupRows(*t, from, fields.name, replaced);
+        if (add)
             setups.AddNew();
-        } else {
-            RenameSetupRows(setups[QStringLiteral("Name")].toString(), fields.name, madeUnder);
+        else
             setups.Edit();
-        }
         setups.SetField(QStringLiteral("Name"), fields.name);
         setups.SetField(QStringLiteral("Description"), fields.description);
         setups.SetField(QStringLiteral("Telecine Type"), fields.telecineType);

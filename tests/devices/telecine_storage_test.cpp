@@ -34,7 +34,7 @@ TEST_F(TelecineStorageTest, AddedSetupCopiesTheCurrentSetupsRowsUnderItsName) {
 
     dao::Recordset setups = gdbUser.OpenRecordset("SELECT * FROM [Telecine Setups]", dao::dbOpenDynaset);
     StoreTelecineSetup(setups, true, {"B", "", "Generic", "1 Pulse per Frame", "No Frame Pulse", "0", "0"});
-    CopyRowsForNewSetup(QString("O'Neil A"), "B");
+    CopySetupRows(QString("O'Neil A"), "B");
 
     EXPECT_EQ(HeadOffsets("B"), offsetsA);
     EXPECT_EQ(Parameters("B"), parametersA);
@@ -50,7 +50,7 @@ TEST_F(TelecineStorageTest, AddToAnEmptyListTakesEveryTemplateOnceUnderTheNewNam
     gdbUser.Execute("INSERT INTO [Head Offsets] ([Head Offset ID], [Video Standard], [KeyKode Offset]) "
                     "VALUES (99, 'NTSC', 5)");
 
-    CopyRowsForNewSetup(QVariant(), "B");
+    CopySetupRows(QVariant(), "B");
 
     EXPECT_EQ(HeadOffsets("B"), TemplateHeadOffsets());
     EXPECT_EQ(Rows(gdbUser, "SELECT * FROM [Head Offsets] WHERE [Telecine] IS NULL"), QStringList());
@@ -58,18 +58,12 @@ TEST_F(TelecineStorageTest, AddToAnEmptyListTakesEveryTemplateOnceUnderTheNewNam
     EXPECT_EQ(Parameters("B"), QStringList({"1/3 Film Timebase Trim - 3:2=0", "5/12 Frame Pulse Delay=0"}));
 }
 
-// Rows the setup window made under the new name are kept; rows a new name held before, which no
-// saved setup owns, give way to the copy.
-TEST_F(TelecineStorageTest, TablesTheNewSetupHasRowsInAlreadyAreLeftAlone) {
+// Rows a name held before, which no saved setup owns, give way to the copy.
+TEST_F(TelecineStorageTest, ACopyReplacesWhatItsTargetHeld) {
     AddSetup("A");
-    SetParameter("B", 9, 9, 99);
-    CopyRowsForNewSetup(QString("A"), "B", {"B"});
-    EXPECT_EQ(HeadOffsets("B"), HeadOffsets("A"));
-    EXPECT_EQ(Parameters("B"), QStringList({"9/9 Own=99"}));
-
     SetParameter("C", 9, 9, 99);
     CopyHeadOffsets(QVariant(), "C");
-    CopyRowsForNewSetup(QString("A"), "C");
+    CopySetupRows(QString("A"), "C");
     EXPECT_EQ(HeadOffsets("C"), HeadOffsets("A"));
     EXPECT_EQ(Parameters("C"), Parameters("A"));
 }
@@ -94,32 +88,60 @@ TEST_F(TelecineStorageTest, RenameMovesEveryRowAndAnUnchangedNameKeepsThem) {
               QStringList({"C's|Renamed|Line Array|8 Pulses per Frame|No Frame Pulse|5|6"}));
 }
 
-// A head-offset window opened from the setup window for the new name before the save made that
-// name's rows (and a type change its parameters): the rename keeps them and adds none of the old
-// name's over them.
-TEST_F(TelecineStorageTest, RenameKeepsTheRowsTheNewNameHoldsOnePerKey) {
-    AddSetup("Alpha");
-    const qsizetype offsets = HeadOffsets("Alpha").size();
-    CopyHeadOffsets(QString("Alpha"), "Gamma", HeadOffsetFilter::MissingRows);
-    gdbUser.Execute("UPDATE [Head Offsets] SET [KeyKode Offset] = 4321 WHERE [Telecine] = 'Gamma' AND "
-                    "[Video Standard] = '525i/60' AND [Film Gauge] = 'FG354P' AND [Film Rate] = 'FR3060I'");
-    SetParameter("Gamma", 5, 12, 55, "Frame Pulse Delay");
-    dao::Recordset setups = gdbUser.OpenRecordset("SELECT * FROM [Telecine Setups] WHERE [Name] = 'Alpha'",
-                                                  dao::dbOpenDynaset);
+// The setup window's own rows become the saved setup's, whatever the name it is saved under: the rows
+// that name and the setup's old name held go, and nothing stays under the working name.
+TEST_F(TelecineStorageTest, TheWorkingRowsBecomeTheSavedSetupsRows) {
+    const QString working = WorkingSetupName();
+    const struct {
+        const char* what;
+        bool add;
+        QString name;
+    } cases[] = {
+        {"edited under its own name", false, "Alpha"},
+        {"edited under its name in other case", false, "ALPHA"},
+        {"renamed over leftovers", false, "Gamma"},
+        {"added over leftovers", true, "Gamma"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gdbUser.Execute("DELETE * FROM [Telecine Setups] WHERE [Name] <> 'SYSTEM DEFAULT'");
+        AddSetup("Alpha");
+        // Leftovers under the other name, and a working copy of Alpha with one offset and one
+        // parameter changed.
+        CopyHeadOffsets(QVariant(), "Gamma");
+        SetParameter("Gamma", 9, 9, 99);
+        CopySetupRows(QString("Alpha"), working);
+        gdbUser.Execute("UPDATE [Head Offsets] SET [KeyKode Offset] = 4321 WHERE [Telecine] = ? AND [Head Offset ID] "
+                        "= 101",
+                        {working});
+        gdbUser.Execute("UPDATE [Telecine Parameters] SET [Value] = 55 WHERE [Telecine Setup] = ? AND [Class] = 5",
+                        {working});
+        const QStringList offsets = HeadOffsets(working);
+        const QStringList parameters = Parameters(working);
+        ASSERT_NE(offsets, HeadOffsets("Alpha"));
+        dao::Recordset setups = gdbUser.OpenRecordset("SELECT * FROM [Telecine Setups] WHERE [Name] = 'Alpha'",
+                                                      dao::dbOpenDynaset);
 
-    StoreTelecineSetup(setups, false, {"Gamma", "", "Generic", "2 Pulses per Frame", "No Frame Pulse", "3", "4"},
-                       {"Gamma"});
+        StoreTelecineSetup(setups, c.add, {c.name, "", "Generic", "2 Pulses per Frame", "No Frame Pulse", "3", "4"},
+                           working);
 
-    EXPECT_EQ(HeadOffsets("Gamma").size(), offsets);
-    EXPECT_EQ(Rows(gdbUser, "SELECT [Video Standard], [Film Gauge], [Film Rate] FROM [Head Offsets] WHERE "
-                            "[Telecine] = 'Gamma' GROUP BY [Video Standard], [Film Gauge], [Film Rate] HAVING "
-                            "Count(*) > 1"),
-              QStringList());
-    EXPECT_EQ(Rows(gdbUser, "SELECT [KeyKode Offset] FROM [Head Offsets] WHERE [Telecine] = 'Gamma' AND "
-                            "[Video Standard] = '525i/60' AND [Film Gauge] = 'FG354P' AND [Film Rate] = 'FR3060I'"),
-              QStringList("4321"));
-    EXPECT_EQ(Parameters("Gamma"), QStringList({"1/3 Film Timebase Trim - 3:2=0", "5/12 Frame Pulse Delay=55"}));
-    EXPECT_TRUE(HeadOffsets("Alpha").isEmpty());
+        EXPECT_EQ(HeadOffsets(c.name), offsets);
+        EXPECT_EQ(Parameters(c.name), parameters);
+        EXPECT_EQ(Rows(gdbUser, "SELECT [Telecine] FROM [Head Offsets] WHERE [Telecine] = ? GROUP BY [Telecine]",
+                       {c.name}),
+                  QStringList(c.name)) << "the rows take the name as saved";
+        EXPECT_TRUE(HeadOffsets(working).isEmpty());
+        EXPECT_TRUE(Parameters(working).isEmpty());
+        if (c.add) {
+            EXPECT_FALSE(HeadOffsets("Alpha").isEmpty()) << "the setup copied keeps its rows";
+        } else if (!SameSetupName(c.name, "Alpha")) {
+            EXPECT_TRUE(HeadOffsets("Alpha").isEmpty());
+            EXPECT_TRUE(Parameters("Alpha").isEmpty());
+        }
+        setups.Close();
+        for (const QString& name : {QString("Alpha"), QString("Gamma")})
+            DeleteSetupRows(name);
+    }
 }
 
 // Rows of an empty setup name are leftovers as much as rows without one.
@@ -127,7 +149,7 @@ TEST_F(TelecineStorageTest, AnAddedSetupClearsRowsOfAnEmptyNameLikeNullOnes) {
     AddSetup("A");
     SetParameter("", 5, 12, 9);
     gdbUser.Execute("INSERT INTO [Head Offsets] ([Telecine], [Head Offset ID], [Video Standard]) VALUES ('', 99, 'NTSC')");
-    CopyRowsForNewSetup(QString("A"), "B");
+    CopySetupRows(QString("A"), "B");
     EXPECT_EQ(Rows(gdbUser, "SELECT * FROM [Telecine Parameters] WHERE [Telecine Setup] = '' OR [Telecine Setup] IS "
                             "NULL"),
               QStringList());

@@ -121,15 +121,18 @@ TEST_F(TelecineWindowTest, TypeChangeAskedFirst) {
     EXPECT_EQ(d.cmbFramePulse.Text(), "Active Low Filtered");
     EXPECT_EQ(Parameters("A"), QStringList({"1/3 Film Timebase Trim - 3:2=0", "5/12 Frame Pulse Delay=7"}));
 
-    // Yes: the template overwrites the parameters at once, and Cancel does not take it back.
+    // Yes: the template overwrites the parameters the window works on, and Cancel drops them.
     gdbSystem.Execute("UPDATE [Telecine Parameters] SET [Value] = 9 WHERE [Telecine Type] = 'Line Array'");
     prompts.answerMsgDialog("Yes", "These changes can not be undone!");
     EXPECT_TRUE(Choose(d.cmbTelecineType, "Line Array"));
     EXPECT_EQ(d.cmbBiPhaseRate.Text(), "8 Pulses per Frame");
     EXPECT_EQ(d.cmbFramePulse.Text(), "Active High Filtered");
+    EXPECT_EQ(Parameters(WorkingSetupName()),
+              QStringList({"1/3 Film Timebase Trim - 3:2=9", "5/12 Frame Pulse Delay=9"}));
     EXPECT_TRUE(d.btnCancel.UserClick());
     EXPECT_EQ(d.Tag(), "2");
-    EXPECT_EQ(Parameters("A"), QStringList({"1/3 Film Timebase Trim - 3:2=9", "5/12 Frame Pulse Delay=9"}));
+    EXPECT_EQ(Parameters("A"), QStringList({"1/3 Film Timebase Trim - 3:2=0", "5/12 Frame Pulse Delay=7"}));
+    EXPECT_TRUE(Parameters(WorkingSetupName()).isEmpty());
     EXPECT_EQ(Rows(gdbUser, "SELECT [Telecine Type] FROM [Telecine Setups] WHERE [Name] = 'A'"), QStringList("Generic"));
     EXPECT_EQ(prompts.unanswered(), 0u);
 }
@@ -224,8 +227,12 @@ TEST_F(TelecineWindowTest, HeadOffsetAndParameterButtonsHandOverTheSetup) {
     d.btnMatrixOffsets.Click();
     glPermission &= ~giPERM_TELECINE_SETUPS;
     d.btnParameters.Click();
-    EXPECT_EQ(opened, QStringList({"KeyKode SYSTEM DEFAULT", "film TC Matrix SYSTEM DEFAULT",
+    // The windows change the setup window's own rows; a viewer's read the setup's.
+    const QString working = WorkingSetupName();
+    EXPECT_EQ(opened, QStringList({"KeyKode " + working, "film TC Matrix " + working,
                                    "parameters SYSTEM DEFAULT read-only"}));
+    EXPECT_EQ(HeadOffsets(working), HeadOffsets("SYSTEM DEFAULT"));
+    EXPECT_EQ(Parameters(working), Parameters("SYSTEM DEFAULT"));
 }
 
 // A type changed before the new setup has a name overwrites no rows: none are made under an empty
@@ -267,7 +274,7 @@ TEST_F(TelecineWindowTest, AStoredNameWithAnApostropheIsCheckedOnlyWhenChanged) 
     w.click("txtTelecine").tab();
     EXPECT_EQ(w.focused(), "txtDescription");
     w.click("btnKKHeadOffsets");
-    EXPECT_EQ(opened, QStringList("O'Neil"));
+    EXPECT_EQ(opened, QStringList(WorkingSetupName()));
     prompts.answerMsgDialog("OK", "Telecine setup name may not contain apostrophe characters.");
     w.click("txtTelecine").type("O'Neal").tab();
     EXPECT_EQ(prompts.unanswered(), 0u);

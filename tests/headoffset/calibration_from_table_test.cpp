@@ -71,6 +71,6 @@ TEST_F(CalibrationFromTableTest, LearnAndAdjustFromTheTableStoreTheWindowsResult
         EXPECT_TRUE(t.btnAdjust.UserClick());
         EXPECT_EQ(t.CurrentRow().keyKodeOffset, 0);
         EXPECT_TRUE(t.btnOK.UserClick());
-    });
+    }, QString(), SetupEnd::OK);
     EXPECT_EQ(Stored(kSetup, "525i/60", "FG354P", "FR3060I", "KeyKode Offset").toInt(), 0);
 }

@@ -43,7 +43,7 @@ TEST_F(OffsetTableWindowTest, TheKeyKodeTableTellsTheUnitTheSetupAndKeepsTypedOf
             EXPECT_FALSE(t.tdgHeadOffsets.UserEditCell(1, 0, "PAL"));
             EXPECT_TRUE(t.tdgHeadOffsets.UserEditCell(1, 3, "2500"));
             EXPECT_TRUE((ok ? t.btnOK : t.btnCancel).UserClick());
-        });
+        }, QString(), SetupEnd::OK);
         EXPECT_EQ(gwsMain.TransactionLevel(), 0);
         EXPECT_EQ(Stored(kSetup, "525i/60", "FG354P", "FR3060I", "KeyKode Offset").toInt(), ok ? 2500 : 0);
         // "Generic" type, "2 Pulses per Frame", "No Frame Pulse", video delay 4, film delay 3.
@@ -68,7 +68,7 @@ TEST_F(OffsetTableWindowTest, SDRowsOpenedOnAnHDUnitStayAndTheHDRowsAreAdded) {
         for (const QString& row : Listed(t))
             EXPECT_TRUE(row.startsWith("1080i/60 ")) << row.toStdString();
         EXPECT_TRUE(t.btnCancel.UserClick());
-    });
+    }, QString(), SetupEnd::OK);
     const QStringList after = HeadOffsets(kSetup);
     for (const QString& row : sdRows)
         EXPECT_TRUE(after.contains(row)) << "kept: " << row.toStdString();
@@ -215,7 +215,7 @@ TEST_F(OffsetTableWindowTest, AKeyKodeOffsetOutsideItsRangeIsRefusedAndNeverSent
             EXPECT_EQ(prompts.unanswered(), 0u) << c.typed;
         }
         EXPECT_TRUE(t.btnOK.UserClick());
-    });
+    }, QString(), SetupEnd::OK);
     EXPECT_EQ(Stored(kSetup, "525i/60", "FG354P", "FR3060I", "KeyKode Offset").toInt(), 7000);
 
     for (const int stored : {-5, 9000, 70000}) {
@@ -287,6 +287,9 @@ TEST_F(OffsetTableWindowTest, FilmTCTablesWorkOnTheirKindsColumnAndWantTheKeyKod
     for (const char* kind : {"ARRI", "Matrix"}) {
         SCOPED_TRACE(kind);
         const bool arri = QString(kind) == "ARRI";
+        // The setup's OK sends it and reads the unit's options back; the film time-code option is the
+        // fixture's.
+        gaARRIOption[0] = true;
         InTable(kSetup, kind, [&](HeadOffsetTable& t) {
             EXPECT_EQ(t.Caption(), arri ? "ARRI TC Head Offsets" : "Matrix TC Head Offsets");
             EXPECT_EQ(t.tdgHeadOffsets.Columns(3).Caption(), arri ? "ARRI TC Offset" : "Matrix TC Offset");
@@ -305,7 +308,7 @@ TEST_F(OffsetTableWindowTest, FilmTCTablesWorkOnTheirKindsColumnAndWantTheKeyKod
             prompts.answerMsgDialog("OK", "from -127 to 127");
             EXPECT_FALSE(t.tdgHeadOffsets.UserEditCell(t.tdgHeadOffsets.Row(), 3, "128"));
             EXPECT_TRUE(t.btnOK.UserClick());
-        });
+        }, QString(), SetupEnd::OK);
         EXPECT_EQ(Stored(kSetup, "525i/60", "FG354P", "FR3060I", arri ? "ARRI Offset" : "AATON Offset").toInt(), -5);
         EXPECT_EQ(Stored(kSetup, "525i/60", "FG1620", "FR3060I", arri ? "ARRI Offset" : "AATON Offset").toInt(), 0);
     }

@@ -8,6 +8,8 @@
 #include "devices/frmparamdetail.h"
 #include "support/window_driver.h"
 
+#include <QRegularExpression>
+
 namespace strovel::test {
 namespace {
 
@@ -54,8 +56,8 @@ protected:
         });
         EXPECT_TRUE(d.btnKKHeadOffsets.UserClick());
     }
-    // Parameters, "+", and OK on the parameter the window offers (class 25, parameter 1 in an empty
-    // list, value 0), which is stored and sent.
+    // Parameters, "+", and OK on the parameter the window offers (the next parameter of the selected
+    // row's class, value 0), which is stored and sent.
     void AddParameter(frmTelecineDetail& d) {
         prompts.answerWindow("frmParam", [this](ModalWindow&) {
             frmParam* list = ParameterListWindow();
@@ -70,6 +72,36 @@ protected:
             return 0;
         });
         EXPECT_TRUE(d.btnParameters.UserClick());
+    }
+
+    // The list standing on `selected` opens its setup window, to edit it or ("+") to add a copy; the
+    // window is drawn and worked with keys and clicks by `operate`, which ends it.
+    void OnScreenSetup(const QString& selected, bool add, const std::function<void(WindowDriver&)>& operate) {
+        AnswerList(selected, add);
+        prompts.answerWindow("frmTelecineDetail",
+                             [operate](ModalWindow& window) { return DriveModal(window, operate); });
+        ShowTelecineSetups();
+        EXPECT_EQ(prompts.unanswered(), 0u);
+    }
+    // KK Head Offsets in the drawn setup window; in the drawn table the offset is typed into the row
+    // of 35 mm 4 perf, then OK.
+    void TypeOffsetOnScreen(WindowDriver& setup, const QString& offset) {
+        prompts.answerWindow("frmHeadOffset", [offset](ModalWindow& window) {
+            return DriveModal(window, [&](WindowDriver& table) {
+                int row = 0;
+                while (row < table.rowCount("tdgHeadOffsets") && table.cell("tdgHeadOffsets", row, 1) != "35 mm 4 perf")
+                    ++row;
+                table.clickCell("tdgHeadOffsets", row, 3).type(offset).enter().click("btnOK");
+            });
+        });
+        setup.click("btnKKHeadOffsets");
+    }
+    // Head-offset and parameter rows under a name that no setup has.
+    static QStringList RowsOfNoSetup() {
+        return Rows(gdbUser, "SELECT [Telecine] FROM [Head Offsets] WHERE [Telecine] NOT IN (SELECT [Name] FROM "
+                             "[Telecine Setups]) GROUP BY [Telecine]") +
+               Rows(gdbUser, "SELECT [Telecine Setup] FROM [Telecine Parameters] WHERE [Telecine Setup] NOT IN "
+                             "(SELECT [Name] FROM [Telecine Setups]) GROUP BY [Telecine Setup]");
     }
 
     // What a setup holds: its number of head-offset rows, the 35 mm 4 perf offsets of 525i/60 at 30
@@ -165,7 +197,9 @@ TEST_F(SetupRowsTest, RowsMadeUnderATypedNameFollowTheSavedNameAndGoWhenCancelle
                  EXPECT_TRUE(d.btnOK.UserClick());
              });
          },
-         {{"Kappa", holds(1111, 2222, gammaParameters + ", 25/1 GPIO Pin 2=0")}, {"Theta", "nothing"}}},
+         {{"Kappa", holds(1111, 2222,
+                          "1/3 Film Timebase Trim - 3:2=0, 1/4 Class 1 Parameter 4=0, 5/12 Frame Pulse Delay=7")},
+          {"Theta", "nothing"}}},
         {"rows made while adding follow the new setup, and go when the adding is cancelled",
          [&] {
              InSetup("R&D Bay", true, [&](frmTelecineDetail& d) {
@@ -189,6 +223,69 @@ TEST_F(SetupRowsTest, RowsMadeUnderATypedNameFollowTheSavedNameAndGoWhenCancelle
             EXPECT_EQ(Holds(setup), what) << setup.toStdString();
     }
     EXPECT_EQ(Rows(gdbUser, "SELECT * FROM [Head Offsets] WHERE [Telecine] IS NULL OR [Telecine] = ''"), QStringList());
+}
+
+// Worked through the drawn windows: whatever names are typed in between, a setup's rows change only
+// with its own window's OK, and Cancel and the close box leave every setup as it was.
+TEST_F(SetupRowsTest, OnlyTheSetupWindowsOwnOKChangesASetup) {
+    OnScreen screen;
+    const QString gamma = Holds("Gamma");
+    const QString rdBay = Holds("R&D Bay");
+    ASSERT_TRUE(gamma.contains("FG354P 1500"));
+    const struct {
+        const char* what;
+        std::function<void(WindowDriver&)> operate;
+        QString gammaHolds;
+    } cases[] = {
+        {"another setup's name typed, an offset confirmed in the table, Cancel",
+         [&](WindowDriver& w) {
+             w.click("txtTelecine").type("R&D Bay");
+             TypeOffsetOnScreen(w, "777");
+             w.click("btnCancel");
+         },
+         gamma},
+        {"a new name typed, an offset confirmed in the table, the close box",
+         [&](WindowDriver& w) {
+             w.click("txtTelecine").type("Iota");
+             TypeOffsetOnScreen(w, "5555");
+             w.window()->close();
+         },
+         gamma},
+        {"a new name typed, an offset confirmed in the table, the name set back, OK",
+         [&](WindowDriver& w) {
+             w.click("txtTelecine").type("Iota");
+             TypeOffsetOnScreen(w, "5555");
+             w.click("txtTelecine").type("Gamma").click("btnOK");
+         },
+         QString(gamma).replace("FG354P 1500", "FG354P 5555")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OnScreenSetup("Gamma", false, c.operate);
+        EXPECT_EQ(Holds("Gamma"), c.gammaHolds);
+        EXPECT_EQ(Holds("R&D Bay"), rdBay);
+        EXPECT_EQ(Holds("Iota"), "nothing");
+        EXPECT_EQ(RowsOfNoSetup(), QStringList());
+    }
+}
+
+// A setup added as a copy goes to the unit with the copied setup's parameters, not the previous
+// setup's values the unit still holds.
+TEST_F(SetupRowsTest, AnAddedSetupIsSentWithItsParameters) {
+    OnScreen screen;
+    gdbUser.Execute("UPDATE [Telecine Parameters] SET [Value] = 300 WHERE [Telecine Setup] = 'R&D Bay' AND [Class] = 5 "
+                    "AND [Parameter] = 12");
+    unit.clearCommands();
+    OnScreenSetup("R&D Bay", true, [](WindowDriver& w) { w.click("txtTelecine").type("Mu").click("btnOK"); });
+    // Class 1 parameter 3 = 0 and class 5 parameter 12 = 300: parameter, class, the value low byte
+    // first (the identity check's queries to address 15 left out).
+    QStringList presets;
+    for (const auto& c : unit.commands())
+        if (c.addr != 15 && c.cmd == 0xC0) presets << QString::fromLatin1(c.data.toHex().toUpper());
+    EXPECT_EQ(presets, QStringList({"030100000000", "0C052C010000"})) << Received().join(' ').toStdString();
+    EXPECT_EQ(Parameters("Mu"), Parameters("R&D Bay"));
+    EXPECT_EQ(HeadOffsets("Mu"), HeadOffsets("R&D Bay"));
+    EXPECT_EQ(RowsOfNoSetup(), QStringList());
 }
 
 } // namespace

@@ -54,12 +54,16 @@ protected:
         return out;
     }
 
+    // How the setup window ends once the window it opened has closed: the table's changes reach the
+    // setup only with its OK.
+    enum class SetupEnd { Cancel, OK };
+
     // Opens the list as the main window does, the setup in its setup window, presses the head-offset
     // button of the kind ("KeyKode", "ARRI", "Matrix") and works the table window it opens with `act`;
     // a warning the table shows while it loads is answered with OK.
     void InTable(const QString& setup, const QString& kind, std::function<void(headoffset::HeadOffsetTable&)> act,
-                 const QString& loadWarning = QString()) {
-        InSetupWindow(setup, [kind](frmTelecineDetail& d) {
+                 const QString& loadWarning = QString(), SetupEnd end = SetupEnd::Cancel) {
+        InSetupWindow(setup, end, [kind](frmTelecineDetail& d) {
             controls::CommandButton& button = kind == "KeyKode" ? d.btnKKHeadOffsets
                                               : kind == "ARRI"  ? d.btnARRIOffsets
                                                                 : d.btnMatrixOffsets;
@@ -75,16 +79,32 @@ protected:
         ShowTelecineSetups();
         EXPECT_EQ(headoffset::HeadOffsetTableWindow(), nullptr) << "the opener released the window";
     }
-    // Opens the list and the setup's window and works it with `act`; the setup window is cancelled after.
+    // Opens the list and the setup's window and works it with `act`; the setup window ends after.
     void InSetupWindow(const QString& setup, std::function<void(frmTelecineDetail&)> act) {
-        AnswerSetupWindows(setup, false, [act](frmTelecineDetail& d) {
+        InSetupWindow(setup, SetupEnd::Cancel, std::move(act));
+    }
+    void InSetupWindow(const QString& setup, SetupEnd end, std::function<void(frmTelecineDetail&)> act) {
+        AnswerSetupWindows(setup, false, [act, end](frmTelecineDetail& d) {
             act(d);
-            d.btnCancel.Click();
+            (end == SetupEnd::OK ? d.btnOK : d.btnCancel).Click();
         });
     }
     // Answers the list, standing on `selected`, and its setup window, opened to edit that setup or
     // ("+") to add a copy of it; `act` works the setup window.
     void AnswerSetupWindows(const QString& selected, bool add, std::function<void(frmTelecineDetail&)> act) {
+        AnswerList(selected, add);
+        prompts.answerWindow("frmTelecineDetail", [act](ModalWindow& window) {
+            auto* d = dynamic_cast<frmTelecineDetail*>(controls::FormOfModalWindow(window));
+            EXPECT_NE(d, nullptr);
+            if (!d) return 0;
+            d->UserActivate();
+            act(*d);
+            return 0;
+        });
+    }
+    // Answers the list: it stands on `selected` and opens its setup window to edit that setup or
+    // ("+") to add a copy of it.
+    void AnswerList(const QString& selected, bool add) {
         prompts.answerWindow("frmTelecine", [selected, add](ModalWindow& window) {
             auto* list = dynamic_cast<frmTelecine*>(controls::FormOfModalWindow(window));
             dao::Recordset& setups = list->Setups();
@@ -98,14 +118,6 @@ protected:
                 gbAddNew = false;
                 list->EditTelecineSetup();
             }
-            return 0;
-        });
-        prompts.answerWindow("frmTelecineDetail", [act](ModalWindow& window) {
-            auto* d = dynamic_cast<frmTelecineDetail*>(controls::FormOfModalWindow(window));
-            EXPECT_NE(d, nullptr);
-            if (!d) return 0;
-            d->UserActivate();
-            act(*d);
             return 0;
         });
     }
