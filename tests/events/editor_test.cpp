@@ -123,7 +123,9 @@ TEST_F(EventEditorTest, TypedDatesAreReadInTheShortDateOrder) {
             if (c.refused) prompts.answerMsgDialog("OK", QString("\"%1\" is not a valid date.").arg(c.typed));
             EXPECT_TRUE(e.btnOK.UserClick());
             EXPECT_EQ(e.Visible(), c.refused);
-            if (c.refused) EXPECT_TRUE(e.btnCancel.UserClick());
+            if (c.refused) {
+                EXPECT_TRUE(e.btnCancel.UserClick());
+            }
         });
         log.EditEvent();
         EXPECT_EQ(prompts.unanswered(), 0u);

@@ -263,8 +263,9 @@ TEST_F(ExportTest, FlexMissingCodesLeaveTheirWholeFieldBlank) {
         }
         for (const QString& line : flex.lines) {
             EXPECT_FALSE(line.contains(QRegularExpression("\\s{11}[.,]0"))) << line.toStdString();
-            if (line.startsWith("1") || line.startsWith("3") || line.startsWith("40"))
+            if (line.startsWith("1") || line.startsWith("3") || line.startsWith("40")) {
                 EXPECT_EQ(line.size(), 80) << line.toStdString();
+            }
         }
     }
 }

@@ -307,8 +307,9 @@ TEST_F(ReportRunTest, PrintedDatesFollowTheSystemsShortDate) {
             const QString text = PdfText(pdfPath).simplified();
             EXPECT_TRUE(text.contains("Printed " + QDate::currentDate().toString(c.form))) << name << "\n"
                                                                                            << text.toStdString();
-            if (QString(name) == "vt_roll_summary.rpt")
+            if (QString(name) == "vt_roll_summary.rpt") {
                 EXPECT_TRUE(text.contains(QString("A001 Day one ") + c.transfer)) << text.toStdString();
+            }
         }
     }
     EXPECT_EQ(prompts.unanswered(), 0u);
