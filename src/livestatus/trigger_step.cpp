@@ -7,7 +7,6 @@
 #include "foundation/footage.h"
 #include "foundation/formsopen.h"
 #include "foundation/msgdialog.h"
-#include "foundation/textutil.h"
 #include "livestatus/broadcast_fields.h"
 #include "livestatus/capture_interface.h"
 #include "livestatus/frmkkstatus.h"
@@ -55,10 +54,10 @@ void ShowMetadata(const BroadcastPacket& packet) {
     const ProductionMetadataFields fields = DecodeProductionMetadata(packet);
     SkipOnError([&] { production.LastEventTag = fields.tag; });
     SkipOnError([&] {
-        QString date;
-        if (fields.dateText && ParseDateEntry(*fields.dateText, date)) {
+        const QDate date = fields.dateText ? MetadataDate(*fields.dateText) : QDate();
+        if (date.isValid()) {
             production.FromUnit[8] = true;
-            production.txtField(8).SetText(date);
+            production.txtField(8).SetText(vb::Format(date, QStringLiteral("Short Date")));
         }
     });
     for (size_t i = 0; i < kMetadataFieldBoxes.size(); ++i) {
@@ -144,6 +143,15 @@ ProductionMetadataFields DecodeProductionMetadata(const BroadcastPacket& packet)
         out.texts[i] = text;
     }
     return out;
+}
+
+QDate MetadataDate(const QString& digits) {
+    if (digits.size() != 8) return QDate();
+    bool ok[3] = {};
+    const int month = digits.left(2).toInt(&ok[0]);
+    const int day = digits.mid(2, 2).toInt(&ok[1]);
+    const int year = digits.mid(4).toInt(&ok[2]);
+    return ok[0] && ok[1] && ok[2] ? QDate(year, month, day) : QDate();
 }
 
 void RunTriggerStep(const BroadcastPacket& packet) {

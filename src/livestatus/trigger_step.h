@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <array>
 #include <optional>
@@ -21,6 +22,9 @@ struct ProductionMetadataFields {
     std::array<QString, 5> texts;
 };
 ProductionMetadataFields DecodeProductionMetadata(const BroadcastPacket& packet);
+// The date of those eight digits, month, day and year in every locale (only the text shown follows the
+// system's short date); invalid when they make no date.
+QDate MetadataDate(const QString& digits);
 // The production window's boxes of those five texts.
 inline constexpr std::array<int, 5> kMetadataFieldBoxes{2, 3, 5, 6, 7};
 

@@ -1,7 +1,6 @@
 #include "platform/vb_date.h"
 
 #include <QRegularExpression>
-#include <QStringList>
 
 #include "platform/vb.h"
 
@@ -48,13 +47,18 @@ QDateTime RecogniseDate(const QString& text) {
     QDate date;
     if (digits[0] > 2) {
         if (digits[2] <= 2) date = QDate(fields[0], fields[1], fields[2]);
+    } else if (digits[2] <= 2) {
+        // Three short numbers: a two-digit year does not show which of them it is, so they are read
+        // in the short date form's order alone; a reading in another order would give a date the
+        // operator did not mean.
+        date = DateInOrder(fields, digits, ShortDateOrder());
     } else {
-        // The short date form's order first; a year-first form is tried last, since a typed date
-        // whose first number is short puts its year last.
-        QStringList orders;
-        if (!ShortDateOrder().startsWith(u'Y')) orders << ShortDateOrder();
-        orders << QStringLiteral("MDY") << QStringLiteral("DMY") << QStringLiteral("YMD");
-        for (const QString& order : orders) {
+        // A long last number is the year; month and day are read in the short date form's order
+        // first, then the other way round.
+        const QString form = ShortDateOrder();
+        const bool monthFirst = form.indexOf(u'M') < form.indexOf(u'D');
+        for (const QString& order : {monthFirst ? QStringLiteral("MDY") : QStringLiteral("DMY"),
+                                     monthFirst ? QStringLiteral("DMY") : QStringLiteral("MDY")}) {
             date = DateInOrder(fields, digits, order);
             if (date.isValid()) break;
         }

@@ -8,9 +8,10 @@
 namespace strovel::vb {
 
 // The platform's recognition of a date typed as text: three numbers separated by "/", "-" or "."
-// in the order of the short date form (or, when that gives no date, month-day-year, day-month-year
-// and year-month-day; a leading four-digit number is a year; a two-digit year falls in 1930 to
-// 2029), with an optional time of day. An invalid QDateTime when the text is no date. The
+// with an optional time of day. A leading number of more than two digits is the year (year, month,
+// day); so is a trailing one (month and day in the short date form's order, else the other way
+// round); three numbers of at most two digits are read in the short date form's order only, a
+// two-digit year falling in 1930 to 2029. An invalid QDateTime when the text is no date. The
 // database layer reads a text stored into a date column the same way.
 QDateTime RecogniseDate(const QString& text);
 

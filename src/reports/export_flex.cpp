@@ -20,9 +20,29 @@
 #include "reports/export_rows.h"
 #include "reports/export_text.h"
 
+namespace strovel::flex {
+// A time code in its eleven characters followed by its tenth; the whole field is blanks without a code.
+struct CodeField {
+    CodeField(QStringView code, QStringView tenth) : code(code), tenth(code.isEmpty() ? QStringView() : tenth) {}
+    QStringView code, tenth;
+};
+} // namespace strovel::flex
+
+template <> struct QConcatenable<strovel::flex::CodeField> {
+    using type = strovel::flex::CodeField;
+    using ConvertTo = QString;
+    enum { ExactSize = true };
+    static qsizetype size(const type&) { return 13; }
+    static void appendTo(const type& f, QChar*& out) {
+        QConcatenable<strovel::Padded>::appendTo(strovel::Padded(f.code, 11), out);
+        QConcatenable<strovel::Padded>::appendTo(strovel::Padded(f.tenth, 2), out);
+    }
+};
+
 namespace strovel {
 
 using namespace exportrows;
+using flex::CodeField;
 
 namespace {
 
@@ -163,7 +183,7 @@ void FlexWriter::WriteEvent() {
          picture % Padded(trackField, 4) % u"       Delay " % (drop ? u"00;00;00;00,0" : u"00:00:00:00.0"));
 
     const QString audioField =
-        mos ? QString(14, QLatin1Char(' ')) : QString(Padded(audioIn, 11) % Tenth(audioDrop) % QLatin1Char(' '));
+        mos ? QString(14, QLatin1Char(' ')) : QString(CodeField(audioIn, Tenth(audioDrop)) % QLatin1Char(' '));
     Line(u"110 Scene " % Padded(Text(rs, QStringLiteral("Scene")), 8) % u" Take " %
          Padded(Text(rs, QStringLiteral("Take")), 8) % u" Cam Roll " % Padded(Text(rs, QStringLiteral("Camera Roll")), 8) %
          u" Sound " % Padded(soundRoll, 8) % QLatin1Char(' ') % audioField);
@@ -178,8 +198,8 @@ void FlexWriter::WriteEvent() {
         const QString out = Text(rs, QStringLiteral("audio tc out"));
         const QString duration =
             audioIn.isEmpty() || out.isEmpty() ? QString() : TimeCodeDuration(audioIn, out, giAudioTCRate, audioDrop);
-        Line(u"400 Sound           " % Padded(soundRoll, 8) % u" At " % Padded(audioIn, 11) % Tenth(audioDrop) %
-             u" For " % Padded(duration, 11) % Tenth(audioDrop) % u" Using           ");
+        Line(u"400 Sound           " % Padded(soundRoll, 8) % u" At " % CodeField(audioIn, Tenth(audioDrop)) %
+             u" For " % CodeField(duration, Tenth(audioDrop)) % u" Using           ");
     }
     if (version == 1007)
         Record301(u"401", standardText, Text(rs, QStringLiteral("audio tc out")), Tenth(audioDrop), giAudioTCRate,
@@ -234,15 +254,15 @@ void FlexWriter::WriteFilmRecord(bool withInk) {
 
 void FlexWriter::Record300(QStringView label, QStringView roll, QStringView in, QStringView duration,
                            QStringView tenth) {
-    Line(label % Padded(roll, 8) % u" At " % Padded(in, 11) % tenth % u" For " % Padded(duration, 11) % tenth %
-         u" Using " % Blanks(10));
+    Line(label % Padded(roll, 8) % u" At " % CodeField(in, tenth) % u" For " % CodeField(duration, tenth) % u" Using " %
+         Blanks(10));
 }
 
 // The 301 layout; the audio out code uses it under its own record number, 401. The record is 80 characters.
 void FlexWriter::Record301(QStringView number, QStringView stdText, QStringView out, QStringView tenth, int rate,
                            bool drop) {
     const QStringView kind = rate != 30 ? QStringView() : drop ? u"D" : u"N";
-    const QString record = number % u" Vid Std " % Padded(stdText, 13) % u"Edit Out " % Padded(out, 11) % tenth %
+    const QString record = number % u" Vid Std " % Padded(stdText, 13) % u"Edit Out " % CodeField(out, tenth) %
                            u" TC Type " % QString::number(rate) % kind;
     Line(Padded(record, 80));
 }
@@ -275,7 +295,8 @@ void FlexWriter::WriteVideoRecords(bool drop) {
                                     : FramesToTimeCode(TimeCodeToFrames(sourceIn, giVideoFrameRate, drop) +
                                                            FrameCount(frames.toLongLong()),
                                                        giVideoFrameRate, drop);
-                Line(Padded(QString(u"301 Vid Std 1080Psf/24   Edit Out " % Padded(sourceOut, 11) % u".0 TC Type 24"),
+                Line(Padded(QString(u"301 Vid Std 1080Psf/24   Edit Out " % CodeField(sourceOut, Tenth(false)) %
+                                    u" TC Type 24"),
                             80));
             }
         }

@@ -62,7 +62,9 @@ std::vector<Stored> Cases() {
         {"capture", "MastProj.mdb", "Events", "Take", "1234ABCDEFGH"}, // daily Take and Camera, uncut
         {"capture", "MastProj.mdb", "Events", "Production Date", "1996-12-31", kDate},
         {"capture", "MastProj.mdb", "Events", "Production Date", "12/31/1996", kDate},
-        {"capture", "MastProj.mdb", "Events", "Production Date", "31/12/96", kDate}, // day first, 2-digit year
+        {"capture", "MastProj.mdb", "Events", "Production Date", "31/12/1996", kDate}, // day first
+        // A two-digit year in the short date's order (year first in the test locale).
+        {"capture", "MastProj.mdb", "Events", "Production Date", "96-12-31", kDate},
         {"capture", "MastProj.mdb", "Events", "Comments", comments255},
         {"capture", "MastProj.mdb", "Events", "Audio Tracks", "1234"},
         {"capture", "MastProj.mdb", "Events", "Red Offset", "-0.050000"},

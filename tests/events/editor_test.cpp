@@ -1,6 +1,7 @@
 #include "events_fixture.h"
 
 #include "platform/controls/view.h"
+#include "support/scoped_locale.h"
 #include "support/window_driver.h"
 
 #include <QLabel>
@@ -97,6 +98,39 @@ TEST_F(EventEditorTest, ChecksBeforeSaving) {
     log.EditEvent();
     EXPECT_EQ(Column("Video TC Out"), "01:00:00:10");
     EXPECT_EQ(prompts.unanswered(), 0u);
+}
+
+// A date typed with separators and a two-digit year is stored as read in the system's short date order, or
+// refused; never read in another order.
+TEST_F(EventEditorTest, TypedDatesAreReadInTheShortDateOrder) {
+    AddEventRow({{"Event Number", 1}, {"VT Roll", "    VT01"}, {"Camera Roll", "A001"}, {"Sound Roll", "S1"}});
+    frmEvents& log = OpenLog();
+    const struct {
+        const char* locale;
+        const char* typed;
+        bool refused;
+        const char* stored; // [Print Date] afterwards
+    } cases[] = {
+        {"sv_SE", "26-12-01", false, "2026-12-01T00:00:00.000"}, {"C", "24-05-04", false, "2024-05-04T00:00:00.000"},
+        {"en_GB", "5/4/24", false, "2024-04-05T00:00:00.000"},   {"sv_SE", "01-31-12", true, "2024-04-05T00:00:00.000"},
+        {"C", "12-31-24", true, "2024-04-05T00:00:00.000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.typed);
+        test::ScopedLocale locale(c.locale);
+        Editor([&](frmEventDetail& e) {
+            e.txtField(1).SetText(c.typed);
+            if (c.refused) prompts.answerMsgDialog("OK", QString("\"%1\" is not a valid date.").arg(c.typed));
+            EXPECT_TRUE(e.btnOK.UserClick());
+            EXPECT_EQ(e.Visible(), c.refused);
+            if (c.refused) {
+                EXPECT_TRUE(e.btnCancel.UserClick());
+            }
+        });
+        log.EditEvent();
+        EXPECT_EQ(prompts.unanswered(), 0u);
+        EXPECT_EQ(Column("Print Date"), QString(c.stored));
+    }
 }
 
 TEST_F(EventEditorTest, FocusRulesForRollsAndTracks) {

@@ -39,7 +39,8 @@ TEST(TextUtil, Dates) {
     EXPECT_TRUE(TextToDateOrNull("13/45/2024").isNull());
     EXPECT_EQ(TextToDateOrNull("12/31/1996").toDateTime().date(), QDate(1996, 12, 31));
     EXPECT_EQ(TextToDateOrNull("1996-12-31").toDateTime().date(), QDate(1996, 12, 31));
-    EXPECT_EQ(TextToDateOrNull("3/4/05 10:20").toDateTime(), QDateTime(QDate(2005, 3, 4), QTime(10, 20)));
+    // Three short numbers in the test locale's order: year, month, day.
+    EXPECT_EQ(TextToDateOrNull("3/4/05 10:20").toDateTime(), QDateTime(QDate(2003, 4, 5), QTime(10, 20)));
 
     QString result = "kept";
     EXPECT_TRUE(ParseDateEntry("1996-12-31", result));
@@ -92,6 +93,31 @@ TEST(TextUtil, DatesKeepTheirCenturyInEveryLocale) {
         EXPECT_EQ(entered, c.entered);
         EXPECT_EQ(TextToDateOrNull(entered).toDateTime().date(), c.enteredDate);
         EXPECT_EQ(TextToDateOrNull(c.twoDigits).toDateTime().date(), c.twoDigitsDate);
+    }
+}
+
+// A date typed with separators and a two-digit year is read in the order of the system's short date, or
+// refused; never in a third order. A four-digit year shows its place, and month and day may then swap.
+TEST(TextUtil, TwoDigitYearsAreReadInTheShortDateOrderAlone) {
+    const struct {
+        const char* locale;
+        const char* typed;
+        QDate date; // invalid: refused
+    } cases[] = {
+        {"C", "24-05-04", QDate(2024, 5, 4)},       {"C", "12/31/24", QDate()},
+        {"sv_SE", "26-12-01", QDate(2026, 12, 1)},  {"sv_SE", "01-31-12", QDate()},
+        {"en_US", "5/4/24", QDate(2024, 5, 4)},     {"en_US", "13/1/24", QDate()},
+        {"en_GB", "5/4/24", QDate(2024, 4, 5)},     {"en_GB", "12/13/24", QDate()},
+        {"de_DE", "4.5.24", QDate(2024, 5, 4)},     {"de_DE", "24.05.04", QDate(2004, 5, 24)},
+        {"en_GB", "1/13/2024", QDate(2024, 1, 13)}, {"sv_SE", "12/31/2024", QDate(2024, 12, 31)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.typed);
+        test::ScopedLocale locale(c.locale);
+        QString result = "kept";
+        EXPECT_EQ(ParseDateEntry(c.typed, result), c.date.isValid());
+        EXPECT_EQ(result, c.date.isValid() ? "kept" : "");
+        EXPECT_EQ(TextToDateOrNull(c.typed).toDateTime().date(), c.date);
     }
 }
 

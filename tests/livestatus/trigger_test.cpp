@@ -12,6 +12,9 @@
 #include "platform/vb.h"
 #include "production/prod_metadata.h"
 #include "shell/main_window_controls.h"
+#include "support/scoped_locale.h"
+
+#include <QScopeGuard>
 
 using namespace strovel;
 
@@ -165,6 +168,38 @@ TEST_F(TriggerTest, MetadataFillsTheProductionRecord) {
     EXPECT_EQ(production.txtField(6).Text(), ""); // the packet's empty Take follows the Scene's
     gaFormOpen[kFormProdSingle] = false;
     gbProdMetaData = false;
+}
+
+// The packet's date bytes are month, day and year in every locale; only the text the Date box shows follows
+// the system's short date. A day of 12 or less would read as the month under a day-first form.
+TEST_F(TriggerTest, MetadataDateIsMonthDayYearInEveryLocale) {
+    const struct {
+        const char* locale;
+        uint8_t month, day, year;
+        const char* shown; // "" when the box keeps its date
+    } cases[] = {
+        {"en_US", 0x05, 0x04, 0x24, "5/4/2024"},   {"en_GB", 0x05, 0x04, 0x24, "04/05/2024"},
+        {"de_DE", 0x05, 0x04, 0x24, "04.05.2024"}, {"sv_SE", 0x05, 0x04, 0x24, "2024-05-04"},
+        {"en_GB", 0x12, 0x01, 0x95, "01/12/1995"}, {"de_DE", 0x11, 0x30, 0x49, "30.11.2049"},
+        {"en_GB", 0x12, 0x25, 0x50, "25/12/1950"}, {"sv_SE", 0x02, 0x30, 0x24, ""},
+        {"en_GB", 0x13, 0x01, 0x24, ""},           {"de_DE", 0x0A, 0x01, 0x24, ""},
+    };
+    ProductionMetaData& production = frmProdSingle();
+    gaFormOpen[kFormProdSingle] = true;
+    gbProdMetaData = true;
+    const auto closed = qScopeGuard([] {
+        gaFormOpen[kFormProdSingle] = false;
+        gbProdMetaData = false;
+    });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.locale << std::hex << " month " << int(c.month) << " day " << int(c.day)
+                                        << " year " << int(c.year));
+        test::ScopedLocale locale(c.locale);
+        const QString before = vb::Format(QDate(2001, 2, 3), QStringLiteral("Short Date"));
+        production.txtField(8).SetText(before);
+        RunTriggerStep(test::Packet({{5, 226}, {12, c.year}, {13, c.day}, {14, c.month}}));
+        EXPECT_EQ(production.txtField(8).Text(), *c.shown ? QString(c.shown) : before);
+    }
 }
 
 TEST_F(TriggerTest, ReaderPacketsOnlyOutsideCaptureAndLockout) {

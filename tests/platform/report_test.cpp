@@ -135,9 +135,9 @@ TEST(ReportLayoutTest, HeaderLinesNameThePageAndTheDateAndDropEmptyOnes) {
         const char* facility;
         QStringList lines;
     } cases[] = {
-        {"Studio Nord", {"Studio Nord", "Project Harbour Lights", "A001", "Page 2 of 3, printed 03/09/26"}},
-        {"", {"Project Harbour Lights", "A001", "Page 2 of 3, printed 03/09/26"}},
-        {"  ", {"Project Harbour Lights", "A001", "Page 2 of 3, printed 03/09/26"}},
+        {"Studio Nord", {"Studio Nord", "Project Harbour Lights", "A001", "Page 2 of 3, printed 2026-03-09"}},
+        {"", {"Project Harbour Lights", "A001", "Page 2 of 3, printed 2026-03-09"}},
+        {"  ", {"Project Harbour Lights", "A001", "Page 2 of 3, printed 2026-03-09"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.facility);

@@ -174,6 +174,41 @@ TEST_F(ProductionWindowTest, DatesTypedInTheSystemsFormAreKept) {
     EXPECT_EQ(w.text("txtField_8"), Yesterday());
 }
 
+// A date typed with separators and a two-digit year is read in the order of the system's short date when the
+// box is left, or refused; never in another order.
+TEST_F(ProductionWindowTest, TwoDigitYearsTypedWithSeparatorsFollowTheSystemsOrder) {
+    const struct {
+        const char* locale;
+        const char* typed;
+        const char* shown;   // nullptr: refused, and yesterday's date shown
+        QDate date;          // stored
+        const char* pattern; // of the refusal
+    } cases[] = {
+        {"sv_SE", "26-12-01", "2026-12-01", {2026, 12, 1}, ""},
+        {"C", "24-05-04", "2024-05-04", {2024, 5, 4}, ""},
+        {"en_GB", "5/4/24", "05/04/2024", {2024, 4, 5}, ""},
+        {"de_DE", "4.5.24", "04.05.2024", {2024, 5, 4}, ""},
+        {"en_US", "5/4/24", "5/4/2024", {2024, 5, 4}, ""},
+        {"sv_SE", "01-31-12", nullptr, QDate::currentDate().addDays(-1), "yyyy-mm-dd"},
+        {"en_US", "13/1/24", nullptr, QDate::currentDate().addDays(-1), "mm/dd/yyyy"},
+        {"C", "12-31-24", nullptr, QDate::currentDate().addDays(-1), "yyyy-mm-dd"},
+    };
+    OnScreen screen;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.typed);
+        ScopedLocale locale(c.locale);
+        WindowDriver w(Open());
+        if (!c.shown)
+            prompts.answerMsgDialog(
+                "OK", QStringLiteral("\"%1\" is not a valid date.\nPlease enter dates as %2.").arg(c.typed, c.pattern));
+        w.click("txtField_8").key(Qt::Key_Home).key(Qt::Key_End, Qt::ShiftModifier).type(c.typed).tab();
+        EXPECT_EQ(w.text("txtField_8"), c.shown ? QString(c.shown) : Yesterday());
+        EXPECT_EQ(prompts.unanswered(), 0u);
+        frmProdSingle().UnloadForm();
+        EXPECT_EQ(Stored("Production Date").toDate(), c.date);
+    }
+}
+
 // Alt with a letter that is no access key types nothing, in the comment and in a box that types upper case.
 TEST_F(ProductionWindowTest, AltWithALetterThatIsNoAccessKeyTypesNothing) {
     OnScreen screen;

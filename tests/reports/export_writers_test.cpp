@@ -6,6 +6,8 @@
 #include "reports/export_readers.h"
 #include "support/scoped_locale.h"
 
+#include <QRegularExpression>
+
 using namespace strovel;
 using namespace strovel::test;
 
@@ -223,6 +225,49 @@ TEST_F(ExportTest, FlexFieldsKeepTheirWidthWithoutValues) {
     EXPECT_EQ(FlexFile::field(film200, 29, 19), "                   ");
     EXPECT_EQ(FlexFile::field(film200, 59, 18), "                  ");
     EXPECT_EQ(FlexFile::field(flex.records("100")[0], 39, 5), "     ");
+}
+
+// A time code the event lacks leaves its whole field blank, tenth included, as the other exports leave it;
+// the record keeps its width.
+TEST_F(ExportTest, FlexMissingCodesLeaveTheirWholeFieldBlank) {
+    struct Blank {
+        const char* record; // the label the record starts with
+        int occurrence;     // of that label in the event's block
+        int column;
+    };
+    const struct {
+        const char* missing;
+        std::vector<Blank> blanks;
+    } cases[] = {
+        {"Video TC Out", {{"301 Vid Std 1080", 0, 35}, {"301 Vid Std NTSC", 0, 35}}},
+        {"Video TC In", {{"300 1080 ", 0, 33}, {"300 NTSC ", 0, 33}}},
+        {"Video Duration", {{"300 1080 ", 0, 51}, {"300 HDSRC", 0, 51}, {"300 NTSC ", 0, 51}}},
+        {"audio tc out", {{"401 ", 0, 35}}},
+        {"audio tc In", {{"110 ", 0, 67}}},
+    };
+    gbHDResolution = true;
+    settings.hdVideoTC = false;
+    settings.videoUBSource = "Time Code";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missing);
+        gdbProject.Execute("DELETE FROM [Events]");
+        AddEvent(With(SyncEvent(1), {{c.missing, QVariant()}, {"Audio TC Drop", false}}));
+        const FlexFile flex = ReadFlex(Export(kExportFormatFLEx1007));
+        ASSERT_TRUE(flex.error.isEmpty()) << flex.error.toStdString();
+        for (const Blank& b : c.blanks) {
+            QStringList records;
+            for (const QString& line : flex.lines)
+                if (line.startsWith(b.record)) records << line;
+            ASSERT_GT(records.size(), b.occurrence) << b.record;
+            EXPECT_EQ(FlexFile::field(records[b.occurrence], b.column, 13), QString(13, ' ')) << b.record;
+        }
+        for (const QString& line : flex.lines) {
+            EXPECT_FALSE(line.contains(QRegularExpression("\\s{11}[.,]0"))) << line.toStdString();
+            if (line.startsWith("1") || line.startsWith("3") || line.startsWith("40")) {
+                EXPECT_EQ(line.size(), 80) << line.toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(ExportTest, FlexDatesInTheShortDateOrder) {

@@ -5,6 +5,7 @@
 #include "platform/report/report_layout.h"
 #include "support/drawn_text.h"
 #include "support/pump_until.h"
+#include "support/scoped_locale.h"
 #include "support/window_driver.h"
 
 #include <QFontMetrics>
@@ -29,8 +30,8 @@ protected:
         AddTake("B002", 4, "02:00:00:16", "02:00:02:16", "00:00:02:00");
     }
     // The dialog in report mode on every roll, with the shipped definition and a target.
-    std::unique_ptr<frmReports> ReportDialog(int tab) {
-        WriteIni("Reports", "Definition", Definition(), gsUserIniFile);
+    std::unique_ptr<frmReports> ReportDialog(int tab, const QString& definition = "events_by_vt_roll.rpt") {
+        WriteIni("Reports", "Definition", Definition(definition), gsUserIniFile);
         WriteIni("Reports", "TargetFilename", pdfPath, gsUserIniFile);
         WriteIni("Reports", "Destination", QString::number(tab), gsUserIniFile);
         LogOn(0);
@@ -75,7 +76,7 @@ TEST_F(ReportRunTest, EventReportIsOneToHandToTheClient) {
     EXPECT_EQ(prompts.unanswered(), 0u);
 
     const QString text = PdfText(pdfPath);
-    const QString printed = QDate::currentDate().toString("MM/dd/yy");
+    const QString printed = QDate::currentDate().toString("yyyy-MM-dd"); // the test locale's short date
     for (const QString& expected :
          {QString::fromUtf8("Client: O'Brien & Søn Films"), QString("Video: 525i/59.94"),
           QString("Total Reel Time for VT Roll 1: 00:00:03:00"), QString("Printed " + printed), QString("Page 1 of 1")})
@@ -281,6 +282,37 @@ TEST_F(ReportRunTest, PreviewAndFileShowWholeDurationsAndComments) {
         EXPECT_TRUE(joined(drawn.join(' ')).contains(joined(comment))) << drawn.join('|').toStdString();
         EXPECT_FALSE(drawn.join(' ').contains(QChar(0x2026))) << drawn.join('|').toStdString();
     }
+}
+
+// A report is handed to a client: its dates, in the rows and in the footer, follow the system's short date
+// as the program's windows show them.
+TEST_F(ReportRunTest, PrintedDatesFollowTheSystemsShortDate) {
+    const struct {
+        const char* locale;
+        const char* transfer; // 9 March 2026
+        const char* form;     // of the date printed
+    } cases[] = {{"C", "2026-03-09", "yyyy-MM-dd"},
+                 {"en_US", "3/9/2026", "M/d/yyyy"},
+                 {"en_GB", "09/03/2026", "dd/MM/yyyy"},
+                 {"de_DE", "09.03.2026", "dd.MM.yyyy"},
+                 {"sv_SE", "2026-03-09", "yyyy-MM-dd"}};
+    AddRoll("A001", "Day one");
+    AddTake("A001", 1, "01:00:00:00", "01:00:01:00", "00:00:01:00");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        ScopedLocale locale(c.locale);
+        for (const char* name : {"events_by_vt_roll.rpt", "vt_roll_summary.rpt"}) {
+            QFile::remove(pdfPath);
+            ReportDialog(2, name)->btnOK_Click(2);
+            const QString text = PdfText(pdfPath).simplified();
+            EXPECT_TRUE(text.contains("Printed " + QDate::currentDate().toString(c.form))) << name << "\n"
+                                                                                           << text.toStdString();
+            if (QString(name) == "vt_roll_summary.rpt") {
+                EXPECT_TRUE(text.contains(QString("A001 Day one ") + c.transfer)) << text.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(prompts.unanswered(), 0u);
 }
 
 TEST_F(ReportRunTest, CancelledPrinterDialogEndsThroughTheCleanUp) {

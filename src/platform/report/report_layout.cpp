@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "platform/vb.h"
+
 namespace strovel::report {
 
 namespace {
@@ -82,10 +84,10 @@ QString Substitute(const QString& text, const std::function<std::optional<QStrin
 QString ValueText(const QVariant& value) {
     if (value.isNull()) return QString();
     switch (value.typeId()) {
+    // Dates as the program's windows show them: in the system's short date form.
     case QMetaType::QDateTime:
-        return value.toDateTime().toString(QStringLiteral("MM/dd/yy"));
     case QMetaType::QDate:
-        return value.toDate().toString(QStringLiteral("MM/dd/yy"));
+        return vb::Format(value, QStringLiteral("Short Date"));
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("Yes") : QStringLiteral("No");
     case QMetaType::Double:

@@ -61,7 +61,7 @@ QString Substitute(const QString& text, const std::function<std::optional<QStrin
 // the printed date, fields from `row`), a line left empty (no facility name set) left out.
 QStringList PageHeaderLines(const ReportData& data, int row, int page, int pages);
 
-// A field value as the report shows it: dates as MM/dd/yy, Yes/No as "Yes"/"No", Null as "".
+// A field value as the report shows it: dates in the system's short date form, Yes/No as "Yes"/"No", Null as "".
 QString ValueText(const QVariant& value);
 
 // The report's font: Arial 8 or the sans-serif font that stands in for it; bold for headings.

@@ -82,4 +82,4 @@
 301 Vid Std 1080Psf/24   Edit Out 21:22:25:00.0 TC Type 24                      
 300 NTSC  Assemble  VT01     At 01:00:50:25.0 For 00:00:01:05.0 Using           
 301 Vid Std NTSC         Edit Out 01:00:52:00.0 TC Type 30N                     
-401 Vid Std 1080Psf/24   Edit Out            .0 TC Type 30N                     
+401 Vid Std 1080Psf/24   Edit Out               TC Type 30N                     
