@@ -66,6 +66,10 @@ void CopyRowsForNewSetup(const QVariant& current, const QString& newName, const 
 // fill the keys they lack. Leftovers `to` held before go. Run inside the caller's transaction.
 void RenameSetupRows(const QString& from, const QString& to, const QStringList& madeUnder = {});
 
+// The stored configurations of the user database ([Configurations]) that name the setup `from` name `to`
+// instead, so that a renamed setup stays theirs. Run inside the caller's transaction; a failure raises.
+void RenameSetupInConfigurations(const QString& from, const QString& to);
+
 // Deletes the rows made under the typed names that no saved setup holds (the setup window was
 // cancelled).
 void DeleteRowsMadeUnder(const QStringList& madeUnder);
@@ -86,8 +90,8 @@ struct TelecineSetupFields {
 
 // Stores the setup in one transaction of gwsMain: a new row of `setups` when `add`, else the
 // current row, whose head-offset and parameter rows move to the new name first, with those made
-// under `madeUnder` (RenameSetupRows). A failure rolls everything back, abandons the row edit and
-// raises.
+// under `madeUnder` (RenameSetupRows), and whose stored configurations follow the name
+// (RenameSetupInConfigurations). A failure rolls everything back, abandons the row edit and raises.
 void StoreTelecineSetup(dao::Recordset& setups, bool add, const TelecineSetupFields& fields,
                         const QStringList& madeUnder = {});
 

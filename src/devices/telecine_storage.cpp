@@ -169,6 +169,12 @@ void RenameSetupRows(const QString& from, const QString& to, const QStringList& 
         GatherRows(*t, from, to, madeUnder);
 }
 
+void RenameSetupInConfigurations(const QString& from, const QString& to) {
+    if (from == to) return;
+    gdbUser.Execute("UPDATE [Configurations] SET [Telecine Setup] = ? WHERE [Telecine Setup] = ?", {to, from},
+                    dao::dbFailOnError);
+}
+
 void DeleteRowsMadeUnder(const QStringList& madeUnder) {
     for (const QString& name : madeUnder)
         if (!SetupNameSaved(name)) DeleteSetupRows(name);
@@ -187,7 +193,9 @@ void StoreTelecineSetup(dao::Recordset& setups, bool add, const TelecineSetupFie
         if (add) {
             setups.AddNew();
         } else {
-            RenameSetupRows(setups[QStringLiteral("Name")].toString(), fields.name, madeUnder);
+            const QString stored = setups[QStringLiteral("Name")].toString();
+            RenameSetupRows(stored, fields.name, madeUnder);
+            RenameSetupInConfigurations(stored, fields.name);
             setups.Edit();
         }
         setups.SetField(QStringLiteral("Name"), fields.name);
