@@ -376,7 +376,7 @@ void frmTimeEdit::LoadEventCodes() {
     m_.kk.out.perf = perf(e.iKKPerfOut);
     m_.ink.in.perf = perf(e.iInkPerfIn);
     m_.ink.out.perf = perf(e.iInkPerfOut);
-    if (FilmRowLoaded(false) || FilmRowLoaded(true)) {
+    if (m_.kkEnabled || m_.inkEnabled) {
         // Selected while no perf option has the focus: each only recounts its own point.
         SkipOnError([&] { optKKPerfIn(m_.kk.in.perf).SetValue(true); });
         SkipOnError([&] { optKKPerfOut(m_.kk.out.perf).SetValue(true); });
@@ -458,11 +458,13 @@ void frmTimeEdit::LoadEventCodes() {
     RecalcTimeRow(m_.video);
     RecalcTimeRow(m_.audio);
     for (bool ink : {false, true}) {
-        if (!FilmRowLoaded(ink)) continue;
         FilmRow& row = m_.filmRow(ink);
-        row.in.count = FilmCount(m_, row, row.in);
-        row.out.count = FilmCount(m_, row, row.out);
-        RecalcFilmLength(m_, row);
+        if (ink ? m_.inkEnabled : m_.kkEnabled) {
+            row.in.count = FilmCount(m_, row, row.in);
+            row.out.count = FilmCount(m_, row, row.out);
+        }
+        // A row read while off lacks one of its codes: it has no length.
+        if (FilmRowLoaded(ink)) RecalcFilmLength(m_, row);
     }
     KeepLoadedCounts(m_);
     SetPerfZeroFrom(m_, m_.kk, false);
@@ -472,14 +474,14 @@ void frmTimeEdit::LoadEventCodes() {
         refusedText_[box] = box->Text();
 }
 
-// A film row's codes are read when the row is in use and when the event holds one of its codes (a row that
-// opens off as it lacks the other); a row without any starts at zero.
+// A film row's codes are read when the row is in use and when the event holds one of its two codes (the row
+// opens off as it lacks the other); a new event's row, and a row without either, starts at zero.
 bool frmTimeEdit::FilmRowLoaded(bool ink) const {
     if (ink ? m_.inkEnabled : m_.kkEnabled) return true;
     const frmEventDetail& e = editor_;
-    const controls::Label& in = ink ? e.lblInkIn : e.lblKKIn;
-    const controls::Label& out = ink ? e.lblInkOut : e.lblKKOut;
-    return !in.Caption().isEmpty() || !out.Caption().isEmpty();
+    const bool in = !(ink ? e.lblInkIn : e.lblKKIn).Caption().isEmpty();
+    const bool out = !(ink ? e.lblInkOut : e.lblKKOut).Caption().isEmpty();
+    return !gbAddNew && in != out;
 }
 
 std::vector<frmTimeEdit::Notice>& frmTimeEdit::NoticesFor(const controls::CheckBox* enable) {
