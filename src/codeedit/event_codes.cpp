@@ -170,6 +170,12 @@ int64_t FilmCount(const EventCodes& m, const FilmRow& row, const FilmPoint& p) {
 }
 
 void RecalcFilmLength(EventCodes& m, FilmRow& row) {
+    // A row without both its codes has no length.
+    if (!HasCodes(row)) {
+        row.frames = 0;
+        row.ff.clear();
+        return;
+    }
     row.frames = row.keyKode && m.steps.iKKStep <= 0 ? row.in.count - row.out.count : row.out.count - row.in.count;
     // A negative length (an Out not typed yet) has no footage to show.
     row.ff = row.frames < 0 ? QString() : FeetFrames(m, row, double(row.frames), 1);

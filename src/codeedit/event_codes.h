@@ -131,7 +131,7 @@ bool HasCodes(const FilmRow& row);
 // The film-frame count of a point from its boxes (the prefix outside legacy KeyKode, the cycle digit
 // for ink). Gauge values of 0 are reported by the footage arithmetic and give 0.
 int64_t FilmCount(const EventCodes& m, const FilmRow& row, const FilmPoint& p);
-// The row's length and its key (feet) + frames text from the two counts.
+// The row's length and its key (feet) + frames text from the two counts; none without both codes.
 void RecalcFilmLength(EventCodes& m, FilmRow& row);
 // The perf at count zero from a point and its perf.
 void SetPerfZeroFrom(EventCodes& m, FilmRow& row, bool outPoint);

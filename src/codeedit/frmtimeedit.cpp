@@ -253,9 +253,8 @@ void frmTimeEdit::BindHandlers() {
     chkDrop.On(&controls::CheckBox::Click, [this](int index) { chkDrop_Click(index); });
     chkSync.Click = [this] { chkSync_Click(); };
     chkShowCalculations.Click = [this] { ShowCalculations(chkShowCalculations.Value() == controls::vbChecked); };
-    chkAudioEnable.Click = [this] { EnableAudio(chkAudioEnable.Value() == controls::vbChecked); };
-    chkKKEnable.Click = [this] { EnableKK(chkKKEnable.Value() == controls::vbChecked); };
-    chkInkEnable.Click = [this] { EnableInk(chkInkEnable.Value() == controls::vbChecked); };
+    for (controls::CheckBox* enable : {&chkAudioEnable, &chkKKEnable, &chkInkEnable})
+        enable->Click = [this, enable] { EnableClicked(*enable); };
 
     // The time-code boxes.
     const std::pair<controls::MaskEdBox*, std::pair<bool, bool>> timeBoxes[] = {
@@ -326,7 +325,7 @@ void frmTimeEdit::Form_Load() {
     m_.inkEnabled = editor_.lblInk.Enabled();
     SkipOnError([this] {
         bool threePerf = false;
-        if (m_.kkEnabled || m_.inkEnabled) {
+        if (FilmRowLoaded(false) || FilmRowLoaded(true)) {
             lLoadPerfPerFrame = LookupLong(gdbSystem, QStringLiteral("Film Gauge"), QStringLiteral("Description"),
                                            QStringLiteral("Perf / Frame"), editor_.cmbFilmGauge.Text());
             threePerf = lLoadPerfPerFrame == 3;
@@ -387,18 +386,20 @@ void frmTimeEdit::LoadEventCodes() {
 
     ReadBoxes();
     // A film row without codes shows both its points alike, at zero.
-    for (FilmRow* row : {&m_.kk, &m_.ink})
-        if (!(row->keyKode ? m_.kkEnabled : m_.inkEnabled))
-            for (FilmPoint* p : {&row->in, &row->out})
+    for (bool ink : {false, true})
+        if (!FilmRowLoaded(ink))
+            for (FilmPoint* p : {&m_.filmRow(ink).in, &m_.filmRow(ink).out})
                 p->box = QStringLiteral("0000+00");
     // A stored code the checks refuse is reported and leaves its box as it was; a code not stored is none.
-    std::vector<controls::MaskEdBox*> refused;
-    // `inUse`: the row is on; `video`: the row every event holds.
-    auto loadTime = [&](TimeCodeRow& row, const controls::Label& label, const controls::Label& other, bool inUse,
-                        bool video, QString& box, controls::MaskEdBox& shown, const char* name) {
+    std::vector<controls::TextBox*> refused;
+    // `enable`: the row's Enable box (none for video, which every event holds). A row that opens off reports
+    // its missing code when the operator turns it on.
+    auto loadTime = [&](TimeCodeRow& row, const controls::Label& label, const controls::Label& other,
+                        controls::CheckBox* enable, QString& box, controls::MaskEdBox& shown, const char* name) {
         const QString stored = label.Caption();
+        const bool video = enable == nullptr;
         QString checked;
-        if (!(inUse && StoredCodeMissing(stored, other.Caption(), video, name)) &&
+        if (!StoredCodeMissing(stored, other.Caption(), video, name, NoticesFor(enable)) &&
             StoredCodeFits(stored, kTimeMask, name)) {
             const CodeCheck check = CheckTimeCode(stored, row.rate, row.drop);
             if (!check.message.isEmpty())
@@ -410,15 +411,19 @@ void frmTimeEdit::LoadEventCodes() {
         else
             box = checked;
     };
-    loadTime(m_.video, e.lblVideoIn, e.lblVideoOut, true, true, m_.video.in, medVideoIn, "Video TC In");
-    loadTime(m_.video, e.lblVideoOut, e.lblVideoIn, true, true, m_.video.out, medVideoOut, "Video TC Out");
-    loadTime(m_.audio, e.lblAudioIn, e.lblAudioOut, m_.audioEnabled, false, m_.audio.in, medAudioIn, "Audio TC In");
-    loadTime(m_.audio, e.lblAudioOut, e.lblAudioIn, m_.audioEnabled, false, m_.audio.out, medAudioOut, "Audio TC Out");
+    loadTime(m_.video, e.lblVideoIn, e.lblVideoOut, nullptr, m_.video.in, medVideoIn, "Video TC In");
+    loadTime(m_.video, e.lblVideoOut, e.lblVideoIn, nullptr, m_.video.out, medVideoOut, "Video TC Out");
+    loadTime(m_.audio, e.lblAudioIn, e.lblAudioOut, &chkAudioEnable, m_.audio.in, medAudioIn, "Audio TC In");
+    loadTime(m_.audio, e.lblAudioOut, e.lblAudioIn, &chkAudioEnable, m_.audio.out, medAudioOut, "Audio TC Out");
     auto loadFilm = [&](bool ink, bool out, const controls::Label& label, const controls::Label& other,
-                        const char* name) {
+                        const controls::Label& prefix, const char* name) {
         FilmPoint& p = m_.filmRow(ink).point(out);
+        p.prefix = ink ? PadInkPrefix(prefix.Caption()) : PadKeyKodePrefix(prefix.Caption());
+        // A prefix the event lacks stays missing until the operator types one.
+        if (prefix.Caption().isEmpty()) refused.push_back(Film(ink).prefix[out]);
         const QString stored = label.Caption();
-        if (StoredCodeMissing(stored, other.Caption(), false, name) || !StoredCodeFits(stored, kFilmMask, name)) {
+        if (StoredCodeMissing(stored, other.Caption(), false, name, NoticesFor(Film(ink).enable)) ||
+            !StoredCodeFits(stored, kFilmMask, name)) {
             // The box holds no code, as a refused time code's box does.
             p.box = QString(kFilmMask).replace(QLatin1Char('#'), QLatin1Char(' '));
             refused.push_back(Film(ink).box[out]);
@@ -432,17 +437,13 @@ void frmTimeEdit::LoadEventCodes() {
             refused.push_back(Film(ink).box[out]);
         }
     };
-    if (m_.kkEnabled) {
-        loadFilm(false, false, e.lblKKIn, e.lblKKOut, "KeyKode In");
-        loadFilm(false, true, e.lblKKOut, e.lblKKIn, "KeyKode Out");
-        m_.kk.in.prefix = PadKeyKodePrefix(e.lblKKInPrefix.Caption());
-        m_.kk.out.prefix = PadKeyKodePrefix(e.lblKKOutPrefix.Caption());
+    if (FilmRowLoaded(false)) {
+        loadFilm(false, false, e.lblKKIn, e.lblKKOut, e.lblKKInPrefix, "KeyKode In");
+        loadFilm(false, true, e.lblKKOut, e.lblKKIn, e.lblKKOutPrefix, "KeyKode Out");
     }
-    if (m_.inkEnabled) {
-        loadFilm(true, false, e.lblInkIn, e.lblInkOut, "Ink In");
-        loadFilm(true, true, e.lblInkOut, e.lblInkIn, "Ink Out");
-        m_.ink.in.prefix = PadInkPrefix(e.lblInkInPrefix.Caption());
-        m_.ink.out.prefix = PadInkPrefix(e.lblInkOutPrefix.Caption());
+    if (FilmRowLoaded(true)) {
+        loadFilm(true, false, e.lblInkIn, e.lblInkOut, e.lblInkInPrefix, "Ink In");
+        loadFilm(true, true, e.lblInkOut, e.lblInkIn, e.lblInkOutPrefix, "Ink Out");
         m_.ink.in.lead = QStringLiteral("1");
         m_.ink.out.lead = InkOutLead(m_.ink.in.box, m_.ink.out.box);
     }
@@ -456,18 +457,47 @@ void frmTimeEdit::LoadEventCodes() {
 
     RecalcTimeRow(m_.video);
     RecalcTimeRow(m_.audio);
-    for (FilmRow* row : {&m_.kk, &m_.ink}) {
-        if (!(row->keyKode ? m_.kkEnabled : m_.inkEnabled)) continue;
-        row->in.count = FilmCount(m_, *row, row->in);
-        row->out.count = FilmCount(m_, *row, row->out);
-        RecalcFilmLength(m_, *row);
+    for (bool ink : {false, true}) {
+        FilmRow& row = m_.filmRow(ink);
+        if (ink ? m_.inkEnabled : m_.kkEnabled) {
+            row.in.count = FilmCount(m_, row, row.in);
+            row.out.count = FilmCount(m_, row, row.out);
+        }
+        // A row read while off lacks one of its codes: it has no length.
+        if (FilmRowLoaded(ink)) RecalcFilmLength(m_, row);
     }
     KeepLoadedCounts(m_);
     SetPerfZeroFrom(m_, m_.kk, false);
     SetPerfZeroFrom(m_, m_.ink, false);
     ShowModel();
-    for (controls::MaskEdBox* box : refused)
+    for (controls::TextBox* box : refused)
         refusedText_[box] = box->Text();
+}
+
+// A film row's codes are read when the row is in use and when the event holds one of its two codes (the row
+// opens off as it lacks the other); a new event's row, and a row without either, starts at zero.
+bool frmTimeEdit::FilmRowLoaded(bool ink) const {
+    if (ink ? m_.inkEnabled : m_.kkEnabled) return true;
+    const frmEventDetail& e = editor_;
+    const bool in = !(ink ? e.lblInkIn : e.lblKKIn).Caption().isEmpty();
+    const bool out = !(ink ? e.lblInkOut : e.lblKKOut).Caption().isEmpty();
+    return !gbAddNew && in != out;
+}
+
+std::vector<frmTimeEdit::Notice>& frmTimeEdit::NoticesFor(const controls::CheckBox* enable) {
+    if (!enable || enable->Value() == controls::vbChecked) return openingNotices_;
+    return noticesWhenOn_[enable];
+}
+
+void frmTimeEdit::EnableClicked(controls::CheckBox& enable) {
+    const bool on = enable.Value() == controls::vbChecked;
+    if (&enable == &chkAudioEnable)
+        EnableAudio(on);
+    else
+        EnableFilmRow(&enable == &chkInkEnable, on);
+    if (!on) return;
+    for (const Notice& n : std::exchange(noticesWhenOn_[&enable], {}))
+        MsgDialog(n.text, n.flags, n.title);
 }
 
 // A stored code in the form of its box, or none at all, is taken; any other is reported by name.
@@ -479,14 +509,15 @@ bool frmTimeEdit::StoredCodeFits(const QString& stored, const QString& mask, con
     return false;
 }
 
-// A code of a row in use that the event lacks (an older or damaged file) while its partner is stored, or a
-// video code, which every event holds, is missing: it is reported and left out as a refused one is, so that
-// nothing is compared with or calculated from it, and the event keeps it missing. A new event's codes, and a row
-// the operator turns on for an event without any of its codes, start at zero.
-bool frmTimeEdit::StoredCodeMissing(const QString& stored, const QString& partner, bool video, const char* name) {
+// A code the event lacks (an older or damaged file) while its partner is stored, or a video code, which every
+// event holds, is missing: it is reported (into `notices`) and left out as a refused one is, so that nothing is
+// compared with or calculated from it, and the event keeps it missing, also in a row the operator turns on. A
+// new event's codes, and a row the operator turns on for an event without any of its codes, start at zero.
+bool frmTimeEdit::StoredCodeMissing(const QString& stored, const QString& partner, bool video, const char* name,
+                                    std::vector<Notice>& notices) {
     if (gbAddNew || !stored.isEmpty() || !(video || !partner.isEmpty())) return false;
-    openingNotices_.push_back({QStringLiteral("The event's %1 is missing.").arg(QString::fromLatin1(name)),
-                               vbExclamation, QString::fromLatin1(gsDATA_VALIDATION_TITLE)});
+    notices.push_back({QStringLiteral("The event's %1 is missing.").arg(QString::fromLatin1(name)), vbExclamation,
+                       QString::fromLatin1(gsDATA_VALIDATION_TITLE)});
     return true;
 }
 
@@ -500,7 +531,7 @@ void frmTimeEdit::TellOpeningNotices() {
 void frmTimeEdit::SaveEventCodes() {
     frmEventDetail& e = editor_;
     // A box whose stored code was refused keeps the stored text until the operator gives it a code.
-    auto save = [this](controls::Label& label, const controls::MaskEdBox& box) {
+    auto save = [this](controls::Label& label, const controls::TextBox& box) {
         const auto loaded = refusedText_.find(&box);
         if (loaded != refusedText_.end() && loaded->second == box.Text()) return;
         ShowCaption(label, box.Text());
@@ -528,7 +559,7 @@ void frmTimeEdit::SaveEventCodes() {
         const bool perfs = f.perfFrame[0]->Visible();
         for (int out : {0, 1}) {
             const auto [prefix, box] = (ink ? inkLabels : kkLabels)[out];
-            ShowCaption(*prefix, f.prefix[out]->Text());
+            save(*prefix, *f.prefix[out]);
             save(*box, *f.box[out]);
         }
         (ink ? e.iInkPerfIn : e.iKKPerfIn) = perfs ? row.in.perf : int16_t(0);

@@ -114,7 +114,16 @@ private:
     void Form_Load();
     void LoadEventCodes();
     bool StoredCodeFits(const QString& stored, const QString& mask, const char* name);
-    bool StoredCodeMissing(const QString& stored, const QString& partner, bool video, const char* name);
+    struct Notice;
+    bool StoredCodeMissing(const QString& stored, const QString& partner, bool video, const char* name,
+                           std::vector<Notice>& notices);
+    // Whether a film row's stored codes are read into its boxes.
+    bool FilmRowLoaded(bool ink) const;
+    // Where a row's notices go: told as the window opens for a row in use (or video, `enable` none), else
+    // when the operator turns the row on.
+    std::vector<Notice>& NoticesFor(const controls::CheckBox* enable);
+    // A row's Enable box clicked: the row follows it, and what its codes lack is told as it is turned on.
+    void EnableClicked(controls::CheckBox& enable);
     void SaveEventCodes();
     void Form_Activate();
     // The model's validation on what the boxes hold; its corrections are shown.
@@ -163,8 +172,9 @@ private:
     bool showing_ = false;     // the model is being shown: option clicks raised by it change nothing
     bool checkingTime_ = false; // a time-code box's check is showing its message
     bool timeRefused_ = false;  // a time-code box refused what it held and took the focus back
-    // The boxes whose stored code was refused at loading, with the text they showed then.
-    std::map<const controls::MaskEdBox*, QString> refusedText_;
+    // The boxes whose stored code was refused or missing at loading (a film prefix too), with the text they
+    // showed then.
+    std::map<const controls::TextBox*, QString> refusedText_;
     // What loading found to tell the operator, told at the first activation, once the window is drawn.
     struct Notice {
         QString text;
@@ -172,6 +182,8 @@ private:
         QString title;
     };
     std::vector<Notice> openingNotices_;
+    // What loading found in a row that opened off, told when its Enable box is first ticked.
+    std::map<const controls::CheckBox*, std::vector<Notice>> noticesWhenOn_;
     void TellOpeningNotices();
 };
 

@@ -4,6 +4,7 @@
 #include "configuration/config_globals.h"
 #include "configuration/config_values.h"
 #include "configuration/config_windows_sql.h"
+#include "configuration/film_telecine.h"
 #include "configuration/frmconfig.h"
 #include "configuration/frmconfigdetail.h"
 #include "database/dbfiles.h"
@@ -276,7 +277,7 @@ void frmConfigDetail::GetConfiguration(int16_t device) {
             const QVariant v = field("Video Delay");
             txtVideoDelay.SetText(v.isNull() ? QString::number(giVideoDelayDefault) : WholeNumber(v));
         });
-        list(cmbTelecineSetup, "Telecine Setup");
+        SkipOnError([&] { SelectStoredTelecineSetup(*this, field("Telecine Setup")); });
         SkipOnError([&] {
             const bool on = chkOverride.Visible() && SwitchOn(rs, "Override Telecine");
             chkOverride.SetValue(on ? controls::vbChecked : controls::vbUnchecked);

@@ -2,6 +2,7 @@
 
 #include "configuration/config_globals.h"
 #include "configuration/config_values.h"
+#include "configuration/film_telecine.h"
 #include "configuration/frmconfig.h"
 #include "configuration/frmconfigdetail.h"
 #include "configuration/frmloadconfig.h"
@@ -76,6 +77,7 @@ void frmConfigDetail::FormLoad() {
     mbWatchdogWasOn = mdi.Timer1.Enabled();
     mdi.Timer1.SetEnabled(false);
     mbLoading = true;
+    mbTellMissingSetup = true;
     miStartDevice = giCurrentDevice;
     SSTab1(1).SetTabEnabled(2, false);
     SetTag(QString());
@@ -211,6 +213,7 @@ void frmConfigDetail::LoadStoredConfiguration() {
                     GetConfiguration(slot);
                     LoadWindows(slot);
                 }
+                if (!mbLoading) ReportMissingTelecineSetup(*this);
             }
         } catch (const std::exception&) {
         }
@@ -300,6 +303,7 @@ void frmConfigDetail::PressOK() {
 namespace strovel {
 
 void ShowConfigurationEditor() {
+    ConfigDetail().mbTellMissingSetup = true;
     ConfigDetail().Show(controls::vbModal, &frmMDI());
 }
 

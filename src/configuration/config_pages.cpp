@@ -4,6 +4,7 @@
 #include "configuration/config_filter.h"
 #include "configuration/config_globals.h"
 #include "configuration/config_page_rules.h"
+#include "configuration/film_telecine.h"
 #include "configuration/frmconfigdetail.h"
 #include "database/dbfiles.h"
 #include "devicelink/device_models.h"
@@ -139,6 +140,7 @@ void frmConfigDetail::FormActivate() {
         if (btnOK.CanFocus()) btnOK.SetFocus();
     });
     RestoreNormalPointer();
+    if (std::exchange(mbTellMissingSetup, false)) SkipOnError([&] { ReportMissingTelecineSetup(*this); });
 }
 
 void frmConfigDetail::PageChosen(int slot) {

@@ -78,6 +78,7 @@ QVariant RecordFieldValue(frmConfigDetail& f, const RecordField& field, int slot
         return slot;
     case RecordValue::ItemText:
     case RecordValue::BoxText:
+        if (c == &f.cmbTelecineSetup) return f.TelecineSetupName();
         return ControlText(c);
     case RecordValue::Number:
         return Val(ControlText(c));

@@ -59,8 +59,10 @@ void FilmDataPhase(DownloadRun& run) {
     SkipOnError([&] { SendBox(0x44, "Preset KK Play Window", f.txtPlayWindow); });
     SkipOnError([&] { SendBox(0x4E, "Preset KK Shuttle Window", f.txtShuttleWindow); });
     SkipOnError([&] { SendBox(0x54, "Preset KK Drop Out Delay", f.txtDropoutDelay); });
-    SkipOnError(
-        [&] { SendBytes(1, 5, 0x4B, "Preset KeyKode Head Offset", HeadOffsetData(f.lblHeadOffset.Caption())); });
+    // Head offsets are the telecine setup's: none goes out while no setup is chosen.
+    if (f.TelecineSetupChosen())
+        SkipOnError(
+            [&] { SendBytes(1, 5, 0x4B, "Preset KeyKode Head Offset", HeadOffsetData(f.lblHeadOffset.Caption())); });
     SkipOnError([&] { SendBox(0x8C, "Preset TC Play Window", f.txtTCPlayWindow); });
     SkipOnError([&] { SendBox(0x8D, "Preset TC Shuttle Window", f.txtTCShuttleWindow); });
 }

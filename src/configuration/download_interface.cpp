@@ -85,6 +85,7 @@ void ReaderBlock(frmConfigDetail& f, const JamSwitch& s, bool arri, int pressedI
     });
     SkipOnError([&] { SendBytes(kPresetFilmTCMode, QByteArray(1, char(vb::CInt(vb::Val(Button20().Tag()))))); });
     SkipOnError([&] {
+        if (!f.TelecineSetupChosen()) return;
         SendBytes(kPresetFilmTCHeadOffset,
                   QByteArray(1, char(FilmTCHeadOffsetByte(vb::Val(f.lblTCHeadOffset.Caption())))));
     });

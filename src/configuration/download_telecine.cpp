@@ -48,6 +48,10 @@ uint8_t Code(const char* table, const char* index, const char* field, const cont
 
 void TelecineInfoPhase(DownloadRun& run) {
     frmConfigDetail& f = run.form;
+    // Without a chosen setup (the configuration's is missing) nothing of a setup goes out: the five
+    // settings only when the configuration overrides them, no parameters.
+    const bool chosen = f.TelecineSetupChosen();
+    if (!chosen && f.chkOverride.Value() != controls::vbChecked) return;
     SkipOnError([&] {
         const controls::ComboBox& type = f.cmbTelecineType;
         SendBytes(1, 5, 0xA4, "Preset Telecine Type",
@@ -68,7 +72,7 @@ void TelecineInfoPhase(DownloadRun& run) {
     SkipOnError(
         [&] { SendBytes(1, 5, 0x80, "Preset Film Delay", QByteArray(1, char(BoxByte(f.txtFilmDelay.Text())))); });
     const int16_t hardwareId = gaHardwareID[0];
-    if (hardwareId != 4096)
+    if (chosen && hardwareId != 4096)
         SkipOnError([&] { SendSetupParameters(f.cmbTelecineSetup.Text(), run.savedAck, hardwareId); });
     giAckTimeout = run.savedAck;
 }

@@ -4,7 +4,9 @@
 #include "database/dbfiles.h"
 #include "devicelink/link_state.h"
 #include "foundation/dblookup.h"
+#include "foundation/msgdialog.h"
 #include "foundation/skip_on_error.h"
+#include "foundation/textutil.h"
 #include "shell/main_window_controls.h"
 #include "shell/window_hooks.h"
 
@@ -86,6 +88,26 @@ QString LookupCodeHeadOffsets(frmConfigDetail& f) {
     return QStringLiteral("0");
 }
 
+void SelectStoredTelecineSetup(frmConfigDetail& f, const QVariant& stored) {
+    controls::ComboBox& list = f.cmbTelecineSetup;
+    const QString name = NzString(stored);
+    int found = -1;
+    for (int i = 0; i < list.ListCount() && found < 0; ++i)
+        if (list.List(i).compare(name, Qt::CaseInsensitive) == 0) found = i;
+    const bool missing = found < 0 && !name.trimmed().isEmpty();
+    if (found < 0 && !missing && list.ListCount() > 0) found = 0;
+    list.SetListIndex(found);
+    f.msMissingTelecineSetup = missing ? name : QString();
+}
+
+void ReportMissingTelecineSetup(frmConfigDetail& f) {
+    if (f.TelecineSetupChosen() || f.msMissingTelecineSetup.isEmpty() || !f.tabDevices.TabEnabled(0)) return;
+    MsgDialog("The telecine setup \"" + f.msMissingTelecineSetup +
+                  "\" of this configuration was not found.\r\n\r\nNo telecine setup or head offset will be sent to "
+                  "the Encoder until you choose a telecine setup on the Telecine page.",
+              48, "Telecine Setup Not Found");
+}
+
 void RefreshHeadOffsets(frmConfigDetail& f) {
     SkipOnError([&] { f.lblHeadOffset.SetCaption(LookupKeyKodeHeadOffset(f)); });
     SkipOnError([&] { f.lblTCHeadOffset.SetCaption(LookupCodeHeadOffsets(f)); });
@@ -116,6 +138,7 @@ void InstallFilmTelecineRules(frmConfigDetail& f) {
     f.cmbFilmGauge.GotFocus = [&f] { KeepFocusOnPage(f, 2); };
     f.cmbFilmRate.Click = [&f] { RefreshHeadOffsets(f); };
     f.cmbTelecineSetup.Click = [&f] {
+        if (f.TelecineSetupChosen()) f.msMissingTelecineSetup.clear();
         SkipOnError([&] {
             f.lblTelecineSetupDescription.SetCaption(
                 LookupString(gdbUser, "Telecine Setups", "Name", "Description", f.cmbTelecineSetup.Text()));

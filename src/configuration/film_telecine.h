@@ -5,6 +5,7 @@
 // the setup's head offsets and parameters.
 
 #include <QString>
+#include <QVariant>
 
 namespace strovel {
 
@@ -21,6 +22,14 @@ QString LookupKeyKodeHeadOffset(frmConfigDetail& f);
 QString LookupCodeHeadOffsets(frmConfigDetail& f);
 // Both head-offset labels from the current choices.
 void RefreshHeadOffsets(frmConfigDetail& f);
+
+// Selects the record's telecine setup in the list (names compare without regard to case, as the
+// database's keys do). A name the list lacks selects none and is kept as the missing setup; a record
+// without a name takes the first setup.
+void SelectStoredTelecineSetup(frmConfigDetail& f, const QVariant& stored);
+// Tells the operator which setup the configuration names that the list lacks, while none is chosen and
+// the Encoder's pages are open to choose one.
+void ReportMissingTelecineSetup(frmConfigDetail& f);
 
 // Whole 3-perf cycles: a number raised to the next multiple of 3; other texts are kept.
 QString RoundUpToThreePerf(const QString& text);

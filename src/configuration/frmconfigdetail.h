@@ -272,6 +272,16 @@ public:
     bool mbCloseOnOK = false;
     bool mbWatchdogWasOn = false;
     QString msLoadedConfigName;
+    // The telecine setup the loaded record names while the setup list lacks it; the configuration keeps
+    // naming it, and no setup is sent, until the operator chooses one.
+    QString msMissingTelecineSetup;
+    // Set as the window is loaded or shown again: its activation then tells the missing setup.
+    bool mbTellMissingSetup = false;
+    bool TelecineSetupChosen() const { return cmbTelecineSetup.ListIndex() >= 0; }
+    // The setup the configuration names: the one chosen, else the missing one.
+    QString TelecineSetupName() const {
+        return TelecineSetupChosen() ? cmbTelecineSetup.Text() : msMissingTelecineSetup;
+    }
     dao::Recordset mrsConfig;
     // The window shows a configuration the user may not change: saves write nothing.
     bool mbReadOnly = false;

@@ -56,6 +56,10 @@ QString WorkingSetupName();
 // and so do rows with a Null or empty setup name.
 void CopySetupRows(const QVariant& source, const QString& target);
 
+// The stored configurations of the user database ([Configurations]) that name the setup `from` name `to`
+// instead, so that a renamed setup stays theirs. Run inside the caller's transaction; a failure raises.
+void RenameSetupInConfigurations(const QString& from, const QString& to);
+
 // Deletes the head-offset and parameter rows of the setup (its name as stored).
 void DeleteSetupRows(const QString& name);
 
@@ -74,8 +78,9 @@ struct TelecineSetupFields {
 // current row. The rows under `rowsFrom` become the setup's head offsets and parameters, taking the
 // name it is saved under; the rows that name held before go, and so do those of the setup's name
 // before the save. An empty `rowsFrom` stands for the edited setup's own rows (they follow its new
-// name); a setup added with it gets no rows here. A failure rolls everything back, abandons the row
-// edit and raises.
+// name); a setup added with it gets no rows here. The stored configurations that named the setup
+// follow its new name (RenameSetupInConfigurations). A failure rolls everything back, abandons the
+// row edit and raises.
 void StoreTelecineSetup(dao::Recordset& setups, bool add, const TelecineSetupFields& fields,
                         const QString& rowsFrom = QString());
 

@@ -138,6 +138,12 @@ QString WorkingSetupName() {
     return QStringLiteral("\x01Setup window's own rows");
 }
 
+void RenameSetupInConfigurations(const QString& from, const QString& to) {
+    if (from == to) return;
+    gdbUser.Execute("UPDATE [Configurations] SET [Telecine Setup] = ? WHERE [Telecine Setup] = ?", {to, from},
+                    dao::dbFailOnError);
+}
+
 void DeleteSetupRows(const QString& name) {
     DeleteRowsOf(kHeadOffsets, name);
     DeleteRowsOf(kParameters, name);
@@ -152,10 +158,12 @@ void StoreTelecineSetup(dao::Recordset& setups, bool add, const TelecineSetupFie
         if (!from.isEmpty())
             for (const SetupRowsTable* t : {&kHeadOffsets, &kParameters})
                 MoveSetupRows(*t, from, fields.name, replaced);
-        if (add)
+        if (add) {
             setups.AddNew();
-        else
+        } else {
+            RenameSetupInConfigurations(replaced.toString(), fields.name);
             setups.Edit();
+        }
         setups.SetField(QStringLiteral("Name"), fields.name);
         setups.SetField(QStringLiteral("Description"), fields.description);
         setups.SetField(QStringLiteral("Telecine Type"), fields.telecineType);

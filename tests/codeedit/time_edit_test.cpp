@@ -440,6 +440,70 @@ TEST_F(TimeEditTest, AMissingStoredVideoCodeIsReportedAndStaysMissing) {
         EXPECT_EQ(Column(field), value) << field;
 }
 
+// A row that opens off because the event lacks one of its codes: its boxes show the code the event has and leave
+// the missing one empty, with no length made up from a zero; ticking Enable reports the missing code, and OK
+// (confirming the row) calculates nothing from it and stores the present code as it was and the missing one as
+// Null, a missing prefix too.
+TEST_F(TimeEditTest, ARowTurnedOnKeepsItsStoredCodeAndReportsTheMissingOne) {
+    struct Case {
+        const char* name;
+        QVariantMap stored;
+        std::vector<std::pair<const char*, const char*>> shown; // box or label, text while the row is off
+        const char* enable;
+        const char* missing;
+        const char* confirm;
+        std::vector<std::pair<const char*, const char*>> columns; // after OK
+    };
+    const Case cases[] = {
+        {"audio In",
+         {{"audio tc In", QVariant()}, {"audio tc out", "02:00:14:20"}},
+         {{"medAudioIn", "  :  :  :  "}, {"medAudioOut", "02:00:14:20"}, {"lblAudioDuration", "00:00:00:00"}},
+         "chkAudioEnable",
+         "The event's Audio TC In is missing.",
+         "Do you really want to reenable Audio Time Codes?",
+         {{"audio tc In", "<null>"}, {"audio tc out", "02:00:14:20"}}},
+        {"KeyKode Out",
+         {{"KeyKode In Prefix", "KJ231234"}, {"KeyKode In", "5770+00"}, {"KeyKode out", QVariant()}},
+         {{"txtKKInPrefix", "KJ231234"}, {"medKKIn", "5770+00"}, {"medKKOut", "    +  "}, {"lblKKFF", ""}},
+         "chkKKEnable",
+         "The event's KeyKode Out is missing.",
+         "Do you really want to reenable KeyKode?",
+         {{"KeyKode In Prefix", "KJ231234"}, {"KeyKode In", "5770+00"}, {"KeyKode out", "<null>"}}},
+        {"ink In with its prefix",
+         {{"Ink Prefix Out", "AB12"}, {"Ink out", "0106+00"}},
+         {{"txtInkOutPrefix", "AB12"}, {"medInkOut", "0106+00"}, {"medInkIn", "    +  "}, {"lblInkFF", ""}},
+         "chkInkEnable",
+         "The event's Ink In is missing.",
+         "Do you really want to reenable Ink Numbers?",
+         {{"Ink Prefix In", "<null>"}, {"Ink In", "<null>"}, {"Ink Prefix Out", "AB12"}, {"Ink out", "0106+00"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnloadEventLogWindow();
+        gdbProject.Execute("DELETE FROM [Events]");
+        AddEvent(c.stored);
+        EditCodesOnScreen(
+            [&](test::WindowDriver& w, frmTimeEdit& t) {
+                for (const auto& [name, text] : c.shown) {
+                    const controls::Control* control = t.Find(name);
+                    ASSERT_NE(control, nullptr) << name;
+                    const QString shown = control->kind() == controls::Kind::Label
+                                              ? static_cast<const controls::Label*>(control)->Caption()
+                                              : w.text(name);
+                    EXPECT_EQ(shown, text) << name;
+                }
+                prompts.answerMsgDialog("OK", c.missing);
+                w.click(c.enable);
+                EXPECT_EQ(prompts.unanswered(), 0u) << "told as the row is turned on";
+                prompts.answerMsgDialog("Yes", c.confirm);
+                w.click("btnOK");
+            },
+            {}, true);
+        for (const auto& [field, value] : c.columns)
+            EXPECT_EQ(Column(field), value) << field;
+    }
+}
+
 // A code typed into a box whose stored code was refused gives the row a position, not a movement: the
 // frame counter stays as stored.
 TEST_F(TimeEditTest, ACodeTypedForARefusedOneLeavesTheFrameCounter) {

@@ -334,6 +334,52 @@ TEST_F(TelecineWindowTest, ARefusedNameIsToldOnceWhenCancelIsClicked) {
     EXPECT_EQ(prompts.asked()[1].text, "Telecine setup name may not contain apostrophe characters.");
 }
 
+// A setup renamed in its window takes the stored configurations that name it (in any case) along, saved with the
+// setup by OK or Apply; Cancel leaves them as they were, and the configurations of another setup keep theirs.
+TEST_F(TelecineWindowTest, StoredConfigurationsFollowARenamedSetup) {
+    AddSetup("Nu");
+    AddSetup("Omicron");
+    const QString bay = "System Default NTSC KeyKode Test Config";
+    gdbUser.Execute("UPDATE [Configurations] SET [Telecine Setup] = 'Omicron'");
+    gdbUser.Execute("UPDATE [Configurations] SET [Telecine Setup] = 'nu' WHERE [Name] = ?", {bay});
+    const auto named = [](const QString& setup) {
+        return Rows(gdbUser, "SELECT [Name], [Device] FROM [Configurations] WHERE [Telecine Setup] = ?", {setup});
+    };
+    const QStringList bayRows = named("nu"), others = named("Omicron");
+    ASSERT_EQ(bayRows, QStringList({bay + "|0", bay + "|1"}));
+    ASSERT_FALSE(others.isEmpty());
+    const struct {
+        const char* setup;
+        const char* typed;
+        std::vector<const char*> buttons;
+        const char* configurationsName;
+    } steps[] = {
+        {"Nu", "Sigma", {"btnCancel"}, "nu"},
+        {"Nu", "Sigma", {"btnOK"}, "Sigma"},
+        {"Sigma", "Tau", {"btnApply", "btnCancel"}, "Tau"},
+    };
+    frmTelecine& l = OpenList();
+    OnScreen screen;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string(step.typed) + " " + step.buttons.front());
+        for (l.dbTelecine.MoveFirst(); l.CurrentSetupName().toString() != step.setup;)
+            l.dbTelecine.MoveNext();
+        prompts.answerWindow("frmTelecineDetail", [&](ModalWindow& window) {
+            return DriveModal(window, [&](WindowDriver& w) {
+                w.click("txtTelecine").key(Qt::Key_Home).key(Qt::Key_End, Qt::ShiftModifier).type(step.typed);
+                for (const char* button : step.buttons) {
+                    if (QString(button) != "btnCancel") ExpectNotSent();
+                    w.click(button);
+                }
+            });
+        });
+        l.EditTelecineSetup();
+        EXPECT_EQ(prompts.unanswered(), 0u);
+        EXPECT_EQ(named(step.configurationsName), bayRows);
+        EXPECT_EQ(named("Omicron"), others);
+    }
+}
+
 TEST_F(TelecineWindowTest, DeleteRefusesSystemDefaultSetupsAndSelectsTheRowBefore) {
     AddSetup("A");
     AddSetup("Z");
