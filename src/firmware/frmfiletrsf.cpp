@@ -202,6 +202,7 @@ void frmFileTrsf::LoadFirmwareMode() {
             port->setInputLen(1);
             AppendTerminal(reply);
             bLoaderMode = reply.right(10).contains(QLatin1String("BOOT>"));
+            bootMonitorAtLoad_ = bLoaderMode;
         }
         found = FindFirmwareFile(FirmwareFolder(), files.stem, false);
     }
@@ -302,6 +303,7 @@ void frmFileTrsf::btnUpload_Click() {
     if (reader) {
         UploadHexFirmware(*this, *image);
     } else {
+        bLoaderMode = bootMonitorAtLoad_;
         // The link's waits for the unit's answers keep the window painting and taking Cancel, which ends them at once.
         const AnswerWaitsServed served([this] {
             PumpEvents();

@@ -112,6 +112,9 @@ private:
     void ShowTarget(const QString& path);
 
     bool upgradeMode_ = false;
+    // The unit answered with its boot monitor's prompt when the window loaded. A sequence that finds the boot
+    // monitor by an unanswered "Programming" sets bLoaderMode for that upload only: the next one starts from here.
+    bool bootMonitorAtLoad_ = false;
     // The target box's text when its file was last read: leaving the box reads it again only after a change.
     QString checkedTarget_;
 };

@@ -503,6 +503,65 @@ TEST_F(SequencesTest, UploadAgainThroughTheBootMonitorAfterAStoppedUpload) {
     }
 }
 
+// A unit found in its boot monitor only because it left "Programming" unanswered is not taken to sit there on the
+// next Upload in the same window: once the unit is back in its firmware, Upload sends "Programming" again and the
+// image goes through the Program state (at the unit's boot rate), without a word to a boot monitor.
+TEST_F(SequencesTest, AfterAnUnansweredProgrammingTheNextUploadSendsItAgain) {
+    OnScreen screen;
+    giAckTimeout = 200;
+    waits.promptMs = 1000;
+    const QByteArray image = BinImage(600);
+    WriteFile("FIRMWARE/LP6140.BIN", image);
+    struct Case {
+        const char* name;
+        const char* bps;
+        std::function<void()> unitBefore; // how the unit fails the first Upload
+        const char* stopMessage;
+        const char* transferSettings; // of the second Upload
+    };
+    const Case cases[] = {
+        {"stopped unit", "57600", [&] { unit.setAnswer(UnitEmulator::Answer::Silent); },
+         "did not answer for 1 second while the upload waited for its boot monitor", "57600,n,8,1"},
+        {"stopped unit, boot rate 115200", "115200", [&] { unit.setAnswer(UnitEmulator::Answer::Silent); },
+         "did not answer for 1 second while the upload waited for its boot monitor", "115200,n,8,1"},
+        {"boot monitor aborts the transfer",
+         "57600",
+         [&] {
+             unit.setProgrammingRefused(true);
+             unit.setTransferFault(Fault::Can, 2);
+         },
+         "Last error: Cancel", "57600,n,8,1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        unit.clearTransfer();
+        unit.setEnvironmentVariable("BPS", c.bps);
+        c.unitBefore();
+        giCommState = giCOMM_SELECT;
+        Drive([&](frmFileTrsf& f, WindowDriver& w) {
+            prompts.answerMsgDialog("OK", c.stopMessage);
+            w.click("btnUpload");
+            EXPECT_EQ(f.iState, -1);
+            ASSERT_TRUE(f.Loaded());
+
+            // The unit is back in its firmware (let run again, or powered off and on).
+            unit.setAnswer(UnitEmulator::Answer::Ack);
+            unit.setProgrammingRefused(false);
+            unit.setBootMonitor(false);
+            unit.clearTransfer();
+            unit.clearCommands();
+            prompts.answerMsgDialog("OK", "Firmware upload complete.");
+            w.click("btnUpload");
+        });
+        Run();
+        EXPECT_EQ(unit.commandCount(kProgramming.bCmd), 1);
+        EXPECT_EQ(unit.receivedImage(), Padded(image));
+        EXPECT_EQ(unit.transferLineSettings(), c.transferSettings);
+        EXPECT_EQ(unit.lineSettings(), "57600,n,8,1");
+        EXPECT_TRUE(unit.monitorInput().isEmpty());
+    }
+}
+
 // A unit that takes "Programming" only after its wait ran out asks for the image with NAKs while the window talks to
 // its boot monitor: its request starts the transfer, and the unit boots.
 TEST_F(SequencesTest, AUnitThatTakesProgrammingLateGetsTheImage) {

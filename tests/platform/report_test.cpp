@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QGraphicsView>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -12,6 +14,7 @@
 #include "dao_fixture.h"
 #include "platform/error.h"
 #include "platform/report/report_control.h"
+#include "support/drawn_text.h"
 #include "support/pdf_tools.h"
 #include "support/qt_printers.h"
 #include "support/scripted_prompts.h"
@@ -81,6 +84,26 @@ protected:
             return 1;
         });
     }
+    // Prints to the preview "Report Preview" and gives the window once it shows its first page, its page count in
+    // `pages`; nullptr (and a failure) when it does not show.
+    QWidget* OpenPreview(int& pages) {
+        report.Destination = crptToWindow;
+        report.WindowTitle = "Report Preview";
+        const int result = report.PrintReport();
+        const QList<QWidget*> previews = TopLevelWindows("Report Preview");
+        if (result != kPrintSucceeded || previews.size() != 1) {
+            ADD_FAILURE() << "no preview: " << report.LastErrorString().toStdString();
+            return nullptr;
+        }
+        WindowDriver w(previews.first());
+        if (!PumpUntil([&] { return w.text("lblPage").startsWith("Page 1 of "); })) {
+            ADD_FAILURE() << "the preview shows " << w.text("lblPage").toStdString();
+            return nullptr;
+        }
+        pages = w.text("lblPage").mid(QString("Page 1 of ").size()).toInt();
+        return previews.first();
+    }
+
     int offeredPages = -1;
     ReportControl report;
 };
@@ -266,14 +289,11 @@ TEST_F(ReportTest, PreviewHasItsOwnPrintZoomPageAndCloseButtons) {
     // 243 rows: several pages.
     WriteDefinition(Definition("SELECT a.[Roll], a.[Num], a.[Code], a.[Total] FROM [Takes] AS a, [Takes] AS b, "
                                "[Takes] AS c, [Takes] AS d, [Takes] AS e ORDER BY a.[Num]"));
-    report.Destination = crptToWindow;
-    report.WindowTitle = "Report Preview";
-    ASSERT_EQ(report.PrintReport(), kPrintSucceeded) << report.LastErrorString().toStdString();
-    ASSERT_EQ(TopLevelWindows("Report Preview").size(), 1);
-    QWidget* preview = TopLevelWindows("Report Preview").first();
+    int pageCount = 0;
+    QWidget* preview = OpenPreview(pageCount);
+    ASSERT_NE(preview, nullptr);
     WindowDriver w(preview);
-    ASSERT_TRUE(PumpUntil([&] { return w.text("lblPage").startsWith("Page 1 of "); })) << w.text("lblPage").toStdString();
-    const QString pages = w.text("lblPage").mid(QString("Page 1 of ").size());
+    const QString pages = QString::number(pageCount);
     ASSERT_GT(pages.toInt(), 1);
     EXPECT_FALSE(w.enabled("btnPreviousPage"));
 
@@ -317,6 +337,87 @@ TEST_F(ReportTest, PreviewHasItsOwnPrintZoomPageAndCloseButtons) {
 
     w.click("btnClose");
     EXPECT_TRUE(PumpUntil([] { return TopLevelWindows("Report Preview").isEmpty(); }));
+}
+
+// The tokens R0001, R0002, ... of a text, in order.
+QStringList RowTokens(const QString& text) {
+    QStringList tokens;
+    static const QRegularExpression token("\\bR\\d{4}\\b");
+    for (auto it = token.globalMatch(text); it.hasNext();)
+        tokens << it.next().captured(0);
+    return tokens;
+}
+
+// The preview shows the pages that print, with long words in a cell or without: each page of the preview holds the
+// rows of the same page printed, the printer dialog offers the printed pages and no more, and the preview's last page
+// printed alone holds the rows the preview showed on it.
+TEST_F(ReportTest, ThePreviewsPagesAreThePrintedPages) {
+    const QString path = "C:/Telecine/Harbour_Lights/Day_0001/Scans/A001_reel_0001_take_0001.dpx";
+    const struct {
+        const char* name;
+        QString comment;
+        bool landscape;
+    } cases[] = {
+        {"a path in a comment", path, false},
+        {"short words", "grade warm match the interior hold for the client", false},
+        {"landscape, a path in a comment", path, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString sql = R"(CREATE TABLE "Notes" ("Num" LONG, "Take" TEXT(10), "Comment" TEXT(200));)";
+        for (int i = 1; i <= 90; ++i)
+            sql += QStringLiteral("INSERT INTO \"Notes\" VALUES (%1, 'R%2', '%3 %1');")
+                       .arg(i)
+                       .arg(i, 4, 10, QChar('0'))
+                       .arg(c.comment);
+        const QString file = folders.programFile(QStringLiteral("notes%1.db").arg(&c - cases));
+        MakeDatabase(file, sql.toUtf8().constData());
+        WriteDefinition(QStringLiteral(R"({
+  "title": "Notes", "dataFiles": ["%1"], "orientation": "%2",
+  "sql": "SELECT [Num], [Take], [Comment] FROM [Notes] ORDER BY [Num]",
+  "pageHeader": ["{Facility}"],
+  "columns": [{"heading": "Event", "field": "Num", "width": 5, "align": "right"},
+              {"heading": "Take", "field": "Take", "width": 8},
+              {"heading": "Comment", "field": "Comment", "width": 20}],
+  "pageFooter": ["Page {Page} of {Pages}"]
+})")
+                            .arg(QFileInfo(file).fileName(), c.landscape ? "landscape" : "portrait")
+                            .toUtf8());
+        int pages = 0;
+        QWidget* preview = OpenPreview(pages);
+        ASSERT_NE(preview, nullptr);
+        WindowDriver w(preview);
+        ASSERT_GT(pages, 1);
+        auto* graphics = preview->findChild<QPrintPreviewWidget*>("previewPages")->findChild<QGraphicsView*>();
+        ASSERT_TRUE(graphics && graphics->scene());
+        std::vector<QStringList> shown;
+        QStringList everyRow;
+        for (const QStringList& texts : DrawnPageTexts(*graphics->scene())) {
+            shown.push_back(RowTokens(texts.join(' ')));
+            everyRow += shown.back();
+        }
+        ASSERT_EQ(int(shown.size()), pages);
+        ASSERT_EQ(everyRow.size(), 90) << everyRow.join(' ').toStdString();
+
+        ScriptedPrompts prompts;
+        PrintToPdf(prompts);
+        w.click("btnPrint");
+        EXPECT_EQ(offeredPages, pages);
+        EXPECT_EQ(PdfPages(pdfPath), pages);
+        const QStringList printed = PdfText(pdfPath).split('\f');
+        for (int page = 0; page < pages; ++page) {
+            SCOPED_TRACE(page + 1);
+            EXPECT_EQ(RowTokens(printed.value(page)), shown[size_t(page)]);
+        }
+        PrintToPdf(prompts, 1, pages, pages);
+        w.click("btnPrint");
+        EXPECT_EQ(PdfPages(pdfPath), 1);
+        EXPECT_EQ(RowTokens(PdfText(pdfPath)), shown.back());
+        EXPECT_EQ(prompts.unanswered(), 0u);
+
+        w.click("btnClose");
+        ASSERT_TRUE(PumpUntil([] { return TopLevelWindows("Report Preview").isEmpty(); }));
+    }
 }
 
 } // namespace

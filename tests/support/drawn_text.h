@@ -8,7 +8,10 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QStyleOptionGraphicsItem>
 #include <QStringList>
+#include <algorithm>
+#include <vector>
 
 namespace strovel::test {
 
@@ -67,6 +70,29 @@ inline QStringList DrawnTexts(QGraphicsScene& scene) {
     scene.render(&painter);
     painter.end();
     return recorder.texts();
+}
+
+// The texts of each page of a print preview's scene, pages in their order down the view.
+inline std::vector<QStringList> DrawnPageTexts(QGraphicsScene& scene) {
+    std::vector<QGraphicsItem*> pages;
+    for (QGraphicsItem* item : scene.items()) {
+        item->setCacheMode(QGraphicsItem::NoCache);
+        if (!item->parentItem()) pages.push_back(item);
+    }
+    std::sort(pages.begin(), pages.end(), [](QGraphicsItem* a, QGraphicsItem* b) {
+        return a->sceneBoundingRect().top() < b->sceneBoundingRect().top();
+    });
+    std::vector<QStringList> texts;
+    for (QGraphicsItem* page : pages) {
+        TextRecorder recorder;
+        QPainter painter(&recorder);
+        QStyleOptionGraphicsItem option;
+        option.exposedRect = page->boundingRect();
+        page->paint(&painter, &option, nullptr);
+        painter.end();
+        texts.push_back(recorder.texts());
+    }
+    return texts;
 }
 
 } // namespace strovel::test

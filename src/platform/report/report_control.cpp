@@ -108,6 +108,8 @@ private:
     void Print() {
         QPrinter printer(QPrinter::HighResolution);
         PreparePrinter(printer, data_.definition);
+        // On the previewed paper the printed pages are the previewed ones, so the range offered is theirs.
+        printer.setPageLayout(printer_.pageLayout());
         PrinterDialog dialog(printer, view_->pageCount());
         if (Prompts().showModal(dialog) != 1) return;
         if (!PrintCopies(printer, data_, std::max(printer.copyCount(), 1)))

@@ -1,10 +1,12 @@
 #include "platform/report/report_layout.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextLayout>
@@ -225,38 +227,62 @@ QStringList WrapText(const QString& text, const QFont& font, QPaintDevice& devic
     return lines.isEmpty() ? QStringList{QString()} : lines;
 }
 
+ReportLayout LayOutReport(const ReportData& data, const QPageLayout& page) {
+    // Measured on a PDF device of the reference resolution that is never drawn on.
+    QBuffer nowhere;
+    QPdfWriter reference(&nowhere);
+    reference.setResolution(ReportLayout::kDpi);
+    reference.setPageLayout(page);
+    const ReportDefinition& def = data.definition;
+    const QFont font = ReportFont(false);
+
+    ReportLayout layout;
+    layout.width = reference.width();
+    layout.height = reference.height();
+    layout.lineHeight = LineHeight(reference);
+    const int headerLines = int(def.pageHeader.size()) + (def.pageHeader.isEmpty() ? 0 : 1) + 1;
+    const int footerLines = int(def.pageFooter.size()) + (def.pageFooter.isEmpty() ? 0 : 1);
+    const int bodyLines = (layout.height - (headerLines + footerLines) * layout.lineHeight) / layout.lineHeight;
+
+    // Each row's texts wrapped within their columns; the row takes as many lines as its longest cell.
+    layout.columns = ColumnRects(data, reference);
+    const QFontMetrics headings(ReportFont(true), &reference);
+    for (size_t c = 0; c < def.columns.size(); ++c)
+        layout.headings << headings.elidedText(def.columns[c].heading, Qt::ElideRight, layout.columns[c].width());
+    std::vector<int> fields(def.columns.size());
+    for (size_t c = 0; c < def.columns.size(); ++c)
+        fields[c] = FieldIndex(data, def.columns[c].field);
+    // Wrapped once here, drawn from here on every page and copy.
+    layout.cellLines.assign(data.rows.size(), std::vector<QStringList>(def.columns.size()));
+    std::vector<int> rowLines(data.rows.size(), 1);
+    for (size_t row = 0; row < data.rows.size(); ++row)
+        for (size_t c = 0; c < def.columns.size(); ++c) {
+            layout.cellLines[row][c] = fields[c] < 0 ? QStringList{QString()}
+                                                     : WrapText(ValueText(data.rows[row].value(fields[c])), font,
+                                                                reference, layout.columns[c].width());
+            rowLines[row] = std::max(rowLines[row], int(layout.cellLines[row][c].size()));
+        }
+    layout.pages = Paginate(data, bodyLines, rowLines);
+    return layout;
+}
+
 bool RenderReport(QPagedPaintDevice& device, const ReportData& data, int copies, const QPageRanges& pageRanges) {
+    // Laid out for the page, not for the device: a preview at screen resolution and a printer show the same pages.
+    const ReportLayout layout = LayOutReport(data, device.pageLayout());
     QPainter painter;
     if (!painter.begin(&device)) return false;
     const ReportDefinition& def = data.definition;
 
     const QFont font = ReportFont(false);
     const QFont bold = ReportFont(true);
-    const QFontMetrics headingMetrics(bold, &device);
-    const int lineHeight = LineHeight(device);
-    const int width = device.width();
-    const int height = device.height();
-
-    const int headerLines = int(def.pageHeader.size()) + (def.pageHeader.isEmpty() ? 0 : 1) + 1;
-    const int footerLines = int(def.pageFooter.size()) + (def.pageFooter.isEmpty() ? 0 : 1);
-    const int bodyLines = (height - (headerLines + footerLines) * lineHeight) / lineHeight;
-
-    // Each row's texts wrapped within their columns; the row takes as many lines as its longest cell.
-    const std::vector<QRect> columnRects = ColumnRects(data, device);
-    std::vector<int> fields(def.columns.size());
-    for (size_t c = 0; c < def.columns.size(); ++c)
-        fields[c] = FieldIndex(data, def.columns[c].field);
-    // Wrapped once here, drawn from here on every page and copy.
-    std::vector<std::vector<QStringList>> cellLines(data.rows.size(), std::vector<QStringList>(def.columns.size()));
-    std::vector<int> rowLines(data.rows.size(), 1);
-    for (size_t row = 0; row < data.rows.size(); ++row)
-        for (size_t c = 0; c < def.columns.size(); ++c) {
-            cellLines[row][c] = fields[c] < 0 ? QStringList{QString()}
-                                              : WrapText(ValueText(data.rows[row].value(fields[c])), font, device,
-                                                         columnRects[c].width());
-            rowLines[row] = std::max(rowLines[row], int(cellLines[row][c].size()));
-        }
-    const std::vector<ReportPage> pages = Paginate(data, bodyLines, rowLines);
+    // From the layout's units to the device's.
+    const double sx = device.logicalDpiX() / double(ReportLayout::kDpi);
+    const double sy = device.logicalDpiY() / double(ReportLayout::kDpi);
+    const auto onDevice = [&](const QRect& r, int y) {
+        return QRectF(r.x() * sx, (r.y() + y) * sy, r.width() * sx, r.height() * sy);
+    };
+    const QRect wholeLine(0, 0, layout.width, layout.lineHeight);
+    const double width = layout.width * sx;
 
     const auto alignment = [](int align) {
         return (align == 1 ? Qt::AlignRight : align == 2 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
@@ -264,10 +290,12 @@ bool RenderReport(QPagedPaintDevice& device, const ReportData& data, int copies,
     const auto textLine = [&](int y, const QString& text, const QFont& f) {
         painter.setFont(f);
         const QFontMetrics m(f, &device);
-        painter.drawText(QRect(0, y, width, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                         m.elidedText(text, Qt::ElideRight, width));
+        painter.drawText(onDevice(wholeLine, y), Qt::AlignLeft | Qt::AlignVCenter,
+                         m.elidedText(text, Qt::ElideRight, int(width)));
     };
 
+    const std::vector<ReportPage>& pages = layout.pages;
+    const int lineHeight = layout.lineHeight;
     bool firstPage = true;
     for (int copy = 0; copy < std::max(copies, 1); ++copy) {
         for (size_t p = 0; p < pages.size(); ++p) {
@@ -286,11 +314,9 @@ bool RenderReport(QPagedPaintDevice& device, const ReportData& data, int copies,
             if (!header.isEmpty()) y += lineHeight;
             painter.setFont(bold);
             for (size_t c = 0; c < def.columns.size(); ++c)
-                painter.drawText(columnRects[c].translated(0, y), alignment(def.columns[c].align),
-                                 headingMetrics.elidedText(def.columns[c].heading, Qt::ElideRight,
-                                                           columnRects[c].width()));
+                painter.drawText(onDevice(layout.columns[c], y), alignment(def.columns[c].align), layout.headings[c]);
             y += lineHeight;
-            painter.drawLine(0, y - 2, width, y - 2);
+            painter.drawLine(QPointF(0, (y - 2) * sy), QPointF(width, (y - 2) * sy));
 
             for (const BodyLine& line : pages[p]) {
                 switch (line.kind) {
@@ -303,9 +329,9 @@ bool RenderReport(QPagedPaintDevice& device, const ReportData& data, int copies,
                 case BodyLine::Row: {
                     painter.setFont(font);
                     for (size_t c = 0; c < def.columns.size(); ++c) {
-                        const QStringList& texts = cellLines[size_t(line.row)][c];
+                        const QStringList& texts = layout.cellLines[size_t(line.row)][c];
                         for (int i = 0; i < std::min(int(texts.size()), line.lines); ++i)
-                            painter.drawText(columnRects[c].translated(0, y + i * lineHeight),
+                            painter.drawText(onDevice(layout.columns[c], y + i * lineHeight),
                                              alignment(def.columns[c].align), texts[i]);
                     }
                     break;
@@ -316,7 +342,7 @@ bool RenderReport(QPagedPaintDevice& device, const ReportData& data, int copies,
                 y += line.lines * lineHeight;
             }
 
-            y = height - int(def.pageFooter.size()) * lineHeight;
+            y = layout.height - int(def.pageFooter.size()) * lineHeight;
             for (const QString& footer : def.pageFooter) {
                 textLine(y, fill(footer, pageRow), font);
                 y += lineHeight;

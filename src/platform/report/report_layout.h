@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QMap>
 #include <QPageRanges>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -16,10 +17,10 @@
 #include "platform/report/report_definition.h"
 
 class QFont;
+class QPageLayout;
 class QPaintDevice;
 class QPainter;
 class QPagedPaintDevice;
-class QRect;
 
 namespace strovel::report {
 
@@ -77,8 +78,26 @@ std::vector<QRect> ColumnRects(const ReportData& data, QPaintDevice& device);
 // anywhere; one line (maybe empty) at least.
 QStringList WrapText(const QString& text, const QFont& font, QPaintDevice& device, int width);
 
-// Draws the report on the device's pages, `copies` times over, only the pages of `pages` when it names
-// any; false when the painter could not start on the device (a file that cannot be written).
+// The report laid out for a page, in units of kDpi per inch whatever device draws it, so the preview at screen
+// resolution, a printer and a PDF file show the same rows on the same pages.
+struct ReportLayout {
+    static constexpr int kDpi = 1200;
+    // The page's printable area and the height of a line.
+    int width = 0;
+    int height = 0;
+    int lineHeight = 0;
+    // Where each column stands on a line, its heading as it fits there, each row's cell texts wrapped within the
+    // columns, and the pages. A device whose text runs a little wider draws them all the same: into the gap that
+    // stays clear between the columns.
+    std::vector<QRect> columns;
+    QStringList headings;
+    std::vector<std::vector<QStringList>> cellLines;
+    std::vector<ReportPage> pages;
+};
+ReportLayout LayOutReport(const ReportData& data, const QPageLayout& page);
+
+// Draws the report, laid out for the device's page, on the device's pages, `copies` times over, only the pages of
+// `pages` when it names any; false when the painter could not start on the device (a file that cannot be written).
 bool RenderReport(QPagedPaintDevice& device, const ReportData& data, int copies = 1, const QPageRanges& pages = {});
 
 } // namespace strovel::report
