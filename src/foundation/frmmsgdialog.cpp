@@ -101,8 +101,7 @@ int frmMsgDialog::result() const {
 int frmMsgDialog::execOnScreen() {
     // Over the window the operator works in (a wizard, a dialog or the main window), else centred on the
     // screen; kept on the screen.
-    QWidget* active = QApplication::activeModalWidget();
-    if (!active) active = QApplication::activeWindow();
+    QWidget* active = WindowSpokenOver();
     if (active && active->isVisible()) {
         const QRect frame = active->frameGeometry();
         const QRect over(controls::PixelsToTwipsX(frame.x()), controls::PixelsToTwipsY(frame.y()),

@@ -70,6 +70,11 @@ QString TitleOrProgram(const QString& title) {
 
 } // namespace
 
+QWidget* WindowSpokenOver() {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return QApplication::activeWindow();
+}
+
 PromptService& Prompts() {
     return Current() ? *Current() : OnScreen();
 }
@@ -81,7 +86,7 @@ PromptService* InstallPrompts(PromptService* service) {
 }
 
 int QtPrompts::messageBox(const QString& text, int flags, const QString& title) {
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(WindowSpokenOver());
     box.setWindowTitle(TitleOrProgram(title));
     box.setText(text);
     switch (flags & 0x70) {
@@ -116,7 +121,7 @@ int QtPrompts::messageBox(const QString& text, int flags, const QString& title) 
 
 QString QtPrompts::inputBox(const QString& prompt, const QString& title, const QString& defaultText) {
     bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), TitleOrProgram(title), prompt,
+    const QString text = QInputDialog::getText(WindowSpokenOver(), TitleOrProgram(title), prompt,
                                                QLineEdit::Normal, defaultText, &ok);
     return ok ? text : QString();
 }
@@ -148,7 +153,7 @@ QString SaveSuffix(const FileDialogRequest& request) {
 }
 
 QString QtPrompts::fileDialog(const FileDialogRequest& request) {
-    QFileDialog dialog(QApplication::activeWindow(), request.title, request.initialDir, QtFileFilter(request.filter));
+    QFileDialog dialog(WindowSpokenOver(), request.title, request.initialDir, QtFileFilter(request.filter));
     const QStringList filters = dialog.nameFilters();
     if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
         dialog.selectNameFilter(filters[request.filterIndex - 1]);
@@ -167,7 +172,7 @@ QString QtPrompts::fileDialog(const FileDialogRequest& request) {
 }
 
 QString QtPrompts::folderDialog(const QString& title, const QString& initialDir) {
-    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, initialDir);
+    return QFileDialog::getExistingDirectory(WindowSpokenOver(), title, initialDir);
 }
 
 int QtPrompts::showModal(ModalWindow& window) {
@@ -176,7 +181,7 @@ int QtPrompts::showModal(ModalWindow& window) {
 
 uint32_t QtPrompts::colorDialog(uint32_t startColor, const QString& title) {
     const QColor start(int(startColor & 0xFF), int((startColor >> 8) & 0xFF), int((startColor >> 16) & 0xFF));
-    const QColor chosen = QColorDialog::getColor(start, QApplication::activeWindow(), title);
+    const QColor chosen = QColorDialog::getColor(start, WindowSpokenOver(), title);
     if (!chosen.isValid()) return startColor;
     return uint32_t(chosen.red()) | uint32_t(chosen.green()) << 8 | uint32_t(chosen.blue()) << 16;
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <cstdint>
 
+class QWidget;
+
 namespace strovel {
 
 // Message box flags and results as the original platform numbered them.
@@ -87,6 +89,11 @@ public:
     // starting colour on Cancel.
     virtual uint32_t colorDialog(uint32_t startColor, const QString& title) = 0;
 };
+
+// The window a dialog opened now stands over and belongs to: the modal window on top (it alone takes the
+// operator's input, so whatever opens now opens from it), else the active window; nullptr when there is none.
+// The window system stacks the dialog above that window and keeps it there.
+QWidget* WindowSpokenOver();
 
 // The service in use: the on-screen one unless another is installed.
 PromptService& Prompts();

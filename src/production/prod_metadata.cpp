@@ -133,6 +133,7 @@ void ProductionMetaData::ProcessProductionField(int index) {
     const int selStart = box.SelStart();
     const int selLength = box.SelLength();
     const QString before = box.Text();
+    bool refused = false;
     SkipOnError([&] {
         // A value from the unit or a remote peer may be longer than its box and its [Daily] column.
         if (box.MaxLength() > 0 && box.Text().size() > box.MaxLength()) box.SetText(box.Text().left(box.MaxLength()));
@@ -142,7 +143,7 @@ void ProductionMetaData::ProcessProductionField(int index) {
             ApplyMosRule();
             break;
         case kDate:
-            ApplyDateRule();
+            refused = ApplyDateRule();
             break;
         case kDescription:
         case kComment:
@@ -159,10 +160,16 @@ void ProductionMetaData::ProcessProductionField(int index) {
         if (!CaptureDeviceCurrent(QStringLiteral("Production Character windows can be updated"))) return;
         SendField(index);
     }
-    SkipOnError([&] {
-        box.SetSelStart(std::min(selStart, int(box.Text().size())));
-        box.SetSelLength(selLength);
-    });
+    // A refused text is replaced with its whole text selected, as the box selects it on gaining the focus, so that
+    // what is typed next replaces it; otherwise the caret stays where the operator was typing.
+    if (refused) {
+        SelectAllText(box);
+    } else {
+        SkipOnError([&] {
+            box.SetSelStart(std::min(selStart, int(box.Text().size())));
+            box.SetSelLength(selLength);
+        });
+    }
     FromUnit[size_t(index)] = false;
 }
 
@@ -215,11 +222,12 @@ void ProductionMetaData::ApplyMosRule() {
     }
 }
 
-void ProductionMetaData::ApplyDateRule() {
+bool ProductionMetaData::ApplyDateRule() {
     controls::TextBox& box = txtField(kDate);
     const QString typed = box.Text().trimmed();
     const bool typing = ActiveControl() == &box && !leaving_;
-    if (typing && !TypedDateComplete(typed)) return;
+    if (typing && !TypedDateComplete(typed)) return false;
+    bool refused = false;
     QString text = box.Text();
     if (typed.isEmpty()) {
         text = YesterdayShortDate();
@@ -233,12 +241,14 @@ void ProductionMetaData::ApplyDateRule() {
                               ShortDatePattern() + QLatin1Char('.'),
                           vbExclamation, QStringLiteral("Data Validation Error"));
                 SkipOnError([&] { box.SetFocus(); });
+                refused = true;
             }
             text = YesterdayShortDate();
         }
     }
     const QDateTime when = vb::RecogniseDate(text);
     box.SetText(when.isValid() ? vb::Format(when.date(), QStringLiteral("Short Date")) : text);
+    return refused;
 }
 
 void ProductionMetaData::FieldGotFocus(int index) {

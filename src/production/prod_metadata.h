@@ -66,8 +66,8 @@ private:
     void FieldChange(int index);
     void FieldGotFocus(int index);
     void FieldKeyPress(int index, int16_t& keyAscii);
-    // The Date box's rule; the text it leaves in the box.
-    void ApplyDateRule();
+    // The Date box's rule; the text it leaves in the box. True when it refused the typed text with its message.
+    bool ApplyDateRule();
     // The Sound Roll's "MOS" rule on the track boxes.
     void ApplyMosRule();
     // Sends one field's character window(s).

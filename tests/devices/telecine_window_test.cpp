@@ -415,6 +415,42 @@ TEST_F(TelecineWindowTest, WithoutTheRightTheListOnlyShows) {
     EXPECT_EQ(prompts.unanswered(), 0u);
 }
 
+// From the setup list to a refused parameter value, each window stands over the window it was opened from, so that
+// the window system keeps the chain in order above the main window (and does not drop it behind it).
+TEST_F(TelecineWindowTest, EachWindowOfTheSetupChainStandsOverTheOneItCameFrom) {
+    AddSetup("A");
+    InstallTelecineWindows();
+    OnScreen screen;
+    QStringList seen;
+    // Each window: what it stands over, then the operator's step in it, then closing it.
+    const auto drive = [&](const char* name, std::function<void(WindowDriver&)> step) {
+        prompts.answerWindow(name, [&seen, step](ModalWindow& window) {
+            return DriveModal(window, [&seen, step](WindowDriver& w) {
+                seen << w.window()->objectName() + " over " + w.standsOver();
+                step(w);
+            });
+        });
+    };
+    drive("frmTelecine", [](WindowDriver& w) {
+        w.click("btnEdit");
+        w.window()->close();
+    });
+    drive("frmTelecineDetail", [](WindowDriver& w) { w.click("btnParameters").click("btnCancel"); });
+    drive("frmParam", [](WindowDriver& w) {
+        w.click("btnEdit");
+        w.window()->close();
+    });
+    drive("frmParamDetail", [](WindowDriver& w) { w.click("txtValue").key(Qt::Key_End).type("abc").tab().esc(); });
+    drive("frmMsgDialog", [](WindowDriver& w) { w.enter(); });
+    prompts.answerMsgDialog("OK", "Decimal values must contain 0-9 only");
+    gTelecineSetupsWindow();
+    EXPECT_EQ(prompts.unanswered(), 0u);
+    EXPECT_EQ(seen.mid(1), QStringList({"frmTelecineDetail over frmTelecine", "frmParam over frmTelecineDetail",
+                                        "frmParamDetail over frmParam", "frmMsgDialog over frmParamDetail"}));
+    gTelecineSetupsWindow = nullptr;
+    gParametersWindow = {};
+}
+
 TEST_F(TelecineWindowTest, TheMenuOpensTheListModallyWithTheWatchdogStopped) {
     InstallTelecineWindows();
     frmMDI().Timer1.SetEnabled(true);

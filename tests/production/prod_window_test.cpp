@@ -11,6 +11,7 @@
 #include "support/remote_listen.h"
 #include "support/window_driver.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QScopeGuard>
 #include <QTcpSocket>
@@ -206,6 +207,46 @@ TEST_F(ProductionWindowTest, TwoDigitYearsTypedWithSeparatorsFollowTheSystemsOrd
         EXPECT_EQ(prompts.unanswered(), 0u);
         frmProdSingle().UnloadForm();
         EXPECT_EQ(Stored("Production Date").toDate(), c.date);
+    }
+}
+
+// A refused date is replaced with its whole text selected, as a box gaining the focus selects it, whether the
+// date was refused on leaving the box or at its full length, and whether the closed message leaves the window active
+// or (on a screen without a window manager) only the click makes it active again: a click into the box keeps that
+// selection, and the date typed then replaces it and is what the unit's date window gets last.
+TEST_F(ProductionWindowTest, ARefusedDateIsReplacedByTheNextDateTyped) {
+    const struct {
+        const char* typed;
+        bool leave;
+        bool activeAgainByTheClick;
+    } cases[] = {{"xx", true, false}, {"13/45/2024", false, false}, {"xx", true, true}};
+    OnScreen screen;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.activeAgainByTheClick ? ", the window made active by the click" : ""));
+        WindowDriver w(Open());
+        w.click("txtField_8").key(Qt::Key_Home).key(Qt::Key_End, Qt::ShiftModifier);
+        const QString refusal = QStringLiteral("\"%1\" is not a valid date.").arg(c.typed);
+        if (c.activeAgainByTheClick)
+            prompts.answerMsgDialog("OK", refusal, false, [] { QApplication::setActiveWindow(nullptr); });
+        else
+            prompts.answerWindow("frmMsgDialog", [](ModalWindow& window) {
+                return DriveModal(window, [](WindowDriver& message) { message.enter(); });
+            });
+        w.type(c.typed);
+        if (c.leave) w.tab();
+        ASSERT_EQ(prompts.unanswered(), 0u);
+        EXPECT_TRUE(prompts.asked().back().text.startsWith(refusal));
+        EXPECT_EQ(w.selectedText("txtField_8"), Yesterday());
+        Windows();
+        w.click("txtField_8");
+        if (c.activeAgainByTheClick) QApplication::setActiveWindow(w.window());
+        w.type("12/31/2024");
+        EXPECT_EQ(w.focused(), "txtField_8");
+        EXPECT_EQ(w.text("txtField_8"), "12/31/2024");
+        const QStringList sent = Windows();
+        // The unit's date window takes the date with a two-digit year.
+        EXPECT_EQ(sent.isEmpty() ? QString() : sent.last(), "13:12/31/24");
+        frmProdSingle().UnloadForm();
     }
 }
 

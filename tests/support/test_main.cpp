@@ -19,7 +19,10 @@ int main(int argc, char** argv) {
             file.write(R"({"screens": [{"name": "Screen", "x": 0, "y": 0, "width": 1280, "height": 800,
                           "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
     }
-    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screenFile).toLocal8Bit());
+    // Tests that need a window system (stacking by a window manager) run on the one STROVEL_TEST_PLATFORM names
+    // ("xcb", see tests/on_x11.sh).
+    const QByteArray platform = qgetenv("STROVEL_TEST_PLATFORM");
+    qputenv("QT_QPA_PLATFORM", platform.isEmpty() ? ("offscreen:configfile=" + screenFile).toLocal8Bit() : platform);
     qputenv("LC_ALL", "C");
     std::setlocale(LC_ALL, "C");
     QLocale::setDefault(QLocale::c());

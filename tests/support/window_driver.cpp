@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -192,6 +193,14 @@ QString WindowDriver::focused() const {
     while (w != window_ && w->parentWidget() && (w->objectName().isEmpty() || w->objectName().startsWith("qt_")))
         w = w->parentWidget();
     return w->objectName();
+}
+
+QString WindowDriver::standsOver() const {
+    QWindow* over = window_ && window_->windowHandle() ? window_->windowHandle()->transientParent() : nullptr;
+    if (!over) return QString();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->windowHandle() == over) return top->objectName();
+    return QStringLiteral("a window of no form");
 }
 
 bool WindowDriver::visible(const QString& name) const {

@@ -82,6 +82,9 @@ public:
     QString selectedText(const QString& name) const;
     int caret(const QString& name) const;
     QString focused() const;
+    // The name of the window this one stands over: the window it belongs to, which the window system keeps it
+    // above ("" for none).
+    QString standsOver() const;
     bool visible(const QString& name) const;
     // Takes input (itself and its containers enabled).
     bool enabled(const QString& name) const;

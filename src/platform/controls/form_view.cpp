@@ -643,8 +643,7 @@ private:
 
 void QtWindowHost::RunModal(Form& form) {
     if (!form.Visible()) return;
-    FormView view(form, true,
-                  form.Owner() ? (ViewOf(*form.Owner()) ? ViewOf(*form.Owner())->widget() : nullptr) : nullptr);
+    FormView view(form, true, ModalParent(form));
     QDialog* dialog = view.dialog();
     BindRefresh(form, dialog, [&form, dialog] {
         if (!form.Visible() && dialog->isVisible()) dialog->done(0);
@@ -662,6 +661,18 @@ void QtWindowHost::RunModal(Form& form) {
         if (dialog->isVisible()) dialog->resize(dialog->size().expandedTo(dialog->sizeHint()));
     }));
     dialog->exec();
+}
+
+// The window a modal window belongs to, so that the window system stacks each window of a chain above the one it
+// came from: the modal window on top while one runs (a form shown from a modal window names its own form or the
+// main window as its owner; neither may have a window of its own to stand over), a message box's active window,
+// else the owner's window when it is shown, else the active window.
+QWidget* QtWindowHost::ModalParent(const Form& form) const {
+    const FormView* owner = form.Owner() ? ViewOf(*form.Owner()) : nullptr;
+    QWidget* ownerWindow = owner && owner->widget()->isVisible() ? owner->widget()->window() : nullptr;
+    if (QApplication::activeModalWidget() || form.IsMessageBox() || !ownerWindow)
+        if (QWidget* over = WindowSpokenOver()) return over;
+    return ownerWindow;
 }
 
 void QtWindowHost::Closed(Form& form) {

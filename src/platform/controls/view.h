@@ -142,6 +142,8 @@ public:
     FormView* ViewOf(const Form& form) const;
 
 private:
+    QWidget* ModalParent(const Form& form) const;
+
     std::map<const Form*, std::unique_ptr<FormView>> views_;
 };
 

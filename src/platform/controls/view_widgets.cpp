@@ -223,8 +223,11 @@ private:
             owesEntry_ = entriesWhenLeft_ == box_->Entries() && box_->form().ActiveControl() == box_;
             entriesWhenLeft_ = -1;
             if (reason == Qt::MouseFocusReason || (reason == Qt::ActiveWindowFocusReason && clickedAway_)) EnterAgain();
-            // A window made active again by a click on the box: the press may come after the focus.
-            focusingClick_ = reason == Qt::MouseFocusReason || (reason == Qt::ActiveWindowFocusReason && !clickedAway_);
+            // A window made active again by a click on the box: the press may come after the focus. A focus the
+            // program gave (back) to the box, as after a refusal, came without the operator's click or key: the first
+            // click into the box keeps what its entry selected, as when the window is made active.
+            focusingClick_ = reason == Qt::MouseFocusReason || reason == Qt::OtherFocusReason ||
+                             (reason == Qt::ActiveWindowFocusReason && !clickedAway_);
             clickedAway_ = false;
             return false;
         }
@@ -232,10 +235,14 @@ private:
             owesEntry_ = focusingClick_ = clickedAway_ = false;
             return false;
         case QEvent::MouseButtonPress:
-            // A press on the box of a window that is not the active one: the focus comes once the window is.
+            // A press on the box of a window that is not the active one: the focus comes once the window is. When
+            // the form's focus was put into the box while the window was not active (as after a refusal where no
+            // window manager makes the window active again), the click keeps what that entry selected.
             if (!edit_->hasFocus()) {
                 clickedAway_ = true;
-                return false;
+                keepSelection_ = box_->form().ActiveControl() == box_ && entriesWhenLeft_ != box_->Entries() &&
+                                 box_->SelLength() > 0;
+                return keepSelection_;
             }
             if (focusingClick_) EnterAgain();
             keepSelection_ = focusingClick_ && box_->SelLength() > 0;
