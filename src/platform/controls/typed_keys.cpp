@@ -192,11 +192,8 @@ private:
         if (OnX11()) qApp->installNativeEventFilter(this);
         QObject::connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { TryRelease(); });
     }
-    ~TypedKeys() override {
-        qApp->removeNativeEventFilter(this);
-        if (postbox_ != XCB_NONE)
-            if (xcb_connection_t* connection = X11Connection()) xcb_destroy_window(connection, postbox_);
-    }
+    // The window keys are sent to goes with the program's connection to the window system.
+    ~TypedKeys() override { qApp->removeNativeEventFilter(this); }
 
     bool Capturing() const { return !holds_.empty() && !holds_.back().released; }
 
@@ -214,7 +211,6 @@ private:
             to = QApplication::activeModalWidget();
             if (!to || to == hold.modalBefore) return;
         }
-        if (!to->isVisible()) return;
         if (OnX11() && (!to->windowHandle() || QGuiApplication::focusWindow() != to->windowHandle())) return;
         hold.released = true;
         Deliver(std::exchange(hold.keys, {}), to);
