@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace strovel;
@@ -83,6 +84,34 @@ TEST(TypedKeys, KeysTypedBeforeAndWhileTheWindowIsDrawnKeepTheirOrder) {
     EXPECT_TRUE(drawing.typed());
     EXPECT_EQ(codes.log, QStringList{"OK 123456"});
     EXPECT_EQ(below.txtComment.Text(), "");
+    below.UnloadForm();
+}
+
+// A menu key typed while a command builds its window is held for that window too: the window below does not run
+// its menu item behind it.
+TEST(TypedKeys, AMenuKeyTypedWhileACommandOpensItsWindowRunsNoItemBelow) {
+    OnScreen screen;
+    ScriptedPrompts prompts;
+    frmBelow below;
+    frmCodes codes;
+    int checks = 0;
+    below.mnuToolsCheck.Click = [&checks] { ++checks; };
+    WindowDriver w(below);
+    w.click("txtComment");
+    below.letEventsRun = [&w] { QTest::keyClick(w.widget("txtComment"), Qt::Key_F5); };
+    below.showCodes = [&codes] { codes.Show(vbModal); };
+    QString landed;
+    prompts.answerWindow("frmCodes", [&](ModalWindow& window) {
+        return DriveModal(window, [&](WindowDriver& d) {
+            landed = d.text("txtCode");
+            d.enter();
+        });
+    });
+    w.key(Qt::Key_F4);
+    EXPECT_EQ(checks, 0);
+    EXPECT_EQ(landed, "");
+    w.key(Qt::Key_F5);
+    EXPECT_EQ(checks, 1) << "the menu key works again once the window is closed";
     below.UnloadForm();
 }
 

@@ -63,6 +63,8 @@ public:
     }
     static TypedKeys* Existing() { return Slot().data(); }
 
+    bool Capturing() const { return !holds_.empty() && !holds_.back().released; }
+
     void Begin() {
         ++asks_;
         if (holds_.empty() || holds_.back().released || holds_.back().claimed) {
@@ -195,8 +197,6 @@ private:
     // The window keys are sent to goes with the program's connection to the window system.
     ~TypedKeys() override { qApp->removeNativeEventFilter(this); }
 
-    bool Capturing() const { return !holds_.empty() && !holds_.back().released; }
-
     // The keys of the hold on top go to its window once that window is up for the operator: a modal window that
     // took the hold, once its first Activate has run, else any other modal window that came up since (the file
     // dialog, an input box); on X11 once it has the focus, so that keys sent on reach it.
@@ -293,6 +293,11 @@ private:
 QPointer<TypedKeys>& TypedKeys::Slot() {
     static QPointer<TypedKeys> instance;
     return instance;
+}
+
+bool TypedKeysHeld() {
+    const TypedKeys* keys = TypedKeys::Existing();
+    return keys && keys->Capturing();
 }
 
 WindowAsked::WindowAsked() : keys_(TypedKeys::Instance()) {

@@ -27,6 +27,9 @@ private:
     TypedKeys* keys_;
 };
 
+// Whether the keys typed now are held for a window being asked for (a menu key among them is no shortcut then).
+bool TypedKeysHeld();
+
 // A modal window being shown (its dialog about to run): it takes the keys held for the window being asked for, and
 // gets them once its first Activate has run (Activated) and, on X11, it has the focus.
 class ModalWindowKeys {
