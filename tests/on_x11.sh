@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs tests of a test program on an X server of their own (Xvfb, 1280 x 800), once without a window manager and
-# once with openbox when it is installed, so that what a window manager does with the program's windows is tested.
+# once with openbox when it is installed, so that what the window system and a window manager do with the
+# program's windows and the keys typed into them is tested. Disabled tests that match the filter run too.
 #   tests/on_x11.sh build/bin/test_platform 'ModalChain.*'
 # Exits 77 (skipped) when Xvfb is not installed.
 set -u
@@ -20,7 +21,7 @@ cleanup() {
     for pid in "${started[@]}"; do wait "$pid" 2>/dev/null; done
     rm -rf "$work"
 }
-trap cleanup EXIT
+trap cleanup EXIT INT TERM
 
 # A free display: the server picks it and writes its number.
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
@@ -35,19 +36,27 @@ if [ ! -s "$work/display" ]; then
     exit 1
 fi
 export DISPLAY=":$(head -n1 "$work/display")"
-export STROVEL_TEST_PLATFORM=xcb
+export QT_QPA_PLATFORM=xcb
 export LC_ALL=C
+
+run() {
+    timeout 240 "$program" --gtest_also_run_disabled_tests --gtest_filter="$filter"
+}
 
 status=0
 echo "== $DISPLAY without a window manager"
-"$program" --gtest_filter="$filter" || status=1
+run || status=1
 
 if command -v openbox >/dev/null; then
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
     started+=($!)
-    # The tests wait for the window manager to manage the screen, and fail without it.
+    # The window manager is up once it names itself on the root window.
+    for _ in $(seq 50); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+        sleep 0.1
+    done
     echo "== $DISPLAY with openbox"
-    STROVEL_TEST_WINDOW_MANAGER=openbox "$program" --gtest_filter="$filter" || status=1
+    STROVEL_TEST_WINDOW_MANAGER=openbox run || status=1
 else
     echo "openbox is not installed: the run with a window manager is left out"
 fi

@@ -6,6 +6,7 @@
 #include "foundation/errors.h"
 #include "foundation/frmmsgdialog.h"
 #include "foundation/logging.h"
+#include "platform/controls/typed_keys.h"
 #include "platform/prompts.h"
 #include "platform/pump.h"
 #include "platform/vb.h"
@@ -43,6 +44,8 @@ int16_t MsgDialog(const QVariant& prompt, int flags, const QString& title, const
     }
     gbMsgDialogActive = true;
     int16_t result = 0;
+    // Keys typed from now on belong to the message, also those that the events let run here would take.
+    const controls::WindowAsked asked;
     try {
         // Loading the window ends a busy pointer the caller may have set and lets pending events run.
         if (qobject_cast<QApplication*>(QCoreApplication::instance()))

@@ -1,4 +1,5 @@
 #include "platform/application.h"
+#include "platform/controls/typed_keys.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -41,8 +42,9 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {
-        // Left unaccepted, the key goes to the menu item's shortcut instead of the control.
-        if (event->type() == QEvent::ShortcutOverride && IsMenuKey(receiver, event)) {
+        // Left unaccepted, the key goes to the menu item's shortcut instead of the control (unless it is held for
+        // a window being opened).
+        if (event->type() == QEvent::ShortcutOverride && !controls::TypedKeysHeld() && IsMenuKey(receiver, event)) {
             event->ignore();
             return false;
         }

@@ -1,5 +1,5 @@
-// Entry point of every test program: an offscreen Qt application in the C locale, on a screen of the
-// size the program is made for (1280 x 800 at 96 dpi).
+// Entry point of every test program: an offscreen Qt application in the C locale, on a screen of the size the
+// program is made for (1280 x 800 at 96 dpi).
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -19,10 +19,9 @@ int main(int argc, char** argv) {
             file.write(R"({"screens": [{"name": "Screen", "x": 0, "y": 0, "width": 1280, "height": 800,
                           "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
     }
-    // Tests that need a window system (stacking by a window manager) run on the one STROVEL_TEST_PLATFORM names
-    // ("xcb", see tests/on_x11.sh).
-    const QByteArray platform = qgetenv("STROVEL_TEST_PLATFORM");
-    qputenv("QT_QPA_PLATFORM", platform.isEmpty() ? ("offscreen:configfile=" + screenFile).toLocal8Bit() : platform);
+    // Offscreen, unless a test run asks for the X11 display it started (tests/on_x11.sh).
+    if (qgetenv("QT_QPA_PLATFORM") != "xcb")
+        qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screenFile).toLocal8Bit());
     qputenv("LC_ALL", "C");
     std::setlocale(LC_ALL, "C");
     QLocale::setDefault(QLocale::c());

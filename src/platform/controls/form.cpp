@@ -1,10 +1,12 @@
 #include "platform/controls/form.h"
 
 #include "platform/controls/button_controls.h"
+#include "platform/controls/typed_keys.h"
 #include "platform/error.h"
 
 #include <QScopeGuard>
 #include <algorithm>
+#include <optional>
 
 namespace strovel::controls {
 
@@ -83,6 +85,9 @@ void Form::LoadForm() {
 }
 
 void Form::Show(int modal, Form* owner) {
+    // Keys typed from now on belong to the modal window, also those typed while it loads.
+    std::optional<WindowAsked> asked;
+    if (modal == vbModal) asked.emplace();
     LoadForm();
     if (!loaded_)
         return; // the Load handler unloaded the form again

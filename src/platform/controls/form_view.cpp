@@ -1,8 +1,8 @@
 // The window of a form: its top widget, its controls' widgets, menus and toolbars, and the Qt host.
 #include "platform/controls/controls.h"
+#include "platform/controls/typed_keys.h"
 #include "platform/controls/view.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -20,9 +20,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWindow>
-#include <xcb/xcb.h>
-
-#include <cstring>
 
 #include <algorithm>
 
@@ -543,102 +540,6 @@ private:
     std::function<void()> action_;
 };
 
-// Keys the operator types while a modal window is being drawn land where its first Activate puts the focus, in
-// the order typed: they are held from the show until that Activate has run, then sent on. Keys typed before the
-// window system has given the new window the focus go to the window under it, which the modal window blocks, and
-// Qt drops them before any filter sees them; on X11 they are taken from the window system's events while the new
-// window waits for the focus, and sent to it again once it has the focus and its first Activate has run.
-class HeldKeys : public QObject, public QAbstractNativeEventFilter {
-public:
-    explicit HeldKeys(QWidget* window) : QObject(window), window_(window) {
-        qApp->installEventFilter(this);
-        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-            qApp->installNativeEventFilter(this);
-            QObject::connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { TryRelease(); });
-        }
-    }
-    ~HeldKeys() override {
-        qApp->removeEventFilter(this);
-        qApp->removeNativeEventFilter(this);
-    }
-
-    // The first Activate has run.
-    void Activated() {
-        activated_ = true;
-        TryRelease();
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (released_ || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) ||
-            !watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != window_)
-            return false;
-        keys_.emplace_back(event->clone());
-        return true;
-    }
-
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-        if (type != "xcb_generic_event_t") return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        const uint8_t kind = event->response_type & 0x7f;
-        if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
-        // The keys sent again come back marked as sent; once the last is through, the keys held here follow.
-        if (event->response_type & 0x80) {
-            if (resent_ > 0 && --resent_ == 0) QTimer::singleShot(0, this, [this] { SendHeld(); });
-            return false;
-        }
-        QWindow* own = window_->windowHandle();
-        if (released_ || !own || QGuiApplication::focusWindow() == own || QGuiApplication::modalWindow() != own)
-            return false;
-        xcb_key_press_event_t key;
-        std::memcpy(&key, message, sizeof key);
-        native_.push_back(key);
-        return true;
-    }
-
-private:
-    // Held keys go on once the first Activate has run, and, when some came before the window had the focus, once
-    // it has it.
-    void TryRelease() {
-        if (released_ || !activated_) return;
-        QWindow* own = window_->windowHandle();
-        if (!native_.empty() && (!own || QGuiApplication::focusWindow() != own)) return;
-        released_ = true;
-        qApp->removeEventFilter(this);
-        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-        if (native_.empty() || !x11) {
-            SendHeld();
-            return;
-        }
-        resent_ = int(native_.size());
-        for (xcb_key_press_event_t key : native_) {
-            key.event = xcb_window_t(window_->winId());
-            key.child = XCB_NONE;
-            xcb_send_event(x11->connection(), 0, key.event, XCB_EVENT_MASK_NO_EVENT,
-                           reinterpret_cast<const char*>(&key));
-        }
-        native_.clear();
-        xcb_flush(x11->connection());
-    }
-
-    void SendHeld() {
-        qApp->removeNativeEventFilter(this);
-        const std::vector<std::unique_ptr<QEvent>> keys = std::move(keys_);
-        for (const auto& key : keys) {
-            if (!window_->isVisible()) break;
-            QWidget* target = QApplication::focusWidget();
-            if (!target || target->window() != window_) target = window_;
-            QApplication::sendEvent(target, key.get());
-        }
-    }
-
-    QWidget* window_;
-    std::vector<std::unique_ptr<QEvent>> keys_;
-    std::vector<xcb_key_press_event_t> native_;
-    int resent_ = 0;
-    bool activated_ = false;
-    bool released_ = false;
-};
-
 } // namespace
 
 void QtWindowHost::RunModal(Form& form) {
@@ -649,14 +550,14 @@ void QtWindowHost::RunModal(Form& form) {
         if (!form.Visible() && dialog->isVisible()) dialog->done(0);
     });
     // The first Activate waits until the dialog is drawn, so that a question it asks shows over it.
-    auto* held = new HeldKeys(dialog);
+    ModalWindowKeys keys(dialog);
     // A window whose first Activate has already run (a test script took it before the show) holds no keys.
-    if (!form.ActivationDue()) held->Activated();
-    new AfterFirstPaint(dialog, WhileAlive(form, [&form, dialog, held] {
+    if (!form.ActivationDue()) keys.Activated();
+    new AfterFirstPaint(dialog, WhileAlive(form, [&form, dialog, &keys] {
         // The window's own activation, before or after its paint, is the one this Activate ran for.
         if (!form.IsMessageBox()) LastActiveWindow() = dialog;
         form.ModalWindowUp();
-        held->Activated();
+        keys.Activated();
         // Controls that the first Activate showed get their room, as when they were shown before the dialog.
         if (dialog->isVisible()) dialog->resize(dialog->size().expandedTo(dialog->sizeHint()));
     }));

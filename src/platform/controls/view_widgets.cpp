@@ -2,6 +2,7 @@
 #include "platform/application.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/grid.h"
+#include "platform/controls/typed_keys.h"
 #include "platform/controls/view.h"
 #include "platform/paths.h"
 
@@ -800,6 +801,8 @@ std::function<void()> WhileAlive(Control& control, std::function<void()> action)
 
 std::function<void()> AsCommand(Control& control, std::function<void()> action) {
     return WhileAlive(control, [action = std::move(action)] {
+        // Keys typed while the command runs belong to the window it opens (or wait until it has run).
+        const WindowAsked asked;
         EndGridEdit();
         action();
     });

@@ -1,0 +1,97 @@
+// Keys the window system delivers at once after the key or click that opens a modal window, on an X11 display
+// with a window manager and without one: they land in the new window's box whole and in the order typed, whatever
+// the time between them. tests/x11/typed_keys.sh starts the display and runs this; elsewhere it is skipped.
+#include "platform/controls/controls.h"
+#include "platform/pump.h"
+#include "support/window_driver.h"
+#include "typed_keys_forms.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+using namespace strovel;
+using namespace strovel::controls;
+using namespace strovel::test;
+
+namespace {
+
+TEST(TypedKeysOnX11, DISABLED_KeysTypedAtOnceLandInTheNewWindowInOrder) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X11 display";
+    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "needs xdotool";
+    OnScreen screen;
+    const QString code = "01020304";
+    int clicks = 0;
+    for (const bool byClick : {false, true})
+        for (const int building : {0, 100})
+            for (const int delay : {5, 20, 60})
+                for (int attempt = 1; attempt <= 2; ++attempt) {
+                    SCOPED_TRACE(QString("%1, window built in %2 ms, keys %3 ms apart, attempt %4")
+                                     .arg(byClick ? "click" : "F4")
+                                     .arg(building)
+                                     .arg(delay)
+                                     .arg(attempt)
+                                     .toStdString());
+                    frmBelow below;
+                    frmCodes codes;
+                    // Building the window may take a while (as one that asks the unit first), events running meanwhile.
+                    below.letEventsRun = codes.letEventsRun = [building] {
+                        if (building > 0) WaitUntil([] { return false; }, building);
+                    };
+                    below.showCodes = [&codes] { codes.Show(vbModal); };
+                    WindowDriver w(below);
+                    below.txtComment.SetFocus();
+                    QWidget* window = w.window();
+                    ASSERT_TRUE(
+                        WaitUntil([window] { return QGuiApplication::focusWindow() == window->windowHandle(); }, 5000));
+
+                    QStringList typing;
+                    if (byClick) {
+                        // Each click at another place on the label, so that no two make a double click.
+                        const QWidget* label = w.widget("lblCodes");
+                        const QPoint at = label->mapToGlobal(QPoint(10 + 20 * (clicks++ % 5), label->height() / 2));
+                        typing << "mousemove"
+                               << "--sync" << QString::number(at.x()) << QString::number(at.y()) << "click"
+                               << "1";
+                    } else {
+                        typing << "key"
+                               << "F4";
+                    }
+                    typing << "type"
+                           << "--delay" << QString::number(delay) << code;
+                    QProcess xdotool;
+                    xdotool.start("xdotool", typing);
+                    ASSERT_TRUE(xdotool.waitForStarted(5000));
+
+                    // The code window is closed once the typing is over and its keys have come, or after a bound.
+                    QString landed;
+                    bool closed = false;
+                    QElapsedTimer clock;
+                    clock.start();
+                    QTimer closer;
+                    QObject::connect(&closer, &QTimer::timeout, [&] {
+                        if (!codes.Visible() || closed) return;
+                        const bool typed = xdotool.state() == QProcess::NotRunning;
+                        if ((typed && codes.txtCode.Text().size() >= code.size()) || clock.elapsed() > 8000) {
+                            landed = codes.txtCode.Text();
+                            closed = true;
+                            codes.Hide();
+                        }
+                    });
+                    closer.start(10);
+                    EXPECT_TRUE(WaitUntil([&] { return closed && xdotool.state() == QProcess::NotRunning; }, 15000));
+                    closer.stop();
+                    if (xdotool.state() != QProcess::NotRunning) xdotool.kill();
+                    xdotool.waitForFinished(2000);
+                    EXPECT_EQ(landed, code);
+                    EXPECT_EQ(below.txtComment.Text(), "");
+                    codes.UnloadForm();
+                    below.UnloadForm();
+                }
+}
+
+} // namespace
