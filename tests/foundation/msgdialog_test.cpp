@@ -294,9 +294,11 @@ TEST(MsgDialogOnScreen, WindowFitsItsMessage) {
                 const QRect check = view.find<QAbstractButton>("chkLastTime")->geometry();
                 EXPECT_LT(label->geometry().bottom(), check.top()) << message.toStdString();
                 EXPECT_LT(check.bottom(), button->geometry().top()) << message.toStdString();
-                for (const char* name : {"CriticalIcon", "ExclamationIcon"})
-                    if (auto* icon = view.find<QLabel>(name); icon && icon->isVisibleTo(window))
+                for (const char* name : {"CriticalIcon", "ExclamationIcon"}) {
+                    if (auto* icon = view.find<QLabel>(name); icon && icon->isVisibleTo(window)) {
                         EXPECT_FALSE(check.intersects(icon->geometry())) << message.toStdString() << flags;
+                    }
+                }
             }
         }
 }
