@@ -1,6 +1,6 @@
 // Keys the window system delivers at once after the key or click that opens a modal window, on an X11 display
 // with a window manager and without one: they land in the new window's box whole and in the order typed, whatever
-// the time between them. tests/x11/typed_keys.sh starts the display and runs this; elsewhere it is skipped.
+// the time between them. tests/on_x11.sh starts the display and runs this; elsewhere it is skipped.
 #include "platform/controls/controls.h"
 #include "platform/pump.h"
 #include "support/window_driver.h"
@@ -94,4 +94,45 @@ TEST(TypedKeysOnX11, DISABLED_KeysTypedAtOnceLandInTheNewWindowInOrder) {
                 }
 }
 
+// Once the code window closes (Enter), the window below has the keys again, with a window manager and without
+// one (where nobody else gives the focus back): F4 typed next opens the code window again.
+TEST(TypedKeysOnX11, DISABLED_TheWindowBelowHasTheKeysAgainOnceTheWindowItOpenedCloses) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X11 display";
+    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "needs xdotool";
+    OnScreen screen;
+    frmBelow below;
+    frmCodes codes;
+    int opened = 0;
+    below.showCodes = [&] {
+        ++opened;
+        codes.Show(vbModal);
+    };
+    WindowDriver w(below);
+    QWidget* window = w.window();
+    ASSERT_TRUE(WaitUntil([window] { return QGuiApplication::focusWindow() == window->windowHandle(); }, 5000));
+    // The keys go as the operator types them, each once the window it is for has the focus: F4, then Enter once
+    // the code window has it, three times. The code window runs its own loop, so a timer types.
+    const auto type = [](const char* key) { QProcess::startDetached("xdotool", {"key", key}); };
+    int closed = 0;
+    bool enterTyped = false;
+    QTimer typist;
+    QObject::connect(&typist, &QTimer::timeout, [&] {
+        QWindow* focus = QGuiApplication::focusWindow();
+        if (!enterTyped && codes.Visible() && focus && focus != window->windowHandle()) {
+            enterTyped = true;
+            type("Return");
+        } else if (enterTyped && !codes.Visible() && closed < opened) {
+            enterTyped = false;
+            if (++closed < 3) type("F4");
+        }
+    });
+    typist.start(20);
+    type("F4");
+    EXPECT_TRUE(WaitUntil([&] { return closed == 3; }, 15000))
+        << "opened " << opened << " times, closed " << closed << " times";
+    typist.stop();
+    if (codes.Visible()) codes.Hide();
+    codes.UnloadForm();
+    below.UnloadForm();
+}
 } // namespace
