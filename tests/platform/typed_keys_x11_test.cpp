@@ -2,10 +2,12 @@
 // with a window manager and without one: they land in the new window's box whole and in the order typed, whatever
 // the time between them. tests/on_x11.sh starts the display and runs this; elsewhere it is skipped.
 #include "platform/controls/controls.h"
+#include "platform/prompts.h"
 #include "platform/pump.h"
 #include "support/window_driver.h"
 #include "typed_keys_forms.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
@@ -94,41 +96,46 @@ TEST(TypedKeysOnX11, DISABLED_KeysTypedAtOnceLandInTheNewWindowInOrder) {
                 }
 }
 
-// Once the code window closes (Enter), the window below has the keys again, with a window manager and without
-// one (where nobody else gives the focus back): F4 typed next opens the code window again.
+// Once the code window or a message box closes (Enter), the window below has the keys again, with a window manager
+// and without one (where nobody else gives the focus back): F4 typed next opens the next window.
 TEST(TypedKeysOnX11, DISABLED_TheWindowBelowHasTheKeysAgainOnceTheWindowItOpenedCloses) {
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X11 display";
     if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "needs xdotool";
     OnScreen screen;
     frmBelow below;
     frmCodes codes;
+    // F4 opens the code window and a message box in turn.
+    const int rounds = 4;
     int opened = 0;
     below.showCodes = [&] {
-        ++opened;
-        codes.Show(vbModal);
+        if (++opened % 2)
+            codes.Show(vbModal);
+        else
+            Prompts().messageBox(QStringLiteral("Checked."), vbOKOnly, QString());
     };
     WindowDriver w(below);
     QWidget* window = w.window();
     ASSERT_TRUE(WaitUntil([window] { return QGuiApplication::focusWindow() == window->windowHandle(); }, 5000));
     // The keys go as the operator types them, each once the window it is for has the focus: F4, then Enter once
-    // the code window has it, three times. The code window runs its own loop, so a timer types.
+    // the window it opened has it. That window runs its own loop, so a timer types.
     const auto type = [](const char* key) { QProcess::startDetached("xdotool", {"key", key}); };
     int closed = 0;
     bool enterTyped = false;
     QTimer typist;
     QObject::connect(&typist, &QTimer::timeout, [&] {
         QWindow* focus = QGuiApplication::focusWindow();
-        if (!enterTyped && codes.Visible() && focus && focus != window->windowHandle()) {
+        QWidget* up = QApplication::activeModalWidget();
+        if (!enterTyped && up && focus == up->windowHandle()) {
             enterTyped = true;
             type("Return");
-        } else if (enterTyped && !codes.Visible() && closed < opened) {
+        } else if (enterTyped && !up && closed < opened) {
             enterTyped = false;
-            if (++closed < 3) type("F4");
+            if (++closed < rounds) type("F4");
         }
     });
     typist.start(20);
     type("F4");
-    EXPECT_TRUE(WaitUntil([&] { return closed == 3; }, 15000))
+    EXPECT_TRUE(WaitUntil([&] { return closed == rounds; }, 20000))
         << "opened " << opened << " times, closed " << closed << " times";
     typist.stop();
     if (codes.Visible()) codes.Hide();

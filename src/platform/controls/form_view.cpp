@@ -2,6 +2,7 @@
 #include "platform/controls/controls.h"
 #include "platform/controls/typed_keys.h"
 #include "platform/controls/view.h"
+#include "platform/prompts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -10,7 +11,6 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -562,12 +562,8 @@ void QtWindowHost::RunModal(Form& form) {
         // Controls that the first Activate showed get their room, as when they were shown before the dialog.
         if (dialog->isVisible()) dialog->resize(dialog->size().expandedTo(dialog->sizeHint()));
     }));
-    const QPointer<QWidget> over = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    const ActivationReturns returns(dialog->parentWidget());
     dialog->exec();
-    // The window the dialog stood over takes the activation back, as a window manager gives it; without one the
-    // window system leaves the focus nowhere and the keys typed next would be lost until a click.
-    if (over && over->isVisible() && (!QApplication::activeWindow() || QApplication::activeWindow() == dialog))
-        over->activateWindow();
 }
 
 // The window a modal window belongs to, so that the window system stacks each window of a chain above the one it
