@@ -38,7 +38,7 @@ bool IsMenuKey(QObject* receiver, QEvent* event) {
 
 } // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) { controls::WatchTypedKeys(); }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {

@@ -75,11 +75,6 @@ QWidget* WindowSpokenOver() {
     return QApplication::activeWindow();
 }
 
-ActivationReturns::~ActivationReturns() {
-    const QWidget* active = QApplication::activeWindow();
-    if (over_ && over_->isVisible() && (!active || !active->isVisible())) over_->activateWindow();
-}
-
 PromptService& Prompts() {
     return Current() ? *Current() : OnScreen();
 }
@@ -91,7 +86,6 @@ PromptService* InstallPrompts(PromptService* service) {
 }
 
 int QtPrompts::messageBox(const QString& text, int flags, const QString& title) {
-    const ActivationReturns returns(WindowSpokenOver());
     QMessageBox box(WindowSpokenOver());
     box.setWindowTitle(TitleOrProgram(title));
     box.setText(text);
@@ -127,7 +121,6 @@ int QtPrompts::messageBox(const QString& text, int flags, const QString& title) 
 
 QString QtPrompts::inputBox(const QString& prompt, const QString& title, const QString& defaultText) {
     bool ok = false;
-    const ActivationReturns returns(WindowSpokenOver());
     const QString text = QInputDialog::getText(WindowSpokenOver(), TitleOrProgram(title), prompt,
                                                QLineEdit::Normal, defaultText, &ok);
     return ok ? text : QString();
@@ -160,7 +153,6 @@ QString SaveSuffix(const FileDialogRequest& request) {
 }
 
 QString QtPrompts::fileDialog(const FileDialogRequest& request) {
-    const ActivationReturns returns(WindowSpokenOver());
     QFileDialog dialog(WindowSpokenOver(), request.title, request.initialDir, QtFileFilter(request.filter));
     const QStringList filters = dialog.nameFilters();
     if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
@@ -180,18 +172,15 @@ QString QtPrompts::fileDialog(const FileDialogRequest& request) {
 }
 
 QString QtPrompts::folderDialog(const QString& title, const QString& initialDir) {
-    const ActivationReturns returns(WindowSpokenOver());
     return QFileDialog::getExistingDirectory(WindowSpokenOver(), title, initialDir);
 }
 
 int QtPrompts::showModal(ModalWindow& window) {
-    const ActivationReturns returns(WindowSpokenOver());
     return window.execOnScreen();
 }
 
 uint32_t QtPrompts::colorDialog(uint32_t startColor, const QString& title) {
     const QColor start(int(startColor & 0xFF), int((startColor >> 8) & 0xFF), int((startColor >> 16) & 0xFF));
-    const ActivationReturns returns(WindowSpokenOver());
     const QColor chosen = QColorDialog::getColor(start, WindowSpokenOver(), title);
     if (!chosen.isValid()) return startColor;
     return uint32_t(chosen.red()) | uint32_t(chosen.green()) << 8 | uint32_t(chosen.blue()) << 16;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QList>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -94,20 +93,6 @@ public:
 // operator's input, so whatever opens now opens from it), else the active window; nullptr when there is none.
 // The window system stacks the dialog above that window and keeps it there.
 QWidget* WindowSpokenOver();
-
-// For its life a dialog runs over the window `over`. When the dialog has gone and left the activation on no shown
-// window (without a window manager the window system gives the focus to nobody, and the keys typed next would be
-// lost until a click), `over` takes it back, as a window manager gives it.
-class ActivationReturns {
-public:
-    explicit ActivationReturns(QWidget* over) : over_(over ? over->window() : nullptr) {}
-    ~ActivationReturns();
-    ActivationReturns(const ActivationReturns&) = delete;
-    ActivationReturns& operator=(const ActivationReturns&) = delete;
-
-private:
-    QPointer<QWidget> over_;
-};
 
 // The service in use: the on-screen one unless another is installed.
 PromptService& Prompts();

@@ -3,7 +3,7 @@
 // The windows of the typing tests. The window below has a comment box and a code label; F4 runs a command that
 // lets events run (as one that asks the unit first) and then shows the code window, F5 one that lets events run
 // and opens nothing, and a click on the label shows the code window, whose Load lets events run. The code window's
-// Activate puts the focus in its code box; Enter (OK) logs the code and closes it.
+// Activate puts the focus in its code box; Enter (OK) logs the code and closes it, Esc (Cancel) closes it.
 
 #include "platform/controls/controls.h"
 
@@ -42,6 +42,7 @@ class frmCodes : public controls::Form {
 public:
     controls::TextBox txtCode{*this, "txtCode"};
     controls::CommandButton btnOK{*this, "btnOK"};
+    controls::CommandButton btnCancel{*this, "btnCancel"};
     std::function<void()> letEventsRun = [] {};
     QStringList log;
 
@@ -51,6 +52,9 @@ public:
         btnOK.Move(120, 600, 900, 375);
         btnOK.SetCaption("OK");
         btnOK.SetDefault(true);
+        btnCancel.Move(1140, 600, 900, 375);
+        btnCancel.SetCaption("Cancel");
+        btnCancel.SetCancel(true);
         Move(0, 0, 3000, 1500);
         Load = [this] { letEventsRun(); };
         Activate = [this] { txtCode.SetFocus(); };
@@ -58,6 +62,7 @@ public:
             log.push_back("OK " + txtCode.Text());
             Hide();
         };
+        btnCancel.Click = [this] { Hide(); };
     }
 };
 

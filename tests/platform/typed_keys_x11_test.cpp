@@ -142,4 +142,119 @@ TEST(TypedKeysOnX11, DISABLED_TheWindowBelowHasTheKeysAgainOnceTheWindowItOpened
     codes.UnloadForm();
     below.UnloadForm();
 }
+// Steps run in turn from a timer, so that they go on while a modal window runs its own loop: each waits, bounded,
+// until its condition holds, then acts.
+class Steps {
+public:
+    void add(QString what, std::function<bool()> ready, std::function<void()> act = [] {}) {
+        steps_.push_back({std::move(what), std::move(ready), std::move(act)});
+    }
+    // Runs them all; the step whose condition did not come in time, or "" when all ran.
+    QString run(int boundMs) {
+        size_t at = 0;
+        QString failed;
+        QElapsedTimer clock;
+        clock.start();
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (at >= steps_.size() || !failed.isEmpty()) return;
+            if (steps_[at].ready()) {
+                steps_[at++].act();
+                clock.restart();
+            } else if (clock.elapsed() > boundMs) {
+                failed = steps_[at].what;
+            }
+        });
+        timer.start(5);
+        WaitUntil([&] { return at >= steps_.size() || !failed.isEmpty(); }, boundMs * int(steps_.size() + 1));
+        steps_.clear();
+        return failed;
+    }
+
+private:
+    struct Step {
+        QString what;
+        std::function<bool()> ready;
+        std::function<void()> act;
+    };
+    std::vector<Step> steps_;
+};
+
+void Type(const QStringList& keys, int delay = 12) {
+    QProcess::startDetached("xdotool", QStringList{"key", "--delay", QString::number(delay)} + keys);
+}
+
+bool HasTheKeys(const QWidget* window) {
+    return window && window->isVisible() && QGuiApplication::focusWindow() == window->windowHandle();
+}
+
+// Keys typed at once after the key that closes a window (Esc on the code window, Enter on a message box) go to the
+// window below, in the order typed, whatever the delay: "63" lands in its comment box and F4 opens a window again.
+TEST(TypedKeysOnX11, DISABLED_KeysTypedRightAfterAWindowClosesGoToTheWindowBelow) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X11 display";
+    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "needs xdotool";
+    OnScreen screen;
+    frmBelow below;
+    frmCodes codes;
+    int opened = 0;
+    bool message = false;
+    below.showCodes = [&] {
+        ++opened;
+        if (message)
+            Prompts().messageBox(QStringLiteral("Checked."), vbOKOnly, QString());
+        else
+            codes.Show(vbModal);
+    };
+    WindowDriver w(below);
+    below.txtComment.SetFocus();
+    QWidget* window = w.window();
+    ASSERT_TRUE(WaitUntil([&] { return HasTheKeys(window); }, 5000));
+    for (const bool byMessage : {false, true})
+        for (const int delay : {1, 12, 50, 100})
+            for (int attempt = 1; attempt <= 3; ++attempt) {
+                SCOPED_TRACE(QString("%1 closed, keys %2 ms apart, attempt %3")
+                                 .arg(byMessage ? "message box" : "code window")
+                                 .arg(delay)
+                                 .arg(attempt)
+                                 .toStdString());
+                message = byMessage;
+                below.txtComment.SetText("");
+                const QString close = byMessage ? "Return" : "Escape";
+                int before = 0;
+                QString typed;
+                Steps steps;
+                steps.add("the window below has the keys", [&] { return HasTheKeys(window); }, [] { Type({"F4"}); });
+                steps.add("the window opened has the keys", [] { return HasTheKeys(QApplication::activeModalWidget()); },
+                          [&] {
+                              before = opened;
+                              Type({close, "6", "3", "F4"}, delay);
+                          });
+                steps.add(
+                    "a window opened again",
+                    [&] { return opened == before + 1 && HasTheKeys(QApplication::activeModalWidget()); },
+                    [&] {
+                        typed = below.txtComment.Text();
+                        Type({close});
+                    });
+                steps.add("the window below has the keys again",
+                          [&] { return !QApplication::activeModalWidget() && HasTheKeys(window); });
+                const QString failed = steps.run(3000);
+                EXPECT_EQ(failed, "") << "opened " << (opened - before) << " times, comment \""
+                                      << below.txtComment.Text().toStdString() << "\"";
+                EXPECT_EQ((failed.isEmpty() ? typed : below.txtComment.Text()).toStdString(), "63");
+                if (!failed.isEmpty()) {
+                    // Whatever is left open goes, and the window below has the keys for the next try.
+                    QTimer::singleShot(0, [] {
+                        if (QWidget* up = QApplication::activeModalWidget()) up->close();
+                    });
+                    if (codes.Visible()) codes.Hide();
+                    WaitUntil([] { return !QApplication::activeModalWidget(); }, 3000);
+                    window->activateWindow();
+                    WaitUntil([&] { return HasTheKeys(window); }, 3000);
+                }
+            }
+    if (codes.Visible()) codes.Hide();
+    codes.UnloadForm();
+    below.UnloadForm();
+}
 } // namespace

@@ -114,6 +114,7 @@ void Form::Show(int modal, Form* owner) {
         CurrentWindowHost()->ShowModeless(*this);
     CurrentWindowHost()->BringForward(*this);
     Fire(Activate);
+    if (!wasVisible) FocusFirstControl();
 }
 
 void Form::Hide() { SetVisible(false); }
@@ -168,6 +169,19 @@ void Form::ModalWindowUp() {
     if (!activationDue_) return;
     activationDue_ = false;
     if (loaded_ && Visible()) Fire(Activate);
+    FocusFirstControl();
+}
+
+void Form::FocusFirstControl() {
+    if (active_ || !loaded_ || !Visible()) return;
+    std::vector<Control*> order = controls_;
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Control* a, const Control* b) { return a->TabIndex() < b->TabIndex(); });
+    for (Control* c : order)
+        if (c->TabStop() && c->CanFocus()) {
+            c->SetFocus();
+            return;
+        }
 }
 
 void Form::SetFocus() {

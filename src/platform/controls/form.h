@@ -119,6 +119,9 @@ public:
     void ModalWindowUp();
     // The modal show's first Activate waits for its window to be up.
     bool ActivationDue() const { return activationDue_; }
+    // A window that opens gives the focus to its first control in tab order that can take it, unless its Load or
+    // Activate gave it to another.
+    void FocusFirstControl();
     // A mouse button goes down or comes up, or the pointer moves, on the window outside its controls.
     void UserMouseDown(int button, int shift, double x, double y) { Fire(MouseDown, button, shift, x, y); }
     void UserMouseUp(int button, int shift, double x, double y) { Fire(MouseUp, button, shift, x, y); }

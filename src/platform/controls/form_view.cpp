@@ -562,7 +562,6 @@ void QtWindowHost::RunModal(Form& form) {
         // Controls that the first Activate showed get their room, as when they were shown before the dialog.
         if (dialog->isVisible()) dialog->resize(dialog->size().expandedTo(dialog->sizeHint()));
     }));
-    const ActivationReturns returns(dialog->parentWidget());
     dialog->exec();
 }
 

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <xcb/xcb.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -38,20 +40,39 @@ struct HeldKey {
     QPointer<QWidget> to;
 };
 
-// The keys held for one window being asked for.
+// Keys held for the window that comes to the front next.
 struct Hold {
-    // The asks open when it began: it ends with the ask that began it.
+    // The asks open when it began: it ends with the ask that began it. 0 for a hold begun by a window closing, which
+    // ends only when the window next in front takes its keys.
     int depth = 0;
-    // The modal window up when it began; a later one is the window asked for.
-    QPointer<QWidget> modalBefore;
-    // The modal window that took it, and whether that window's first Activate has run.
-    bool claimed = false;
-    QPointer<QWidget> owner;
-    bool activated = false;
-    // Its keys went to the window that came up; keys typed from then on go there directly.
-    bool released = false;
+    // The window in front when the ask began, and the window whose closing began the hold: neither takes the keys.
+    QPointer<QWidget> below;
+    QPointer<QWidget> closing;
+    // The window given the keys when the closing began the hold.
+    QPointer<QWidget> next;
     std::vector<HeldKey> keys;
 };
+
+// The windows that take part in the hand-over: the program's own windows and dialogs, not menus, tips or splashes.
+bool IsHandedOver(const QWidget* widget) {
+    if (!widget->isWindow()) return false;
+    switch (widget->windowType()) {
+    case Qt::Window:
+    case Qt::Dialog:
+    case Qt::Sheet:
+    case Qt::Tool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The window in front: the modal window on top while one is up (the others take no input then), else the active
+// window.
+QWidget* FrontWindow() {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return QApplication::activeWindow();
+}
 
 } // namespace
 
@@ -64,66 +85,53 @@ public:
     }
     static TypedKeys* Existing() { return Slot().data(); }
 
-    bool Capturing() const { return !holds_.empty() && !holds_.back().released; }
+    bool Capturing() const { return hold_.has_value(); }
 
     void Begin() {
         ++asks_;
-        if (holds_.empty() || holds_.back().released || holds_.back().claimed) {
-            Hold hold;
-            hold.depth = asks_;
-            hold.modalBefore = QApplication::activeModalWidget();
-            holds_.push_back(std::move(hold));
+        if (!hold_) {
+            hold_.emplace();
+            hold_->depth = asks_;
+            hold_->below = FrontWindow();
+        } else if (hold_->depth == 0) {
+            // Keys typed since a window closed wait for the window asked for now, not for the one given the keys.
+            hold_->depth = asks_;
+            hold_->below = hold_->next ? hold_->next.data() : FrontWindow();
+            deadline_.stop();
         }
         // Keys being sent on when a window is asked for were typed before the ask: they wait for that window too.
-        std::vector<HeldKey>& keys = holds_.back().keys;
+        std::vector<HeldKey>& keys = hold_->keys;
         keys.insert(keys.begin(), std::make_move_iterator(sending_.begin()), std::make_move_iterator(sending_.end()));
         sending_.clear();
     }
 
     void End() {
         --asks_;
-        while (!holds_.empty() && holds_.back().depth > asks_) {
-            Hold hold = std::move(holds_.back());
-            holds_.pop_back();
-            if (hold.released || hold.keys.empty()) continue;
-            // No window came up for them: they wait for the window still being asked for, else go on now.
-            if (!holds_.empty() && !holds_.back().released) {
-                std::vector<HeldKey>& below = holds_.back().keys;
-                below.insert(below.end(), std::make_move_iterator(hold.keys.begin()),
-                             std::make_move_iterator(hold.keys.end()));
-            } else {
-                Deliver(std::move(hold.keys), nullptr);
-            }
-        }
+        // No window came up for them: they go on to where the focus is.
+        if (hold_ && hold_->depth > asks_) Release(nullptr);
         TryRelease();
     }
 
-    // The window asked for last is this modal window.
-    void Claim(QWidget* dialog) {
-        holds_.back().claimed = true;
-        holds_.back().owner = dialog;
-    }
-
-    void Activated(QWidget* dialog) {
-        for (Hold& hold : holds_)
-            if (hold.claimed && hold.owner == dialog) hold.activated = true;
+    // A form's modal window takes keys once its first Activate has run.
+    void Pending(QWidget* dialog, bool pending) {
+        pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
+                                      [dialog](const QPointer<QWidget>& w) { return !w || w == dialog; }),
+                       pending_.end());
+        if (pending) pending_.emplace_back(dialog);
         TryRelease();
-    }
-
-    // The window closed: its ask, while it lasts, waits for the next window again.
-    void Closed(QWidget* dialog) {
-        for (Hold& hold : holds_)
-            if (hold.claimed && hold.owner == dialog) {
-                hold.claimed = false;
-                hold.owner = nullptr;
-                hold.activated = false;
-                hold.released = false;
-                hold.modalBefore = QApplication::activeModalWidget();
-            }
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
+        if (type == QEvent::Show || type == QEvent::WindowActivate) {
+            auto* widget = watched->isWidgetType() ? static_cast<QWidget*>(watched) : nullptr;
+            if (widget && IsHandedOver(widget)) {
+                Shown(widget);
+                // The window in front may be the one the held keys wait for now.
+                if (type == QEvent::WindowActivate) TryRelease();
+            }
+            return false;
+        }
         if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) return false;
         if (!watched->isWidgetType()) return false;
         // The press that follows the shortcut check taken below is that key itself.
@@ -152,7 +160,7 @@ public:
         } else {
             held.qt.reset(key->clone());
         }
-        holds_.back().keys.push_back(std::move(held));
+        hold_->keys.push_back(std::move(held));
         if (type == QEvent::ShortcutOverride) {
             pressTaken_ = true;
             event->accept();
@@ -171,7 +179,7 @@ public:
         if (Capturing()) {
             HeldKey held;
             held.native = *key;
-            holds_.back().keys.push_back(std::move(held));
+            hold_->keys.push_back(std::move(held));
             return true;
         }
         if (!ours) {
@@ -194,27 +202,88 @@ private:
         qApp->installEventFilter(this);
         if (OnX11()) qApp->installNativeEventFilter(this);
         QObject::connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { TryRelease(); });
+        // A window that never takes the keys a closing window left does not keep them: they go where the focus is.
+        deadline_.setSingleShot(true);
+        deadline_.setInterval(1000);
+        QObject::connect(&deadline_, &QTimer::timeout, this, [this] {
+            if (hold_ && hold_->depth == 0) Release(nullptr);
+        });
     }
     // The window keys are sent to goes with the program's connection to the window system.
     ~TypedKeys() override { qApp->removeNativeEventFilter(this); }
 
-    // The keys of the hold on top go to its window once that window is up for the operator: a modal window that
-    // took the hold, once its first Activate has run, else any other modal window that came up since (the file
-    // dialog, an input box); on X11 once it has the focus, so that keys sent on reach it.
-    void TryRelease() {
-        if (holds_.empty() || holds_.back().released) return;
-        Hold& hold = holds_.back();
-        QWidget* to = nullptr;
-        if (hold.claimed) {
-            if (!hold.owner || !hold.activated) return;
-            to = hold.owner;
-        } else {
-            to = QApplication::activeModalWidget();
-            if (!to || to == hold.modalBefore) return;
+    // A window is shown or made active: it is the one in front of the others now, and its closing is watched.
+    void Shown(QWidget* widget) {
+        order_.erase(std::remove_if(order_.begin(), order_.end(),
+                                    [widget](const QPointer<QWidget>& w) { return !w || w == widget; }),
+                     order_.end());
+        order_.emplace_back(widget);
+        if (QWindow* handle = widget->windowHandle())
+            QObject::connect(handle, &QWindow::visibleChanged, this, &TypedKeys::VisibleChanged, Qt::UniqueConnection);
+    }
+
+    // A window leaves the screen. It is still up at the window system: when it has the keys (or is a modal window,
+    // which has them or is about to), the window next in front gets them now, before the window system has nobody
+    // to give a key to; keys typed meanwhile wait for it.
+    void VisibleChanged(bool visible) {
+        auto* handle = qobject_cast<QWindow*>(sender());
+        if (visible || !handle) return;
+        const bool hadKeys = QGuiApplication::focusWindow() == handle;
+        QWidget* closing = nullptr;
+        for (const QPointer<QWidget>& w : order_)
+            if (w && w->windowHandle() == handle) closing = w;
+        if (!closing || !(hadKeys || closing->isModal())) return;
+        QWidget* next = NextWindow(closing);
+        if (!next) return;
+        if (!hold_) {
+            hold_.emplace();
+            hold_->closing = closing;
+            hold_->next = next;
+            deadline_.start();
         }
-        if (OnX11() && (!to->windowHandle() || QGuiApplication::focusWindow() != to->windowHandle())) return;
-        hold.released = true;
-        Deliver(std::exchange(hold.keys, {}), to);
+        GiveKeyboard(next);
+    }
+
+    // The window that has the activation when `closing` has gone: the modal window on top while one is up, else the
+    // window shown or made active last.
+    QWidget* NextWindow(const QWidget* closing) const {
+        QWidget* last = nullptr;
+        for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+            QWidget* w = *it;
+            if (!w || w == closing || !w->isVisible()) continue;
+            if (w->isModal()) return w;
+            if (!last) last = w;
+        }
+        return last;
+    }
+
+    // Puts the window in front and gives it the keys. On X11 the focus is set at once (also where a window manager
+    // runs, which follows it), so that the window system gives the next key to the window and not to nobody.
+    static void GiveKeyboard(QWidget* window) {
+        if (xcb_connection_t* connection = OnX11() ? X11Connection() : nullptr; connection && window->windowHandle())
+            xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, xcb_window_t(window->windowHandle()->winId()),
+                                XCB_CURRENT_TIME);
+        window->raise();
+        window->activateWindow();
+        Flush();
+    }
+
+    // The held keys go to the window in front once it is up for the operator: not the window they were typed over,
+    // a form once its first Activate has run, on X11 once it has the focus (so that keys sent on reach it).
+    void TryRelease() {
+        if (!hold_) return;
+        QWidget* front = FrontWindow();
+        if (!front || !front->isVisible() || front == hold_->below || front == hold_->closing) return;
+        if (std::find(pending_.begin(), pending_.end(), front) != pending_.end()) return;
+        if (OnX11() && (!front->windowHandle() || QGuiApplication::focusWindow() != front->windowHandle())) return;
+        Release(front);
+    }
+
+    void Release(QWidget* to) {
+        std::vector<HeldKey> keys = std::move(hold_->keys);
+        hold_.reset();
+        deadline_.stop();
+        Deliver(std::move(keys), to);
     }
 
     // Sends keys on, in the order typed: on X11 through the window system, so that they reach Qt's focus window
@@ -283,7 +352,12 @@ private:
 
     static QPointer<TypedKeys>& Slot();
     int asks_ = 0;
-    std::vector<Hold> holds_;
+    std::optional<Hold> hold_;
+    // Forms' modal windows whose first Activate has not run yet.
+    std::vector<QPointer<QWidget>> pending_;
+    // The program's windows, the one shown or made active last at the end.
+    std::vector<QPointer<QWidget>> order_;
+    QTimer deadline_;
     std::deque<HeldKey> sending_;
     int outstanding_ = 0;
     bool pressTaken_ = false;
@@ -295,6 +369,8 @@ QPointer<TypedKeys>& TypedKeys::Slot() {
     static QPointer<TypedKeys> instance;
     return instance;
 }
+
+void WatchTypedKeys() { TypedKeys::Instance(); }
 
 bool TypedKeysHeld() {
     const TypedKeys* keys = TypedKeys::Existing();
@@ -311,15 +387,15 @@ WindowAsked::~WindowAsked() {
 }
 
 ModalWindowKeys::ModalWindowKeys(QWidget* dialog) : dialog_(dialog) {
-    if (TypedKeys* keys = TypedKeys::Existing()) keys->Claim(dialog);
+    if (TypedKeys* keys = TypedKeys::Existing()) keys->Pending(dialog, true);
 }
 
 ModalWindowKeys::~ModalWindowKeys() {
-    if (TypedKeys* keys = TypedKeys::Existing()) keys->Closed(dialog_);
+    if (TypedKeys* keys = TypedKeys::Existing()) keys->Pending(dialog_, false);
 }
 
 void ModalWindowKeys::Activated() {
-    if (TypedKeys* keys = TypedKeys::Existing()) keys->Activated(dialog_);
+    if (TypedKeys* keys = TypedKeys::Existing()) keys->Pending(dialog_, false);
 }
 
 } // namespace strovel::controls

@@ -1,12 +1,23 @@
 #pragma once
 
-// Keys the operator types once a modal window has been asked for belong to that window. From the moment a window
-// may be asked for (a menu item or toolbar button runs, a modal show starts, a message is about to be shown) every
-// key typed is held: also those a handler would otherwise take into the window below while it builds the new one.
-// The held keys go to the modal window that comes up first, in the order typed, once its first Activate has run
-// and, on X11, the window has the focus; when none has come up by the time the asking ends, they go on to where
-// the focus is then. On X11 the keys are held as the window system's events and sent again through it, so that a
-// key typed while the held ones are on their way follows them.
+// Keys the operator types while the window in front changes belong to the window that comes to the front next, in
+// the order typed, whatever the delay; the activation goes there with them.
+//
+// Two things begin such a hand-over. A window may be asked for: a menu item or toolbar button runs, a modal show
+// starts, a message is about to be shown. Or the window that has the keys closes. From then on every key typed is
+// held: also those a handler would otherwise take into the window below while it builds the new one, and those the
+// window system still gave the closing window. The held keys go to the first window that comes to the front and
+// takes the keyboard, whatever its kind (a form once its first Activate has run; a message box, input box, file,
+// folder or colour dialog as it comes up). When an ask ends with no window come up, they go on to where the focus
+// is then.
+//
+// A window that closes while it has the keys gives them, and the activation, to the window that has the activation
+// next before it leaves the screen, so that the window system never has nobody to give a key to: the modal window
+// it stood over while one is up, else the window shown or made active last (the report preview, shown while a
+// dialog was up, before the window the dialog stood over).
+//
+// On X11 the keys are held as the window system's events and sent again through it, so that a key typed while the
+// held ones are on their way follows them.
 
 class QWidget;
 
@@ -14,8 +25,11 @@ namespace strovel::controls {
 
 class TypedKeys;
 
-// For its life a modal window may be asked for. Asks nest; the keys held from the outermost one wait for the first
-// modal window that comes up inside it.
+// Starts watching the windows and the keys; the program's application does this as it starts.
+void WatchTypedKeys();
+
+// For its life a window may be asked for. Asks nest; the keys held from the outermost one wait for the first window
+// that comes up inside it.
 class WindowAsked {
 public:
     WindowAsked();
@@ -27,11 +41,12 @@ private:
     TypedKeys* keys_;
 };
 
-// Whether the keys typed now are held for a window being asked for (a menu key among them is no shortcut then).
+// Whether the keys typed now are held for the window that comes to the front next (a menu key among them is no
+// shortcut then).
 bool TypedKeysHeld();
 
-// A modal window being shown (its dialog about to run): it takes the keys held for the window being asked for, and
-// gets them once its first Activate has run (Activated) and, on X11, it has the focus.
+// A form's modal window being shown (its dialog about to run): it is asked for, and takes held keys once its first
+// Activate has run (Activated), so that they reach the control that Activate focused.
 class ModalWindowKeys {
 public:
     explicit ModalWindowKeys(QWidget* dialog);
