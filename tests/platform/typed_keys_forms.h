@@ -6,6 +6,7 @@
 // Activate puts the focus in its code box; Enter (OK) logs the code and closes it, Esc (Cancel) closes it.
 
 #include "platform/controls/controls.h"
+#include "platform/prompts.h"
 
 #include <QStringList>
 #include <functional>
@@ -44,6 +45,8 @@ public:
     controls::CommandButton btnOK{*this, "btnOK"};
     controls::CommandButton btnCancel{*this, "btnCancel"};
     std::function<void()> letEventsRun = [] {};
+    // Runs as OK is pressed, before the window closes.
+    std::function<void()> onOK = [] {};
     QStringList log;
 
     frmCodes() : Form("frmCodes", controls::FormKind::Dialog) {
@@ -60,7 +63,37 @@ public:
         Activate = [this] { txtCode.SetFocus(); };
         btnOK.Click = [this] {
             log.push_back("OK " + txtCode.Text());
+            onOK();
             Hide();
+        };
+        btnCancel.Click = [this] { Hide(); };
+    }
+};
+
+// A window whose Activate asks for a file when it has none yet, as the report window asks for its definition.
+class frmPicks : public controls::Form {
+public:
+    controls::TextBox txtFile{*this, "txtFile"};
+    controls::CommandButton btnCancel{*this, "btnCancel"};
+    QString folder;
+    QString chosen;
+
+    frmPicks() : Form("frmPicks", controls::FormKind::Dialog) {
+        SetCaption("Picks");
+        txtFile.Move(120, 120, 2400, 315);
+        btnCancel.Move(120, 600, 900, 375);
+        btnCancel.SetCaption("Cancel");
+        btnCancel.SetCancel(true);
+        Move(0, 0, 3000, 1500);
+        Activate = [this] {
+            if (!txtFile.Text().isEmpty()) return;
+            FileDialogRequest request;
+            request.title = "Select File";
+            request.filter = "Definitions (*.rpt)|*.rpt|";
+            request.initialDir = folder;
+            request.flags = cdlOFNFileMustExist;
+            chosen = Prompts().fileDialog(request);
+            txtFile.SetText(chosen);
         };
         btnCancel.Click = [this] { Hide(); };
     }

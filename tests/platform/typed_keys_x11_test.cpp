@@ -5,14 +5,21 @@
 #include "platform/prompts.h"
 #include "platform/pump.h"
 #include "support/window_driver.h"
+#include "support/x11_windows.h"
 #include "typed_keys_forms.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -149,16 +156,25 @@ public:
     void add(QString what, std::function<bool()> ready, std::function<void()> act = [] {}) {
         steps_.push_back({std::move(what), std::move(ready), std::move(act)});
     }
-    // Runs them all; the step whose condition did not come in time, or "" when all ran.
+    // Runs them all; the step whose condition did not come in time, or "" when all ran. After a step that did not
+    // come, the modal windows left open are closed (from the timer: the run waits below their loops).
     QString run(int boundMs) {
         size_t at = 0;
         QString failed;
+        bool over = false;
         QElapsedTimer clock;
         clock.start();
         QTimer timer;
         QObject::connect(&timer, &QTimer::timeout, [&] {
-            if (at >= steps_.size() || !failed.isEmpty()) return;
-            if (steps_[at].ready()) {
+            if (over) return;
+            if (!failed.isEmpty()) {
+                if (QWidget* up = QApplication::activeModalWidget())
+                    up->close();
+                else
+                    over = true;
+            } else if (at >= steps_.size()) {
+                over = true;
+            } else if (steps_[at].ready()) {
                 steps_[at++].act();
                 clock.restart();
             } else if (clock.elapsed() > boundMs) {
@@ -166,7 +182,7 @@ public:
             }
         });
         timer.start(5);
-        WaitUntil([&] { return at >= steps_.size() || !failed.isEmpty(); }, boundMs * int(steps_.size() + 1));
+        WaitUntil([&] { return over; }, boundMs * int(steps_.size() + 2));
         steps_.clear();
         return failed;
     }
@@ -186,6 +202,14 @@ void Type(const QStringList& keys, int delay = 12) {
 
 bool HasTheKeys(const QWidget* window) {
     return window && window->isVisible() && QGuiApplication::focusWindow() == window->windowHandle();
+}
+
+// Whatever a failed try left open besides modal windows goes, and the window below has the keys for the next try.
+void CloseWhatIsLeft(QWidget* window) {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->objectName() == "Preview") top->close();
+    window->activateWindow();
+    WaitUntil([&] { return HasTheKeys(window); }, 3000);
 }
 
 // Keys typed at once after the key that closes a window (Esc on the code window, Enter on a message box) go to the
@@ -242,19 +266,143 @@ TEST(TypedKeysOnX11, DISABLED_KeysTypedRightAfterAWindowClosesGoToTheWindowBelow
                 EXPECT_EQ(failed, "") << "opened " << (opened - before) << " times, comment \""
                                       << below.txtComment.Text().toStdString() << "\"";
                 EXPECT_EQ((failed.isEmpty() ? typed : below.txtComment.Text()).toStdString(), "63");
-                if (!failed.isEmpty()) {
-                    // Whatever is left open goes, and the window below has the keys for the next try.
-                    QTimer::singleShot(0, [] {
-                        if (QWidget* up = QApplication::activeModalWidget()) up->close();
-                    });
-                    if (codes.Visible()) codes.Hide();
-                    WaitUntil([] { return !QApplication::activeModalWidget(); }, 3000);
-                    window->activateWindow();
-                    WaitUntil([&] { return HasTheKeys(window); }, 3000);
-                }
+                if (!failed.isEmpty()) CloseWhatIsLeft(window);
             }
     if (codes.Visible()) codes.Hide();
     codes.UnloadForm();
     below.UnloadForm();
 }
+// Keys typed at once after what opens a window whose Activate asks for a file go to the file dialog, the window in
+// front as they come: the name typed and Enter choose that file, and nothing else opens.
+TEST(TypedKeysOnX11, DISABLED_KeysTypedIntoAFileDialogThatAWindowOpensAsItComesUpGoThere) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X11 display";
+    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "needs xdotool";
+    QTemporaryDir folder;
+    for (const char* name : {"dates_check.rpt", "daily.rpt"}) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    OnScreen screen;
+    frmBelow below;
+    frmPicks picks;
+    picks.folder = folder.path();
+    int opened = 0;
+    below.showCodes = [&] {
+        ++opened;
+        picks.txtFile.SetText("");
+        picks.Show(vbModal);
+    };
+    WindowDriver w(below);
+    below.txtComment.SetFocus();
+    QWidget* window = w.window();
+    ASSERT_TRUE(WaitUntil([&] { return HasTheKeys(window); }, 5000));
+    const QStringList name{"d", "a", "t", "e", "s", "underscore", "c", "h", "e", "c", "k", "period", "r", "p", "t"};
+    for (const int delay : {1, 20})
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            SCOPED_TRACE(QString("keys %1 ms apart, attempt %2").arg(delay).arg(attempt).toStdString());
+            below.txtComment.SetText("");
+            picks.chosen.clear();
+            const int before = opened;
+            Steps steps;
+            steps.add("the window below has the keys", [&] { return HasTheKeys(window); },
+                      [&] { Type(QStringList{"F4"} + name + QStringList{"Return"}, delay); });
+            steps.add("the file chosen, and its window up with the keys",
+                      [&] {
+                          QWidget* up = QApplication::activeModalWidget();
+                          return !picks.chosen.isEmpty() && up && up->objectName() == "frmPicks" && HasTheKeys(up);
+                      },
+                      [] { Type({"Escape"}); });
+            steps.add("the window below has the keys again",
+                      [&] { return !QApplication::activeModalWidget() && HasTheKeys(window); });
+            const QString failed = steps.run(4000);
+            EXPECT_EQ(failed, "");
+            EXPECT_EQ(picks.chosen.toStdString(), folder.filePath("dates_check.rpt").toStdString());
+            EXPECT_EQ(opened - before, 1);
+            EXPECT_EQ(below.txtComment.Text().toStdString(), "");
+            if (!failed.isEmpty()) CloseWhatIsLeft(window);
+        }
+    if (picks.Visible()) picks.Hide();
+    picks.UnloadForm();
+    below.UnloadForm();
+}
+
+// A window of its own that the code window shows as its OK closes it, as the report preview is shown: Esc closes it.
+class Preview : public QWidget {
+public:
+    Preview() {
+        setObjectName("Preview");
+        setAttribute(Qt::WA_DeleteOnClose);
+        setWindowTitle("Preview");
+        resize(400, 300);
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName("txtPreview");
+        (new QVBoxLayout(this))->addWidget(edit);
+    }
+    QString typed() const { return findChild<QLineEdit*>()->text(); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape)
+            close();
+        else
+            QWidget::keyPressEvent(event);
+    }
+};
+
+// A window shown while a dialog closes is in front and active once the dialog has gone, and takes the keys typed
+// at once; when it closes, the window below has the keys again.
+TEST(TypedKeysOnX11, DISABLED_AWindowShownAsADialogClosesIsInFrontWithTheKeys) {
+    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X11 display";
+    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "needs xdotool";
+    OnScreen screen;
+    frmBelow below;
+    frmCodes codes;
+    QPointer<Preview> preview;
+    below.showCodes = [&] { codes.Show(vbModal); };
+    codes.onOK = [&] {
+        preview = new Preview;
+        preview->show();
+    };
+    WindowDriver w(below);
+    below.txtComment.SetFocus();
+    QWidget* window = w.window();
+    ASSERT_TRUE(WaitUntil([&] { return HasTheKeys(window); }, 5000));
+    for (const int delay : {1, 20})
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            SCOPED_TRACE(QString("keys %1 ms apart, attempt %2").arg(delay).arg(attempt).toStdString());
+            below.txtComment.SetText("");
+            QString typed;
+            QString stacking;
+            Steps steps;
+            steps.add("the window below has the keys", [&] { return HasTheKeys(window); }, [] { Type({"F4"}); });
+            steps.add("the code window has the keys", [] { return HasTheKeys(QApplication::activeModalWidget()); },
+                      [&] { Type({"Return", "4", "2"}, delay); });
+            steps.add("the window shown is in front with the keys",
+                      [&] {
+                          return preview && QApplication::activeWindow() == preview && HasTheKeys(preview) &&
+                                 preview->typed().size() >= 2 &&
+                                 (!WindowManaged() || Stacking().endsWith("Preview"));
+                      },
+                      [&] {
+                          typed = preview->typed();
+                          stacking = Stacking();
+                          Type({"Escape", "7"}, delay);
+                      });
+            steps.add("the window below has the keys again",
+                      [&] { return !preview && HasTheKeys(window) && !below.txtComment.Text().isEmpty(); });
+            const QString failed = steps.run(4000);
+            EXPECT_EQ(failed, "") << "active: "
+                                  << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName()
+                                                                   : QString("none"))
+                                         .toStdString()
+                                  << ", stacking: " << Stacking().toStdString();
+            EXPECT_EQ(typed.toStdString(), "42");
+            EXPECT_EQ(below.txtComment.Text().toStdString(), "7");
+            if (!failed.isEmpty()) CloseWhatIsLeft(window);
+        }
+    if (codes.Visible()) codes.Hide();
+    codes.UnloadForm();
+    below.UnloadForm();
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -241,7 +242,7 @@ private:
             hold_->next = next;
             deadline_.start();
         }
-        GiveKeyboard(next);
+        GiveKeyboard(next, closing);
     }
 
     // The window that has the activation when `closing` has gone: the modal window on top while one is up, else the
@@ -258,14 +259,34 @@ private:
     }
 
     // Puts the window in front and gives it the keys. On X11 the focus is set at once (also where a window manager
-    // runs, which follows it), so that the window system gives the next key to the window and not to nobody.
-    static void GiveKeyboard(QWidget* window) {
-        if (xcb_connection_t* connection = OnX11() ? X11Connection() : nullptr; connection && window->windowHandle())
-            xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, xcb_window_t(window->windowHandle()->winId()),
-                                XCB_CURRENT_TIME);
+    // runs, which follows it), so that the window system gives the next key to one of the program's windows and not
+    // to nobody: to the window itself, or, while a window manager has still to put a window just shown on the
+    // screen, to the window below it until then.
+    void GiveKeyboard(QWidget* window, const QWidget* closing) {
+        if (xcb_connection_t* connection = OnX11() ? X11Connection() : nullptr) {
+            const auto shown = [&](const QWidget* w) {
+                return w && w != closing && w->isVisible() && w->windowHandle() &&
+                       Viewable(connection, xcb_window_t(w->windowHandle()->winId()));
+            };
+            const QWidget* focus = shown(window) ? window : nullptr;
+            for (auto it = order_.rbegin(); it != order_.rend() && !focus; ++it)
+                if (shown(*it)) focus = *it;
+            if (focus)
+                xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, xcb_window_t(focus->windowHandle()->winId()),
+                                    XCB_CURRENT_TIME);
+        }
         window->raise();
         window->activateWindow();
         Flush();
+    }
+
+    // Whether the window system shows a window (a window manager may not have mapped one just shown yet).
+    static bool Viewable(xcb_connection_t* connection, xcb_window_t window) {
+        xcb_get_window_attributes_reply_t* reply =
+            xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr);
+        const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+        free(reply);
+        return viewable;
     }
 
     // The held keys go to the window in front once it is up for the operator: not the window they were typed over,
@@ -274,6 +295,8 @@ private:
         if (!hold_) return;
         QWidget* front = FrontWindow();
         if (!front || !front->isVisible() || front == hold_->below || front == hold_->closing) return;
+        // Keys a closing window left wait for the window given them while it is up, not one made active meanwhile.
+        if (hold_->next && hold_->next->isVisible() && front != hold_->next) return;
         if (std::find(pending_.begin(), pending_.end(), front) != pending_.end()) return;
         if (OnX11() && (!front->windowHandle() || QGuiApplication::focusWindow() != front->windowHandle())) return;
         Release(front);
