@@ -6,14 +6,13 @@
 #include "support/pump_until.h"
 #include "support/scripted_prompts.h"
 #include "support/window_driver.h"
+#include "support/x11_windows.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QWindow>
-#include <QElapsedTimer>
 #include <xcb/xcb.h>
 
-#include <algorithm>
 #include <memory>
 #include <gtest/gtest.h>
 
@@ -23,87 +22,27 @@ using namespace strovel::test;
 
 namespace {
 
-xcb_connection_t* X11() {
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_window_t RootWindow() {
-    return xcb_setup_roots_iterator(xcb_get_setup(X11())).data->root;
-}
-
-// The windows a window property lists (0 entries when it is not set).
-std::vector<xcb_window_t> WindowsOf(xcb_window_t window, xcb_atom_t property) {
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        X11(), xcb_get_property(X11(), 0, window, property, XCB_ATOM_WINDOW, 0, 1024), nullptr);
-    std::vector<xcb_window_t> windows;
-    if (reply) {
-        const auto* data = static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
-        windows.assign(data, data + xcb_get_property_value_length(reply) / 4);
-        free(reply);
-    }
-    return windows;
-}
-
-xcb_atom_t Atom(const char* name) {
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(X11(), xcb_intern_atom(X11(), 1, uint16_t(strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(reply);
-    return atom;
-}
-
 // The name of the window a dialog stands over: on X11 as the window manager reads it (WM_TRANSIENT_FOR), else as
 // Qt keeps it.
 QString StandsOver(const WindowDriver& w) {
-    if (!X11()) return w.standsOver();
-    const std::vector<xcb_window_t> over = WindowsOf(xcb_window_t(w.window()->winId()), XCB_ATOM_WM_TRANSIENT_FOR);
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (!over.empty() && top->internalWinId() && xcb_window_t(top->internalWinId()) == over.front())
-            return top->objectName();
-    return over.empty() ? QString() : QString("a window of no form");
-}
-
-// Whether a window manager stacks the windows: tests/on_x11.sh says so, and it has to manage the screen. A window
-// mapped while the manager still starts may stay unmanaged: a probe window is shown until the manager takes one.
-bool WindowManaged() {
-    if (!X11() || qEnvironmentVariableIsEmpty("STROVEL_TEST_WINDOW_MANAGER")) return false;
-    static const bool managing = [] {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 20000) {
-            QWidget probe;
-            probe.resize(20, 20);
-            probe.show();
-            const auto managed = [&probe] {
-                const std::vector<xcb_window_t> clients = WindowsOf(RootWindow(), Atom("_NET_CLIENT_LIST"));
-                return std::find(clients.begin(), clients.end(), xcb_window_t(probe.winId())) != clients.end();
-            };
-            if (PumpUntil(managed, 1000)) return true;
-        }
-        return false;
-    }();
-    EXPECT_TRUE(managing) << "no window manager manages the screen";
-    return managing;
+    if (!OnX11()) return w.standsOver();
+    const std::vector<XWindow> over = WindowsOf(XWindow(w.window()->winId()), XCB_ATOM_WM_TRANSIENT_FOR);
+    if (over.empty()) return QString();
+    const QWidget* top = ProgramWindowOf(over.front());
+    return top ? top->objectName() : QString("a window of no form");
 }
 
 // The managed windows of the program bottom to top, by name, as the window manager stacks them.
-QString Stacking() {
-    const std::vector<xcb_window_t> order = WindowsOf(RootWindow(), Atom("_NET_CLIENT_LIST_STACKING"));
-    QStringList names;
-    for (xcb_window_t window : order)
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (top->isVisible() && top->internalWinId() && xcb_window_t(top->internalWinId()) == window)
-                names << top->objectName();
-    return names.join(' ');
+QString StackingNames() {
+    return Stacking([](const QWidget* window) { return window->objectName(); }).join(' ');
 }
 
 // The stacking a window manager shows, once it has caught up with what was mapped and closed: the expected
 // text, or what it stays at. Without a window manager the stacking is not looked at.
 QString StackingAfterAWhile(const QString& expected) {
     if (!WindowManaged()) return expected;
-    PumpUntil([&] { return Stacking() == expected; }, 3000);
-    return Stacking();
+    PumpUntil([&] { return StackingNames() == expected; }, 3000);
+    return StackingNames();
 }
 
 // A dialog of the chain: Hold opens the next window, Cancel closes it.
@@ -115,7 +54,9 @@ public:
 };
 
 TEST(ModalChain, EachModalWindowStandsOverTheWindowItCameFrom) {
-    WindowManaged();
+    if (OnX11() && !qEnvironmentVariableIsEmpty("STROVEL_TEST_WINDOW_MANAGER")) {
+        EXPECT_TRUE(WindowManaged()) << "no window manager manages the screen";
+    }
     OnScreen screen;
     ScriptedPrompts prompts;
     frmDialog main("frmMain");
