@@ -424,9 +424,13 @@ void WindowSweep::EnqueueCycle(const Opening& opening, int openDelay, int closeD
         "close",
         [this, c] {
             if (!c->top || !c->top->isVisible()) return true;
+            // The window in front once it has gone: another window that came up with it (a dialog before a child
+            // window of the main window), else the window it was opened over.
             c->belowClose = c->below;
-            for (size_t i = 0; i + 1 < c->appeared.size(); ++i)
-                if (c->appeared[i + 1] == c->top && !Gone(c->appeared[i])) c->belowClose = c->appeared[i];
+            for (int childWindows = 0; childWindows < 2 && c->belowClose == c->below; ++childWindows)
+                for (const QPointer<QWidget>& w : c->appeared)
+                    if (w != c->top && !Gone(w) && (qobject_cast<QMdiSubWindow*>(w.data()) != nullptr) == childWindows)
+                        c->belowClose = w;
             c->shownBeforeClose = c->appeared.size();
             census_.Watch({kCloseMarker});
             c->closing = ClosingOf(c->top);

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <map>
+#include <set>
 
 using namespace strovel;
 using namespace strovel::controls;
@@ -114,7 +115,7 @@ protected:
         for (Menu* item : Items()) {
             if (!walk(*item)) continue;
             ++walked;
-            notWalked.erase(item->objectName());
+            walkedItems.insert(item);
             sweep.Walk(ItemOpening(*item), kDelays);
         }
     }
@@ -127,6 +128,7 @@ protected:
     }
 
     int walked = 0;
+    std::set<const Menu*> walkedItems;
     std::map<QString, QString> notWalked;
 };
 
@@ -149,13 +151,7 @@ TEST_F(WindowSweepTest, DISABLED_EveryWindowTakesTheKeysTypedAsItOpensAndGivesTh
     // With a project open: every other item, each toolbar button and the prompts asked directly.
     OpenProject();
     WalkItems(sweep, [&](const Menu& item) {
-        if (excepted(item)) return false;
-        if (!Usable(item)) {
-            if (!withProject.count(&item) || withProject[&item]) // walked without a project otherwise
-                notWalked[item.objectName()] = Shown(item) ? "disabled" : "not shown";
-            return false;
-        }
-        return true;
+        return Usable(item) && !excepted(item);
     });
     auto* toolbar = MainWindow()->findChild<QToolBar*>(w.Toolbar1.objectName());
     for (int i = 1; toolbar && i <= w.Toolbar1.ButtonCount(); ++i) {
@@ -197,6 +193,10 @@ TEST_F(WindowSweepTest, DISABLED_EveryWindowTakesTheKeysTypedAsItOpensAndGivesTh
         if (row.kase.startsWith("closed by ") && !row.kase.contains("Escape") && !row.kase.contains("Return"))
             closings[row.window] = row.kase.mid(10, row.kase.indexOf(',') - 10);
     }
+    // The items left in both states: hidden or disabled with a project and without.
+    for (Menu* item : Items())
+        if (!walkedItems.count(item) && !notWalked.count(item->objectName()))
+            notWalked[item->objectName()] = Shown(*item) ? "disabled" : "not shown";
     QStringList left;
     for (const auto& [name, why] : notWalked)
         left << name + ": " + why;
