@@ -11,10 +11,8 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QWindow>
-#include <QElapsedTimer>
 #include <xcb/xcb.h>
 
-#include <algorithm>
 #include <memory>
 #include <gtest/gtest.h>
 
@@ -27,12 +25,24 @@ namespace {
 // The name of the window a dialog stands over: on X11 as the window manager reads it (WM_TRANSIENT_FOR), else as
 // Qt keeps it.
 QString StandsOver(const WindowDriver& w) {
-    if (!X11()) return w.standsOver();
-    const std::vector<xcb_window_t> over = WindowsOf(xcb_window_t(w.window()->winId()), XCB_ATOM_WM_TRANSIENT_FOR);
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (!over.empty() && top->internalWinId() && xcb_window_t(top->internalWinId()) == over.front())
-            return top->objectName();
-    return over.empty() ? QString() : QString("a window of no form");
+    if (!OnX11()) return w.standsOver();
+    const std::vector<XWindow> over = WindowsOf(XWindow(w.window()->winId()), XCB_ATOM_WM_TRANSIENT_FOR);
+    if (over.empty()) return QString();
+    const QWidget* top = ProgramWindowOf(over.front());
+    return top ? top->objectName() : QString("a window of no form");
+}
+
+// The managed windows of the program bottom to top, by name, as the window manager stacks them.
+QString StackingNames() {
+    return Stacking([](const QWidget* window) { return window->objectName(); }).join(' ');
+}
+
+// The stacking a window manager shows, once it has caught up with what was mapped and closed: the expected
+// text, or what it stays at. Without a window manager the stacking is not looked at.
+QString StackingAfterAWhile(const QString& expected) {
+    if (!WindowManaged()) return expected;
+    PumpUntil([&] { return StackingNames() == expected; }, 3000);
+    return StackingNames();
 }
 
 // A dialog of the chain: Hold opens the next window, Cancel closes it.
@@ -44,7 +54,9 @@ public:
 };
 
 TEST(ModalChain, EachModalWindowStandsOverTheWindowItCameFrom) {
-    WindowManaged();
+    if (OnX11() && !qEnvironmentVariableIsEmpty("STROVEL_TEST_WINDOW_MANAGER")) {
+        EXPECT_TRUE(WindowManaged()) << "no window manager manages the screen";
+    }
     OnScreen screen;
     ScriptedPrompts prompts;
     frmDialog main("frmMain");

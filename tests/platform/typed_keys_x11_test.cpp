@@ -200,6 +200,11 @@ void Type(const QStringList& keys, int delay = 12) {
     QProcess::startDetached("xdotool", QStringList{"key", "--delay", QString::number(delay)} + keys);
 }
 
+// The program's windows bottom to top as the window manager stacks them, by name.
+QString StackingByName() {
+    return Stacking([](const QWidget* w) { return w->objectName(); }).join(' ');
+}
+
 bool HasTheKeys(const QWidget* window) {
     return window && window->isVisible() && QGuiApplication::focusWindow() == window->windowHandle();
 }
@@ -372,7 +377,6 @@ TEST(TypedKeysOnX11, DISABLED_AWindowShownAsADialogClosesIsInFrontWithTheKeys) {
             SCOPED_TRACE(QString("keys %1 ms apart, attempt %2").arg(delay).arg(attempt).toStdString());
             below.txtComment.SetText("");
             QString typed;
-            QString stacking;
             Steps steps;
             steps.add("the window below has the keys", [&] { return HasTheKeys(window); }, [] { Type({"F4"}); });
             steps.add("the code window has the keys", [] { return HasTheKeys(QApplication::activeModalWidget()); },
@@ -381,11 +385,10 @@ TEST(TypedKeysOnX11, DISABLED_AWindowShownAsADialogClosesIsInFrontWithTheKeys) {
                       [&] {
                           return preview && QApplication::activeWindow() == preview && HasTheKeys(preview) &&
                                  preview->typed().size() >= 2 &&
-                                 (!WindowManaged() || Stacking().endsWith("Preview"));
+                                 (!WindowManaged() || StackingByName().endsWith("Preview"));
                       },
                       [&] {
                           typed = preview->typed();
-                          stacking = Stacking();
                           Type({"Escape", "7"}, delay);
                       });
             steps.add("the window below has the keys again",
@@ -395,7 +398,7 @@ TEST(TypedKeysOnX11, DISABLED_AWindowShownAsADialogClosesIsInFrontWithTheKeys) {
                                   << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName()
                                                                    : QString("none"))
                                          .toStdString()
-                                  << ", stacking: " << Stacking().toStdString();
+                                  << ", stacking: " << StackingByName().toStdString();
             EXPECT_EQ(typed.toStdString(), "42");
             EXPECT_EQ(below.txtComment.Text().toStdString(), "7");
             if (!failed.isEmpty()) CloseWhatIsLeft(window);

@@ -5,9 +5,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QStringList>
 #include <QWidget>
-#include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,16 +14,25 @@
 
 namespace strovel::test {
 
+namespace {
+
 xcb_connection_t* X11() {
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
 }
 
-xcb_window_t RootWindow() {
-    return xcb_setup_roots_iterator(xcb_get_setup(X11())).data->root;
+} // namespace
+
+bool OnX11() {
+    return X11() != nullptr;
 }
 
-xcb_atom_t Atom(const char* name) {
+XWindow RootWindow() {
+    return X11() ? xcb_setup_roots_iterator(xcb_get_setup(X11())).data->root : 0;
+}
+
+uint32_t Atom(const char* name) {
+    if (!X11()) return 0;
     xcb_intern_atom_reply_t* reply =
         xcb_intern_atom_reply(X11(), xcb_intern_atom(X11(), 1, uint16_t(strlen(name)), name), nullptr);
     const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
@@ -32,16 +40,36 @@ xcb_atom_t Atom(const char* name) {
     return atom;
 }
 
-std::vector<xcb_window_t> WindowsOf(xcb_window_t window, xcb_atom_t property) {
+std::vector<XWindow> WindowsOf(XWindow window, uint32_t property) {
+    std::vector<XWindow> windows;
+    if (!X11() || !property) return windows;
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
         X11(), xcb_get_property(X11(), 0, window, property, XCB_ATOM_WINDOW, 0, 1024), nullptr);
-    std::vector<xcb_window_t> windows;
     if (reply) {
         const auto* data = static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
         windows.assign(data, data + xcb_get_property_value_length(reply) / 4);
         free(reply);
     }
     return windows;
+}
+
+XWindow XWindowOf(const QWidget* window) {
+    return window && window->internalWinId() ? XWindow(window->internalWinId()) : 0;
+}
+
+XWindow InputFocus() {
+    if (!X11()) return 0;
+    xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(X11(), xcb_get_input_focus(X11()), nullptr);
+    const XWindow focus = reply ? reply->focus : 0;
+    free(reply);
+    return focus;
+}
+
+QWidget* ProgramWindowOf(XWindow window) {
+    if (!window) return nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (XWindowOf(top) == window) return top;
+    return nullptr;
 }
 
 bool WindowManaged() {
@@ -54,31 +82,21 @@ bool WindowManaged() {
             probe.resize(20, 20);
             probe.show();
             const auto managed = [&probe] {
-                const std::vector<xcb_window_t> clients = WindowsOf(RootWindow(), Atom("_NET_CLIENT_LIST"));
-                return std::find(clients.begin(), clients.end(), xcb_window_t(probe.winId())) != clients.end();
+                const std::vector<XWindow> clients = WindowsOf(RootWindow(), Atom("_NET_CLIENT_LIST"));
+                return std::find(clients.begin(), clients.end(), XWindowOf(&probe)) != clients.end();
             };
             if (PumpUntil(managed, 1000)) return true;
         }
         return false;
     }();
-    EXPECT_TRUE(managing) << "no window manager manages the screen";
     return managing;
 }
 
-QString Stacking() {
-    const std::vector<xcb_window_t> order = WindowsOf(RootWindow(), Atom("_NET_CLIENT_LIST_STACKING"));
-    QStringList names;
-    for (xcb_window_t window : order)
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (top->isVisible() && top->internalWinId() && xcb_window_t(top->internalWinId()) == window)
-                names << top->objectName();
-    return names.join(' ');
-}
-
-QString StackingAfterAWhile(const QString& expected) {
-    if (!WindowManaged()) return expected;
-    PumpUntil([&] { return Stacking() == expected; }, 3000);
-    return Stacking();
+std::vector<QWidget*> StackedProgramWindows() {
+    std::vector<QWidget*> windows;
+    for (XWindow window : WindowsOf(RootWindow(), Atom("_NET_CLIENT_LIST_STACKING")))
+        if (QWidget* top = ProgramWindowOf(window); top && top->isVisible()) windows.push_back(top);
+    return windows;
 }
 
 } // namespace strovel::test

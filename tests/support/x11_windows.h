@@ -1,28 +1,46 @@
 #pragma once
 
-// What the X server and a window manager say of the program's windows, for the tests that tests/on_x11.sh runs:
-// the properties a window manager reads and writes, and the stacking it shows.
+// What the X server and a window manager say about the program's windows, for the tests that run on an X display
+// (tests/on_x11.sh): the window properties a window manager reads and sets, the stacking it keeps and the window that
+// has the keyboard focus. Off X11 (offscreen) every call answers "none".
 
 #include <QString>
-#include <xcb/xcb.h>
-
+#include <QStringList>
+#include <cstdint>
 #include <vector>
+
+class QWidget;
 
 namespace strovel::test {
 
-// The program's connection to the X server; nullptr on another platform.
-xcb_connection_t* X11();
-xcb_window_t RootWindow();
-xcb_atom_t Atom(const char* name);
+using XWindow = uint32_t;
+
+// Whether the program's display is an X server.
+bool OnX11();
+XWindow RootWindow();
+// An atom by name (0 off X11).
+uint32_t Atom(const char* name);
 // The windows a window property lists (none when it is not set).
-std::vector<xcb_window_t> WindowsOf(xcb_window_t window, xcb_atom_t property);
+std::vector<XWindow> WindowsOf(XWindow window, uint32_t property);
+// The X window of a top-level widget (0 when it has none).
+XWindow XWindowOf(const QWidget* window);
+// The window that has the keyboard focus as the X server says (0: none, 1: the pointer's window).
+XWindow InputFocus();
+// The top-level widget of the program whose X window is `window`, or nullptr.
+QWidget* ProgramWindowOf(XWindow window);
 // Whether a window manager stacks the windows: tests/on_x11.sh says so, and it has to manage the screen. A window
 // mapped while the manager still starts may stay unmanaged: a probe window is shown until the manager takes one.
 bool WindowManaged();
-// The managed windows of the program bottom to top, by name, as the window manager stacks them.
-QString Stacking();
-// The stacking a window manager shows, once it has caught up with what was mapped and closed: the expected
-// text, or what it stays at. Without a window manager the stacking is not looked at.
-QString StackingAfterAWhile(const QString& expected);
+// The program's managed windows bottom to top, as the window manager stacks them (_NET_CLIENT_LIST_STACKING),
+// each as `name` names it.
+template <class Name> QStringList Stacking(Name name);
+std::vector<QWidget*> StackedProgramWindows();
+
+template <class Name> QStringList Stacking(Name name) {
+    QStringList names;
+    for (QWidget* window : StackedProgramWindows())
+        names << name(window);
+    return names;
+}
 
 } // namespace strovel::test
