@@ -1,4 +1,5 @@
 #include "platform/prompts.h"
+#include "platform/controls/typed_keys.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -86,6 +87,8 @@ PromptService* InstallPrompts(PromptService* service) {
 }
 
 int QtPrompts::messageBox(const QString& text, int flags, const QString& title) {
+    // Keys typed from now on belong to the dialog.
+    const controls::WindowAsked asked;
     QMessageBox box(WindowSpokenOver());
     box.setWindowTitle(TitleOrProgram(title));
     box.setText(text);
@@ -120,6 +123,8 @@ int QtPrompts::messageBox(const QString& text, int flags, const QString& title) 
 }
 
 QString QtPrompts::inputBox(const QString& prompt, const QString& title, const QString& defaultText) {
+    // Keys typed from now on belong to the dialog.
+    const controls::WindowAsked asked;
     bool ok = false;
     const QString text = QInputDialog::getText(WindowSpokenOver(), TitleOrProgram(title), prompt,
                                                QLineEdit::Normal, defaultText, &ok);
@@ -153,6 +158,8 @@ QString SaveSuffix(const FileDialogRequest& request) {
 }
 
 QString QtPrompts::fileDialog(const FileDialogRequest& request) {
+    // Keys typed from now on belong to the dialog.
+    const controls::WindowAsked asked;
     QFileDialog dialog(WindowSpokenOver(), request.title, request.initialDir, QtFileFilter(request.filter));
     const QStringList filters = dialog.nameFilters();
     if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
@@ -172,6 +179,8 @@ QString QtPrompts::fileDialog(const FileDialogRequest& request) {
 }
 
 QString QtPrompts::folderDialog(const QString& title, const QString& initialDir) {
+    // Keys typed from now on belong to the dialog.
+    const controls::WindowAsked asked;
     return QFileDialog::getExistingDirectory(WindowSpokenOver(), title, initialDir);
 }
 
@@ -180,6 +189,8 @@ int QtPrompts::showModal(ModalWindow& window) {
 }
 
 uint32_t QtPrompts::colorDialog(uint32_t startColor, const QString& title) {
+    // Keys typed from now on belong to the dialog.
+    const controls::WindowAsked asked;
     const QColor start(int(startColor & 0xFF), int((startColor >> 8) & 0xFF), int((startColor >> 16) & 0xFF));
     const QColor chosen = QColorDialog::getColor(start, WindowSpokenOver(), title);
     if (!chosen.isValid()) return startColor;

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QStyle>
 
@@ -226,6 +227,25 @@ TEST_F(CDLWindowTest, AKeyTypedOverALongValueReplacesItWhole) {
     }
     EXPECT_TRUE(cdl.UserClose());
     EXPECT_EQ(Stored(), QStringList(10, "2.333333").join(' '));
+}
+
+// Opened by its key, the window has its first colour box focused (not its button, which takes nothing while there
+// is no server): Ctrl+A and 1.25 typed at once put 1.25 there, and the unit gets its group.
+TEST_F(CDLWindowTest, OpenedByItsKeyItTakesWhatIsTypedAtOnceInItsFirstBox) {
+    OnScreen screen;
+    controls::Menu& item = frmMDI().mnuProjectCDL;
+    const ScopedValue<std::function<void()>> opens(item.Click, [this] { Open(); });
+    const bool enabled = item.Enabled();
+    const auto restore = qScopeGuard([&] { item.SetEnabled(enabled); });
+    item.SetEnabled(true);
+    WindowDriver main(frmMDI());
+    Groups();
+    main.ctrl('a').type("1.25");
+    ASSERT_TRUE(gaFormOpen[kFormCDL]);
+    EXPECT_EQ(frmCDL().ActiveControl(), &frmCDL().txtField(1));
+    EXPECT_EQ(frmCDL().txtField(1).Text(), "1.25");
+    EXPECT_TRUE(Groups().contains(1));
+    EXPECT_TRUE(frmCDL().UserClose());
 }
 
 // The boxes of both colour-decision windows show the widest texts of their columns whole.

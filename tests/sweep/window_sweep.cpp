@@ -1,6 +1,7 @@
 #include "window_sweep.h"
 
 #include "platform/controls/form.h"
+#include "platform/pump.h"
 #include "support/x11_windows.h"
 
 #include <QAction>
@@ -89,6 +90,8 @@ struct WindowSweep::Cycle {
     QPointer<QWidget> belowClose;
     QString closing;
     size_t shownBeforeClose = 0;
+    // A prompt asked directly: its keys are being typed.
+    bool asked = false;
     QStringList notes;
 
     void Look() {
@@ -208,7 +211,9 @@ void WindowSweep::Tick() {
 }
 
 void WindowSweep::Type(const QStringList& arguments) {
-    if (xdotool_ && xdotool_->state() != QProcess::NotRunning) {
+    // Typing that is still on its way ends first: killed, it could leave a key held down, and the window system
+    // then drops that key's next press.
+    if (xdotool_ && xdotool_->state() != QProcess::NotRunning && !xdotool_->waitForFinished(5000)) {
         xdotool_->kill();
         xdotool_->waitForFinished(2000);
     }
@@ -225,6 +230,9 @@ void WindowSweep::Record(SweepRow row) {
 }
 
 void WindowSweep::Walk(const Opening& opening, const std::vector<std::pair<int, int>>& delays) {
+    // STROVEL_SWEEP_ONLY narrows a run to the openings whose name holds it, while a fault is looked into.
+    const QString only = qEnvironmentVariable("STROVEL_SWEEP_ONLY");
+    if (!only.isEmpty() && !opening.name.contains(only)) return;
     for (const auto& [openDelay, closeDelay] : delays)
         EnqueueCycle(opening, openDelay, closeDelay);
 }
@@ -327,6 +335,7 @@ void WindowSweep::EnqueueCycle(const Opening& opening, int openDelay, int closeD
                 // Asked from the event loop, as a handler asks it; the keys are typed as it is asked.
                 QTimer::singleShot(0, this, [this, c, markers] {
                     Type(markers);
+                    c->asked = true;
                     c->opening.ask();
                 });
                 return true;
@@ -334,7 +343,10 @@ void WindowSweep::EnqueueCycle(const Opening& opening, int openDelay, int closeD
             0);
         break;
     }
-    Then("typed", [this] { return Typed(); }, 10000, [c] { c->notes << "xdotool did not end"; });
+    Then(
+        "typed",
+        [this, c] { return (c->opening.way != Opening::Way::Prompt || c->asked) && Typed(); }, 10000,
+        [c] { c->notes << "xdotool did not end"; });
 
     // The window is up and the keys have come (or a while has passed).
     Then(
@@ -402,7 +414,10 @@ void WindowSweep::EnqueueCycle(const Opening& opening, int openDelay, int closeD
                 if (sub->mdiArea() && sub->mdiArea()->activeSubWindow() != sub)
                     row.faults << "not the active child window (active: " +
                                       WindowName(sub->mdiArea()->activeSubWindow()) + ")";
-            if (OnX11() && c->top && InputFocus() != XWindowOf(window))
+            // A window manager may move the X focus about for a moment (as it raises a window): the focus is where it
+            // settles.
+            if (OnX11() && c->top && InputFocus() != XWindowOf(window) &&
+                !WaitUntil([window] { return InputFocus() == XWindowOf(window); }, 300))
                 row.faults << "no X focus (X focus: " + WindowName(ProgramWindowOf(InputFocus())) + ")";
             const QStringList stacking = WindowManaged() ? Stacking([](QWidget* w) { return WindowName(w); })
                                                          : QStringList();
@@ -483,11 +498,15 @@ void WindowSweep::EnqueueCycle(const Opening& opening, int openDelay, int closeD
             SweepRow row{c->label, c->topName,
                          QStringLiteral("closed by %1, a key %2 ms after").arg(c->closing).arg(c->closeDelay), c->notes,
                          QString()};
+            // The child window the focus was in when the opening began may have gone since (the opening closes
+            // it): the window below is then the main window, whichever of its child windows has the focus now.
+            const bool anyChild = Gone(expected) && asked.isEmpty();
+            if (anyChild) expected = main_;
             const KeyCensus::Key* key = census_.Last(kCloseMarker);
             if (!Gone(c->top) && asked.isEmpty()) row.faults << "it did not close";
             if (!key)
                 row.faults << "the key was lost";
-            else if (key->window != expected)
+            else if (key->window != expected && !(anyChild && key->window && key->window->window() == main_))
                 row.faults << "the key went to " + key->windowName + ", not to " + WindowName(expected);
             QWidget* window = expected ? expected->window() : nullptr;
             const QWidget* active = QApplication::activeWindow();

@@ -167,6 +167,12 @@ TEST_F(WindowSweepTest, DISABLED_EveryWindowTakesTheKeysTypedAsItOpensAndGivesTh
         opening.way = Opening::Way::Toolbar;
         opening.name = "toolbar " + tip;
         opening.action = toolbar->findChild<QAction*>(w.Toolbar1.objectName() + "_button" + QString::number(i));
+        // A button the main window's width leaves in the toolbar's overflow is reached through its menu item.
+        if (QWidget* shown = opening.action ? toolbar->widgetForAction(opening.action) : nullptr;
+            shown && !shown->isVisible()) {
+            notWalked["toolbar " + tip] = "in the toolbar's overflow at this width; its menu item is walked";
+            continue;
+        }
         ++walked;
         sweep.Walk(opening, kToolbarDelays);
     }

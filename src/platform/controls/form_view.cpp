@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDialog>
 #include <QIcon>
 #include <QKeyEvent>
@@ -64,6 +65,15 @@ public:
         if (watched != top_) {
             // A child window's frame: the user moves and sizes the window by it.
             if (event->type() == QEvent::Move || event->type() == QEvent::Resize) Placed(event->type());
+            // The pointer came onto the frame without moving (the window was shown under it): the frame learns where
+            // it is, so that a click on its title bar's buttons acts without a move of the mouse first.
+            if (event->type() == QEvent::Enter) {
+                auto* frame = static_cast<QWidget*>(watched);
+                const QPoint at = frame->mapFromGlobal(QCursor::pos());
+                QMouseEvent move(QEvent::MouseMove, at, frame->mapToGlobal(at), Qt::NoButton,
+                                 QApplication::mouseButtons(), QApplication::keyboardModifiers());
+                QApplication::sendEvent(frame, &move);
+            }
             return false;
         }
         switch (event->type()) {
@@ -585,10 +595,14 @@ void QtWindowHost::Closed(Form& form) {
     // The widgets may be inside their own event handler: release them once it has returned.
     if (QWidget* top = view->ReleaseWidget()) {
         top->hide();
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(top->parentWidget()))
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(top->parentWidget())) {
+            // The frame goes from the screen now, so that the focus and the keys typed next go to the child window
+            // below it (or the main window), not to the frame waiting to be deleted.
+            sub->hide();
             sub->deleteLater();
-        else
+        } else {
             top->deleteLater();
+        }
     }
 }
 

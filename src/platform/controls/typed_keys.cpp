@@ -1,4 +1,5 @@
 #include "platform/controls/typed_keys.h"
+#include "platform/controls/key_line.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -43,14 +44,18 @@ struct HeldKey {
 
 // Keys held for the window that comes to the front next.
 struct Hold {
-    // The asks open when it began: it ends with the ask that began it. 0 for a hold begun by a window closing, which
-    // ends only when the window next in front takes its keys.
+    // The asks open when it began: it ends with the ask that began it. 0 for a hold that waits for the window given
+    // the keys (a window closed, or one came up as the ask ended), which ends when that window takes them.
     int depth = 0;
-    // The window in front when the ask began, and the window whose closing began the hold: neither takes the keys.
+    // When it began, by the count of windows shown: a window shown since came up for it.
+    quint64 begun = 0;
+    // The window in front when the ask began, and the window whose closing handed the keys on: neither takes them.
     QPointer<QWidget> below;
     QPointer<QWidget> closing;
-    // The window given the keys when the closing began the hold.
+    // The window given the keys, and when (by the count of windows shown): the keys wait for it, or for a window
+    // shown since.
     QPointer<QWidget> next;
+    quint64 given = 0;
     std::vector<HeldKey> keys;
 };
 
@@ -75,6 +80,22 @@ QWidget* FrontWindow() {
     return QApplication::activeWindow();
 }
 
+// Whether a window has a control that can take the keyboard (a progress window has none: keys typed while it shows
+// wait for the window after it).
+bool TakesKeys(const QWidget* window) {
+    if (window->focusPolicy() & Qt::TabFocus) return true;
+    const QList<QWidget*> children = window->findChildren<QWidget*>();
+    return std::any_of(children.begin(), children.end(), [window](const QWidget* w) {
+        return (w->focusPolicy() & Qt::TabFocus) && w->isEnabledTo(window) && w->isVisibleTo(window);
+    });
+}
+
+// The window shown last of those counted, by the count of windows shown (0: not counted).
+const char* const kShownAt = "strovelShownAt";
+quint64 ShownAt(const QWidget* window) {
+    return window ? window->property(kShownAt).toULongLong() : 0;
+}
+
 } // namespace
 
 class TypedKeys : public QObject, public QAbstractNativeEventFilter {
@@ -93,23 +114,51 @@ public:
         if (!hold_) {
             hold_.emplace();
             hold_->depth = asks_;
+            hold_->begun = shown_;
             hold_->below = FrontWindow();
         } else if (hold_->depth == 0) {
-            // Keys typed since a window closed wait for the window asked for now, not for the one given the keys.
+            // The keys given to a window wait for the window asked for now instead.
             hold_->depth = asks_;
+            hold_->begun = shown_;
             hold_->below = hold_->next ? hold_->next.data() : FrontWindow();
+            hold_->next = nullptr;
             deadline_.stop();
         }
-        // Keys being sent on when a window is asked for were typed before the ask: they wait for that window too.
+        TakeWaiting();
+    }
+
+    // Keys being sent on, or waiting in the line to Qt, when a hold begins were typed before it: they wait with it.
+    void TakeWaiting() {
         std::vector<HeldKey>& keys = hold_->keys;
         keys.insert(keys.begin(), std::make_move_iterator(sending_.begin()), std::make_move_iterator(sending_.end()));
         sending_.clear();
+        if (!line_) return;
+        for (LineKey& waiting : line_->TakeWaiting()) {
+            HeldKey held;
+            held.native = waiting.native;
+            keys.push_back(std::move(held));
+        }
     }
 
     void End() {
         --asks_;
-        // No window came up for them: they go on to where the focus is.
-        if (hold_ && hold_->depth > asks_) Release(nullptr);
+        if (hold_ && hold_->depth > asks_) {
+            // A window that came up for the keys and is still to come to the front (a window of its own shown by the
+            // command, or the window given the keys as one closed) gets them once it is there; with none they go on
+            // to where the focus is.
+            QWidget* up = nullptr;
+            for (auto it = order_.rbegin(); it != order_.rend() && !up; ++it)
+                if (*it && (*it)->isVisible() && ShownAt(*it) > hold_->begun && TakesKeys(*it)) up = *it;
+            if (!up && hold_->next && hold_->next->isVisible()) up = hold_->next;
+            if (up) {
+                hold_->depth = 0;
+                hold_->next = up;
+                hold_->given = shown_;
+                deadline_.start();
+            } else {
+                Release(nullptr);
+            }
+        }
         TryRelease();
     }
 
@@ -127,7 +176,7 @@ public:
         if (type == QEvent::Show || type == QEvent::WindowActivate) {
             auto* widget = watched->isWidgetType() ? static_cast<QWidget*>(watched) : nullptr;
             if (widget && IsHandedOver(widget)) {
-                Shown(widget);
+                Shown(widget, type == QEvent::Show);
                 // The window in front may be the one the held keys wait for now.
                 if (type == QEvent::WindowActivate) TryRelease();
             }
@@ -135,6 +184,7 @@ public:
         }
         if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) return false;
         if (!watched->isWidgetType()) return false;
+        if (line_) line_->Seen(*static_cast<const QKeyEvent*>(event));
         // The press that follows the shortcut check taken below is that key itself.
         const bool taken = std::exchange(pressTaken_, false) && type == QEvent::KeyPress;
         if (!Capturing()) return false;
@@ -170,38 +220,26 @@ public:
     }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-        if (type != "xcb_generic_event_t") return false;
+        if (type != "xcb_generic_event_t" || !line_) return false;
         auto* event = static_cast<xcb_generic_event_t*>(message);
         const uint8_t kind = event->response_type & 0x7f;
         if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
-        auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
-        const bool ours = (event->response_type & 0x80) && postbox_ != XCB_NONE && key->child == postbox_;
-        if (ours) --outstanding_;
-        if (Capturing()) {
-            HeldKey held;
-            held.native = *key;
-            hold_->keys.push_back(std::move(held));
-            return true;
-        }
-        if (!ours) {
-            if (outstanding_ <= 0) return false;
-            // Typed while keys sent on are on their way: it follows them.
-            HeldKey held;
-            held.native = *key;
-            Resend(held);
-            Flush();
-            return true;
-        }
-        // A key sent on goes where the focus is now, as a key typed now would.
-        key->child = XCB_NONE;
-        if (QWindow* focus = QGuiApplication::focusWindow()) key->event = xcb_window_t(focus->winId());
-        return false;
+        return line_->Filter(reinterpret_cast<xcb_key_press_event_t*>(event));
     }
 
 private:
     TypedKeys() : QObject(qApp) {
         qApp->installEventFilter(this);
-        if (OnX11()) qApp->installNativeEventFilter(this);
+        if (OnX11()) {
+            line_ = new KeyLine(
+                this, [this] { return Capturing(); },
+                [this](const xcb_key_press_event_t& key) {
+                    HeldKey held;
+                    held.native = key;
+                    hold_->keys.push_back(std::move(held));
+                });
+            qApp->installNativeEventFilter(this);
+        }
         QObject::connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { TryRelease(); });
         // A window that never takes the keys a closing window left does not keep them: they go where the focus is.
         deadline_.setSingleShot(true);
@@ -214,7 +252,8 @@ private:
     ~TypedKeys() override { qApp->removeNativeEventFilter(this); }
 
     // A window is shown or made active: it is the one in front of the others now, and its closing is watched.
-    void Shown(QWidget* widget) {
+    void Shown(QWidget* widget, bool show) {
+        if (show) widget->setProperty(kShownAt, ++shown_);
         order_.erase(std::remove_if(order_.begin(), order_.end(),
                                     [widget](const QPointer<QWidget>& w) { return !w || w == widget; }),
                      order_.end());
@@ -238,10 +277,12 @@ private:
         if (!next) return;
         if (!hold_) {
             hold_.emplace();
-            hold_->closing = closing;
-            hold_->next = next;
-            deadline_.start();
+            TakeWaiting();
         }
+        if (!hold_->closing) hold_->closing = closing;
+        hold_->next = next;
+        hold_->given = shown_;
+        if (hold_->depth == 0) deadline_.start();
         GiveKeyboard(next, closing);
     }
 
@@ -251,7 +292,7 @@ private:
         QWidget* last = nullptr;
         for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
             QWidget* w = *it;
-            if (!w || w == closing || !w->isVisible()) continue;
+            if (!w || w == closing || !w->isVisible() || !TakesKeys(w)) continue;
             if (w->isModal()) return w;
             if (!last) last = w;
         }
@@ -294,9 +335,11 @@ private:
     void TryRelease() {
         if (!hold_) return;
         QWidget* front = FrontWindow();
-        if (!front || !front->isVisible() || front == hold_->below || front == hold_->closing) return;
-        // Keys a closing window left wait for the window given them while it is up, not one made active meanwhile.
-        if (hold_->next && hold_->next->isVisible() && front != hold_->next) return;
+        if (!front || !front->isVisible() || front == hold_->below || front == hold_->closing || !TakesKeys(front))
+            return;
+        // Keys given to a window wait for it while it is up, not for one made active meanwhile; a window shown since
+        // came up for them.
+        if (hold_->next && hold_->next->isVisible() && front != hold_->next && ShownAt(front) <= hold_->given) return;
         if (std::find(pending_.begin(), pending_.end(), front) != pending_.end()) return;
         if (OnX11() && (!front->windowHandle() || QGuiApplication::focusWindow() != front->windowHandle())) return;
         Release(front);
@@ -309,18 +352,21 @@ private:
         Deliver(std::move(keys), to);
     }
 
-    // Sends keys on, in the order typed: on X11 through the window system, so that they reach Qt's focus window
-    // as typed keys do and a key typed meanwhile comes after them. A key sent on that asks for a window (on X11
-    // that cannot happen here) leaves the rest held for that window.
+    // Sends keys on, in the order typed: on X11 through the window system, so that they reach Qt's focus window as
+    // typed keys do, one at a time, and a key typed meanwhile comes after them. Without it a key sent on that asks for
+    // a window leaves the rest held for that window.
     void Deliver(std::vector<HeldKey> keys, QWidget* to) {
-        if (OnX11())
+        if (line_) {
             std::stable_sort(keys.begin(), keys.end(), [](const HeldKey& a, const HeldKey& b) {
-                const auto at = [](const HeldKey& k) {
-                    return k.qt ? xcb_timestamp_t(k.qt->timestamp()) : k.native.time;
-                };
-                const int32_t apart = int32_t(at(a) - at(b));
+                const int32_t apart = int32_t(a.native.time - b.native.time);
                 return apart < 0 || (apart == 0 && a.fromQt && !b.fromQt);
             });
+            std::vector<LineKey> line;
+            for (const HeldKey& key : keys)
+                line.push_back({key.native, to});
+            line_->Send(std::move(line));
+            return;
+        }
         for (HeldKey& key : keys) {
             key.to = to;
             sending_.push_back(std::move(key));
@@ -328,12 +374,8 @@ private:
         while (!sending_.empty()) {
             HeldKey key = std::move(sending_.front());
             sending_.pop_front();
-            if (key.qt)
-                SendQt(key);
-            else
-                Resend(key);
+            SendQt(key);
         }
-        Flush();
     }
 
     static void SendQt(const HeldKey& key) {
@@ -344,31 +386,6 @@ private:
         if (receiver) QApplication::sendEvent(receiver, key.qt.get());
     }
 
-    void Resend(const HeldKey& held) {
-        xcb_connection_t* connection = X11Connection();
-        if (!connection) return;
-        if (postbox_ == XCB_NONE) {
-            // The keys are sent to a window of our own that lives as long as the program, so that each comes back
-            // even when the window it is for has gone meanwhile.
-            const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-            root_ = screen->root;
-            postbox_ = xcb_generate_id(connection);
-            xcb_create_window(connection, XCB_COPY_FROM_PARENT, postbox_, root_, 0, 0, 1, 1, 0,
-                              XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
-        }
-        xcb_key_press_event_t key = held.native;
-        key.response_type &= 0x7f;
-        if (key.root == XCB_NONE) key.root = root_;
-        if (held.to && held.to->windowHandle())
-            key.event = xcb_window_t(held.to->windowHandle()->winId());
-        else if (QWindow* focus = QGuiApplication::focusWindow())
-            key.event = xcb_window_t(focus->winId());
-        // The mark that tells a key sent on from a typed one (Qt does not read a key's child window).
-        key.child = postbox_;
-        xcb_send_event(connection, 0, postbox_, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&key));
-        ++outstanding_;
-    }
-
     static void Flush() {
         if (xcb_connection_t* connection = OnX11() ? X11Connection() : nullptr) xcb_flush(connection);
     }
@@ -376,16 +393,17 @@ private:
     static QPointer<TypedKeys>& Slot();
     int asks_ = 0;
     std::optional<Hold> hold_;
+    // The count of windows shown.
+    quint64 shown_ = 0;
     // Forms' modal windows whose first Activate has not run yet.
     std::vector<QPointer<QWidget>> pending_;
     // The program's windows, the one shown or made active last at the end.
     std::vector<QPointer<QWidget>> order_;
     QTimer deadline_;
+    // The window system's keys on their way to Qt (X11 only).
+    KeyLine* line_ = nullptr;
     std::deque<HeldKey> sending_;
-    int outstanding_ = 0;
     bool pressTaken_ = false;
-    xcb_window_t postbox_ = XCB_NONE;
-    xcb_window_t root_ = XCB_NONE;
 };
 
 QPointer<TypedKeys>& TypedKeys::Slot() {

@@ -34,6 +34,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <cmath>
+#include <optional>
 
 namespace strovel::controls {
 
@@ -777,6 +778,10 @@ QString ShownLines(QString text) {
 
 void ActByKey(Control& control, QWidget* widget, const std::function<void()>& act, bool whateverTheFocus) {
     if (!control.CanFocus()) return;
+    // A button's key may close its window or open another: keys typed while it acts belong to the window in front
+    // when it has acted.
+    std::optional<WindowAsked> asked;
+    if (control.kind() == Kind::CommandButton) asked.emplace();
     const std::weak_ptr<int> life = control.LifeToken();
     // The focus moves on screen first, so that the widget left ends its work (a grid's cell editor writes its
     // cell) before the models follow with Validate, LostFocus and GotFocus.
