@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace strovel;
@@ -277,6 +278,28 @@ TEST(KeysAndFocus, TheFocusComingBackToABoxSelectsItsTextAndIsNoNewEntry) {
         w.tab();
         EXPECT_EQ(changes, QStringList{"7"});
     }
+}
+
+// A menu opened from the keyboard and closed again takes nothing from the box: its text stays selected.
+TEST(KeysAndFocus, AMenuOpenedAndClosedLeavesTheBoxsSelection) {
+    class frmMenus : public frmNumbers {
+    public:
+        Menu mnuTools{*this, "mnuTools", "&Tools"};
+        Menu mnuToolsCheck{*this, "mnuToolsCheck", "C&heck", &mnuTools};
+    };
+    OnScreen screen;
+    frmMenus f;
+    WindowDriver w(f);
+    w.click("txtB", QPoint(30, 8));
+    ASSERT_EQ(w.selectedText("txtB"), "0.0000");
+    w.alt('t');
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    w.esc();
+    EXPECT_EQ(w.focused(), "txtB");
+    EXPECT_EQ(w.selectedText("txtB"), "0.0000");
+    w.type("5");
+    EXPECT_EQ(f.txtB.Text(), "5");
 }
 
 // A message box closing over a window is no new activation of the window; coming back from another of the

@@ -18,11 +18,13 @@ struct Span {
     int length = 0;
 };
 
-Span SelectionOf(const QLineEdit* edit) {
-    if (!edit->hasSelectedText()) return {edit->cursorPosition(), 0};
-    return {edit->selectionStart(), int(edit->selectedText().size())};
+// The selection the box keeps while the focus is away: the one-line box's model follows every move of its caret
+// and selection (Qt clears the widget's when the focus leaves it for another control or the menu bar); the
+// multi-line box keeps its own.
+Span KeptSelection(const TextBox& box, const QLineEdit*) {
+    return {box.SelStart(), box.SelLength()};
 }
-Span SelectionOf(const QPlainTextEdit* edit) {
+Span KeptSelection(const TextBox&, const QPlainTextEdit* edit) {
     const QTextCursor cursor = edit->textCursor();
     return {cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart()};
 }
@@ -85,7 +87,8 @@ bool Typed(TextBox& box, QPlainTextEdit* edit, const QKeyEvent& key) {
 // selection rather than putting the caret at the click. A box whose entry selects nothing keeps the caret its entry
 // or the operator left, and a click puts the caret where it clicks; Qt's own selection on Tab and access keys gives
 // way to the box's. The focus coming back runs no GotFocus: the form's focus never left the box, and no LostFocus
-// ran either, so what GotFocus records for LostFocus to compare stays as it was.
+// ran either, so what GotFocus records for LostFocus to compare stays as it was. A menu that opens and closes over
+// the box gives it back the selection it had.
 template <class Edit> class TextBoxWidget : public Edit {
 public:
     TextBoxWidget(TextBox& box, QWidget* parent) : Edit(parent), box_(&box), life_(box.LifeToken()) {}
@@ -143,10 +146,10 @@ private:
         // A menu or popup that closes gives the focus back as it found it.
         const bool fromMenu = reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason;
         // What the entry or the operator left (the caret a click that activated the window put, too).
-        Span shown = SelectionOf(this);
-        if (Selects()) shown = {0, LengthOf(this)};
+        Span shown = KeptSelection(*box_, this);
+        if (!fromMenu && Selects()) shown = {0, LengthOf(this)};
         Edit::event(event);
-        if (!fromMenu) Show(*box_, this, shown);
+        Show(*box_, this, shown);
         // A focus that the click itself gave, or the window made active again (the click's press may come after
         // it), or the program gave back: the first click into the box keeps what its entry selected.
         focusingClick_ = reason == Qt::MouseFocusReason || reason == Qt::OtherFocusReason ||
