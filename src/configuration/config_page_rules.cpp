@@ -71,8 +71,10 @@ void frmConfigDetail::InstallNumericFieldRules() {
     };
     const Limits play{giKKJamPlayMin, giKKJamPlayMax, giKKJamPlayDefault};
     const Limits shuttle{giKKJamShuttleMin, giKKJamShuttleMax, giKKJamShuttleDefault};
-    // Select all on entry, clamp to the start-up limits on leaving, then the box's own extra step.
+    // At most 4 characters; select all on entry, clamp to the start-up limits on leaving, then the box's own extra
+    // step.
     auto wire = [](controls::TextBox& box, Limits l, std::function<void()> after = {}) {
+        box.SetMaxLength(4);
         box.GotFocus = [&box] { SelectAllText(box); };
         box.LostFocus = [&box, l, after] {
             box.SetText(ClampToRange(box.Text(), l.min, l.max, l.def));

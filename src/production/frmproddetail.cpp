@@ -71,7 +71,10 @@ frmProdDetail::frmProdDetail(frmProduction& list)
     for (controls::MaskEdBox* box : {&medCaptureIn, &medCaptureOut}) {
         box->SetPromptChar(' ');
         box->SetMask(QStringLiteral("####+##"));
-        box->GotFocus = [box] { box->UserSelect(0, int(box->Text().size())); };
+        box->GotFocus = [box] {
+            box->SetSelStart(0);
+            box->SetSelLength(int(box->Text().size()));
+        };
         box->LostFocus = [this, box] { SkipOnError([&] { NormaliseCapture(*box); }); };
     }
     btnGrabIn.SetCaption(QStringLiteral("Grab &In"));

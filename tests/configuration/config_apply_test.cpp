@@ -1,11 +1,15 @@
 #include "download_fixture.h"
 
+#include "shell/config_constants.h"
+#include "support/window_driver.h"
+
 namespace strovel::test {
 
 class ApplyTest : public DownloadTest {
 protected:
-    // The library editor on the factory configuration, with the checks that depend on it passed.
-    frmConfigDetail& Editor() {
+    // The library editor on the factory configuration, with the checks that depend on it passed; `units` attaches
+    // the units it opens with.
+    frmConfigDetail& Editor(const std::function<void()>& units = {}) {
         for (int slot : {0, 1})
             frmMDI().btnDevices(slot).SetTag("0");
         if (!copied) {
@@ -15,6 +19,7 @@ protected:
             ReleaseConfigDetail();
             copied = true;
         }
+        if (units) units();
         frmConfigDetail& f = OpenLibraryEditor(kMine, false);
         f.lblHeadOffset.SetCaption("120");
         f.cmb24HzRef(0).SetEnabled(false);
@@ -233,6 +238,65 @@ TEST_F(ApplyTest, ShippedConfigurationsPassTheChecks) {
         EXPECT_EQ(Stored(gdbProject, "Configuration", name, 1, "Output Video Std"), outputStd);
         ReleaseConfigDetail();
         gdbProject.Close();
+    }
+}
+
+// The number boxes of the Film and Capture pages select their whole text on every way in, as on Tab: a click into
+// the middle of one and a value typed replace what it held, and what Apply stores and sends is the value typed.
+TEST_F(ApplyTest, NumberBoxesClickedAndTypedIntoHoldWhatWasTyped) {
+    std::vector<std::unique_ptr<ScopedValue<int16_t>>> limits;
+    for (int16_t* limit : {&giKKJamPlayMin, &giKKJamPlayMax, &giKKJamPlayDefault, &giKKJamShuttleMin,
+                           &giKKJamShuttleMax, &giKKJamShuttleDefault, &giKKNoReadMin, &giKKNoReadMax,
+                           &giKKNoReadDefault, &giMinEventSizeMin, &giMinEventSizeMax, &giMinEventSizeDefault})
+        limits.push_back(std::make_unique<ScopedValue<int16_t>>(*limit, *limit));
+    InitConfigConstants();
+    const auto ids = SerialUnitsOnCom1({{"ZI6140", 11}});
+    frmConfigDetail& f = Editor([&] {
+        Unit(0, ids[0], "ZI6140 on COM 1");
+        Unit(1, 0, "No device connected");
+    });
+    frmConfigDetail::ApplyConfiguration = ApplyConfiguration;
+    OnScreen screen;
+    WindowDriver w(f);
+    const auto page = [&f](const QString& caption) {
+        for (int p = 0; p < f.SSTab1(0).Tabs(); ++p)
+            if (f.SSTab1(0).TabCaption(p) == caption) f.SSTab1(0).SetTab(p);
+    };
+    struct Case {
+        controls::TextBox* box;
+        const char* page;
+        const char* typed;
+        const char* field;
+        int message; // the "Preset" command that sends it, 0 for none
+    };
+    const Case cases[] = {{&f.txtPlayWindow, "Film", "5", "KK Play Window", 0x44},
+                          {&f.txtShuttleWindow, "Film", "12", "KK Shuttle Window", 0x4E},
+                          {&f.txtDropoutDelay, "Film", "4", "KK Dropout Delay", 0x54},
+                          {&f.txtMinEventSize(0), "Capture", "15", "Minimum Event Size", 0}};
+    for (const Case& c : cases) {
+        const QString name = c.box->objectName();
+        SCOPED_TRACE(name.toStdString());
+        page(c.page);
+        ASSERT_TRUE(w.visible(name));
+        ASSERT_NE(c.box->Text(), c.typed);
+        w.click("txtConfigName").click(name);
+        ASSERT_EQ(w.focused(), name);
+        w.type(c.typed);
+        EXPECT_EQ(c.box->Text(), c.typed);
+        w.click("txtConfigName");
+        EXPECT_EQ(c.box->Text(), c.typed) << "on leaving";
+    }
+    unit.clearCommands();
+    w.click("btnApply");
+    EXPECT_EQ(f.Tag(), "1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        EXPECT_EQ(Stored(gdbUser, "Configurations", kMine, 0, c.field).toString(), c.typed);
+        if (!c.message) continue;
+        QByteArray sent;
+        for (const UnitEmulator::Command& command : unit.commands())
+            if (command.addr == 1 && command.id == 5 && command.cmd == c.message) sent = command.data;
+        EXPECT_EQ(sent, QByteArray(1, char(QString(c.typed).toInt())));
     }
 }
 

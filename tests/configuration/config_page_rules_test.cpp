@@ -111,11 +111,13 @@ TEST_F(PageRulesTest, NumericBoxesClampSelectAndRound) {
     giInkDelayAdvanceMax = 8;
     f.cmbFilmGauge.SetListIndex(1);
     EXPECT_EQ(leave(f.txtInkDelay(0), "8"), "9");
-    // Entering a box selects its whole text.
+    // Each box takes at most 4 characters, and entering it selects its whole text.
     f.txtMinEventSize(1).SetText("12");
     f.txtMinEventSize(1).GotFocus();
     EXPECT_EQ(f.txtMinEventSize(1).SelStart(), 0);
-    EXPECT_EQ(f.txtMinEventSize(1).SelLength(), f.txtMinEventSize(1).MaxLength());
+    EXPECT_EQ(f.txtMinEventSize(1).SelLength(), 2);
+    for (const Case& c : cases)
+        EXPECT_EQ(c.box->MaxLength(), 4) << c.box->Name().toStdString();
 }
 
 } // namespace strovel::test

@@ -110,6 +110,10 @@ void LayoutWorld::Check(controls::Form& form, const QString& state) {
     } else {
         shown_->Settle();
     }
+    if (visit) {
+        visit(form, shown_->window(), state);
+        return;
+    }
     const QString lead = state.isEmpty() ? QString() : "[" + state + "] ";
     for (const QString& line : LayoutProblems(form, shown_->window(), exceptions))
         problems << lead + line;

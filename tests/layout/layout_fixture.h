@@ -32,6 +32,8 @@ public:
 
     std::vector<LayoutException> exceptions;
     QStringList problems;
+    // When set, runs on each shown window in place of the layout check.
+    std::function<void(controls::Form& form, QWidget* window, const QString& state)> visit;
     using ConfigTest::folders;
 
 private:

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace strovel;
@@ -213,6 +214,92 @@ TEST(KeysAndFocus, AClickBackIntoTheBoxThatHeldTheWindowsFocusSelectsItsText) {
         w.click("txtB", QPoint(2, 8)).type("8");
         EXPECT_EQ(f.txtB.Text(), "87");
     }
+}
+
+// A box whose entry selects nothing (its GotFocus puts the caret at the start, as a box without a maximum length
+// does) shows no selection on any way in: Tab and its label's access key leave the caret where its entry put it,
+// Qt's own selection giving way, and a click puts the caret where it clicks.
+TEST(KeysAndFocus, ABoxWhoseEntrySelectsNothingKeepsItsCaretOnEveryWayIn) {
+    const struct {
+        const char* how;
+        std::function<void(WindowDriver&)> enter;
+        const char* typed;
+    } cases[] = {
+        {"Tab", [](WindowDriver& w) { w.tab(); }, "-0.0000"},
+        {"label's access key", [](WindowDriver& w) { w.alt('b'); }, "-0.0000"},
+        {"click", [](WindowDriver& w) { w.click("txtB", QPoint(w.widget("txtB")->width() - 4, 8)); }, "0.0000-"},
+    };
+    OnScreen screen;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        frmNumbers f;
+        f.txtB.GotFocus = [&f] { f.txtB.SetSelStart(0); };
+        WindowDriver w(f);
+        ASSERT_EQ(w.focused(), "txtA");
+        c.enter(w);
+        EXPECT_EQ(w.focused(), "txtB");
+        EXPECT_EQ(w.selectedText("txtB"), "");
+        w.type("-");
+        EXPECT_EQ(f.txtB.Text(), c.typed);
+        f.UnloadForm();
+    }
+}
+
+// The focus coming back to the box that kept its window's focus (a click into it, or its window made active
+// again) selects its text where its entry does, and is no new entry: GotFocus does not run again, so what it
+// recorded for LostFocus stands, and LostFocus sees the change typed before the window was left.
+TEST(KeysAndFocus, TheFocusComingBackToABoxSelectsItsTextAndIsNoNewEntry) {
+    OnScreen screen;
+    for (const bool byClick : {true, false}) {
+        SCOPED_TRACE(byClick ? "a click back into the box" : "its window made active again");
+        frmNumbers f;
+        frmNumbers other("frmOther");
+        int entries = 0;
+        QString atEntry;
+        QStringList changes;
+        f.txtB.GotFocus = [&] {
+            ++entries;
+            atEntry = f.txtB.Text();
+            f.txtB.SetSelStart(0);
+            f.txtB.SetSelLength(int(f.txtB.Text().size()));
+        };
+        f.txtB.LostFocus = [&] {
+            if (f.txtB.Text() != atEntry) changes << f.txtB.Text();
+        };
+        WindowDriver w(f);
+        w.click("txtB").type("7");
+        WindowDriver o(other);
+        // Without a window manager the click's window is made active after its press, as the screen does it.
+        if (byClick) w.click("txtB", QPoint(30, 8));
+        WindowDriver back(w.window());
+        EXPECT_EQ(w.focused(), "txtB");
+        EXPECT_EQ(w.selectedText("txtB"), "7");
+        EXPECT_EQ(entries, 1);
+        w.tab();
+        EXPECT_EQ(changes, QStringList{"7"});
+    }
+}
+
+// A menu opened from the keyboard and closed again takes nothing from the box: its text stays selected.
+TEST(KeysAndFocus, AMenuOpenedAndClosedLeavesTheBoxsSelection) {
+    class frmMenus : public frmNumbers {
+    public:
+        Menu mnuTools{*this, "mnuTools", "&Tools"};
+        Menu mnuToolsCheck{*this, "mnuToolsCheck", "C&heck", &mnuTools};
+    };
+    OnScreen screen;
+    frmMenus f;
+    WindowDriver w(f);
+    w.click("txtB", QPoint(30, 8));
+    ASSERT_EQ(w.selectedText("txtB"), "0.0000");
+    w.alt('t');
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    w.esc();
+    EXPECT_EQ(w.focused(), "txtB");
+    EXPECT_EQ(w.selectedText("txtB"), "0.0000");
+    w.type("5");
+    EXPECT_EQ(f.txtB.Text(), "5");
 }
 
 // A message box closing over a window is no new activation of the window; coming back from another of the

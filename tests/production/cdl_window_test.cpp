@@ -17,10 +17,13 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QTest>
 
 namespace strovel::test {
 namespace {
@@ -246,6 +249,43 @@ TEST_F(CDLWindowTest, OpenedByItsKeyItTakesWhatIsTypedAtOnceInItsFirstBox) {
     EXPECT_EQ(frmCDL().txtField(1).Text(), "1.25");
     EXPECT_TRUE(Groups().contains(1));
     EXPECT_TRUE(frmCDL().UserClose());
+}
+
+// The window brought back by its menu key from another child window, a box focused: the box's whole text is
+// selected, as on every way into it, so the key typed replaces it; the unit gets the value and the project stores it.
+TEST_F(CDLWindowTest, AKeyTypedIntoTheWindowBroughtBackReplacesTheFocusedBox) {
+    OnScreen screen;
+    // The main window drawn as it stands (its load, done at the start, is not run again).
+    ScopedValue load(frmMDI().Load, decltype(frmMDI().Load)());
+    // Its menu key, Ctrl+A, as the main window's handlers wire it.
+    ScopedValue menu(frmMDI().mnuProjectCDL.Click,
+                     std::function<void()>([] { RunProjectCommand(ProjectCommand::ColourDecisions); }));
+    frmMDI().mnuProjectCDL.SetEnabled(true);
+    WindowDriver main(frmMDI());
+    CurrentCDL& cdl = Open();
+    WindowDriver w(cdl);
+    w.click("txtField_2").type("3");
+    ASSERT_EQ(cdl.txtField(2).Text(), "3");
+    // The event log made active by a click on its title.
+    WindowDriver log(OpenEventLogWindow());
+    auto* frame = qobject_cast<QMdiSubWindow*>(log.window()->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    const int title = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame);
+    QTest::mouseClick(frame, Qt::LeftButton, Qt::NoModifier, QPoint(frame->width() / 2, title / 2));
+    ASSERT_EQ(frame->mdiArea()->activeSubWindow(), frame);
+    Groups();
+    main.ctrl('a').type("4");
+    EXPECT_EQ(w.focused(), "txtField_2");
+    EXPECT_EQ(cdl.txtField(2).Text(), "4");
+    const auto four = SingleToHalfBytes(4.0f);
+    QByteArray group;
+    for (const UnitEmulator::Command& c : unit.commands())
+        if (c.addr == 1 && c.id == 5 && c.cmd == 0xAE) group = c.data;
+    ASSERT_GE(group.size(), 6);
+    EXPECT_EQ(std::pair(uint8_t(group[4]), uint8_t(group[5])), std::pair(four[0], four[1]));
+    EXPECT_TRUE(cdl.UserClose());
+    EXPECT_EQ(Stored().split(' ')[1], "4");
+    UnloadEventLogWindow();
 }
 
 // The boxes of both colour-decision windows show the widest texts of their columns whole.

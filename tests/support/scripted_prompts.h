@@ -83,6 +83,42 @@ private:
     PromptService* previous_;
 };
 
+// Installed over the prompt service in use for its life (or until it steps aside), passing every prompt on to that
+// service; a subclass answers the prompts it takes itself.
+class PromptsPassedOn : public PromptService {
+public:
+    PromptsPassedOn() : next_(InstallPrompts(this)) {}
+    ~PromptsPassedOn() override { StepAside(); }
+    PromptsPassedOn(const PromptsPassedOn&) = delete;
+    PromptsPassedOn& operator=(const PromptsPassedOn&) = delete;
+
+    int messageBox(const QString& text, int flags, const QString& title) override {
+        return next_->messageBox(text, flags, title);
+    }
+    QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override {
+        return next_->inputBox(prompt, title, defaultText);
+    }
+    QString fileDialog(const FileDialogRequest& request) override { return next_->fileDialog(request); }
+    QString folderDialog(const QString& title, const QString& initialDir) override {
+        return next_->folderDialog(title, initialDir);
+    }
+    int showModal(ModalWindow& window) override { return next_->showModal(window); }
+    uint32_t colorDialog(uint32_t startColor, const QString& title) override {
+        return next_->colorDialog(startColor, title);
+    }
+
+protected:
+    // Puts the service it was installed over back in use.
+    void StepAside() {
+        if (!aside_) InstallPrompts(next_);
+        aside_ = true;
+    }
+
+private:
+    PromptService* next_;
+    bool aside_ = false;
+};
+
 QString PromptKindName(PromptKind kind);
 
 // Presses a button of the program's message dialog as answerMsgDialog does (for a script that looks at

@@ -2,6 +2,7 @@
 
 #include "platform/controls/form.h"
 #include "support/pump_until.h"
+#include "support/scripted_prompts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -260,34 +261,12 @@ namespace {
 
 // A window of the program's own that shows itself as a form (the message dialog) asks the prompt service to
 // show that form: this passes its first modal show to the screen and everything else to the test's script.
-class OwnShowOnScreen : public PromptService {
+class OwnShowOnScreen : public PromptsPassedOn {
 public:
-    OwnShowOnScreen() : script_(InstallPrompts(this)) {}
-    ~OwnShowOnScreen() override {
-        if (!done_) InstallPrompts(script_);
-    }
     int showModal(ModalWindow& window) override {
-        done_ = true;
-        InstallPrompts(script_);
+        StepAside();
         return window.execOnScreen();
     }
-    int messageBox(const QString& text, int flags, const QString& title) override {
-        return script_->messageBox(text, flags, title);
-    }
-    QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override {
-        return script_->inputBox(prompt, title, defaultText);
-    }
-    QString fileDialog(const FileDialogRequest& request) override { return script_->fileDialog(request); }
-    QString folderDialog(const QString& title, const QString& initialDir) override {
-        return script_->folderDialog(title, initialDir);
-    }
-    uint32_t colorDialog(uint32_t startColor, const QString& title) override {
-        return script_->colorDialog(startColor, title);
-    }
-
-private:
-    PromptService* script_;
-    bool done_ = false;
 };
 
 } // namespace

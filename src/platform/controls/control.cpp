@@ -150,10 +150,7 @@ void Control::SetFocus() {
     form_->MoveFocus(*this);
 }
 
-void Control::Entered() {
-    ++entries_;
-    Fire(GotFocus);
-}
+void Control::Entered() { Fire(GotFocus); }
 
 bool Control::UserKeyPress(int16_t& keyAscii) {
     if (!CanFocus() || !form_->PreviewKey(keyAscii))

@@ -133,12 +133,9 @@ public:
     // Moves the focus here (Validate, LostFocus of the old control, GotFocus of this one);
     // raises error 5 when the control cannot take the focus.
     void SetFocus();
-    // The focus came to the control: GotFocus runs. Each move of the form's focus enters its target; a view
-    // enters the control that held its window's focus when the window was left, when the operator's click gives
-    // it the focus back (the form's focus never moved, yet the operator entered the control again).
-    void Entered();
-    // How many times the control was entered.
-    int Entries() const { return entries_; }
+    // The focus came to the control: GotFocus runs. Each move of the form's focus enters its target; the focus
+    // coming back to the control that kept the form's focus (its window made active again) is no entry.
+    virtual void Entered();
     bool CausesValidation() const { return causesValidation_; }
     void SetCausesValidation(bool value) { causesValidation_ = value; }
 
@@ -193,7 +190,6 @@ private:
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     int tabPage_ = 0;
     int align_ = 0;
-    int entries_ = 0;
     std::map<int, std::function<void()>> observers_;
     int nextObserver_ = 1;
     std::shared_ptr<int> life_ = std::make_shared<int>(0);

@@ -28,6 +28,7 @@ void TextBox::SetSelStart(int value) {
         RaiseControlError(errInvalidValue, objectName());
     selStart_ = std::min(value, int(text_.size()));
     selLength_ = 0;
+    ++selectionsByCode_;
     Changed();
 }
 
@@ -35,12 +36,19 @@ void TextBox::SetSelLength(int value) {
     if (value < 0)
         RaiseControlError(errInvalidValue, objectName());
     selLength_ = std::min(value, int(text_.size()) - selStart_);
+    ++selectionsByCode_;
     Changed();
 }
 
 void TextBox::SetSelText(const QString& value) {
     const QString text = text_.left(selStart_) + value + text_.mid(selStart_ + selLength_);
     StoreText(text, selStart_ + int(value.size()), 0);
+}
+
+void TextBox::Entered() {
+    const int selections = selectionsByCode_;
+    Control::Entered();
+    selectsOnEntry_ = selectionsByCode_ != selections && selStart_ == 0 && selLength_ == int(text_.size());
 }
 
 void TextBox::StoreText(const QString& value, int selStart, int selLength) {

@@ -35,6 +35,11 @@ public:
     void SetSelLength(int value);
     QString SelText() const { return text_.mid(selStart_, selLength_); }
     void SetSelText(const QString& value);
+    // Whether entering the box selects its whole text: its GotFocus did so the last time the box was entered.
+    // The views show that selection on every way in, so a key typed replaces the text; a box whose entry selects
+    // nothing keeps its caret, and a click puts the caret where it clicks.
+    bool SelectsOnEntry() const { return selectsOnEntry_; }
+    void Entered() override;
 
     std::function<void()> Change;
     std::function<void()> Click;
@@ -69,6 +74,9 @@ private:
     QString passwordChar_;
     int selStart_ = 0;
     int selLength_ = 0;
+    // Selections made by code (SelStart, SelLength), which tell what an entry's GotFocus did.
+    int selectionsByCode_ = 0;
+    bool selectsOnEntry_ = false;
 };
 
 // A text box under a mask: "#" a digit, "9" an optional digit, "A" a letter or digit, "a" an optional one,

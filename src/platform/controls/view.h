@@ -28,6 +28,12 @@ namespace strovel::controls {
 // (Timer, the data control; menus and toolbars are built by FormView).
 QWidget* CreateControlWidget(Control& control, QWidget* parent);
 
+class TextBox;
+// The text box's view: a one-line box, or a multi-line one.
+QWidget* TextWidget(TextBox& box, QWidget* parent);
+// A control's alignment (0 left, 1 right, 2 centre) as Qt's horizontal alignment.
+Qt::Alignment ToAlignment(int alignment);
+
 class Grid;
 // The data-bound grid's view: a QTableView over the grid's rows.
 QWidget* CreateGridWidget(Grid& grid, QWidget* parent);

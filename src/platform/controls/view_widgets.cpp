@@ -20,7 +20,6 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -93,6 +92,10 @@ bool IsAltCharacter(const QKeyEvent& key) {
     // Ctrl+Alt stands for AltGr on some keyboards, which types its character.
     const Qt::KeyboardModifiers mods = key.modifiers();
     return (mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) && !key.text().isEmpty() && key.text()[0].isPrint();
+}
+
+Qt::Alignment ToAlignment(int alignment) {
+    return alignment == 1 ? Qt::AlignRight : alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
 }
 
 namespace {
@@ -180,182 +183,6 @@ private:
     bool refreshing_ = false;
     bool refusedPress_ = false;
 };
-
-// Sends typed characters to a text model, so KeyPress, Locked, MaxLength and the mask decide what is typed.
-class TypingFilter : public QObject {
-public:
-    TypingFilter(TextBox& box, QLineEdit* edit) : QObject(edit), box_(&box), life_(box.LifeToken()), edit_(edit) {
-        edit->installEventFilter(this);
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (life_.expired()) return QObject::eventFilter(watched, event);
-        if (KeepsFocusSelection(event)) return true;
-        if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
-        auto* key = static_cast<QKeyEvent*>(event);
-        int16_t ascii = 0;
-        if (key->key() == Qt::Key_Backspace)
-            ascii = 8;
-        else if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            ascii = 13;
-        else if (key->text().size() == 1 && key->text()[0].isPrint())
-            ascii = int16_t(key->text()[0].unicode());
-        if (ascii == 0) return QObject::eventFilter(watched, event);
-        const int start = edit_->hasSelectedText() ? edit_->selectionStart() : edit_->cursorPosition();
-        box_->UserSelect(start, int(edit_->selectedText().size()));
-        box_->UserType(ascii);
-        // Enter goes on to the dialog (its default button); everything else was typed through the model.
-        return ascii != 13;
-    }
-
-private:
-    // A click that gives the box the focus leaves the selection its GotFocus made (the whole text, where the
-    // window selects it on entry) instead of putting the caret at the click: the press, the drag and the release
-    // of that click are taken here. The click gives the focus also to the box that held its window's focus when
-    // the window was left (for another child window, or under a message box): the focus comes back to it without
-    // a move of the form's focus, so the click enters it here. Such a focus comes by the click itself, or, where
-    // the click activates its window, just before or after the press.
-    bool KeepsFocusSelection(const QEvent* event) {
-        switch (event->type()) {
-        case QEvent::FocusOut:
-            entriesWhenLeft_ = box_->Entries();
-            owesEntry_ = focusingClick_ = clickedAway_ = false;
-            return false;
-        case QEvent::FocusIn: {
-            const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
-            owesEntry_ = entriesWhenLeft_ == box_->Entries() && box_->form().ActiveControl() == box_;
-            entriesWhenLeft_ = -1;
-            if (reason == Qt::MouseFocusReason || (reason == Qt::ActiveWindowFocusReason && clickedAway_)) EnterAgain();
-            // A window made active again by a click on the box: the press may come after the focus. A focus the
-            // program gave (back) to the box, as after a refusal, came without the operator's click or key: the first
-            // click into the box keeps what its entry selected, as when the window is made active.
-            focusingClick_ = reason == Qt::MouseFocusReason || reason == Qt::OtherFocusReason ||
-                             (reason == Qt::ActiveWindowFocusReason && !clickedAway_);
-            clickedAway_ = false;
-            return false;
-        }
-        case QEvent::KeyPress:
-            owesEntry_ = focusingClick_ = clickedAway_ = false;
-            return false;
-        case QEvent::MouseButtonPress:
-            // A press on the box of a window that is not the active one: the focus comes once the window is. When
-            // the form's focus was put into the box while the window was not active (as after a refusal where no
-            // window manager makes the window active again), the click keeps what that entry selected.
-            if (!edit_->hasFocus()) {
-                clickedAway_ = true;
-                keepSelection_ = box_->form().ActiveControl() == box_ && entriesWhenLeft_ != box_->Entries() &&
-                                 box_->SelLength() > 0;
-                return keepSelection_;
-            }
-            if (focusingClick_) EnterAgain();
-            keepSelection_ = focusingClick_ && box_->SelLength() > 0;
-            focusingClick_ = false;
-            return keepSelection_;
-        case QEvent::MouseMove:
-            return keepSelection_;
-        case QEvent::MouseButtonRelease: {
-            const bool kept = keepSelection_;
-            keepSelection_ = false;
-            return kept;
-        }
-        default:
-            return false;
-        }
-    }
-
-    // The focus came back to the box without the form's focus moving: the click enters it again.
-    void EnterAgain() {
-        if (!owesEntry_ || box_->form().ActiveControl() != box_) return;
-        owesEntry_ = false;
-        try {
-            box_->Entered();
-        } catch (const std::exception& error) {
-            ReportUnhandledError(error, edit_);
-        }
-    }
-
-    TextBox* box_;
-    std::weak_ptr<int> life_;
-    QLineEdit* edit_;
-    int entriesWhenLeft_ = -1;
-    bool owesEntry_ = false;
-    bool focusingClick_ = false;
-    bool clickedAway_ = false;
-    bool keepSelection_ = false;
-};
-
-Qt::Alignment ToAlignment(int alignment) {
-    return alignment == 1 ? Qt::AlignRight : alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
-}
-
-// A multi-line box shows lines with LF and keeps them with CR LF, as the original's text did.
-class KeyPressFilter : public QObject {
-public:
-    KeyPressFilter(TextBox& box, QPlainTextEdit* edit)
-        : QObject(edit), box_(&box), life_(box.LifeToken()), edit_(edit) {
-        edit->installEventFilter(this);
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress || life_.expired()) return QObject::eventFilter(watched, event);
-        const QString text = static_cast<QKeyEvent*>(event)->text();
-        if (text.size() != 1 || !text[0].isPrint()) return QObject::eventFilter(watched, event);
-        int16_t ascii = int16_t(text[0].unicode());
-        const int16_t typed = ascii;
-        if (!box_->UserKeyPress(ascii)) return true;
-        if (ascii != typed) {
-            edit_->textCursor().insertText(QString(QChar(char16_t(uint16_t(ascii)))));
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    TextBox* box_;
-    std::weak_ptr<int> life_;
-    QPlainTextEdit* edit_;
-};
-
-QWidget* MultiLineWidget(TextBox& box, QWidget* parent) {
-    auto* edit = new QPlainTextEdit(parent);
-    new KeyPressFilter(box, edit);
-    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [&box, edit, life = box.LifeToken()] {
-        if (!life.expired()) box.UserSetText(edit->toPlainText().replace("\n", "\r\n"));
-    });
-    BindRefresh(box, edit, [&box, edit] {
-        ApplyCommon(box, edit);
-        const QString shown = QString(box.Text()).replace("\r\n", "\n");
-        if (edit->toPlainText() != shown) edit->setPlainText(shown);
-        edit->setReadOnly(box.Locked());
-    });
-    return edit;
-}
-
-QWidget* TextWidget(TextBox& box, QWidget* parent) {
-    if (box.MultiLine()) return MultiLineWidget(box, parent);
-    auto* edit = new QLineEdit(parent);
-    new TypingFilter(box, edit);
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [&box, life = box.LifeToken()](const QString& text) {
-        if (!life.expired()) box.UserSetText(text);
-    });
-    QObject::connect(edit, &QLineEdit::selectionChanged, edit, [&box, edit, life = box.LifeToken()] {
-        if (!life.expired() && edit->hasSelectedText())
-            box.UserSelect(edit->selectionStart(), int(edit->selectedText().size()));
-    });
-    QObject::connect(edit, &QLineEdit::cursorPositionChanged, edit, [&box, edit, life = box.LifeToken()](int, int pos) {
-        if (!life.expired() && !edit->hasSelectedText()) box.UserSelect(pos, 0);
-    });
-    BindRefresh(box, edit, [&box, edit] {
-        ApplyCommon(box, edit);
-        if (edit->text() != box.Text()) edit->setText(box.Text());
-        edit->setReadOnly(box.Locked());
-        edit->setEchoMode(box.PasswordChar().isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
-        edit->setAlignment(ToAlignment(box.Alignment()) | Qt::AlignVCenter);
-        if (box.SelLength() > 0)
-            edit->setSelection(box.SelStart(), box.SelLength());
-        else
-            edit->setCursorPosition(box.SelStart());
-    });
-    return edit;
-}
 
 // The window of a control's widget: the form's own top widget (inside a child window's frame too).
 QWidget* FormWidgetOf(const Control& control, QWidget* w) {

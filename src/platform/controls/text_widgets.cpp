@@ -1,0 +1,220 @@
+// The widgets of text boxes, and what gaining the focus does for them.
+#include "platform/controls/controls.h"
+#include "platform/controls/view.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <utility>
+
+namespace strovel::controls {
+
+namespace {
+
+// A selection in a widget's own characters: its start and length (0: the caret at the start).
+struct Span {
+    int start = 0;
+    int length = 0;
+};
+
+// The selection the box keeps while the focus is away: the one-line box's model follows every move of its caret
+// and selection (Qt clears the widget's when the focus leaves it for another control or the menu bar); the
+// multi-line box keeps its own.
+Span KeptSelection(const TextBox& box, const QLineEdit*) {
+    return {box.SelStart(), box.SelLength()};
+}
+Span KeptSelection(const TextBox&, const QPlainTextEdit* edit) {
+    const QTextCursor cursor = edit->textCursor();
+    return {cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart()};
+}
+int LengthOf(const QLineEdit* edit) {
+    return int(edit->text().size());
+}
+int LengthOf(const QPlainTextEdit* edit) {
+    return edit->document()->characterCount() - 1;
+}
+
+// Shows a selection; the one-line box's model follows (the multi-line box's counts its line ends otherwise).
+void Show(TextBox& box, QLineEdit* edit, Span span) {
+    if (span.length > 0) {
+        edit->setSelection(span.start, span.length);
+    } else {
+        edit->deselect();
+        edit->setCursorPosition(span.start);
+    }
+    box.UserSelect(span.start, span.length);
+}
+void Show(TextBox&, QPlainTextEdit* edit, Span span) {
+    QTextCursor cursor = edit->textCursor();
+    cursor.setPosition(span.start);
+    cursor.setPosition(span.start + span.length, QTextCursor::KeepAnchor);
+    edit->setTextCursor(cursor);
+}
+
+// A one-line box sends typed characters to its model, so KeyPress, Locked, MaxLength and the mask decide what is
+// typed. Enter goes on to the dialog (its default button). True when the key was taken.
+bool Typed(TextBox& box, QLineEdit* edit, const QKeyEvent& key) {
+    int16_t ascii = 0;
+    if (key.key() == Qt::Key_Backspace)
+        ascii = 8;
+    else if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)
+        ascii = 13;
+    else if (key.text().size() == 1 && key.text()[0].isPrint())
+        ascii = int16_t(key.text()[0].unicode());
+    if (ascii == 0) return false;
+    const int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+    box.UserSelect(start, int(edit->selectedText().size()));
+    box.UserType(ascii);
+    return ascii != 13;
+}
+// A multi-line box types for itself; KeyPress sees each character first and may change or cancel it.
+bool Typed(TextBox& box, QPlainTextEdit* edit, const QKeyEvent& key) {
+    const QString text = key.text();
+    if (text.size() != 1 || !text[0].isPrint()) return false;
+    int16_t ascii = int16_t(text[0].unicode());
+    const int16_t typed = ascii;
+    if (!box.UserKeyPress(ascii)) return true;
+    if (ascii == typed) return false;
+    edit->textCursor().insertText(QString(QChar(char16_t(uint16_t(ascii)))));
+    return true;
+}
+
+// A text box's widget, and the one rule for what gaining the focus does for it, on every way in: Tab, a click, an
+// access key, a move of the form's focus in code, and the focus coming back to the box that kept its form's focus
+// (its window made active again, a window or message over it closed). A box whose entry selects its whole text
+// (TextBox::SelectsOnEntry) has it selected, so a key typed replaces it; a click that brings the focus keeps that
+// selection rather than putting the caret at the click. A box whose entry selects nothing keeps the caret its entry
+// or the operator left, and a click puts the caret where it clicks; Qt's own selection on Tab and access keys gives
+// way to the box's. The focus coming back runs no GotFocus: the form's focus never left the box, and no LostFocus
+// ran either, so what GotFocus records for LostFocus to compare stays as it was. A menu that opens and closes over
+// the box gives it back the selection it had.
+template <class Edit> class TextBoxWidget : public Edit {
+public:
+    TextBoxWidget(TextBox& box, QWidget* parent) : Edit(parent), box_(&box), life_(box.LifeToken()) {}
+
+protected:
+    bool event(QEvent* event) override {
+        if (life_.expired()) return Edit::event(event);
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            FocusIn(static_cast<QFocusEvent*>(event));
+            return true;
+        case QEvent::FocusOut:
+            focusingClick_ = clickedAway_ = false;
+            break;
+        case QEvent::KeyPress:
+            focusingClick_ = clickedAway_ = false;
+            if (Typed(*box_, this, *static_cast<QKeyEvent*>(event))) return true;
+            break;
+        default:
+            if (KeepsSelection(event)) return true;
+            break;
+        }
+        return Edit::event(event);
+    }
+
+    // Takes the press, the drag and the release of a click that keeps the selection the box's entry made.
+    bool KeepsSelection(const QEvent* event) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            if (!this->hasFocus()) {
+                // A press on the box of a window that is not the active one: the focus comes once the window is,
+                // back to this box when it kept the form's focus.
+                clickedAway_ = true;
+                keepSelection_ = Selects();
+                return keepSelection_;
+            }
+            keepSelection_ = focusingClick_ && Selects();
+            focusingClick_ = false;
+            return keepSelection_;
+        case QEvent::MouseMove:
+            return keepSelection_;
+        case QEvent::MouseButtonRelease:
+            return std::exchange(keepSelection_, false);
+        default:
+            return false;
+        }
+    }
+
+private:
+    // The box has the form's focus and its entry selects its whole text.
+    bool Selects() const { return box_->form().ActiveControl() == box_ && box_->SelectsOnEntry(); }
+
+    void FocusIn(QFocusEvent* event) {
+        const Qt::FocusReason reason = event->reason();
+        // A menu or popup that closes gives the focus back as it found it.
+        const bool fromMenu = reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason;
+        // What the entry or the operator left (the caret a click that activated the window put, too).
+        Span shown = KeptSelection(*box_, this);
+        if (!fromMenu && Selects()) shown = {0, LengthOf(this)};
+        Edit::event(event);
+        Show(*box_, this, shown);
+        // A focus that the click itself gave, or the window made active again (the click's press may come after
+        // it), or the program gave back: the first click into the box keeps what its entry selected.
+        focusingClick_ = reason == Qt::MouseFocusReason || reason == Qt::OtherFocusReason ||
+                         (reason == Qt::ActiveWindowFocusReason && !clickedAway_);
+        clickedAway_ = false;
+    }
+
+    TextBox* box_;
+    std::weak_ptr<int> life_;
+    bool focusingClick_ = false;
+    bool clickedAway_ = false;
+    bool keepSelection_ = false;
+};
+
+// A multi-line box takes its clicks on its viewport. Tab moves the focus on, as in every box.
+class LinesWidget : public TextBoxWidget<QPlainTextEdit> {
+public:
+    LinesWidget(TextBox& box, QWidget* parent) : TextBoxWidget(box, parent) { setTabChangesFocus(true); }
+
+protected:
+    bool viewportEvent(QEvent* event) override { return KeepsSelection(event) || QPlainTextEdit::viewportEvent(event); }
+};
+
+// A multi-line box shows lines with LF and keeps them with CR LF, as the original's text did.
+QWidget* MultiLineWidget(TextBox& box, QWidget* parent) {
+    auto* edit = new LinesWidget(box, parent);
+    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [&box, edit, life = box.LifeToken()] {
+        if (!life.expired()) box.UserSetText(edit->toPlainText().replace("\n", "\r\n"));
+    });
+    BindRefresh(box, edit, [&box, edit] {
+        ApplyCommon(box, edit);
+        const QString shown = QString(box.Text()).replace("\r\n", "\n");
+        if (edit->toPlainText() != shown) edit->setPlainText(shown);
+        edit->setReadOnly(box.Locked());
+    });
+    return edit;
+}
+
+} // namespace
+
+QWidget* TextWidget(TextBox& box, QWidget* parent) {
+    if (box.MultiLine()) return MultiLineWidget(box, parent);
+    auto* edit = new TextBoxWidget<QLineEdit>(box, parent);
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [&box, life = box.LifeToken()](const QString& text) {
+        if (!life.expired()) box.UserSetText(text);
+    });
+    QObject::connect(edit, &QLineEdit::selectionChanged, edit, [&box, edit, life = box.LifeToken()] {
+        if (!life.expired() && edit->hasSelectedText())
+            box.UserSelect(edit->selectionStart(), int(edit->selectedText().size()));
+    });
+    QObject::connect(edit, &QLineEdit::cursorPositionChanged, edit, [&box, edit, life = box.LifeToken()](int, int pos) {
+        if (!life.expired() && !edit->hasSelectedText()) box.UserSelect(pos, 0);
+    });
+    BindRefresh(box, edit, [&box, edit] {
+        ApplyCommon(box, edit);
+        if (edit->text() != box.Text()) edit->setText(box.Text());
+        edit->setReadOnly(box.Locked());
+        edit->setEchoMode(box.PasswordChar().isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
+        edit->setAlignment(ToAlignment(box.Alignment()) | Qt::AlignVCenter);
+        if (box.SelLength() > 0)
+            edit->setSelection(box.SelStart(), box.SelLength());
+        else
+            edit->setCursorPosition(box.SelStart());
+    });
+    return edit;
+}
+
+} // namespace strovel::controls
