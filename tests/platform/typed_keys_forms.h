@@ -45,8 +45,9 @@ public:
     controls::CommandButton btnOK{*this, "btnOK"};
     controls::CommandButton btnCancel{*this, "btnCancel"};
     std::function<void()> letEventsRun = [] {};
-    // Runs as OK is pressed, before the window closes.
+    // Run as OK is pressed, before and after the window closes.
     std::function<void()> onOK = [] {};
+    std::function<void()> afterOK = [] {};
     QStringList log;
 
     frmCodes() : Form("frmCodes", controls::FormKind::Dialog) {
@@ -65,6 +66,7 @@ public:
             log.push_back("OK " + txtCode.Text());
             onOK();
             Hide();
+            afterOK();
         };
         btnCancel.Click = [this] { Hide(); };
     }

@@ -354,8 +354,8 @@ protected:
     }
 };
 
-// A window shown while a dialog closes is in front and active once the dialog has gone, and takes the keys typed
-// at once; when it closes, the window below has the keys again.
+// A window shown as a dialog closes, while it closes or just after it, is in front and active once the dialog has
+// gone, and takes the keys typed at once; when it closes, the window below has the keys again.
 TEST(TypedKeysOnX11, DISABLED_AWindowShownAsADialogClosesIsInFrontWithTheKeys) {
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X11 display";
     if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "needs xdotool";
@@ -364,7 +364,7 @@ TEST(TypedKeysOnX11, DISABLED_AWindowShownAsADialogClosesIsInFrontWithTheKeys) {
     frmCodes codes;
     QPointer<Preview> preview;
     below.showCodes = [&] { codes.Show(vbModal); };
-    codes.onOK = [&] {
+    const auto show = [&] {
         preview = new Preview;
         preview->show();
     };
@@ -372,37 +372,44 @@ TEST(TypedKeysOnX11, DISABLED_AWindowShownAsADialogClosesIsInFrontWithTheKeys) {
     below.txtComment.SetFocus();
     QWidget* window = w.window();
     ASSERT_TRUE(WaitUntil([&] { return HasTheKeys(window); }, 5000));
-    for (const int delay : {1, 20})
-        for (int attempt = 1; attempt <= 2; ++attempt) {
-            SCOPED_TRACE(QString("keys %1 ms apart, attempt %2").arg(delay).arg(attempt).toStdString());
-            below.txtComment.SetText("");
-            QString typed;
-            Steps steps;
-            steps.add("the window below has the keys", [&] { return HasTheKeys(window); }, [] { Type({"F4"}); });
-            steps.add("the code window has the keys", [] { return HasTheKeys(QApplication::activeModalWidget()); },
-                      [&] { Type({"Return", "4", "2"}, delay); });
-            steps.add("the window shown is in front with the keys",
-                      [&] {
-                          return preview && QApplication::activeWindow() == preview && HasTheKeys(preview) &&
-                                 preview->typed().size() >= 2 &&
-                                 (!WindowManaged() || StackingByName().endsWith("Preview"));
-                      },
-                      [&] {
-                          typed = preview->typed();
-                          Type({"Escape", "7"}, delay);
-                      });
-            steps.add("the window below has the keys again",
-                      [&] { return !preview && HasTheKeys(window) && !below.txtComment.Text().isEmpty(); });
-            const QString failed = steps.run(4000);
-            EXPECT_EQ(failed, "") << "active: "
-                                  << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName()
-                                                                   : QString("none"))
-                                         .toStdString()
-                                  << ", stacking: " << StackingByName().toStdString();
-            EXPECT_EQ(typed.toStdString(), "42");
-            EXPECT_EQ(below.txtComment.Text().toStdString(), "7");
-            if (!failed.isEmpty()) CloseWhatIsLeft(window);
-        }
+    for (const bool afterClosing : {false, true})
+        for (const int delay : {1, 20})
+            for (int attempt = 1; attempt <= 2; ++attempt) {
+                SCOPED_TRACE(QString("shown %1 the dialog closes, keys %2 ms apart, attempt %3")
+                                 .arg(afterClosing ? "after" : "as")
+                                 .arg(delay)
+                                 .arg(attempt)
+                                 .toStdString());
+                codes.onOK = afterClosing ? std::function<void()>([] {}) : std::function<void()>(show);
+                codes.afterOK = afterClosing ? std::function<void()>(show) : std::function<void()>([] {});
+                below.txtComment.SetText("");
+                QString typed;
+                Steps steps;
+                steps.add("the window below has the keys", [&] { return HasTheKeys(window); }, [] { Type({"F4"}); });
+                steps.add("the code window has the keys", [] { return HasTheKeys(QApplication::activeModalWidget()); },
+                          [&] { Type({"Return", "4", "2"}, delay); });
+                steps.add("the window shown is in front with the keys",
+                          [&] {
+                              return preview && QApplication::activeWindow() == preview && HasTheKeys(preview) &&
+                                     preview->typed().size() >= 2 &&
+                                     (!WindowManaged() || StackingByName().endsWith("Preview"));
+                          },
+                          [&] {
+                              typed = preview->typed();
+                              Type({"Escape", "7"}, delay);
+                          });
+                steps.add("the window below has the keys again",
+                          [&] { return !preview && HasTheKeys(window) && !below.txtComment.Text().isEmpty(); });
+                const QString failed = steps.run(4000);
+                EXPECT_EQ(failed, "") << "active: "
+                                      << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName()
+                                                                       : QString("none"))
+                                             .toStdString()
+                                      << ", stacking: " << StackingByName().toStdString();
+                EXPECT_EQ(typed.toStdString(), "42");
+                EXPECT_EQ(below.txtComment.Text().toStdString(), "7");
+                if (!failed.isEmpty()) CloseWhatIsLeft(window);
+            }
     if (codes.Visible()) codes.Hide();
     codes.UnloadForm();
     below.UnloadForm();

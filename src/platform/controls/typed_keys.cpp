@@ -253,7 +253,16 @@ private:
 
     // A window is shown or made active: it is the one in front of the others now, and its closing is watched.
     void Shown(QWidget* widget, bool show) {
-        if (show) widget->setProperty(kShownAt, ++shown_);
+        if (show) {
+            widget->setProperty(kShownAt, ++shown_);
+            // A window of its own that opens comes to the front with the keys, as a window manager puts it (without
+            // one, nobody would); while a modal window is up it waits for that window to close.
+            if (!widget->isModal() && !QApplication::activeModalWidget() &&
+                !widget->testAttribute(Qt::WA_ShowWithoutActivating) && TakesKeys(widget)) {
+                widget->raise();
+                widget->activateWindow();
+            }
+        }
         order_.erase(std::remove_if(order_.begin(), order_.end(),
                                     [widget](const QPointer<QWidget>& w) { return !w || w == widget; }),
                      order_.end());
