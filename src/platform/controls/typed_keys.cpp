@@ -255,9 +255,10 @@ private:
     void Shown(QWidget* widget, bool show) {
         if (show) {
             widget->setProperty(kShownAt, ++shown_);
-            // A window of its own that opens comes to the front with the keys, as a window manager puts it (without
-            // one, nobody would); while a modal window is up it waits for that window to close.
-            if (!widget->isModal() && !QApplication::activeModalWidget() &&
+            // A window of its own that opens while the program has the keys comes to the front with them, as a
+            // window manager puts it (without one, nobody would); while a modal window is up it waits for that
+            // window to close.
+            if ((hold_ || QApplication::activeWindow()) && !widget->isModal() && !QApplication::activeModalWidget() &&
                 !widget->testAttribute(Qt::WA_ShowWithoutActivating) && TakesKeys(widget)) {
                 widget->raise();
                 widget->activateWindow();
