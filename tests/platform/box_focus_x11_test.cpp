@@ -4,10 +4,10 @@
 #include "platform/controls/controls.h"
 #include "platform/pump.h"
 #include "support/window_driver.h"
+#include "support/x11_windows.h"
 
 #include <QGuiApplication>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -51,8 +51,7 @@ bool HasFocus(QWidget* window) {
 }
 
 TEST(BoxFocusOnX11, DISABLED_TheBoxOfAWindowMadeActiveAgainHasItsTextSelected) {
-    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X11 display";
-    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "needs xdotool";
+    if (const std::string why = WhyNoTyping(); !why.empty()) GTEST_SKIP() << why;
     const bool windowManager = !qEnvironmentVariableIsEmpty("STROVEL_TEST_WINDOW_MANAGER");
     OnScreen screen;
     for (const bool byClick : {true, false}) {

@@ -95,4 +95,38 @@ TEST(WindowHandOver, AWindowThatOpensFocusesItsFirstControlInTabOrderThatCanTake
     frmMain.UnloadForm();
 }
 
+// Alt+F4 closes a window as its close box does, also on a desktop where no window manager takes the key (a window
+// without a Cancel is closed so), and its QueryUnload may refuse.
+TEST(WindowHandOver, AltF4ClosesAWindowAsItsCloseBoxDoes) {
+    OnScreen screen;
+    ScriptedPrompts prompts;
+    for (const FormKind kind : {FormKind::Window, FormKind::Dialog}) {
+        SCOPED_TRACE(kind == FormKind::Dialog ? "a modal window" : "a window of its own");
+        frmFields f("frmFields", kind);
+        std::vector<int> modes;
+        bool refuse = true;
+        f.QueryUnload = [&](bool& cancel, int mode) {
+            modes.push_back(mode);
+            cancel = refuse;
+        };
+        const auto closeByKey = [&](WindowDriver& d) {
+            d.click("txtFirst").key(Qt::Key_F4, Qt::AltModifier);
+            EXPECT_TRUE(f.Visible()) << "its QueryUnload refused";
+            refuse = false;
+            d.key(Qt::Key_F4, Qt::AltModifier);
+        };
+        if (kind == FormKind::Dialog) {
+            prompts.answerWindow("frmFields", [&](ModalWindow& window) { return DriveModal(window, closeByKey); });
+            f.Show(vbModal);
+        } else {
+            f.Show();
+            WindowDriver d(f);
+            closeByKey(d);
+        }
+        EXPECT_FALSE(f.Visible());
+        EXPECT_EQ(modes, (std::vector<int>{vbFormControlMenu, vbFormControlMenu}));
+        f.UnloadForm();
+    }
+}
+
 } // namespace

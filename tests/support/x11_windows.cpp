@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QStandardPaths>
 #include <QWidget>
 #include <xcb/xcb.h>
 
@@ -25,6 +26,12 @@ xcb_connection_t* X11() {
 
 bool OnX11() {
     return X11() != nullptr;
+}
+
+std::string WhyNoTyping() {
+    if (QGuiApplication::platformName() != "xcb") return "needs an X11 display";
+    if (QStandardPaths::findExecutable("xdotool").isEmpty()) return "needs xdotool";
+    return {};
 }
 
 XWindow RootWindow() {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class QWidget;
@@ -17,6 +18,8 @@ using XWindow = uint32_t;
 
 // Whether the program's display is an X server.
 bool OnX11();
+// Why keys and clicks cannot be sent to the drawn windows here (no X display, or no xdotool); empty when they can.
+std::string WhyNoTyping();
 XWindow RootWindow();
 // An atom by name (0 off X11).
 uint32_t Atom(const char* name);

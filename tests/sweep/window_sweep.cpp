@@ -145,9 +145,9 @@ QString WindowSweep::ClosingOf(const QWidget* window) {
     if (qobject_cast<const QMdiSubWindow*>(window)) return QStringLiteral("its close box");
     const controls::Form* form = FormOf(window);
     if (!form || form->CancelButton()) return QStringLiteral("Escape");
-    // A window with no Cancel closes by the window manager's close box (Alt+F4); without a window manager it has
-    // none, and the sweep closes it as that box does.
-    return WindowManaged() ? QStringLiteral("alt+F4") : QStringLiteral("the close box's action");
+    // A window with no Cancel closes by Alt+F4, as its close box does (the window manager's key, the program's
+    // without one).
+    return QStringLiteral("alt+F4");
 }
 
 void WindowSweep::CloseWindow(QWidget* window, bool accept) {
@@ -456,11 +456,6 @@ void WindowSweep::EnqueueCycle(const Opening& opening, int openDelay, int closeD
                 Type(QStringList{"mousemove", QString::number(box.x() - 40), QString::number(box.y() + 40), "sleep",
                                  "0.05"} +
                      MousePress(box) + QStringList{"sleep", delay, "key", kCloseMarkerName});
-            } else if (c->closing == QLatin1String("the close box's action")) {
-                QTimer::singleShot(0, c->top, [window = c->top] {
-                    if (controls::Form* form = FormOf(window)) form->UserClose();
-                });
-                Type({"sleep", delay, "key", kCloseMarkerName});
             } else {
                 Type({"key", "--delay", QString::number(c->closeDelay), c->closing, kCloseMarkerName});
             }

@@ -66,7 +66,7 @@ public:
     // The rows as a table, failures marked.
     QString Table() const;
     // How the sweep closes a window: "Return" (a message box), "its close box" (a child window), "Escape" (a window
-    // with a Cancel, Qt's dialogs), else the window manager's close box ("alt+F4"; without one, its action).
+    // with a Cancel, Qt's dialogs), else Alt+F4, as its close box does ("alt+F4").
     static QString ClosingOf(const QWidget* window);
     // Closes a window soon (posted) as its Cancel does (its OK when `accept`), else as its close box does.
     static void CloseWindow(QWidget* window, bool accept = false);

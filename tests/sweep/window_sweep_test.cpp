@@ -5,6 +5,7 @@
 #include "platform/controls/controls.h"
 #include "platform/prompts.h"
 #include "shell/main_window_controls.h"
+#include "support/x11_windows.h"
 #include "sweep_world.h"
 #include "window_sweep.h"
 
@@ -13,7 +14,6 @@
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QMenu>
-#include <QStandardPaths>
 #include <QToolBar>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -133,8 +133,7 @@ protected:
 };
 
 TEST_F(WindowSweepTest, DISABLED_EveryWindowTakesTheKeysTypedAsItOpensAndGivesThemBackAsItCloses) {
-    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X11 display";
-    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "needs xdotool";
+    if (const std::string why = WhyNoTyping(); !why.empty()) GTEST_SKIP() << why;
     MainWindowControls& w = frmMDI();
     WindowSweep sweep(MainWindow());
 

@@ -7,14 +7,10 @@
 
 namespace strovel::controls {
 
-namespace {
-
 xcb_connection_t* X11Connection() {
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->connection() : nullptr;
 }
-
-} // namespace
 
 KeyLine::KeyLine(QObject* parent, std::function<bool()> held, std::function<void(const xcb_key_press_event_t&)> hold)
     : QObject(parent), held_(std::move(held)), hold_(std::move(hold)) {

@@ -21,6 +21,9 @@ class QWidget;
 
 namespace strovel::controls {
 
+// The program's connection to the X server (nullptr off X11).
+xcb_connection_t* X11Connection();
+
 struct LineKey {
     xcb_key_press_event_t native{};
     // The window the key is for (none: where the focus is when it goes on).

@@ -26,11 +26,6 @@ bool OnX11() {
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
-xcb_connection_t* X11Connection() {
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
 // A key held: on X11 the window system's event (also for a key Qt had already taken from it), else Qt's event.
 struct HeldKey {
     xcb_key_press_event_t native{};
@@ -314,7 +309,7 @@ private:
     // to nobody: to the window itself, or, while a window manager has still to put a window just shown on the
     // screen, to the window below it until then.
     void GiveKeyboard(QWidget* window, const QWidget* closing) {
-        if (xcb_connection_t* connection = OnX11() ? X11Connection() : nullptr) {
+        if (xcb_connection_t* connection = X11Connection()) {
             const auto shown = [&](const QWidget* w) {
                 return w && w != closing && w->isVisible() && w->windowHandle() &&
                        Viewable(connection, xcb_window_t(w->windowHandle()->winId()));
@@ -397,7 +392,7 @@ private:
     }
 
     static void Flush() {
-        if (xcb_connection_t* connection = OnX11() ? X11Connection() : nullptr) xcb_flush(connection);
+        if (xcb_connection_t* connection = X11Connection()) xcb_flush(connection);
     }
 
     static QPointer<TypedKeys>& Slot();
