@@ -23,6 +23,11 @@ namespace strovel::controls {
 
 namespace {
 
+// How long keys wait for the window given them as one closed, and for what the window manager does with a key it
+// took.
+constexpr int kGivenMs = 1000;
+constexpr int kGrabbedMs = 300;
+
 bool OnX11() {
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
@@ -61,6 +66,8 @@ struct Hold {
     std::vector<HeldEvent> events;
     // A press is held: the mouse events after it wait with it, so that the click keeps its moves and release.
     bool clickHeld = false;
+    // The window manager took a key (its Alt+F4): the keys after it wait for what it does with the window in front.
+    bool grabbed = false;
     bool HasKeys() const {
         return std::any_of(events.begin(), events.end(), [](const HeldEvent& e) { return e.IsKey(); });
     }
@@ -129,6 +136,7 @@ public:
             hold_->begun = shown_;
             hold_->below = hold_->next ? hold_->next.data() : FrontWindow();
             hold_->next = nullptr;
+            hold_->grabbed = false;
             deadline_.stop();
         }
         TakeSending();
@@ -148,7 +156,7 @@ public:
                 hold_->depth = 0;
                 hold_->next = up;
                 hold_->given = shown_;
-                deadline_.start();
+                deadline_.start(kGivenMs);
             } else {
                 Release(nullptr);
             }
@@ -170,6 +178,13 @@ public:
     // them, and whichever window it was aimed at (also one that a modal window being shown blocks, where Qt would
     // drop it).
     bool sendEvent(SystemEvent* event) override {
+        if (event->type == QWindowSystemInterfacePrivate::Key && grabAfter_) {
+            const auto time = xcb_timestamp_t(static_cast<const SystemKey*>(event)->timestamp);
+            if (int32_t(time - *grabAfter_) > 0) {
+                grabAfter_.reset();
+                Grabbed();
+            }
+        }
         if (hold_ && Holds(*event)) return true;
         return QWindowSystemEventHandler::sendEvent(event);
     }
@@ -218,9 +233,20 @@ public:
     // now, or is to have them: the window a closing window handed them to.
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
-        auto* key = static_cast<xcb_key_press_event_t*>(message);
-        const uint8_t kind = key->response_type & 0x7f;
+        const uint8_t kind = static_cast<const xcb_generic_event_t*>(message)->response_type & 0x7f;
+        if (kind == XCB_FOCUS_OUT) {
+            // The window manager took the keyboard for a key of its own (not a menu of the program's): what it does
+            // acts after the keys typed before, before those typed after.
+            const auto* out = static_cast<const xcb_focus_out_event_t*>(message);
+            const QWindow* focus = QGuiApplication::focusWindow();
+            if (out->mode == XCB_NOTIFY_MODE_GRAB && out->detail != XCB_NOTIFY_DETAIL_POINTER && focus &&
+                focus->handle() && xcb_window_t(focus->winId()) == out->event && !QApplication::activePopupWidget())
+                grabAfter_ = lastKeyTime_;
+            return false;
+        }
         if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
+        auto* key = static_cast<xcb_key_press_event_t*>(message);
+        lastKeyTime_ = key->time;
         if (ShownWindow(key->event)) return false;
         QWindow* now = QGuiApplication::focusWindow();
         if (!now && hold_ && hold_->next && hold_->next->isVisible()) now = hold_->next->windowHandle();
@@ -251,7 +277,6 @@ private:
         });
         // A window that never takes the keys a closing window left does not keep them: they go where the focus is.
         deadline_.setSingleShot(true);
-        deadline_.setInterval(1000);
         QObject::connect(&deadline_, &QTimer::timeout, this, [this] {
             if (hold_ && hold_->depth == 0) Release(nullptr);
         });
@@ -259,6 +284,17 @@ private:
     ~TypedKeys() override {
         QWindowSystemInterfacePrivate::removeWindowSystemEventhandler(this);
         qApp->removeNativeEventFilter(this);
+    }
+
+    // The keys typed after a key the window manager took wait for what it does with the window in front (closes it
+    // as its close box does, or puts another in front), for a short while at most.
+    void Grabbed() {
+        if (hold_) return;
+        hold_.emplace();
+        hold_->grabbed = true;
+        hold_->next = FrontWindow();
+        hold_->given = shown_;
+        deadline_.start(kGrabbedMs);
     }
 
     // Whether an input event of the window system is held: every key while the hold lasts; a click made while keys
@@ -344,7 +380,8 @@ private:
         if (!hold_->closing) hold_->closing = closing;
         hold_->next = next;
         hold_->given = shown_;
-        if (hold_->depth == 0) deadline_.start();
+        hold_->grabbed = false;
+        if (hold_->depth == 0) deadline_.start(kGivenMs);
         GiveKeyboard(next, closing);
     }
 
@@ -402,8 +439,13 @@ private:
             !front->focusWidget())
             return;
         // Keys given to a window wait for it while it is up, not for one made active meanwhile; a window shown since
-        // came up for them.
-        if (hold_->next && hold_->next->isVisible() && front != hold_->next && ShownAt(front) <= hold_->given) return;
+        // came up for them. Keys typed after a key the window manager took wait while the window they were typed over
+        // is in front.
+        if (hold_->grabbed) {
+            if (front == hold_->next) return;
+        } else if (hold_->next && hold_->next->isVisible() && front != hold_->next && ShownAt(front) <= hold_->given) {
+            return;
+        }
         if (std::find(pending_.begin(), pending_.end(), front) != pending_.end()) return;
         if (OnX11() && (!front->windowHandle() || QGuiApplication::focusWindow() != front->windowHandle())) return;
         Release(front);
@@ -450,6 +492,10 @@ private:
     std::deque<HeldEvent> sending_;
     bool pressTaken_ = false;
     const QEvent* passed_ = nullptr;
+    // The time of the last key read from the window system, and of the last key before the window manager took the
+    // keyboard (the keys after it wait for what it does).
+    xcb_timestamp_t lastKeyTime_ = 0;
+    std::optional<xcb_timestamp_t> grabAfter_;
 };
 
 QPointer<TypedKeys>& TypedKeys::Slot() {
