@@ -1,9 +1,11 @@
 // Keys the window system delivers at once after the key or click that opens a modal window, on an X11 display
 // with a window manager and without one: they land in the new window's box whole and in the order typed, whatever
 // the time between them. tests/on_x11.sh starts the display and runs this; elsewhere it is skipped.
+#include "dao_fixture.h"
 #include "platform/controls/controls.h"
 #include "platform/prompts.h"
 #include "platform/pump.h"
+#include "platform/report/report_control.h"
 #include "support/window_driver.h"
 #include "support/x11_windows.h"
 #include "typed_keys_forms.h"
@@ -193,8 +195,8 @@ private:
     std::vector<Step> steps_;
 };
 
-void Type(const QStringList& keys, int delay = 12) {
-    QProcess::startDetached("xdotool", QStringList{"key", "--delay", QString::number(delay)} + keys);
+void Type(const QStringList& keys, int delay = 12, const QStringList& before = {}) {
+    QProcess::startDetached("xdotool", before + QStringList{"key", "--delay", QString::number(delay)} + keys);
 }
 
 // The program's windows bottom to top as the window manager stacks them, by name.
@@ -403,6 +405,97 @@ TEST(TypedKeysOnX11, DISABLED_AWindowShownAsADialogClosesIsInFrontWithTheKeys) {
                 EXPECT_EQ(typed.toStdString(), "42");
                 EXPECT_EQ(below.txtComment.Text().toStdString(), "7");
                 if (!failed.isEmpty()) CloseWhatIsLeft(window);
+            }
+    if (codes.Visible()) codes.Hide();
+    codes.UnloadForm();
+    below.UnloadForm();
+}
+
+// The report preview closed by its Close key (Alt+C), by Alt+F4 (also without a window manager) or by a click on
+// Close: the keys typed right after go to the focused box of the window below, and its menu key opens its window.
+TEST(TypedKeysOnX11, DISABLED_KeysTypedRightAfterThePreviewClosesGoToTheWindowBelow) {
+    if (const std::string why = WhyNoTyping(); !why.empty()) GTEST_SKIP() << why;
+    TempFolders folders;
+    MakeDatabase(folders.programFile("data.db"),
+                 "CREATE TABLE Takes (Num LONG); INSERT INTO Takes VALUES (1); INSERT INTO Takes VALUES (2);");
+    QFile definition(folders.programFile("takes.rpt"));
+    ASSERT_TRUE(definition.open(QIODevice::WriteOnly));
+    definition.write(R"({"title": "Takes", "dataFiles": ["data.db"], "sql": "SELECT [Num] FROM [Takes]",
+                         "columns": [{"heading": "Event", "field": "Num", "width": 5}]})");
+    definition.close();
+    report::ReportControl report;
+    report.ReportFileName = definition.fileName();
+    report.Destination = report::crptToWindow;
+    report.WindowTitle = "Report Preview";
+
+    OnScreen screen;
+    frmBelow below;
+    frmCodes codes;
+    int opened = 0;
+    below.showCodes = [&] {
+        ++opened;
+        codes.Show(vbModal);
+    };
+    WindowDriver w(below);
+    below.txtComment.SetFocus();
+    QWidget* window = w.window();
+    ASSERT_TRUE(WaitUntil([&] { return HasTheKeys(window); }, 5000));
+    const auto previewUp = [] {
+        const QList<QWidget*> previews = report::TopLevelWindows("Report Preview");
+        return previews.size() == 1 && HasTheKeys(previews.first()) ? previews.first() : nullptr;
+    };
+    for (const QString closing : {"alt+c", "alt+F4", "click"})
+        for (const int delay : {5, 20, 40})
+            for (int attempt = 1; attempt <= 2; ++attempt) {
+                SCOPED_TRACE(QString("closed by %1, keys %2 ms apart, attempt %3")
+                                 .arg(closing)
+                                 .arg(delay)
+                                 .arg(attempt)
+                                 .toStdString());
+                below.txtComment.SetText("");
+                int before = 0;
+                QString typed;
+                Steps steps;
+                steps.add(
+                    "the window below has the keys", [&] { return HasTheKeys(window); },
+                    [&] { EXPECT_EQ(report.PrintReport(), report::kPrintSucceeded); });
+                steps.add(
+                    "the preview is in front with the keys", [&] { return previewUp() != nullptr; },
+                    [&] {
+                        before = opened;
+                        if (closing != "click") {
+                            Type({closing, "6", "3", "F4"}, delay);
+                            return;
+                        }
+                        // Each click at another place on the button, so that no two make a double click.
+                        const QWidget* close = previewUp()->findChild<QWidget*>("btnClose");
+                        const QPoint at =
+                            close->mapToGlobal(QPoint(8 + 6 * (attempt + 2 * delay / 20), close->height() / 2));
+                        Type({"6", "3", "F4"}, delay,
+                             {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+                    });
+                steps.add(
+                    "the preview closed and the code window opened with the keys",
+                    [&] {
+                        return report::TopLevelWindows("Report Preview").isEmpty() && opened == before + 1 &&
+                               HasTheKeys(QApplication::activeModalWidget());
+                    },
+                    [&] {
+                        typed = below.txtComment.Text();
+                        Type({"Escape"});
+                    });
+                steps.add("the window below has the keys again",
+                          [&] { return !QApplication::activeModalWidget() && HasTheKeys(window); });
+                const QString failed = steps.run(3000);
+                EXPECT_EQ(failed, "") << "opened " << (opened - before) << " times, comment \""
+                                      << below.txtComment.Text().toStdString() << "\", previews open "
+                                      << report::TopLevelWindows("Report Preview").size();
+                EXPECT_EQ((failed.isEmpty() ? typed : below.txtComment.Text()).toStdString(), "63");
+                if (!failed.isEmpty()) {
+                    for (QWidget* preview : report::TopLevelWindows("Report Preview"))
+                        preview->close();
+                    CloseWhatIsLeft(window);
+                }
             }
     if (codes.Visible()) codes.Hide();
     codes.UnloadForm();

@@ -78,6 +78,9 @@ MouseArgs MouseArgsOf(const QMouseEvent& event, QPoint at);
 // grid's pending cell edit ends; `act` then runs when the focus arrived (a refusal keeps it in the box left), or
 // whatever the focus did when `whateverTheFocus` is set.
 void ActByKey(Control& control, QWidget* widget, const std::function<void()>& act, bool whateverTheFocus = false);
+// The property that marks a control's button whose access key acts through ActByKey (other buttons' keys press them
+// at once, Application::notify).
+inline constexpr char kActsByKey[] = "strovelActsByKey";
 // Alt held with a character key (no Ctrl): a key that an access key or a menu takes, and that types nothing
 // when none does.
 bool IsAltCharacter(const QKeyEvent& key);

@@ -359,6 +359,7 @@ class AccessKey : public QObject {
 public:
     AccessKey(Control& control, QWidget* w, std::function<void()> act)
         : QObject(w), control_(control), life_(control.LifeToken()), widget_(w), act_(std::move(act)) {
+        w->setProperty(kActsByKey, true);
         w->installEventFilter(this);
     }
     bool eventFilter(QObject*, QEvent* event) override {
