@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -408,6 +409,70 @@ TEST(TypedKeysOnX11, DISABLED_AWindowShownAsADialogClosesIsInFrontWithTheKeys) {
             }
     if (codes.Visible()) codes.Hide();
     codes.UnloadForm();
+    below.UnloadForm();
+}
+
+// Enter on a code the box refuses: the refusal comes once, the Enter that closes it does nothing more, and the code
+// typed at once goes into the box and is taken by the next Enter.
+TEST(TypedKeysOnX11, DISABLED_ARefusalComesOncePerEnterAndTheKeysTypedNextGoIntoTheBox) {
+    if (const std::string why = WhyNoTyping(); !why.empty()) GTEST_SKIP() << why;
+    OnScreen screen;
+    frmBelow below;
+    // The code window's box tells what it refuses as the focus leaves it (and lets it go), and its OK checks the code
+    // again, as the set-codes window's time codes do; entering the box selects its text.
+    frmCodes checked;
+    int told = 0;
+    const auto accepted = [&] { return QRegularExpression("^[0-9]+$").match(checked.txtCode.Text()).hasMatch(); };
+    const auto tell = [&] {
+        ++told;
+        Prompts().messageBox(QStringLiteral("Digits only."), vbExclamation, QStringLiteral("Check"));
+    };
+    checked.txtCode.GotFocus = [&] {
+        checked.txtCode.SetSelStart(0);
+        checked.txtCode.SetSelLength(int(checked.txtCode.Text().size()));
+    };
+    checked.txtCode.LostFocus = [&] {
+        if (!accepted()) tell();
+    };
+    const auto takeCode = checked.btnOK.Click;
+    checked.btnOK.Click = [&] {
+        if (accepted()) return takeCode();
+        tell();
+        checked.txtCode.SetFocus();
+    };
+    below.showCodes = [&] {
+        checked.txtCode.SetText("");
+        checked.Show(vbModal);
+    };
+    WindowDriver w(below);
+    below.txtComment.SetFocus();
+    QWidget* window = w.window();
+    ASSERT_TRUE(WaitUntil([&] { return HasTheKeys(window); }, 5000));
+    for (const int delay : {1, 12, 40})
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            SCOPED_TRACE(QString("keys %1 ms apart, attempt %2").arg(delay).arg(attempt).toStdString());
+            told = 0;
+            checked.log.clear();
+            const auto messageUp = [] {
+                QWidget* up = QApplication::activeModalWidget();
+                return up && up->inherits("QMessageBox") && HasTheKeys(up);
+            };
+            Steps steps;
+            steps.add("the window below has the keys", [&] { return HasTheKeys(window); }, [] { Type({"F4"}); });
+            steps.add("the code window has the keys", [] { return HasTheKeys(QApplication::activeModalWidget()); },
+                      [&] { Type({"1", "x", "Return"}, delay); });
+            steps.add("the refusal is up with the keys", messageUp,
+                      [&] { Type({"Return", "2", "3", "Return"}, delay); });
+            steps.add("the code window took the code and closed",
+                      [&] { return !checked.Visible() && HasTheKeys(window); });
+            const QString failed = steps.run(3000);
+            EXPECT_EQ(failed, "");
+            EXPECT_EQ(told, 1);
+            EXPECT_EQ(checked.log.join('|').toStdString(), "OK 23");
+            if (!failed.isEmpty()) CloseWhatIsLeft(window);
+        }
+    if (checked.Visible()) checked.Hide();
+    checked.UnloadForm();
     below.UnloadForm();
 }
 
