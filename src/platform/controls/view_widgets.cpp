@@ -652,7 +652,7 @@ void ActByKey(Control& control, QWidget* widget, const std::function<void()>& ac
         control.form().ActiveControl() == &control) {
         messages.reset();
         try {
-            left->SetFocus();
+            if (left->CanFocus()) left->SetFocus();
         } catch (const std::exception& error) {
             ReportUnhandledError(error, widget);
         }
