@@ -124,15 +124,16 @@ public:
     bool Capturing() const { return hold_.has_value(); }
 
     void Begin() {
-        ++asks_;
+        asks_.emplace_back(FrontWindow());
+        const int depth = int(asks_.size());
         if (!hold_) {
             hold_.emplace();
-            hold_->depth = asks_;
+            hold_->depth = depth;
             hold_->begun = shown_;
             hold_->below = FrontWindow();
         } else if (hold_->depth == 0) {
             // The keys given to a window wait for the window asked for now instead.
-            hold_->depth = asks_;
+            hold_->depth = depth;
             hold_->begun = shown_;
             hold_->below = hold_->next ? hold_->next.data() : FrontWindow();
             hold_->next = nullptr;
@@ -143,8 +144,8 @@ public:
     }
 
     void End() {
-        --asks_;
-        if (hold_ && hold_->depth > asks_) {
+        asks_.pop_back();
+        if (hold_ && hold_->depth > int(asks_.size())) {
             // A window that came up for the keys and is still to come to the front (a window of its own shown by the
             // command, or the window given the keys as one closed) gets them once it is there; with none they go on
             // to where the focus is.
@@ -381,6 +382,17 @@ private:
         hold_->next = next;
         hold_->given = shown_;
         hold_->grabbed = false;
+        if (hold_->depth == 0) {
+            // A window that closes while the window below runs what asked for it (a message its OK or a box it left
+            // showed): the keys wait until that has run, for what it does next (the focus back in the box left, or
+            // another window).
+            const auto asked = std::find(asks_.begin(), asks_.end(), next);
+            if (asked != asks_.end()) {
+                hold_->depth = int(asked - asks_.begin()) + 1;
+                hold_->begun = shown_;
+                hold_->below = next;
+            }
+        }
         if (hold_->depth == 0) deadline_.start(kGivenMs);
         GiveKeyboard(next, closing);
     }
@@ -435,9 +447,13 @@ private:
     void TryRelease() {
         if (!hold_) return;
         QWidget* front = FrontWindow();
-        if (!front || !front->isVisible() || front == hold_->below || front == hold_->closing || !TakesKeys(front) ||
-            !front->focusWidget())
-            return;
+        if (!front || !front->isVisible() || front == hold_->closing || !TakesKeys(front)) return;
+        // The window's control has the focus: what it takes before its focus comes is taken as it comes.
+        const QWidget* focus = QApplication::focusWidget();
+        if (!focus || focus->window() != front) return;
+        // While the ask runs, the keys wait for the window asked for (the window below gets them when the ask has
+        // ended, as a message that came and went leaves it in front).
+        if (front == hold_->below && hold_->depth > 0) return;
         // Keys given to a window wait for it while it is up, not for one made active meanwhile; a window shown since
         // came up for them. Keys typed after a key the window manager took wait while the window they were typed over
         // is in front.
@@ -480,7 +496,8 @@ private:
     }
 
     static QPointer<TypedKeys>& Slot();
-    int asks_ = 0;
+    // The asks open, outermost first: the window in front as each began.
+    std::vector<QPointer<QWidget>> asks_;
     std::optional<Hold> hold_;
     // The count of windows shown.
     quint64 shown_ = 0;
