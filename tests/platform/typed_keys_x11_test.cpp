@@ -23,7 +23,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace strovel;
 using namespace strovel::controls;
@@ -473,6 +475,52 @@ TEST(TypedKeysOnX11, DISABLED_ARefusalComesOncePerEnterAndTheKeysTypedNextGoInto
         }
     if (checked.Visible()) checked.Hide();
     checked.UnloadForm();
+    below.UnloadForm();
+}
+
+// A command whose window closes goes on a while (as an upload window's command brings the link to the unit back):
+// the keys typed right after the key that closes the window act once the command has run, in the box below.
+TEST(TypedKeysOnX11, DISABLED_KeysTypedAfterACommandsWindowClosesActOnceTheCommandHasRun) {
+    if (const std::string why = WhyNoTyping(); !why.empty()) GTEST_SKIP() << why;
+    OnScreen screen;
+    frmBelow below;
+    frmCodes codes;
+    bool commandRan = false;
+    QStringList seen;
+    below.showCodes = [&] {
+        commandRan = false;
+        codes.Show(vbModal);
+        QElapsedTimer busy;
+        busy.start();
+        while (busy.elapsed() < 300) {
+            PaintOnly();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        commandRan = true;
+    };
+    below.txtComment.Change = [&] { seen << below.txtComment.Text() + (commandRan ? " after" : " before"); };
+    WindowDriver w(below);
+    below.txtComment.SetFocus();
+    QWidget* window = w.window();
+    ASSERT_TRUE(WaitUntil([&] { return HasTheKeys(window); }, 5000));
+    for (const int delay : {0, 12})
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            SCOPED_TRACE(QString("keys %1 ms apart, attempt %2").arg(delay).arg(attempt).toStdString());
+            below.txtComment.SetText("");
+            seen.clear();
+            Steps steps;
+            steps.add("the window below has the keys", [&] { return HasTheKeys(window); }, [] { Type({"F4"}); });
+            steps.add("the code window has the keys", [] { return HasTheKeys(QApplication::activeModalWidget()); },
+                      [&] { Type({"Escape", "7"}, delay); });
+            steps.add("the code window closed and the key acted",
+                      [&] { return !codes.Visible() && HasTheKeys(window) && !seen.isEmpty(); });
+            const QString failed = steps.run(3000);
+            EXPECT_EQ(failed, "");
+            EXPECT_EQ(seen.join('|').toStdString(), "7 after");
+            if (!failed.isEmpty()) CloseWhatIsLeft(window);
+        }
+    if (codes.Visible()) codes.Hide();
+    codes.UnloadForm();
     below.UnloadForm();
 }
 

@@ -157,7 +157,8 @@ public:
                 hold_->depth = 0;
                 hold_->next = up;
                 hold_->given = shown_;
-                deadline_.start(kGivenMs);
+                WaitForAskOver(up);
+                if (hold_->depth == 0) deadline_.start(kGivenMs);
             } else {
                 Release(nullptr);
             }
@@ -382,19 +383,20 @@ private:
         hold_->next = next;
         hold_->given = shown_;
         hold_->grabbed = false;
-        if (hold_->depth == 0) {
-            // A window that closes while the window below runs what asked for it (a message its OK or a box it left
-            // showed): the keys wait until that has run, for what it does next (the focus back in the box left, or
-            // another window).
-            const auto asked = std::find(asks_.begin(), asks_.end(), next);
-            if (asked != asks_.end()) {
-                hold_->depth = int(asked - asks_.begin()) + 1;
-                hold_->begun = shown_;
-                hold_->below = next;
-            }
-        }
+        if (hold_->depth == 0) WaitForAskOver(next);
         if (hold_->depth == 0) deadline_.start(kGivenMs);
         GiveKeyboard(next, closing);
+    }
+
+    // Keys given to a window that still runs what asked for the window that had them (a command whose window closed
+    // and which goes on, a message its OK or a box it left showed) wait until that has run, for what it does next
+    // (the focus back in the box left, another window, the link to the unit back).
+    void WaitForAskOver(QWidget* window) {
+        const auto asked = std::find(asks_.begin(), asks_.end(), window);
+        if (asked == asks_.end()) return;
+        hold_->depth = int(asked - asks_.begin()) + 1;
+        hold_->begun = shown_;
+        hold_->below = window;
     }
 
     // The window that has the activation when `closing` has gone: the modal window on top while one is up, else the
