@@ -29,7 +29,7 @@ using namespace strovel::test;
 namespace {
 
 TEST(TypedKeysOnX11, DISABLED_KeysTypedAtOnceLandInTheNewWindowInOrder) {
-    if (const std::string why = WhyNoTyping(); !why.empty()) GTEST_SKIP() << why;
+    REQUIRE_TYPING();
     OnScreen screen;
     const QString code = "01020304";
     int clicks = 0;
@@ -104,7 +104,7 @@ TEST(TypedKeysOnX11, DISABLED_KeysTypedAtOnceLandInTheNewWindowInOrder) {
 // Once the code window or a message box closes (Enter), the window below has the keys again, with a window manager
 // and without one (where nobody else gives the focus back): F4 typed next opens the next window.
 TEST(TypedKeysOnX11, DISABLED_TheWindowBelowHasTheKeysAgainOnceTheWindowItOpenedCloses) {
-    if (const std::string why = WhyNoTyping(); !why.empty()) GTEST_SKIP() << why;
+    REQUIRE_TYPING();
     OnScreen screen;
     frmBelow below;
     frmCodes codes;
@@ -217,7 +217,7 @@ void CloseWhatIsLeft(QWidget* window) {
 // Keys typed at once after the key that closes a window (Esc on the code window, Enter on a message box) go to the
 // window below, in the order typed, whatever the delay: "63" lands in its comment box and F4 opens a window again.
 TEST(TypedKeysOnX11, DISABLED_KeysTypedRightAfterAWindowClosesGoToTheWindowBelow) {
-    if (const std::string why = WhyNoTyping(); !why.empty()) GTEST_SKIP() << why;
+    REQUIRE_TYPING();
     OnScreen screen;
     frmBelow below;
     frmCodes codes;
@@ -276,7 +276,7 @@ TEST(TypedKeysOnX11, DISABLED_KeysTypedRightAfterAWindowClosesGoToTheWindowBelow
 // Keys typed at once after what opens a window whose Activate asks for a file go to the file dialog, the window in
 // front as they come: the name typed and Enter choose that file, and nothing else opens.
 TEST(TypedKeysOnX11, DISABLED_KeysTypedIntoAFileDialogThatAWindowOpensAsItComesUpGoThere) {
-    if (const std::string why = WhyNoTyping(); !why.empty()) GTEST_SKIP() << why;
+    REQUIRE_TYPING();
     QTemporaryDir folder;
     for (const char* name : {"dates_check.rpt", "daily.rpt"}) {
         QFile file(folder.filePath(name));
@@ -352,7 +352,7 @@ protected:
 // A window shown as a dialog closes, while it closes or just after it, is in front and active once the dialog has
 // gone, and takes the keys typed at once; when it closes, the window below has the keys again.
 TEST(TypedKeysOnX11, DISABLED_AWindowShownAsADialogClosesIsInFrontWithTheKeys) {
-    if (const std::string why = WhyNoTyping(); !why.empty()) GTEST_SKIP() << why;
+    REQUIRE_TYPING();
     OnScreen screen;
     frmBelow below;
     frmCodes codes;
