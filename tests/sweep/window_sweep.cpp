@@ -29,25 +29,6 @@ const QStringList kOpenMarkerNames = {"F6", "F7", "F8", "F11"};
 constexpr int kCloseMarker = Qt::Key_F7;
 const QString kCloseMarkerName = QStringLiteral("F7");
 
-// Sees whether a window was asked to close.
-class CloseRequests : public QObject {
-public:
-    explicit CloseRequests(QWidget* window) : window_(window) {
-        if (window) window->installEventFilter(this);
-    }
-    ~CloseRequests() override {
-        if (window_) window_->removeEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Close) seen = true;
-        return false;
-    }
-    bool seen = false;
-
-private:
-    QPointer<QWidget> window_;
-};
-
 } // namespace
 
 // What one opening and closing found.
@@ -71,7 +52,6 @@ struct WindowSweep::Cycle {
     QPointer<QWidget> belowCloseFocus;
     Closing closing;
     QString pointerSeen;
-    std::shared_ptr<CloseRequests> closeRequest;
     size_t shownBeforeClose = 0;
     // A prompt asked directly: its keys are being typed.
     bool asked = false;
@@ -558,14 +538,6 @@ void WindowSweep::EnqueueClosing(const std::shared_ptr<Cycle>& c) {
                        << "0.05";
             }
             const QStringList closing = c->closing.typing(c->top);
-            if (WindowManaged() && closing == QStringList{"key", "alt+F4"}) {
-                // The window manager's key: the program never sees it, only the manager's request to close, which
-                // comes when the manager has acted; a key typed before then belongs to the window in front, as the
-                // window system orders it. The key follows once the request has come.
-                c->closeRequest = std::make_shared<CloseRequests>(c->top->window());
-                Type(typing << closing);
-                return true;
-            }
             // A closing that ends in a key: the next one follows at the delay, as xdotool types them; one that ends
             // in a click: the key follows after a sleep of the delay.
             if (closing.size() >= 2 && closing.first() == QLatin1String("key"))
@@ -577,18 +549,6 @@ void WindowSweep::EnqueueClosing(const std::shared_ptr<Cycle>& c) {
             return true;
         },
         0);
-    Then("typed", [this] { return Typed(); }, 10000, [c] { c->notes << "xdotool did not end"; });
-    Then(
-        "the window manager asked it to close",
-        [this, c] {
-            if (!c->closeRequest) return true;
-            if (!c->closeRequest->seen) return false;
-            c->closeRequest.reset();
-            c->closing.name += " (the window manager's: the key typed once it asked the window to close)";
-            Type({"sleep", QString::number(c->round.closeDelay / 1000.0), "key", kCloseMarkerName});
-            return true;
-        },
-        2000, [c] { c->notes << "the window manager did not ask it to close"; });
     Then("typed", [this] { return Typed(); }, 10000, [c] { c->notes << "xdotool did not end"; });
     Then(
         "closed",
