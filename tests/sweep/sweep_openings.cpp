@@ -246,7 +246,7 @@ void SweepOpenings::WalkEverything(WindowSweep& sweep, const std::vector<Round>&
     const Closing dailyRollKept{"its close box, its question answered No (Return)",
                                 [](QWidget* w) {
                                     auto* sub = qobject_cast<QMdiSubWindow*>(w);
-                                    return sub ? ClickAt(CloseBox(sub)) + QStringList{"key", "Return"} : QStringList();
+                                    return sub ? ClickOnCloseBox(sub) + QStringList{"key", "Return"} : QStringList();
                                 },
                                 true};
     closings["mnuProjectProduction"] = {dailyRollKept};

@@ -99,6 +99,12 @@ QStringList ClickOn(const QWidget* widget) {
     return ClickAt(widget->mapToGlobal(widget->rect().center()));
 }
 
+QStringList ClickOnCloseBox(QMdiSubWindow* sub) {
+    const QPoint box = CloseBox(sub);
+    return QStringList{"mousemove", QString::number(box.x() - 40), QString::number(box.y() + 40), "sleep", "0.05"} +
+           ClickAt(box);
+}
+
 QString ClosingOf(const QWidget* window) {
     if (IsMessageBox(window)) return QStringLiteral("Return");
     if (qobject_cast<const QMdiSubWindow*>(window)) return QStringLiteral("its close box");

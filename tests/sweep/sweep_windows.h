@@ -37,6 +37,10 @@ std::vector<QWidget*> ShownWindows();
 // xdotool's arguments for a click at a point of the screen, and into the middle of a widget.
 QStringList ClickAt(QPoint at);
 QStringList ClickOn(const QWidget* widget);
+// A click on a child window's close box, the pointer coming to it across the frame as a hand moves it: the frame
+// marks the box it is over as the pointer moves, and a jump from outside the main window onto the spot clicked last
+// would make the click a double click (the title bar's, which does not close).
+QStringList ClickOnCloseBox(QMdiSubWindow* sub);
 // How the sweep closes a window: "Return" (a message box), "its close box" (a child window), "Escape" (a window
 // with a Cancel, Qt's dialogs), else Alt+F4, as its close box does ("alt+F4").
 QString ClosingOf(const QWidget* window);

@@ -25,7 +25,6 @@
 #include <QDirIterator>
 #include <QMainWindow>
 #include <QScreen>
-#include <QMdiSubWindow>
 #include <QTimer>
 #include <csignal>
 
@@ -204,10 +203,6 @@ void SweepWorld::OpenDailyRoll() {
         PumpEvents();
     }
     ASSERT_TRUE(frmMDI().mnuFileCloseDaily.Enabled()) << "the daily roll was closed";
-    // The daily roll's window, hidden by that No, may leave its frame on the screen (the sweep's cases report it):
-    // the desk is cleared of it.
-    for (QWidget* w : ShownWindows())
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(w); sub && sub->widget() && !sub->widget()->isVisible()) sub->hide();
     QWidget* main = MainWindow();
     main->activateWindow();
     WaitUntil([main] { return QApplication::activeWindow() == main; }, 5000);

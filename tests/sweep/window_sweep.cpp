@@ -519,25 +519,24 @@ void WindowSweep::EnqueueClosing(const std::shared_ptr<Cycle>& c) {
             const QString delay = QString::number(c->round.closeDelay / 1000.0);
             ++closings_;
             if (auto* sub = qobject_cast<QMdiSubWindow*>(c->top.data()); sub && !c->closing.typing) {
-                // The pointer comes to the box from elsewhere: the frame marks the box it is over as it moves.
-                const QPoint box = CloseBox(sub);
                 c->pointerSeen = "over its close box";
-                Type(QStringList{"mousemove", QString::number(box.x() - 40), QString::number(box.y() + 40), "sleep",
-                                 "0.05"} +
-                     ClickAt(box) + QStringList{"sleep", delay, "key", kCloseMarkerName});
+                Type(ClickOnCloseBox(sub) + QStringList{"sleep", delay, "key", kCloseMarkerName});
                 return true;
             }
-            // The pointer is put in its place first; the closing and the key follow in one call.
+            // The pointer is put in its place first; the closing and the key follow in one call. A closing that
+            // clicks leaves the pointer where it clicked.
+            const QStringList closing = c->closing.typing(c->top);
             const QPoint place = PointerPlace(c->round.pointer, c->top);
             QStringList typing;
-            if (place.isNull()) {
+            if (closing.contains(QLatin1String("click"))) {
+                c->pointerSeen = "where the closing clicked";
+            } else if (place.isNull()) {
                 c->pointerSeen = "where it was (no such place on the screen)";
             } else {
                 c->pointerSeen = (c->round.pointer == Pointer::OverMain ? "over the main window" : "over the bare root");
                 typing << "mousemove" << QString::number(place.x()) << QString::number(place.y()) << "sleep"
                        << "0.05";
             }
-            const QStringList closing = c->closing.typing(c->top);
             // A closing that ends in a key: the next one follows at the delay, as xdotool types them; one that ends
             // in a click: the key follows after a sleep of the delay.
             if (closing.size() >= 2 && closing.first() == QLatin1String("key"))
