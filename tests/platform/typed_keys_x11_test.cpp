@@ -415,7 +415,7 @@ TEST(TypedKeysOnX11, DISABLED_AWindowShownAsADialogClosesIsInFrontWithTheKeys) {
 // Enter on a code the box refuses: the refusal comes once, the Enter that closes it does nothing more, and the code
 // typed at once goes into the box and is taken by the next Enter.
 TEST(TypedKeysOnX11, DISABLED_ARefusalComesOncePerEnterAndTheKeysTypedNextGoIntoTheBox) {
-    if (const std::string why = WhyNoTyping(); !why.empty()) GTEST_SKIP() << why;
+    REQUIRE_TYPING();
     OnScreen screen;
     frmBelow below;
     // The code window's box tells what it refuses as the focus leaves it (and lets it go), and its OK checks the code
@@ -479,7 +479,7 @@ TEST(TypedKeysOnX11, DISABLED_ARefusalComesOncePerEnterAndTheKeysTypedNextGoInto
 // The report preview closed by its Close key (Alt+C), by Alt+F4 (also without a window manager) or by a click on
 // Close: the keys typed right after go to the focused box of the window below, and its menu key opens its window.
 TEST(TypedKeysOnX11, DISABLED_KeysTypedRightAfterThePreviewClosesGoToTheWindowBelow) {
-    if (const std::string why = WhyNoTyping(); !why.empty()) GTEST_SKIP() << why;
+    REQUIRE_TYPING();
     TempFolders folders;
     MakeDatabase(folders.programFile("data.db"),
                  "CREATE TABLE Takes (Num LONG); INSERT INTO Takes VALUES (1); INSERT INTO Takes VALUES (2);");
