@@ -14,6 +14,7 @@
 #include <QFileDialog>
 #include <QKeySequence>
 #include <QMenu>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QToolBar>
@@ -107,6 +108,15 @@ QStringList MenuItem(QMenu* menu, QAction* item) {
 bool Ready(const QString& window, const QString& control) {
     const QWidget* w = ControlOf(window, control);
     return w && w->isVisible();
+}
+
+// Whether a window of the program is the one in front: the active window, or the main window's active child window.
+bool InFront(const QString& name) {
+    QWidget* w = ShownWindow(name);
+    if (!w) return false;
+    if (const auto* sub = qobject_cast<QMdiSubWindow*>(w))
+        return QApplication::activeWindow() == w->window() && sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub;
+    return QApplication::activeWindow() == w;
 }
 
 QStringList Click(const QString& window, const QString& control) {
@@ -216,6 +226,7 @@ void SweepOpenings::WalkEverything(WindowSweep& sweep, const std::vector<Round>&
     WalkItems(sweep, rounds, [&](const Menu& item) {
         return Usable(item) && (!withProject[&item] || refusals.count(item.objectName())) && !excepted(item);
     });
+    WalkListEdits(sweep, rounds, World::NoProject);
     EXPECT_TRUE(sweep.Run(300000)) << "the sweep without a project ran over its bound";
 
     // With a project open: every other item, each toolbar button and the prompts asked directly.
@@ -236,6 +247,7 @@ void SweepOpenings::WalkEverything(WindowSweep& sweep, const std::vector<Round>&
         ++walked_;
         sweep.Walk(opening, rounds);
     }
+    WalkListEdits(sweep, rounds, World::Project);
     EXPECT_TRUE(sweep.Run(300000)) << "the sweep with a project ran over its bound";
 
     // With a daily roll open and a roll chosen in the event log: the items this enables, and those that open
@@ -257,8 +269,48 @@ void SweepOpenings::WalkEverything(WindowSweep& sweep, const std::vector<Round>&
     });
     WalkToolbar(sweep, toolbarRounds, {});
     WalkToolbar(sweep, toolbarRounds, kButtonsWalkedAgainWithADailyRoll);
+    WalkListEdits(sweep, rounds, World::DailyRoll);
     WalkPaths(sweep, rounds);
     EXPECT_TRUE(sweep.Run(300000)) << "the sweep with a daily roll ran over its bound";
+}
+
+void SweepOpenings::WalkListEdits(WindowSweep& sweep, const std::vector<Round>& rounds, World state) {
+    // The list windows, each in the state whose menu item opens it (the configuration and telecine setup lists only
+    // without a project, the daily roll's list with a daily roll open).
+    const struct {
+        Menu* item;
+        const char* list;
+        World state;
+    } lists[] = {
+        {&frmMDI().mnuEditConfigurationList, "frmConfig", World::NoProject},
+        {&frmMDI().mnuEditTelecineList, "frmTelecine", World::NoProject},
+        {&frmMDI().mnuFileSecurity, "frmSecurity", World::Project},
+        {&frmMDI().mnuEditClientList, "frmClient", World::Project},
+        {&frmMDI().mnuProjectVTRoll, "frmVTRoll", World::Project},
+        {&frmMDI().mnuProjectProduction, "frmProduction", World::DailyRoll},
+    };
+    QMenuBar* bar = MainWindow()->findChild<QMenuBar*>();
+    for (const auto& list : lists) {
+        if (list.state != state) continue;
+        const Opening open = ItemOpening(*list.item);
+        const QString window = QString::fromLatin1(list.list);
+        Opening detail;
+        detail.way = Opening::Way::Path;
+        detail.name = window + " Edit";
+        if (const auto it = refusals.find(detail.name); it != refusals.end()) detail.refusals = it->second;
+        const auto ready = [window] { return Ready(window, "btnEdit") && InFront(window); };
+        if (open.way == Opening::Way::Key) {
+            detail.path.push_back({list.item->Caption(), [key = open.key] { return QStringList{"key", key}; }, ready});
+        } else {
+            detail.path.push_back({"its menu", [bar, menu = open.menu] { return MenuTitle(bar, menu); },
+                                   [menu = open.menu] { return menu && Viewable(menu); }});
+            detail.path.push_back({list.item->Caption(),
+                                   [menu = open.menu, action = open.action] { return MenuItem(menu, action); }, ready});
+        }
+        detail.path.push_back({"Edit", [window] { return Click(window, "btnEdit"); }});
+        ++walked_;
+        sweep.Walk(detail, rounds);
+    }
 }
 
 void SweepOpenings::WalkPaths(WindowSweep& sweep, const std::vector<Round>& rounds) {

@@ -2,7 +2,7 @@
 
 // Every way the sweep opens a window: the main window's menu items and toolbar buttons in the states that enable
 // them (no project; a project; a daily roll open and a roll chosen in the event log), the prompts asked directly,
-// and the paths through other windows to the windows they open.
+// the window each list window's Edit opens, and the paths through other windows to the windows they open.
 
 #include "sweep_world.h"
 #include "window_sweep.h"
@@ -37,6 +37,10 @@ private:
     void WalkItems(WindowSweep& sweep, const std::vector<Round>& rounds,
                    const std::function<bool(const controls::Menu&)>& walk);
     void WalkToolbar(WindowSweep& sweep, const std::vector<Round>& rounds, const std::set<QString>& tips);
+    // The states the sweep walks in turn.
+    enum class World { NoProject, Project, DailyRoll };
+    // The window each list window's Edit opens on the list's current row (walked in the state that opens the list).
+    void WalkListEdits(WindowSweep& sweep, const std::vector<Round>& rounds, World state);
     void WalkPaths(WindowSweep& sweep, const std::vector<Round>& rounds);
     // Whether the table leaves the item out (noted).
     bool Excepted(const QString& name, const QString& shown);

@@ -95,6 +95,8 @@ void SweepWorld::SetUp() {
         db.Execute("UPDATE Devices SET Device = 13, Name = 'VIRI6140DU' WHERE ID = 1");
         // The KeyKode head offsets learned, so that the configuration editor's Apply sends the configuration.
         db.Execute("UPDATE [Head Offsets] SET [KeyKode Offset] = 75 WHERE [KeyKode Offset] IS NULL OR [KeyKode Offset] = 0");
+        // A client, so that the client list's Edit has a row to open.
+        db.Execute("INSERT INTO [Clients] ([Name], [Contact]) VALUES ('Sweep Films', 'Desk')");
         db.Close();
     }
     previousHost_ = controls::CurrentWindowHost();
@@ -188,6 +190,14 @@ void SweepWorld::OpenDailyRoll() {
     QFile::remove(path);
     ASSERT_TRUE(QFile::copy(QStringLiteral(STROVEL_BUILD_PROGRAM_DIR) + "/MastDly.mdb", path));
     QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    {
+        // A take, so that the daily roll window's Edit has a row to open.
+        dao::Workspace ws("D");
+        dao::Database db = ws.OpenDatabase(path);
+        db.Execute("INSERT INTO [Daily] ([Event Number], [Daily Roll], [Lab Roll], [Camera Roll], [Scene], [Take]) "
+                   "VALUES (1, 'D001', 'L001', 'A001', '12', '3')");
+        db.Close();
+    }
     gsDailyFile = path;
     ShowProductionWindow();
     ASSERT_TRUE(frmMDI().mnuFileCloseDaily.Enabled()) << "the daily roll did not open";
