@@ -257,9 +257,10 @@ void WindowSweep::EnqueueCycle(const std::shared_ptr<Cycle>& c) {
 
     // Whatever the cycle brought up and is still open goes, last first.
     auto elapsed = std::make_shared<QElapsedTimer>();
+    auto quiet = std::make_shared<QElapsedTimer>();
     Then(
         "clean up",
-        [this, c, elapsed] {
+        [this, c, elapsed, quiet] {
             c->Look();
             // A child window whose form is hidden leaves no frame on the screen.
             for (QWidget* w : ShownWindows())
@@ -270,7 +271,14 @@ void WindowSweep::EnqueueCycle(const std::shared_ptr<Cycle>& c) {
             std::vector<QPointer<QWidget>> open;
             for (QWidget* w : ShownWindows())
                 if (!Contains(c->start, w)) open.emplace_back(w);
-            if (open.empty()) return true;
+            if (open.empty()) {
+                // A window the sweep closed may go on to bring up another (a question answered No runs the rest of
+                // its command): the desk is clear once nothing has come up for a while after the last closing.
+                if (!elapsed->isValid()) return true;
+                if (!quiet->isValid()) quiet->start();
+                return quiet->elapsed() > 300;
+            }
+            quiet->invalidate();
             if (!elapsed->isValid() || elapsed->elapsed() > 500) {
                 elapsed->start();
                 // The modal window on top first, else the last that came.
