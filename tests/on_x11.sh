@@ -3,12 +3,22 @@
 # once with openbox when it is installed, so that what the window system and a window manager do with the
 # program's windows and the keys typed into them is tested. Disabled tests that match the filter run too.
 #   tests/on_x11.sh build/bin/test_platform 'ModalChain.*'
-# Exits 77 (skipped) when Xvfb is not installed.
+# Exits 77 (skipped) when Xvfb is not installed; where the X11 tests are required (STROVEL_X11_TESTS_REQUIRED set,
+# as CI sets it), a missing Xvfb, openbox or xdotool fails instead.
 set -u
 
 program=$1
 filter=$2
+required=${STROVEL_X11_TESTS_REQUIRED:-}
 
+missing=()
+for tool in Xvfb openbox xdotool; do
+    command -v "$tool" >/dev/null || missing+=("$tool")
+done
+if [ -n "$required" ] && [ ${#missing[@]} -gt 0 ]; then
+    echo "The X11 tests are required here, but not installed: ${missing[*]}: failed"
+    exit 1
+fi
 if ! command -v Xvfb >/dev/null; then
     echo "Xvfb is not installed: skipped"
     exit 77

@@ -51,7 +51,7 @@ bool HasFocus(QWidget* window) {
 }
 
 TEST(BoxFocusOnX11, DISABLED_TheBoxOfAWindowMadeActiveAgainHasItsTextSelected) {
-    if (const std::string why = WhyNoTyping(); !why.empty()) GTEST_SKIP() << why;
+    REQUIRE_TYPING();
     const bool windowManager = !qEnvironmentVariableIsEmpty("STROVEL_TEST_WINDOW_MANAGER");
     OnScreen screen;
     for (const bool byClick : {true, false}) {

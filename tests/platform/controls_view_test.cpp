@@ -2,6 +2,7 @@
 #include "platform/controls/controls.h"
 #include "platform/controls/view.h"
 #include "platform/pump.h"
+#include "support/pump_until.h"
 #include "support/scoped_value.h"
 
 #include <cmath>
@@ -19,8 +20,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -302,6 +305,43 @@ TEST(QtWindowHost, PutsMdiChildrenIntoTheParentsArea) {
         EXPECT_TRUE(frmMDI.UnloadForm());
     }
     strovel::PumpEvents();
+}
+
+// A child window hidden or unloaded takes its frame from the main window's area. With no child window left, the
+// focus is on the main window's first control that can take it, also where a click on the frame's title bar gave it
+// to the frame: keys typed next reach a control, not the bare main window.
+TEST(QtWindowHost, AChildWindowThatGoesTakesItsFrameAlongAndLeavesTheFocusOnAControlOfTheMainWindow) {
+    QtWindowHost host;
+    const strovel::test::ScopedInstall<WindowHost> installed(CurrentWindowHost, SetWindowHost, &host);
+    Form frmMDI("frmMDI", FormKind::MdiParent);
+    Frame panStatus{frmMDI, "panStatus"};
+    panStatus.SetAlign(vbAlignBottom);
+    TextBox panUser{frmMDI, "panUser", &panStatus};
+    panUser.SetLocked(true);
+    frmSmall child(FormKind::MdiChild);
+    child.Move(300, 150, 6000, 3000);
+    frmMDI.Show();
+    QWidget* main = host.ViewOf(frmMDI)->widget();
+    QWidget* user = host.ViewOf(frmMDI)->find("panUser");
+    ASSERT_NE(user, nullptr);
+    main->activateWindow();
+    ASSERT_TRUE(strovel::test::PumpUntil([main] { return QApplication::activeWindow() == main; }));
+    for (const bool unload : {false, true}) {
+        SCOPED_TRACE(unload ? "unloaded" : "hidden");
+        // Shown again after it was hidden, it comes with its frame.
+        child.Show();
+        const QPointer<QMdiSubWindow> frame = host.ViewOf(frmMDI)->mdiArea()->subWindowList().front();
+        ASSERT_TRUE(strovel::test::PumpUntil([&] { return frame->isVisible(); }));
+        // A click on its title bar.
+        QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(frame->width() / 2, 6));
+        if (unload)
+            EXPECT_TRUE(child.UnloadForm());
+        else
+            child.Hide();
+        EXPECT_TRUE(!frame || frame->isHidden()) << "its frame stays on the screen";
+        EXPECT_EQ(QApplication::focusWidget(), user);
+    }
+    EXPECT_TRUE(frmMDI.UnloadForm());
 }
 
 // A child window shown while the main window is still loading waits for its area and then opens inside it.

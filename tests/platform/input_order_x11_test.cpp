@@ -84,7 +84,7 @@ void Operate(const QStringList& words) {
 class InputOrderOnX11 : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (const std::string why = WhyNoTyping(); !why.empty()) GTEST_SKIP() << why;
+        REQUIRE_TYPING();
         driver_ = std::make_unique<WindowDriver>(form_);
         QWidget* window = driver_->window();
         ASSERT_TRUE(WaitUntil([window] { return QGuiApplication::focusWindow() == window->windowHandle(); }, 5000));

@@ -34,7 +34,7 @@ using namespace strovel::test;
 namespace {
 
 TEST(TypedKeysOnX11, DISABLED_KeysTypedAtOnceLandInTheNewWindowInOrder) {
-    if (const std::string why = WhyNoTyping(); !why.empty()) GTEST_SKIP() << why;
+    REQUIRE_TYPING();
     OnScreen screen;
     const QString code = "01020304";
     int clicks = 0;
@@ -109,7 +109,7 @@ TEST(TypedKeysOnX11, DISABLED_KeysTypedAtOnceLandInTheNewWindowInOrder) {
 // Once the code window or a message box closes (Enter), the window below has the keys again, with a window manager
 // and without one (where nobody else gives the focus back): F4 typed next opens the next window.
 TEST(TypedKeysOnX11, DISABLED_TheWindowBelowHasTheKeysAgainOnceTheWindowItOpenedCloses) {
-    if (const std::string why = WhyNoTyping(); !why.empty()) GTEST_SKIP() << why;
+    REQUIRE_TYPING();
     OnScreen screen;
     frmBelow below;
     frmCodes codes;
@@ -222,7 +222,7 @@ void CloseWhatIsLeft(QWidget* window) {
 // Keys typed at once after the key that closes a window (Esc on the code window, Enter on a message box) go to the
 // window below, in the order typed, whatever the delay: "63" lands in its comment box and F4 opens a window again.
 TEST(TypedKeysOnX11, DISABLED_KeysTypedRightAfterAWindowClosesGoToTheWindowBelow) {
-    if (const std::string why = WhyNoTyping(); !why.empty()) GTEST_SKIP() << why;
+    REQUIRE_TYPING();
     OnScreen screen;
     frmBelow below;
     frmCodes codes;
@@ -281,7 +281,7 @@ TEST(TypedKeysOnX11, DISABLED_KeysTypedRightAfterAWindowClosesGoToTheWindowBelow
 // Keys typed at once after what opens a window whose Activate asks for a file go to the file dialog, the window in
 // front as they come: the name typed and Enter choose that file, and nothing else opens.
 TEST(TypedKeysOnX11, DISABLED_KeysTypedIntoAFileDialogThatAWindowOpensAsItComesUpGoThere) {
-    if (const std::string why = WhyNoTyping(); !why.empty()) GTEST_SKIP() << why;
+    REQUIRE_TYPING();
     QTemporaryDir folder;
     for (const char* name : {"dates_check.rpt", "daily.rpt"}) {
         QFile file(folder.filePath(name));
@@ -357,7 +357,7 @@ protected:
 // A window shown as a dialog closes, while it closes or just after it, is in front and active once the dialog has
 // gone, and takes the keys typed at once; when it closes, the window below has the keys again.
 TEST(TypedKeysOnX11, DISABLED_AWindowShownAsADialogClosesIsInFrontWithTheKeys) {
-    if (const std::string why = WhyNoTyping(); !why.empty()) GTEST_SKIP() << why;
+    REQUIRE_TYPING();
     OnScreen screen;
     frmBelow below;
     frmCodes codes;
@@ -417,7 +417,7 @@ TEST(TypedKeysOnX11, DISABLED_AWindowShownAsADialogClosesIsInFrontWithTheKeys) {
 // Enter on a code the box refuses: the refusal comes once, the Enter that closes it does nothing more, and the code
 // typed at once goes into the box and is taken by the next Enter.
 TEST(TypedKeysOnX11, DISABLED_ARefusalComesOncePerEnterAndTheKeysTypedNextGoIntoTheBox) {
-    if (const std::string why = WhyNoTyping(); !why.empty()) GTEST_SKIP() << why;
+    REQUIRE_TYPING();
     OnScreen screen;
     frmBelow below;
     // The code window's box tells what it refuses as the focus leaves it (and lets it go), and its OK checks the code
@@ -527,7 +527,7 @@ TEST(TypedKeysOnX11, DISABLED_KeysTypedAfterACommandsWindowClosesActOnceTheComma
 // The report preview closed by its Close key (Alt+C), by Alt+F4 (also without a window manager) or by a click on
 // Close: the keys typed right after go to the focused box of the window below, and its menu key opens its window.
 TEST(TypedKeysOnX11, DISABLED_KeysTypedRightAfterThePreviewClosesGoToTheWindowBelow) {
-    if (const std::string why = WhyNoTyping(); !why.empty()) GTEST_SKIP() << why;
+    REQUIRE_TYPING();
     TempFolders folders;
     MakeDatabase(folders.programFile("data.db"),
                  "CREATE TABLE Takes (Num LONG); INSERT INTO Takes VALUES (1); INSERT INTO Takes VALUES (2);");

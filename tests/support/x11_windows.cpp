@@ -34,6 +34,10 @@ std::string WhyNoTyping() {
     return {};
 }
 
+bool X11TestsRequired() {
+    return !qEnvironmentVariableIsEmpty("STROVEL_X11_TESTS_REQUIRED");
+}
+
 XWindow RootWindow() {
     return X11() ? xcb_setup_roots_iterator(xcb_get_setup(X11())).data->root : 0;
 }
@@ -62,6 +66,17 @@ std::vector<XWindow> WindowsOf(XWindow window, uint32_t property) {
 
 XWindow XWindowOf(const QWidget* window) {
     return window && window->internalWinId() ? XWindow(window->internalWinId()) : 0;
+}
+
+bool Viewable(const QWidget* window) {
+    if (!window || !window->isVisible()) return false;
+    const XWindow id = XWindowOf(window);
+    if (!X11() || !id) return true;
+    xcb_get_window_attributes_reply_t* reply =
+        xcb_get_window_attributes_reply(X11(), xcb_get_window_attributes(X11(), id), nullptr);
+    const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    free(reply);
+    return viewable;
 }
 
 XWindow InputFocus() {

@@ -20,6 +20,18 @@ using XWindow = uint32_t;
 bool OnX11();
 // Why keys and clicks cannot be sent to the drawn windows here (no X display, or no xdotool); empty when they can.
 std::string WhyNoTyping();
+// Whether the X11 tests must run here (CI sets STROVEL_X11_TESTS_REQUIRED): what they need missing fails them.
+bool X11TestsRequired();
+
+// Skips the test where keys and clicks cannot be sent to the drawn windows, or fails it where the X11 tests are
+// required.
+#define REQUIRE_TYPING()                                                                                            \
+    do {                                                                                                            \
+        if (const std::string why = ::strovel::test::WhyNoTyping(); !why.empty()) {                                 \
+            if (::strovel::test::X11TestsRequired()) FAIL() << why << " (the X11 tests are required here)";         \
+            GTEST_SKIP() << why;                                                                                    \
+        }                                                                                                           \
+    } while (0)
 XWindow RootWindow();
 // An atom by name (0 off X11).
 uint32_t Atom(const char* name);
@@ -27,6 +39,9 @@ uint32_t Atom(const char* name);
 std::vector<XWindow> WindowsOf(XWindow window, uint32_t property);
 // The X window of a top-level widget (0 when it has none).
 XWindow XWindowOf(const QWidget* window);
+// Whether a top-level widget's X window is mapped and viewable (off X11: whether it is visible), so that a click at it
+// reaches it.
+bool Viewable(const QWidget* window);
 // The window that has the keyboard focus as the X server says (0: none, 1: the pointer's window).
 XWindow InputFocus();
 // The top-level widget of the program whose X window is `window`, or nullptr.

@@ -82,7 +82,7 @@ bool KeyCensus::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = static_cast<QWidget*>(watched);
     QWidget* window = WindowOf(widget);
     const auto* sub = qobject_cast<QMdiSubWindow*>(window);
-    Key key{press->key(),      press->timestamp(),  window, WindowName(window), ControlName(widget),
+    Key key{press->key(),        press->timestamp(), window, WindowName(window), widget, ControlName(widget),
             widget == window || (sub && widget == sub->widget())};
     // A key seen again (held and sent on, as the window system's same key) counts where it went last.
     for (Key& seen : keys_)

@@ -28,6 +28,8 @@ public:
         unsigned long timestamp = 0;
         QPointer<QWidget> window;
         QString windowName;
+        // The widget Qt first gave it to.
+        QPointer<QWidget> widget;
         QString control;
         // It reached the window itself: no control of the window had the focus.
         bool toWindow = false;

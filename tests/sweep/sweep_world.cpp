@@ -4,6 +4,7 @@
 #include "configuration/config_install.h"
 #include "devices/frmoptions.h"
 #include "devices/frmtelecine.h"
+#include "events/frmevents.h"
 #include "events/install.h"
 #include "firmware/install.h"
 #include "headoffset/calibration_install.h"
@@ -16,12 +17,14 @@
 #include "production/metadata_install.h"
 #include "reports/frmreports.h"
 #include "shell/main_window_view.h"
+#include "shell/daily_files.h"
 #include "shell/projects.h"
-#include "window_sweep.h"
+#include "sweep_windows.h"
 
 #include <QApplication>
 #include <QDirIterator>
 #include <QMainWindow>
+#include <QScreen>
 #include <QTimer>
 #include <csignal>
 
@@ -64,7 +67,7 @@ public:
     explicit ModalCloser(const QString& accept = QString()) {
         QObject::connect(&timer_, &QTimer::timeout, [accept] {
             if (QWidget* modal = QApplication::activeModalWidget())
-                WindowSweep::CloseWindow(modal, modal->objectName() == accept);
+                CloseWindow(modal, modal->objectName() == accept);
         });
         timer_.start(200);
     }
@@ -83,6 +86,19 @@ void SweepWorld::SetUp() {
     ReelOptions reel;
     reel.stopped = true;
     unit.playReel(reel);
+    // A unit with the KeyKode reader (a VIRI6140DU with its option bit), so that the reader's window may be shown.
+    unit.setHardwareIdHigh(0x45);
+    unit.setOptions(0x80);
+    {
+        dao::Workspace ws("T");
+        dao::Database db = ws.OpenDatabase(folders.programFile("TsanUser.mdb"));
+        db.Execute("UPDATE Devices SET Device = 13, Name = 'VIRI6140DU' WHERE ID = 1");
+        // The KeyKode head offsets learned, so that the configuration editor's Apply sends the configuration.
+        db.Execute("UPDATE [Head Offsets] SET [KeyKode Offset] = 75 WHERE [KeyKode Offset] IS NULL OR [KeyKode Offset] = 0");
+        // A client, so that the client list's Edit has a row to open.
+        db.Execute("INSERT INTO [Clients] ([Name], [Contact]) VALUES ('Sweep Films', 'Desk')");
+        db.Close();
+    }
     previousHost_ = controls::CurrentWindowHost();
     InstallScreenHost();
     // The program's host takes the end of the session (SIGTERM) into the main window's closing; a test run ends on
@@ -96,6 +112,15 @@ void SweepWorld::SetUp() {
         << "the unit does not stream a standing telecine";
     ASSERT_TRUE(MainWindow());
     QWidget* main = MainWindow();
+    // Room below the main window, where the pointer rests over the bare root window (a window manager shows the main
+    // window over the whole screen).
+    if (main->frameGeometry().width() >= main->screen()->geometry().width()) {
+        const QRect screen = main->screen()->geometry();
+        main->showNormal();
+        // As wide as the screen (child windows are placed for that width), a strip of the root window below.
+        main->resize(screen.width() - (main->frameGeometry().width() - main->width()), screen.height() - 120);
+        WaitUntil([main, screen] { return main->frameGeometry().bottom() < screen.bottom() - 60; }, 3000);
+    }
     main->activateWindow();
     WaitUntil([main] { return QApplication::activeWindow() == main; }, 5000);
 }
@@ -127,7 +152,20 @@ void SweepWorld::OpenProject() {
         dao::Workspace ws("P");
         dao::Database db = ws.OpenDatabase(path);
         db.Execute("UPDATE [Project] SET [User ID] = 'ADMIN'");
-        db.Execute("INSERT INTO [Configuration] ([Device], [Name], [Resolution]) VALUES (0, 'Main', '0')");
+        // The project's configuration: a whole one of the user library's, so that Apply stores and sends it.
+        db.Execute("INSERT INTO [Configuration] SELECT * FROM [Configurations] IN ? WHERE [Name] = ?",
+                   {folders.programFile("TsanUser.mdb"), QStringLiteral("System Default NTSC KeyKode Test Config")});
+        db.Execute("UPDATE [Configuration] SET [Name] = 'Main'");
+        const QString roll = QString::fromLatin1(kRoll);
+        db.Execute("INSERT INTO [VT Rolls] ([VT Roll], [Description]) VALUES (?, ?)", {roll, roll});
+        for (int n = 1; n <= 3; ++n)
+            db.Execute("INSERT INTO [Events] ([Event Number], [VT Roll], [Video TC In], [Video TC Out], [Comments]) "
+                       "VALUES (?, ?, ?, ?, ?)",
+                       {n, roll, QStringLiteral("01:00:0%1:00").arg(n), QStringLiteral("01:00:0%1:10").arg(n),
+                        QStringLiteral("take %1").arg(n)});
+        // The event log opens on the roll (its place in the log's list: after "ALL" and the rolls sorted before it).
+        db.Execute("UPDATE [General] SET [Last VTRoll] = 1 + (SELECT COUNT(*) FROM [VT Rolls] WHERE [VT Roll] < ?)",
+                   {roll});
         db.Close();
     }
     qInfo("sweep: opening the project");
@@ -142,6 +180,39 @@ void SweepWorld::OpenProject() {
     for (controls::Form* form : std::vector<controls::Form*>(controls::LoadedForms()))
         if (form->formKind() == controls::FormKind::MdiChild && form->Loaded()) form->UserClose();
     PumpEvents();
+    QWidget* main = MainWindow();
+    main->activateWindow();
+    WaitUntil([main] { return QApplication::activeWindow() == main; }, 5000);
+}
+
+void SweepWorld::OpenDailyRoll() {
+    const QString path = folders.programFile("Projects/Sweep.dly");
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(STROVEL_BUILD_PROGRAM_DIR) + "/MastDly.mdb", path));
+    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    {
+        // A take, so that the daily roll window's Edit has a row to open.
+        dao::Workspace ws("D");
+        dao::Database db = ws.OpenDatabase(path);
+        db.Execute("INSERT INTO [Daily] ([Event Number], [Daily Roll], [Lab Roll], [Camera Roll], [Scene], [Take]) "
+                   "VALUES (1, 'D001', 'L001', 'A001', '12', '3')");
+        db.Close();
+    }
+    gsDailyFile = path;
+    ShowProductionWindow();
+    ASSERT_TRUE(frmMDI().mnuFileCloseDaily.Enabled()) << "the daily roll did not open";
+    // The event log shows the roll chosen.
+    frmEvents& log = OpenEventLogWindow();
+    for (int i = 0; i < log.cmbVTRoll.ListCount(); ++i)
+        if (log.cmbVTRoll.List(i) == QLatin1String(kRoll) && log.cmbVTRoll.ListIndex() != i) log.cmbVTRoll.SetListIndex(i);
+    {
+        // Closing the daily roll's window asks whether to close the daily roll too: No.
+        const ModalCloser closer;
+        for (controls::Form* form : std::vector<controls::Form*>(controls::LoadedForms()))
+            if (form->formKind() == controls::FormKind::MdiChild && form->Loaded()) form->UserClose();
+        PumpEvents();
+    }
+    ASSERT_TRUE(frmMDI().mnuFileCloseDaily.Enabled()) << "the daily roll was closed";
     QWidget* main = MainWindow();
     main->activateWindow();
     WaitUntil([main] { return QApplication::activeWindow() == main; }, 5000);

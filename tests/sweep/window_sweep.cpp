@@ -3,18 +3,17 @@
 #include "platform/controls/form.h"
 #include "platform/pump.h"
 #include "support/x11_windows.h"
+#include "sweep_windows.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDialog>
-#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
-#include <QStyle>
-#include <QStyleOptionTitleBar>
+#include <QRegularExpression>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QToolBar>
 
 #include <algorithm>
@@ -30,77 +29,37 @@ const QStringList kOpenMarkerNames = {"F6", "F7", "F8", "F11"};
 constexpr int kCloseMarker = Qt::Key_F7;
 const QString kCloseMarkerName = QStringLiteral("F7");
 
-bool IsMessageBox(const QWidget* window) {
-    if (qobject_cast<const QMessageBox*>(window)) return true;
-    return window && window->objectName() == QLatin1String("frmMsgDialog");
-}
-
-// The form of a window, by its name, among the loaded forms.
-controls::Form* FormOf(const QWidget* window) {
-    const QWidget* shown = window;
-    if (const auto* sub = qobject_cast<const QMdiSubWindow*>(window)) shown = sub->widget();
-    if (!shown) return nullptr;
-    // The newest of that name: an older one may still be loaded.
-    const std::vector<controls::Form*>& forms = controls::LoadedForms();
-    for (auto it = forms.rbegin(); it != forms.rend(); ++it)
-        if ((*it)->Name() == shown->objectName() && (*it)->Visible()) return *it;
-    return nullptr;
-}
-
-bool Gone(const QPointer<QWidget>& window) {
-    return !window || !window->isVisible();
-}
-
-// The centre of a child window's close box on the screen, where the style draws it in the frame's title bar.
-QPoint CloseBox(QMdiSubWindow* sub) {
-    QStyleOptionTitleBar option;
-    option.initFrom(sub);
-    option.subControls = QStyle::SC_All;
-    option.titleBarFlags = sub->windowFlags();
-    option.titleBarState = int(sub->windowState());
-    option.text = sub->windowTitle();
-    const int border = sub->style()->styleHint(QStyle::SH_TitleBar_NoBorder, &option, sub) ? 0 : 4;
-    const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, sub);
-    option.rect = QRect(border, border, sub->width() - 2 * border, height - border);
-    const QRect box =
-        sub->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, sub);
-    return sub->mapToGlobal(box.center());
-}
-
-QStringList MousePress(QPoint at) {
-    // Without --sync, which waits for a move that never comes when the pointer is there already.
-    return {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"};
-}
-
 } // namespace
 
 // What one opening and closing found.
 struct WindowSweep::Cycle {
     Opening opening;
-    int openDelay = 1;
-    int closeDelay = 1;
+    Round round;
+    int index = 0;
     QString label;
+    // The windows shown as the cycle began, and as the opening began (after its path).
+    std::vector<QPointer<QWidget>> start;
     std::vector<QPointer<QWidget>> before;
     QPointer<QWidget> below;
     QString belowName;
+    // The control that had the focus in the window below as the opening began.
+    QPointer<QWidget> belowFocus;
     // The windows that came up since the opening, in the order they came.
     std::vector<QPointer<QWidget>> appeared;
     QPointer<QWidget> top;
     QString topName;
     QPointer<QWidget> belowClose;
-    QString closing;
+    QPointer<QWidget> belowCloseFocus;
+    Closing closing;
+    QString pointerSeen;
     size_t shownBeforeClose = 0;
     // A prompt asked directly: its keys are being typed.
     bool asked = false;
     QStringList notes;
 
     void Look() {
-        for (QWidget* w : ShownWindows()) {
-            const auto known = [w](const QPointer<QWidget>& p) { return p == w; };
-            if (std::none_of(before.begin(), before.end(), known) &&
-                std::none_of(appeared.begin(), appeared.end(), known))
-                appeared.emplace_back(w);
-        }
+        for (QWidget* w : ShownWindows())
+            if (!Contains(before, w) && !Contains(appeared, w)) appeared.emplace_back(w);
     }
     // The window in front of those that came up: the modal window on top, else the last one still shown.
     QWidget* Front() const {
@@ -126,54 +85,21 @@ WindowSweep::~WindowSweep() {
     }
 }
 
-std::vector<QWidget*> WindowSweep::ShownWindows() {
-    std::vector<QWidget*> shown;
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (!top->isVisible() || top->testAttribute(Qt::WA_DontShowOnScreen)) continue;
-        const Qt::WindowType type = top->windowType();
-        if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop) continue;
-        shown.push_back(top);
-        if (auto* area = top->findChild<QMdiArea*>())
-            for (QMdiSubWindow* sub : area->subWindowList())
-                if (sub->isVisible()) shown.push_back(sub);
-    }
-    return shown;
-}
-
-QString WindowSweep::ClosingOf(const QWidget* window) {
-    if (IsMessageBox(window)) return QStringLiteral("Return");
-    if (qobject_cast<const QMdiSubWindow*>(window)) return QStringLiteral("its close box");
-    const controls::Form* form = FormOf(window);
-    if (!form || form->CancelButton()) return QStringLiteral("Escape");
-    // A window with no Cancel closes by Alt+F4, as its close box does (the window manager's key, the program's
-    // without one).
-    return QStringLiteral("alt+F4");
-}
-
-void WindowSweep::CloseWindow(QWidget* window, bool accept) {
-    // Posted: a Cancel may ask first, and its question runs its own loop, which must not run inside a step.
-    QTimer::singleShot(0, window, [window, accept] {
-        if (!window->isVisible()) return;
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(window)) {
-            if (controls::Form* form = FormOf(sub)) form->UserClose();
-            if (sub->isVisible()) sub->close();
-            return;
-        }
-        controls::Form* form = FormOf(window);
-        if (form && form->ShownModal()) {
-            if (!(accept ? form->PressEnter() : form->PressEscape())) form->Hide();
-        } else if (form) {
-            form->UserClose();
-        } else if (auto* dialog = qobject_cast<QDialog*>(window)) {
-            dialog->reject();
-        } else {
-            window->close();
-        }
-    });
-}
-
 void WindowSweep::Then(const QString& what, std::function<bool()> done, int boundMs, std::function<void()> onBound) {
-    steps_.push_back({enqueuing_ + ": " + what, std::move(done), boundMs, std::move(onBound)});
+    Step step{what, std::move(done), boundMs, std::move(onBound), enqueuing_};
+    if (inStep_)
+        added_.push_back(std::move(step));
+    else
+        steps_.push_back(std::move(step));
+}
+
+void WindowSweep::RunPart(const QString& label, const std::function<void()>& part) {
+    const QString enqueuing = enqueuing_;
+    enqueuing_ = label;
+    inStep_ = true;
+    part();
+    inStep_ = false;
+    enqueuing_ = enqueuing;
 }
 
 void WindowSweep::Tick() {
@@ -191,21 +117,26 @@ void WindowSweep::Tick() {
         if (!stepStarted_) {
             stepStarted_ = true;
             stepClock_.start();
-            if (trace_) qInfo("sweep: %s", qPrintable(step.what));
+            if (trace_) qInfo("sweep: %s: %s", qPrintable(step.label), qPrintable(step.what));
         }
-        if (step.done()) {
-            steps_.pop_front();
-            stepStarted_ = false;
-            continue;
+        bool done = false;
+        const QString label = step.label;
+        RunPart(label, [&] { done = step.done(); });
+        std::function<void()> onBound;
+        if (!done && stepClock_.elapsed() > step.boundMs) {
+            onBound = std::move(step.onBound);
+            done = true;
         }
-        if (stepClock_.elapsed() > step.boundMs) {
-            std::function<void()> onBound = std::move(step.onBound);
-            steps_.pop_front();
-            stepStarted_ = false;
-            if (onBound) onBound();
-            continue;
+        if (!done) {
+            // What the step added waits until it is done.
+            added_.clear();
+            break;
         }
-        break;
+        steps_.pop_front();
+        stepStarted_ = false;
+        if (onBound) RunPart(label, onBound);
+        steps_.insert(steps_.begin(), std::make_move_iterator(added_.begin()), std::make_move_iterator(added_.end()));
+        added_.clear();
     }
     ticking_ = false;
 }
@@ -218,7 +149,12 @@ void WindowSweep::Type(const QStringList& arguments) {
         xdotool_->waitForFinished(2000);
     }
     xdotool_ = std::make_unique<QProcess>();
+    if (trace_) qInfo("sweep: xdotool %s", qPrintable(arguments.join(' ')));
     xdotool_->start(QStringLiteral("xdotool"), arguments);
+}
+
+bool WindowSweep::WaitTyped(int ms) {
+    return !xdotool_ || xdotool_->state() == QProcess::NotRunning || xdotool_->waitForFinished(ms);
 }
 
 bool WindowSweep::Typed() const {
@@ -229,24 +165,51 @@ void WindowSweep::Record(SweepRow row) {
     rows_.push_back(std::move(row));
 }
 
-void WindowSweep::Walk(const Opening& opening, const std::vector<std::pair<int, int>>& delays) {
-    // STROVEL_SWEEP_ONLY narrows a run to the openings whose name holds it, while a fault is looked into.
+void WindowSweep::Walk(const Opening& opening, const std::vector<Round>& rounds) {
+    // STROVEL_SWEEP_ONLY (a pattern) narrows a run to the openings whose name matches it, while a fault is looked into.
     const QString only = qEnvironmentVariable("STROVEL_SWEEP_ONLY");
-    if (!only.isEmpty() && !opening.name.contains(only)) return;
-    for (const auto& [openDelay, closeDelay] : delays)
-        EnqueueCycle(opening, openDelay, closeDelay);
+    if (!only.isEmpty() && !opening.name.contains(QRegularExpression(only))) return;
+    int index = 0;
+    for (const Round& round : rounds) {
+        auto c = std::make_shared<Cycle>();
+        c->opening = opening;
+        c->round = round;
+        c->index = index++;
+        EnqueueCycle(c);
+    }
 }
 
-void WindowSweep::EnqueueCycle(const Opening& opening, int openDelay, int closeDelay) {
-    auto c = std::make_shared<Cycle>();
-    c->opening = opening;
-    c->openDelay = openDelay;
-    c->closeDelay = closeDelay;
-    static const char* const kWays[] = {"key", "menu", "toolbar", "asked"};
+QPoint WindowSweep::PointerPlace(Pointer pointer, const QWidget* away) const {
+    std::vector<QRect> taken;
+    for (QWidget* w : ShownWindows())
+        if (w != main_) taken.push_back(OnScreen(w));
+    if (away) taken.push_back(OnScreen(away));
+    const auto free = [&taken](QPoint p) {
+        return std::none_of(taken.begin(), taken.end(), [p](const QRect& r) { return r.adjusted(-4, -4, 4, 4).contains(p); });
+    };
+    std::vector<QRect> areas;
+    if (pointer == Pointer::OverMain) {
+        // Over the main window's empty desk where it shows, else anywhere on the main window.
+        if (auto* desk = main_ ? main_->findChild<QMdiArea*>() : nullptr)
+            areas.emplace_back(desk->mapToGlobal(QPoint(0, 0)), desk->size());
+        if (main_) areas.push_back(main_->geometry());
+    } else {
+        taken.push_back(main_ ? OnScreen(main_) : QRect());
+        areas.push_back(QGuiApplication::primaryScreen()->geometry());
+    }
+    for (const QRect& area : areas)
+        for (int y = area.bottom() - 10; y > area.top(); y -= 20)
+            for (int x = area.right() - 10; x > area.left(); x -= 20)
+                if (free({x, y})) return {x, y};
+    return {};
+}
+
+void WindowSweep::EnqueueCycle(const std::shared_ptr<Cycle>& c) {
+    static const char* const kWays[] = {"key", "menu", "toolbar", "asked", "path"};
+    const Opening& opening = c->opening;
     c->label = opening.name + " (" + kWays[int(opening.way)] +
                (opening.way == Opening::Way::Key ? " " + opening.key : QString()) + ")";
-    auto elapsed = std::make_shared<QElapsedTimer>();
-    enqueuing_ = c->label + QStringLiteral(" %1/%2").arg(openDelay).arg(closeDelay);
+    enqueuing_ = c->label + QStringLiteral(" %1/%2").arg(c->round.openDelay).arg(c->round.closeDelay);
 
     // The main window is in front and has the keys, with nothing else open but what was open before.
     Then(
@@ -262,20 +225,102 @@ void WindowSweep::EnqueueCycle(const Opening& opening, int openDelay, int closeD
             if (main_) main_->activateWindow();
         });
     Then(
+        "start",
+        [c] {
+            for (QWidget* w : ShownWindows())
+                c->start.emplace_back(w);
+            return true;
+        },
+        0);
+    // A path's steps up to the window below.
+    for (size_t i = 0; i + 1 < opening.path.size(); ++i) {
+        const Move& move = opening.path[i];
+        Then(
+            move.what,
+            [this, move] {
+                if (move.typing) {
+                    const QStringList typing = move.typing();
+                    if (!typing.isEmpty()) Type(typing);
+                }
+                return true;
+            },
+            0);
+        Then(
+            move.what + ", done", [this, move] { return Typed() && (!move.done || move.done()); }, move.boundMs,
+            [c, move] { c->notes << "on the way: " + move.what + " did not come about"; });
+    }
+    EnqueueOpening(c);
+    if (c->round.typing)
+        EnqueueTyping(c);
+    else
+        EnqueueClosing(c);
+
+    // Whatever the cycle brought up and is still open goes, last first.
+    auto elapsed = std::make_shared<QElapsedTimer>();
+    auto quiet = std::make_shared<QElapsedTimer>();
+    Then(
+        "clean up",
+        [this, c, elapsed, quiet] {
+            c->Look();
+            // A child window whose form is hidden leaves no frame on the screen.
+            for (QWidget* w : ShownWindows())
+                if (auto* sub = qobject_cast<QMdiSubWindow*>(w); sub && sub->widget() && !sub->widget()->isVisible()) {
+                    Record({c->label, WindowName(w), "cleaned up", {"its window is hidden, its empty frame stays on the screen"}, QString()});
+                    sub->hide();
+                }
+            std::vector<QPointer<QWidget>> open;
+            for (QWidget* w : ShownWindows())
+                if (!Contains(c->start, w)) open.emplace_back(w);
+            if (open.empty()) {
+                // A window the sweep closed may go on to bring up another (a question answered No runs the rest of
+                // its command): the desk is clear once nothing has come up for a while after the last closing.
+                if (!elapsed->isValid()) return true;
+                if (!quiet->isValid()) quiet->start();
+                return quiet->elapsed() > 300;
+            }
+            quiet->invalidate();
+            if (!elapsed->isValid() || elapsed->elapsed() > 500) {
+                elapsed->start();
+                // The modal window on top first, else the last that came.
+                QWidget* modal = QApplication::activeModalWidget();
+                CloseWindow(modal && Contains(open, modal) ? modal : open.back().data());
+            }
+            return false;
+        },
+        5000,
+        [this, c] {
+            for (QWidget* w : ShownWindows())
+                if (!Contains(c->start, w)) {
+                    // What the sweep could not close as the operator does: noted, no fault of the hand-over.
+                    rows_.push_back({c->label, WindowName(w), "cleaned up", {}, "its Cancel left it open: hidden"});
+                    if (controls::Form* form = FormOf(w))
+                        form->Hide();
+                    else
+                        w->hide();
+                }
+        });
+}
+
+void WindowSweep::EnqueueOpening(const std::shared_ptr<Cycle>& c) {
+    const Opening& opening = c->opening;
+    auto elapsed = std::make_shared<QElapsedTimer>();
+    Then(
         "before",
         [this, c] {
             for (QWidget* w : ShownWindows())
                 c->before.emplace_back(w);
             QWidget* focus = QApplication::focusWidget();
-            c->below = focus && focus->window() == main_ ? WindowOf(focus) : main_.data();
+            QWidget* active = QApplication::activeWindow();
+            c->below = focus && focus->window() == active ? WindowOf(focus) : active;
             c->belowName = WindowName(c->below);
+            c->belowFocus = focus && focus->window() == active ? focus : nullptr;
             census_.Watch(kOpenMarkers);
             return true;
         },
         0);
 
     // Opening, the keys typed at once.
-    QStringList markers = {"key", "--delay", QString::number(openDelay)};
+    QStringList markers = {"key", "--delay", QString::number(c->round.openDelay)};
     markers << kOpenMarkerNames;
     switch (opening.way) {
     case Opening::Way::Key:
@@ -295,12 +340,13 @@ void WindowSweep::EnqueueCycle(const Opening& opening, int openDelay, int closeD
             [this, c] {
                 QMenuBar* bar = main_ ? main_->findChild<QMenuBar*>() : nullptr;
                 if (!bar || !c->opening.menu) return true;
-                Type(MousePress(bar->mapToGlobal(bar->actionGeometry(c->opening.menu->menuAction()).center())));
+                Type(ClickAt(bar->mapToGlobal(bar->actionGeometry(c->opening.menu->menuAction()).center())));
                 return true;
             },
             0);
+        // Up on the screen, so that the click reaches it.
         Then(
-            "the menu is up", [c] { return c->opening.menu && c->opening.menu->isVisible(); }, 3000,
+            "the menu is up", [c] { return c->opening.menu && Viewable(c->opening.menu); }, 3000,
             [c] { c->notes << "its menu did not open"; });
         Then(
             "open",
@@ -308,7 +354,7 @@ void WindowSweep::EnqueueCycle(const Opening& opening, int openDelay, int closeD
                 if (!c->opening.menu || !c->opening.action || !c->opening.menu->isVisible()) return true;
                 if (!Typed()) return false;
                 const QRect item = c->opening.menu->actionGeometry(c->opening.action);
-                Type(MousePress(c->opening.menu->mapToGlobal(item.center())) + markers);
+                Type(ClickAt(c->opening.menu->mapToGlobal(item.center())) + markers);
                 return true;
             },
             3000);
@@ -323,7 +369,7 @@ void WindowSweep::EnqueueCycle(const Opening& opening, int openDelay, int closeD
                     c->notes << "its toolbar button is not shown";
                     return true;
                 }
-                Type(MousePress(button->mapToGlobal(button->rect().center())) + markers);
+                Type(ClickOn(button) + markers);
                 return true;
             },
             0);
@@ -338,6 +384,16 @@ void WindowSweep::EnqueueCycle(const Opening& opening, int openDelay, int closeD
                     c->asked = true;
                     c->opening.ask();
                 });
+                return true;
+            },
+            0);
+        break;
+    case Opening::Way::Path:
+        Then(
+            "open",
+            [this, c, markers] {
+                const Move& last = c->opening.path.back();
+                Type((last.typing ? last.typing() : QStringList()) + markers);
                 return true;
             },
             0);
@@ -366,7 +422,7 @@ void WindowSweep::EnqueueCycle(const Opening& opening, int openDelay, int closeD
         1000);
     Then(
         "in front",
-        [this, c] {
+        [c] {
             c->Look();
             QWidget* front = c->Front();
             if (!front) return false;
@@ -387,7 +443,7 @@ void WindowSweep::EnqueueCycle(const Opening& opening, int openDelay, int closeD
             c->Look();
             c->top = c->Front();
             c->topName = c->top ? WindowName(c->top) : QString();
-            SweepRow row{c->label, c->topName, QStringLiteral("opened, keys %1 ms apart").arg(c->openDelay), {},
+            SweepRow row{c->label, c->topName, QStringLiteral("opened, keys %1 ms apart").arg(c->round.openDelay), {},
                          c->notes.isEmpty() ? QString() : c->notes.join("; ") + "; "};
             QStringList chain;
             for (const QPointer<QWidget>& w : c->appeared)
@@ -424,6 +480,7 @@ void WindowSweep::EnqueueCycle(const Opening& opening, int openDelay, int closeD
             if (WindowManaged() && c->top &&
                 (StackedProgramWindows().empty() || StackedProgramWindows().back() != window))
                 row.faults << "not on top";
+            if (IsMessageBox(c->top)) row.seen += "it says: " + MessageText(c->top) + "; ";
             row.seen += "keys: " + census_.Summary() + "; came up: " + (chain.isEmpty() ? "none" : chain.join(" > ")) +
                        "; active: " + WindowName(active) +
                        (OnX11() ? "; X focus: " + WindowName(ProgramWindowOf(InputFocus())) : QString()) +
@@ -433,8 +490,12 @@ void WindowSweep::EnqueueCycle(const Opening& opening, int openDelay, int closeD
             return true;
         },
         0);
+}
 
-    // Closing, a key typed at once: it belongs to the window below, or to the question the closing asks.
+void WindowSweep::EnqueueClosing(const std::shared_ptr<Cycle>& c) {
+    auto elapsed = std::make_shared<QElapsedTimer>();
+    // Closing, a key typed at once: it belongs to the focused control of the window below, or to the question the
+    // closing asks, or to the window itself where the closing leaves it up.
     Then(
         "close",
         [this, c] {
@@ -446,19 +507,52 @@ void WindowSweep::EnqueueCycle(const Opening& opening, int openDelay, int closeD
                 for (const QPointer<QWidget>& w : c->appeared)
                     if (w != c->top && !Gone(w) && (qobject_cast<QMdiSubWindow*>(w.data()) != nullptr) == childWindows)
                         c->belowClose = w;
+            c->belowCloseFocus = c->belowClose == c->below ? c->belowFocus : QPointer<QWidget>();
+            if (!c->belowCloseFocus && c->belowClose) {
+                QWidget* shown = c->belowClose;
+                if (auto* sub = qobject_cast<QMdiSubWindow*>(shown)) shown = sub->widget();
+                c->belowCloseFocus = shown ? shown->focusWidget() : nullptr;
+            }
             c->shownBeforeClose = c->appeared.size();
             census_.Watch({kCloseMarker});
-            c->closing = ClosingOf(c->top);
-            const QString delay = QString::number(c->closeDelay / 1000.0);
-            if (auto* sub = qobject_cast<QMdiSubWindow*>(c->top.data())) {
-                // The pointer comes to the box from elsewhere: the frame marks the box it is over as it moves.
-                const QPoint box = CloseBox(sub);
-                Type(QStringList{"mousemove", QString::number(box.x() - 40), QString::number(box.y() + 40), "sleep",
-                                 "0.05"} +
-                     MousePress(box) + QStringList{"sleep", delay, "key", kCloseMarkerName});
+            const std::vector<Closing>& own = c->opening.closings;
+            if (!own.empty()) {
+                c->closing = own[size_t(c->index) % own.size()];
             } else {
-                Type({"key", "--delay", QString::number(c->closeDelay), c->closing, kCloseMarkerName});
+                const QString key = ClosingOf(c->top);
+                c->closing.name = key;
+                if (key != QLatin1String("its close box"))
+                    c->closing.typing = [key](QWidget*) { return QStringList{"key", key}; };
             }
+            const QString delay = QString::number(c->round.closeDelay / 1000.0);
+            ++closings_;
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(c->top.data()); sub && !c->closing.typing) {
+                c->pointerSeen = "over its close box";
+                Type(ClickOnCloseBox(sub) + QStringList{"sleep", delay, "key", kCloseMarkerName});
+                return true;
+            }
+            // The pointer is put in its place first; the closing and the key follow in one call. A closing that
+            // clicks leaves the pointer where it clicked.
+            const QStringList closing = c->closing.typing(c->top);
+            const QPoint place = PointerPlace(c->round.pointer, c->top);
+            QStringList typing;
+            if (closing.contains(QLatin1String("click"))) {
+                c->pointerSeen = "where the closing clicked";
+            } else if (place.isNull()) {
+                c->pointerSeen = "where it was (no such place on the screen)";
+            } else {
+                c->pointerSeen = (c->round.pointer == Pointer::OverMain ? "over the main window" : "over the bare root");
+                typing << "mousemove" << QString::number(place.x()) << QString::number(place.y()) << "sleep"
+                       << "0.05";
+            }
+            // A closing that ends in a key: the next one follows at the delay, as xdotool types them; one that ends
+            // in a click: the key follows after a sleep of the delay.
+            if (closing.size() >= 2 && closing.first() == QLatin1String("key"))
+                typing << "key" << "--delay" << QString::number(c->round.closeDelay) << closing.mid(1)
+                       << kCloseMarkerName;
+            else
+                typing << closing << "sleep" << delay << "key" << kCloseMarkerName;
+            Type(typing);
             return true;
         },
         0);
@@ -467,7 +561,7 @@ void WindowSweep::EnqueueCycle(const Opening& opening, int openDelay, int closeD
         "closed",
         [c] {
             c->Look();
-            return Gone(c->top) || c->appeared.size() > c->shownBeforeClose;
+            return !c->closing.closes || Gone(c->top) || c->appeared.size() > c->shownBeforeClose;
         },
         2000);
     Then(
@@ -483,67 +577,77 @@ void WindowSweep::EnqueueCycle(const Opening& opening, int openDelay, int closeD
             elapsed->invalidate();
             if (!c->top && c->topName.isEmpty()) return true;
             c->Look();
-            // A closing that asks first (its question came up) leaves the key to the question.
+            // A closing that asks first (its question came up) leaves the key to the question; one that leaves the
+            // window up, to the window.
             QPointer<QWidget> expected = c->belowClose;
-            QString asked;
+            QPointer<QWidget> control = c->belowCloseFocus;
+            QString where = "window below";
             if (c->appeared.size() > c->shownBeforeClose && !Gone(c->appeared.back())) {
                 expected = c->appeared.back();
-                asked = WindowName(expected);
+                control = nullptr;
+                where = "it asked";
+            } else if (!c->closing.closes) {
+                expected = c->top;
+                QWidget* shown = c->top;
+                if (auto* sub = qobject_cast<QMdiSubWindow*>(shown)) shown = sub->widget();
+                control = shown ? shown->focusWidget() : nullptr;
+                where = "it stayed";
             }
             SweepRow row{c->label, c->topName,
-                         QStringLiteral("closed by %1, a key %2 ms after").arg(c->closing).arg(c->closeDelay), c->notes,
-                         QString()};
+                         QStringLiteral("closed by %1, a key %2 ms after, the pointer %3")
+                             .arg(c->closing.name)
+                             .arg(c->round.closeDelay)
+                             .arg(c->pointerSeen),
+                         c->notes, QString()};
             // The child window the focus was in when the opening began may have gone since (the opening closes
             // it): the window below is then the main window, whichever of its child windows has the focus now.
-            const bool anyChild = Gone(expected) && asked.isEmpty();
-            if (anyChild) expected = main_;
+            const bool anyChild = Gone(expected) && where == QLatin1String("window below");
+            if (anyChild) {
+                expected = main_;
+                control = nullptr;
+            }
             const KeyCensus::Key* key = census_.Last(kCloseMarker);
-            if (!Gone(c->top) && asked.isEmpty()) row.faults << "it did not close";
+            if (c->closing.closes && !Gone(c->top) && where != QLatin1String("it asked"))
+                row.faults << "it did not close";
+            if (!c->closing.closes && Gone(c->top)) row.faults << "it closed";
+            const bool rightWindow =
+                key && (key->window == expected || (anyChild && key->window && key->window->window() == main_));
             if (!key)
                 row.faults << "the key was lost";
-            else if (key->window != expected && !(anyChild && key->window && key->window->window() == main_))
+            else if (!rightWindow)
                 row.faults << "the key went to " + key->windowName + ", not to " + WindowName(expected);
+            else if (key->toWindow)
+                row.faults << "the key reached the window itself, not a control (" +
+                                  (control ? "the focus was on " + ControlName(control) : QString("no focus before")) +
+                                  ")";
+            // The window below may move its focus as it comes back (the event log to its list): where it is then
+            // is noted.
+            if (key && rightWindow && !key->toWindow && control && key->widget != control)
+                row.seen += "the focus moved from " + ControlName(control) + " to " + key->control + "; ";
             QWidget* window = expected ? expected->window() : nullptr;
             const QWidget* active = QApplication::activeWindow();
             if (window && active != window)
-                row.faults << "the window below is not active (active: " + WindowName(active) + ")";
-            row.seen = "key: " + census_.Summary() + (asked.isEmpty() ? "; window below: " : "; it asked: ") +
-                       WindowName(expected) + "; active: " + WindowName(active) +
+                row.faults << "the " + where + " is not active (active: " + WindowName(active) + ")";
+            if (OnX11() && window && InputFocus() != XWindowOf(window) &&
+                !WaitUntil([window] { return InputFocus() == XWindowOf(window); }, 300))
+                row.faults << "the X focus is not there (X focus: " + WindowName(ProgramWindowOf(InputFocus())) + ")";
+            row.seen += "key: " + census_.Summary() + "; " + where + ": " + WindowName(expected) +
+                       (control ? " (" + ControlName(control) + ")" : QString()) + "; active: " + WindowName(active) +
                        (OnX11() ? "; X focus: " + WindowName(ProgramWindowOf(InputFocus())) : QString());
             Record(row);
             return true;
         },
         0);
+}
 
-    // Whatever the opening brought up and is still open goes, last first.
+void WindowSweep::EnqueueTyping(const std::shared_ptr<Cycle>& c) {
     Then(
-        "clean up",
-        [c, elapsed] {
-            c->Look();
-            for (auto it = c->appeared.rbegin(); it != c->appeared.rend(); ++it)
-                if (!Gone(*it)) {
-                    if (!elapsed->isValid() || elapsed->elapsed() > 500) {
-                        elapsed->start();
-                        CloseWindow(*it);
-                    }
-                    return false;
-                }
-            elapsed->invalidate();
+        "typing",
+        [this, c] {
+            if (c->top && c->top->isVisible()) TypingCases(c->top, c->label, c->opening);
             return true;
         },
-        5000,
-        [this, c, elapsed] {
-            elapsed->invalidate();
-            for (auto it = c->appeared.rbegin(); it != c->appeared.rend(); ++it)
-                if (!Gone(*it)) {
-                    // What the sweep could not close as the operator does: noted, no fault of the hand-over.
-                    rows_.push_back({c->label, WindowName(*it), "cleaned up", {}, "its Cancel left it open: hidden"});
-                    if (controls::Form* form = FormOf(*it))
-                        form->Hide();
-                    else
-                        (*it)->hide();
-                }
-        });
+        0);
 }
 
 bool WindowSweep::Run(int boundMs) {
@@ -573,6 +677,20 @@ QString WindowSweep::Table() const {
                      .arg(row.faults.isEmpty() ? "ok" : "FAIL", row.opening, row.window, row.kase,
                           row.faults.join("; "), row.seen);
     return lines.join('\n');
+}
+
+QString WindowSweep::Counts() const {
+    QStringList windows;
+    for (const SweepRow& row : rows_)
+        if (row.kase.startsWith(QLatin1String("opened")) && row.window != QLatin1String("(none)") &&
+            !windows.contains(row.window))
+            windows << row.window;
+    return QStringLiteral("%1 windows (%2), %3 closings, %4 pairs of boxes, %5 refusals")
+        .arg(windows.size())
+        .arg(windows.join(", "))
+        .arg(closings_)
+        .arg(pairs_)
+        .arg(refusals_);
 }
 
 } // namespace strovel::test

@@ -1,13 +1,16 @@
 #pragma once
 
 // The sweep over the windows the main window opens, on an X display (tests/on_x11.sh): each window is opened as the
-// operator opens it (its key, its menu item or toolbar button clicked, or a prompt asked) with keys typed at once,
-// and closed as the operator closes it with a key typed at once; real keys and clicks through xdotool. It looks at
-// where each key went (KeyCensus), which window is active and has the X focus, and, with a window manager, which
-// window is on top. Everything runs from a timer, step by step, so that a modal window's own event loop runs the
-// sweep on; every step has a bound, and a window left open is closed before the next.
+// operator opens it (its key, its menu item or toolbar button clicked, a prompt asked, or a path through other
+// windows) with keys typed at once, and closed as the operator closes it with a key typed at once; real keys and
+// clicks through xdotool. It looks at where each key went (KeyCensus), which window is active and has the X focus,
+// and, with a window manager, which window is on top. Where asked, it types into the window's boxes with clicks in
+// between and presses its default button into its refusals (window_sweep_typing.cpp). Everything runs from a timer,
+// step by step, so that a modal window's own event loop runs the sweep on; every step has a bound, and a window left
+// open is closed before the next.
 
 #include "key_census.h"
+#include "sweep_windows.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -24,13 +27,49 @@
 class QAction;
 class QMenu;
 
+namespace strovel::controls {
+class Form;
+class TextBox;
+} // namespace strovel::controls
+
 namespace strovel::test {
+
+// A step of the operator on the way to a window: what is typed or clicked (xdotool's arguments, read as the step
+// comes; none: the step only waits, or sets a state itself), then what shows that it has acted.
+struct Move {
+    QString what;
+    std::function<QStringList()> typing;
+    std::function<bool()> done;
+    int boundMs = 5000;
+};
+
+// A way of closing a window other than the sweep's own (ClosingOf): the keys or clicks as xdotool's arguments (read
+// as the closing comes), the key typed after them following at once; whether the window goes (else it stays, the
+// closing refused or answered so, and the key belongs to the window itself).
+struct Closing {
+    QString name;
+    std::function<QStringList(QWidget* window)> typing;
+    bool closes = true;
+};
+
+// A refusal the window's default button raises in a state: the state, set through the controls' models, the box
+// clicked before Enter (so that Enter reaches the window, not a button that has the focus), and a part of the
+// refusal's text.
+struct Refusal {
+    QString name;
+    std::function<void(controls::Form& form)> state;
+    QString box;
+    QString text;
+};
+
+class WindowSweep;
 
 // One way to a window.
 struct Opening {
-    enum class Way { Key, Menu, Toolbar, Prompt };
+    enum class Way { Key, Menu, Toolbar, Prompt, Path };
     Way way = Way::Key;
-    // What the table calls it: the menu item's control name, the toolbar button's tool tip, the prompt's kind.
+    // What the table calls it: the menu item's control name, the toolbar button's tool tip, the prompt's kind, the
+    // window a path leads to.
     QString name;
     // Key: the item's shortcut as xdotool names it ("ctrl+a").
     QString key;
@@ -39,6 +78,27 @@ struct Opening {
     QPointer<QMenu> menu;
     // Prompt: asks it (returns when it is answered).
     std::function<void()> ask;
+    // Path: the steps up to the window below; the last one opens the window, the keys typed at once behind it.
+    std::vector<Move> path;
+    // Closings of its own, one a round in turn (else the sweep's).
+    std::vector<Closing> closings;
+    // Typing rounds: the refusals its default button raises; cases of its own, added as the window is up.
+    std::vector<Refusal> refusals;
+    std::function<void(WindowSweep& sweep, QWidget* window, const QString& label)> cases;
+};
+
+// Where the pointer is as a window closes and the key typed after it comes: over the main window (off the window
+// that closes), or over the bare root window, where no window of the program is.
+enum class Pointer { OverMain, OverRoot };
+
+// One opening and closing of a window: ms between the keys typed at once as it opens; ms between the closing key and
+// the key typed after it; where the pointer is meanwhile. `typing`: the window's boxes are typed into and its
+// refusals raised (window_sweep_typing.cpp) in place of the closing checks.
+struct Round {
+    int openDelay = 1;
+    int closeDelay = 1;
+    Pointer pointer = Pointer::OverMain;
+    bool typing = false;
 };
 
 // A case of a window: how it was opened or closed and what went wrong (nothing when it passed).
@@ -56,22 +116,26 @@ public:
     explicit WindowSweep(QWidget* mainWindow);
     ~WindowSweep() override;
 
-    // Opens the window once for each pair of delays (ms between the keys typed at once on opening; ms between the
-    // closing key and the key typed after it), in turn.
-    void Walk(const Opening& opening, const std::vector<std::pair<int, int>>& delays);
+    // Opens the window once for each round, in turn.
+    void Walk(const Opening& opening, const std::vector<Round>& rounds);
     // Runs what was asked to walk; true when it came to its end within the bound.
     bool Run(int boundMs);
 
     const std::vector<SweepRow>& Rows() const { return rows_; }
     // The rows as a table, failures marked.
     QString Table() const;
-    // How the sweep closes a window: "Return" (a message box), "its close box" (a child window), "Escape" (a window
-    // with a Cancel, Qt's dialogs), else Alt+F4, as its close box does ("alt+F4").
-    static QString ClosingOf(const QWidget* window);
-    // Closes a window soon (posted) as its Cancel does (its OK when `accept`), else as its close box does.
-    static void CloseWindow(QWidget* window, bool accept = false);
-    // The program's windows shown now: top-level windows and child windows of the main window.
-    static std::vector<QWidget*> ShownWindows();
+    // The windows, pairs of boxes and closings walked (distinct windows by name; pairs and closings counted).
+    QString Counts() const;
+    // The parts cases are made of. A step is done when `done` says so, else its bound runs `onBound`; a step added
+    // while one runs (or its bound) goes right after it, others at the end.
+    void Then(const QString& what, std::function<bool()> done, int boundMs, std::function<void()> onBound = {});
+    // Starts xdotool with these arguments (the one before ends first); Typed: it has ended.
+    void Type(const QStringList& arguments);
+    bool Typed() const;
+    // Waits for the typing to end without letting the program run (it is busy meanwhile); true when it ended.
+    bool WaitTyped(int ms);
+    KeyCensus& Census() { return census_; }
+    void Record(SweepRow row);
 
 private:
     struct Step {
@@ -79,19 +143,33 @@ private:
         std::function<bool()> done;
         int boundMs;
         std::function<void()> onBound;
+        QString label;
     };
     struct Cycle;
 
-    void Then(const QString& what, std::function<bool()> done, int boundMs, std::function<void()> onBound = {});
     void Tick();
-    void Type(const QStringList& arguments);
-    bool Typed() const;
-    void EnqueueCycle(const Opening& opening, int openDelay, int closeDelay);
-    void Record(SweepRow row);
+    // Runs a step's part; the steps it adds go right after the step.
+    void RunPart(const QString& label, const std::function<void()>& part);
+    void EnqueueCycle(const std::shared_ptr<Cycle>& c);
+    void EnqueueOpening(const std::shared_ptr<Cycle>& c);
+    void EnqueueClosing(const std::shared_ptr<Cycle>& c);
+    // Where the pointer goes as a window closes (`away`: the window that closes, kept clear of).
+    QPoint PointerPlace(Pointer pointer, const QWidget* away) const;
+
+    void EnqueueTyping(const std::shared_ptr<Cycle>& c);
+    // window_sweep_typing.cpp, added as the window is up: its default button's refusals, then keys typed into each
+    // of its boxes in turn and a click into the next, then the opening's cases of its own.
+    void TypingCases(QWidget* window, const QString& label, const Opening& opening);
+    void PairCase(const QPointer<QWidget>& window, const QString& label, const QPointer<QWidget>& first,
+                  const QPointer<QWidget>& second, int delay, bool busy);
+    void RefusalCase(const QPointer<QWidget>& window, const QString& label, const Refusal& refusal);
 
     QPointer<QWidget> main_;
     KeyCensus census_;
     std::deque<Step> steps_;
+    // Steps added by the step running now, to go right after it.
+    std::vector<Step> added_;
+    bool inStep_ = false;
     QTimer ticker_;
     QElapsedTimer stepClock_;
     bool stepStarted_ = false;
@@ -102,6 +180,9 @@ private:
     QDeadlineTimer deadline_{QDeadlineTimer::Forever};
     std::unique_ptr<QProcess> xdotool_;
     std::vector<SweepRow> rows_;
+    int pairs_ = 0;
+    int closings_ = 0;
+    int refusals_ = 0;
 };
 
 } // namespace strovel::test

@@ -490,6 +490,23 @@ bool InChildFrame(const QWidget* top) {
     return qobject_cast<const QMdiSubWindow*>(top->parentWidget()) != nullptr;
 }
 
+// A child window's frame leaves the main window's area (its window closed or hidden). Qt gives the focus to the child
+// window it makes active next; with none left the focus would stay on the hidden frame or be nowhere, and the keys
+// typed next would reach the bare main window: its first control that can take the focus has it then, as when the
+// main window is made active.
+void TakeChildFrameAway(QMdiSubWindow* frame) {
+    QWidget* main = frame->window();
+    frame->hide();
+    // The frame itself may keep the focus (a click on its title bar gave it) though hidden.
+    const QWidget* focus = QApplication::focusWidget();
+    if ((focus && focus->isVisible()) || QApplication::activeWindow() != main) return;
+    for (QWidget* w = main->nextInFocusChain(); w && w != main; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(main) && w->isEnabled()) {
+            w->setFocus(Qt::ActiveWindowFocusReason);
+            return;
+        }
+}
+
 // Puts a child form's window into the main window's area, in a frame of the form's place and size (a form
 // placed by coordinates has no size of its own to offer).
 void PutIntoArea(QMdiArea* area, const Form& form, QWidget* top) {
@@ -512,7 +529,12 @@ void QtWindowHost::ShowModeless(Form& form) {
         QWidget* top = view->widget();
         // Visibility follows the model from now on; a child window waits for the main window's area.
         BindRefresh(form, top, [&form, top] {
-            if (form.formKind() != FormKind::MdiChild || InChildFrame(top)) top->setVisible(form.Visible());
+            auto* frame = qobject_cast<QMdiSubWindow*>(top->parentWidget());
+            if (form.formKind() == FormKind::MdiChild && !frame) return;
+            top->setVisible(form.Visible());
+            // A child window's frame is on the screen while the window is.
+            if (frame && form.Visible() && frame->isHidden()) frame->show();
+            if (frame && !form.Visible() && !frame->isHidden()) TakeChildFrameAway(frame);
         });
         if (form.formKind() == FormKind::MdiChild) {
             for (auto& [other, otherView] : views_)
@@ -599,7 +621,7 @@ void QtWindowHost::Closed(Form& form) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(top->parentWidget())) {
             // The frame goes from the screen now, so that the focus and the keys typed next go to the child window
             // below it (or the main window), not to the frame waiting to be deleted.
-            sub->hide();
+            TakeChildFrameAway(sub);
             sub->deleteLater();
         } else {
             top->deleteLater();

@@ -1,0 +1,150 @@
+#include "sweep_windows.h"
+
+#include "key_census.h"
+
+#include "platform/controls/button_controls.h"
+#include "platform/controls/form.h"
+#include "platform/controls/text_controls.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace strovel::test {
+
+bool IsMessageBox(const QWidget* window) {
+    if (qobject_cast<const QMessageBox*>(window)) return true;
+    return window && window->objectName() == QLatin1String("frmMsgDialog");
+}
+
+QString MessageText(const QWidget* window) {
+    if (const auto* box = qobject_cast<const QMessageBox*>(window)) return box->text();
+    controls::Form* form = FormOf(window);
+    controls::Control* label = form ? form->Find(QStringLiteral("lblMessage")) : nullptr;
+    return label && label->kind() == controls::Kind::Label ? static_cast<controls::Label*>(label)->Caption()
+                                                           : QString();
+}
+
+controls::Form* FormOf(const QWidget* window) {
+    const QWidget* shown = window;
+    if (const auto* sub = qobject_cast<const QMdiSubWindow*>(window)) shown = sub->widget();
+    if (!shown) return nullptr;
+    // The newest of that name: an older one may still be loaded.
+    const std::vector<controls::Form*>& forms = controls::LoadedForms();
+    for (auto it = forms.rbegin(); it != forms.rend(); ++it)
+        if ((*it)->Name() == shown->objectName() && (*it)->Visible()) return *it;
+    return nullptr;
+}
+
+QWidget* Shown(QWidget* window) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window)) return sub->widget();
+    return window;
+}
+
+bool Gone(const QPointer<QWidget>& window) {
+    return !window || !window->isVisible();
+}
+
+bool Contains(const std::vector<QPointer<QWidget>>& windows, const QWidget* window) {
+    return std::any_of(windows.begin(), windows.end(), [window](const QPointer<QWidget>& p) { return p == window; });
+}
+
+QRect OnScreen(const QWidget* widget) {
+    if (widget->isWindow()) return widget->frameGeometry();
+    return {widget->mapToGlobal(QPoint(0, 0)), widget->size()};
+}
+
+QPoint CloseBox(QMdiSubWindow* sub) {
+    QStyleOptionTitleBar option;
+    option.initFrom(sub);
+    option.subControls = QStyle::SC_All;
+    option.titleBarFlags = sub->windowFlags();
+    option.titleBarState = int(sub->windowState());
+    option.text = sub->windowTitle();
+    const int border = sub->style()->styleHint(QStyle::SH_TitleBar_NoBorder, &option, sub) ? 0 : 4;
+    const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, sub);
+    option.rect = QRect(border, border, sub->width() - 2 * border, height - border);
+    const QRect box =
+        sub->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, sub);
+    return sub->mapToGlobal(box.center());
+}
+
+std::vector<QWidget*> ShownWindows() {
+    std::vector<QWidget*> shown;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible() || top->testAttribute(Qt::WA_DontShowOnScreen)) continue;
+        const Qt::WindowType type = top->windowType();
+        if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop) continue;
+        shown.push_back(top);
+        if (auto* area = top->findChild<QMdiArea*>())
+            for (QMdiSubWindow* sub : area->subWindowList())
+                if (sub->isVisible()) shown.push_back(sub);
+    }
+    return shown;
+}
+
+QStringList ClickAt(QPoint at) {
+    // Without --sync, which waits for a move that never comes when the pointer is there already.
+    return {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"};
+}
+
+QStringList ClickOn(const QWidget* widget) {
+    return ClickAt(widget->mapToGlobal(widget->rect().center()));
+}
+
+QStringList ClickOnCloseBox(QMdiSubWindow* sub) {
+    const QPoint box = CloseBox(sub);
+    return QStringList{"mousemove", QString::number(box.x() - 40), QString::number(box.y() + 40), "sleep", "0.05"} +
+           ClickAt(box);
+}
+
+QString ClosingOf(const QWidget* window) {
+    if (IsMessageBox(window)) return QStringLiteral("Return");
+    if (qobject_cast<const QMdiSubWindow*>(window)) return QStringLiteral("its close box");
+    const controls::Form* form = FormOf(window);
+    if (!form || form->CancelButton()) return QStringLiteral("Escape");
+    // A window with no Cancel closes by Alt+F4, as its close box does (the window manager's key, the program's
+    // without one).
+    return QStringLiteral("alt+F4");
+}
+
+void CloseWindow(QWidget* window, bool accept) {
+    if (!qEnvironmentVariableIsEmpty("STROVEL_SWEEP_TRACE"))
+        qInfo("sweep: closing %s%s", qPrintable(WindowName(window)), accept ? " by its OK" : "");
+    // Posted: a Cancel may ask first, and its question runs its own loop, which must not run inside a step.
+    QTimer::singleShot(0, window, [window, accept] {
+        if (!window->isVisible()) return;
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(window)) {
+            if (controls::Form* form = FormOf(sub)) form->UserClose();
+            if (sub->isVisible()) sub->close();
+            return;
+        }
+        controls::Form* form = FormOf(window);
+        // A question is answered No where it offers it: nothing the sweep typed is kept.
+        if (form && IsMessageBox(window) && !accept)
+            for (controls::Control* c : form->Controls())
+                if (c->kind() == controls::Kind::CommandButton && c->Visible() &&
+                    static_cast<controls::CommandButton*>(c)->Caption() == QLatin1String("No")) {
+                    static_cast<controls::CommandButton*>(c)->UserClick();
+                    return;
+                }
+        if (form && form->ShownModal()) {
+            if (!(accept ? form->PressEnter() : form->PressEscape())) form->Hide();
+        } else if (form) {
+            form->UserClose();
+        } else if (auto* dialog = qobject_cast<QDialog*>(window)) {
+            dialog->reject();
+        } else {
+            window->close();
+        }
+    });
+}
+
+} // namespace strovel::test

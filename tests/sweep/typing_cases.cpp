@@ -1,0 +1,253 @@
+#include "typing_cases.h"
+
+#include "configuration/frmconfigdetail.h"
+#include "database/dbfiles.h"
+#include "platform/controls/form.h"
+#include "platform/controls/text_controls.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace strovel::test {
+
+namespace {
+
+// The key code Qt gives a typed character (a letter's is its capital's).
+int KeyCode(QChar c) {
+    return c.toUpper().unicode();
+}
+
+void SetBox(controls::Form& form, const QString& name, const QString& text) {
+    if (controls::Control* c = form.FindByObjectName(name))
+        if (c->kind() == controls::Kind::TextBox || c->kind() == controls::Kind::MaskEdBox)
+            static_cast<controls::TextBox*>(c)->SetText(text);
+}
+
+// A state of boxes, set through their models.
+std::function<void(controls::Form&)> Boxes(std::vector<std::pair<QString, QString>> texts) {
+    return [texts](controls::Form& form) {
+        for (const auto& [name, text] : texts)
+            SetBox(form, name, text);
+    };
+}
+
+QWidget* ControlIn(QWidget* window, const QString& name) {
+    return window ? Shown(window)->findChild<QWidget*>(name) : nullptr;
+}
+
+QString TextOf(const QWidget* box) {
+    if (const auto* line = qobject_cast<const QLineEdit*>(box)) return line->text();
+    if (const auto* lines = qobject_cast<const QPlainTextEdit*>(box)) return lines->toPlainText();
+    return {};
+}
+
+// Where each typed key went, where it went wrong: "4 to frmMDI.panUser". The box by its window's and its own name
+// (it may have gone since, with its window).
+QStringList Misplaced(const KeyCensus& census, const QString& typed, const QString& window, const QString& box) {
+    QStringList wrong;
+    for (const QChar c : typed) {
+        const KeyCensus::Key* k = census.Last(KeyCode(c));
+        if (!k)
+            wrong << QString(c) + " lost";
+        else if (k->windowName != window || k->control != box)
+            wrong << QString(c) + " to " + k->windowName + "." + k->control;
+    }
+    return wrong;
+}
+
+} // namespace
+
+std::map<QString, std::vector<Refusal>> RefusalsByOpening() {
+    // Set Codes: each part of a time code past its limit, the video code's and the audio code's frames.
+    const QString valid = QStringLiteral("01:00:00:00");
+    std::vector<Refusal> codes = {
+        {"hours", Boxes({{"medVideo", "25:00:00:00"}}), "medVideo", "Hours cannot exceed 23"},
+        {"minutes", Boxes({{"medVideo", "10:60:00:00"}}), "medVideo", "Minutes cannot exceed 59"},
+        {"seconds", Boxes({{"medVideo", "10:20:60:00"}}), "medVideo", "Seconds cannot exceed 59"},
+        {"frames", Boxes({{"medVideo", "10:20:30:40"}}), "medVideo", "Frames cannot exceed"},
+        {"audio frames", Boxes({{"medVideo", valid}, {"medAudio", "10:20:30:40"}}), "medAudio",
+         "Frames cannot exceed"},
+    };
+    return {
+        {"mnuEditSetTimeCodes", codes},
+        {"mnuToolsChangePassword",
+         {{"the new password not confirmed",
+           Boxes({{"txtCurrentPassword", ""}, {"txtNewPassword", "a"}, {"txtConfirmPassword", "b"}}),
+           "txtConfirmPassword", "New password not confirmed"},
+          // A question whose default answer, No, keeps the window open.
+          {"a blank new password",
+           Boxes({{"txtCurrentPassword", ""}, {"txtNewPassword", ""}, {"txtConfirmPassword", ""}}),
+           "txtConfirmPassword", "New password will be cleared"}}},
+        {"frmSecurity Edit",
+         {{"a user ID with a space", Boxes({{"txtUserID", "A B"}}), "txtUserID", "A user ID may contain only"},
+          {"a new user ID without a new password", Boxes({{"txtUserID", "SWEEPER"}}), "txtUserID",
+           "UserID has changed"},
+          {"the new password not confirmed", Boxes({{"txtNewPassword", "a"}, {"txtConfirmPassword", "b"}}),
+           "txtConfirmPassword", "Password confirmation has failed"}}},
+        {"frmProduction Edit",
+         {{"a date that is none", Boxes({{"txtField_8", "45/45/45"}}), "txtField_8", "is not a valid date"}}},
+        {"frmEventDetail",
+         {{"WILD and MOS", Boxes({{"txtField_12", "WILD"}, {"txtField_9", "MOS"}}), "txtField_12",
+           "cannot be WILD and MOS"},
+          {"a date that is none", Boxes({{"txtField_12", ""}, {"txtField_9", ""}, {"txtField_7", "45/45/45"}}),
+           "txtField_7", "is not a valid date"}}},
+    };
+}
+
+void CommentsThenOK(WindowSweep& sweep, QWidget* window, const QString& label) {
+    // Letters none typed twice, so that each key tells where it went.
+    const QString typed = QStringLiteral("kvhusdqbfjrc4");
+    struct State {
+        QPointer<QWidget> window, comments, ok;
+        bool found = false;
+        QString event;
+        QElapsedTimer clock;
+    };
+    auto s = std::make_shared<State>();
+    s->window = window;
+    s->comments = ControlIn(window, "txtField_13");
+    s->ok = ControlIn(window, "btnOK");
+    s->found = s->comments && s->ok;
+    const QString kase = "keys into Comments and a click on OK at once";
+    sweep.Then(
+        "Comments emptied and clicked",
+        [&sweep, s] {
+            if (!s->comments || !s->ok) return true;
+            controls::Form* form = FormOf(s->window);
+            if (form) SetBox(*form, "txtField_13", QString());
+            s->event = TextOf(ControlIn(s->window, "txtField_0"));
+            sweep.Type(ClickOn(s->comments));
+            return true;
+        },
+        0);
+    sweep.Then(
+        "Comments has the focus", [&sweep, s] { return sweep.Typed() && QApplication::focusWidget() == s->comments; },
+        2000);
+    sweep.Then(
+        "type, click OK",
+        [&sweep, s, typed] {
+            if (!s->comments || !s->ok) return true;
+            std::vector<int> keys;
+            for (const QChar c : typed)
+                keys.push_back(KeyCode(c));
+            sweep.Census().Watch(keys);
+            sweep.Type(QStringList{"type", "--delay", "0", "--args", "1", typed} + ClickOn(s->ok));
+            s->clock.start();
+            return true;
+        },
+        0);
+    sweep.Then(
+        "it closed", [&sweep, s] { return sweep.Typed() && Gone(s->window) && s->clock.elapsed() > 150; }, 3000);
+    sweep.Then(
+        "check",
+        [&sweep, s, typed, label, kase] {
+            QStringList faults;
+            if (!s->found) {
+                sweep.Record({label, "frmEventDetail", kase, {"no Comments box or OK button"}, QString()});
+                return true;
+            }
+            const QStringList wrong = Misplaced(sweep.Census(), typed, "frmEventDetail", "txtField_13");
+            if (!wrong.isEmpty()) faults << "typed into Comments: " + wrong.join(", ");
+            if (!Gone(s->window)) faults << "it did not close";
+            QString stored = "(no event)";
+            try {
+                dao::Recordset rs = gdbProject.OpenRecordset(
+                    "SELECT [Comments] FROM [Events] WHERE [Event Number] = ?", dao::dbOpenSnapshot, 0, {s->event});
+                if (!rs.Eof()) stored = rs["Comments"].toString();
+            } catch (const std::exception& e) {
+                stored = QString("(not read: ") + e.what() + ")";
+            }
+            if (stored != typed) faults << "stored '" + stored + "', typed '" + typed + "'";
+            sweep.Record({label, "frmEventDetail", kase, faults,
+                          "event " + s->event + ", stored '" + stored + "'; keys: " + sweep.Census().Summary()});
+            return true;
+        },
+        0);
+}
+
+void TypedWhileApplySends(WindowSweep& sweep, QWidget* window, const QString& label) {
+    struct State {
+        QPointer<QWidget> window, apply, shuttle, dropout;
+        QString shuttleBefore, dropoutBefore;
+        QElapsedTimer clock;
+        std::vector<QPointer<QWidget>> before, seen;
+        QStringList cameUp;
+    };
+    auto s = std::make_shared<State>();
+    s->window = window;
+    const QString kase = "Apply, then while it sends a click into Shuttle Window and 45, a click into Dropout Delay and 6";
+    sweep.Then(
+        "the Film page",
+        [s] {
+            auto* editor = dynamic_cast<frmConfigDetail*>(FormOf(s->window));
+            if (!editor) return true;
+            for (int p = 0; p < editor->SSTab1(0).Tabs(); ++p)
+                if (editor->SSTab1(0).TabCaption(p) == QLatin1String("Film")) editor->SSTab1(0).SetTab(p);
+            return true;
+        },
+        0);
+    sweep.Then(
+        "its boxes are shown",
+        [s] {
+            s->apply = ControlIn(s->window, "btnApply");
+            s->shuttle = ControlIn(s->window, "txtShuttleWindow");
+            s->dropout = ControlIn(s->window, "txtDropoutDelay");
+            return s->apply && s->shuttle && s->dropout && s->shuttle->isVisible() && s->dropout->isVisible();
+        },
+        2000);
+    sweep.Then(
+        "Apply, click, type, click, type",
+        [&sweep, s] {
+            if (!s->apply || !s->shuttle || !s->dropout || !s->shuttle->isVisible()) return true;
+            s->shuttleBefore = TextOf(s->shuttle);
+            s->dropoutBefore = TextOf(s->dropout);
+            for (QWidget* w : ShownWindows())
+                s->before.emplace_back(w);
+            sweep.Census().Watch({Qt::Key_4, Qt::Key_5, Qt::Key_6});
+            sweep.Type(ClickOn(s->apply) + QStringList{"sleep", "0.3"} + ClickOn(s->shuttle) +
+                       QStringList{"type", "--delay", "30", "--args", "1", "45", "sleep", "0.3"} + ClickOn(s->dropout) +
+                       QStringList{"type", "6"});
+            s->clock.start();
+            return true;
+        },
+        0);
+    // The keys come once the sending has ended.
+    sweep.Then(
+        "the keys have come",
+        [&sweep, s] {
+            for (QWidget* w : ShownWindows())
+                if (!Contains(s->before, w) && !Contains(s->seen, w)) {
+                    s->seen.emplace_back(w);
+                    s->cameUp << WindowName(w) + (IsMessageBox(w) ? " (" + MessageText(w) + ")" : QString());
+                }
+            return sweep.Typed() && sweep.Census().Keys().size() >= 3 && s->clock.elapsed() > 500;
+        },
+        10000);
+    sweep.Then(
+        "check",
+        [&sweep, s, label, kase] {
+            if (!s->shuttle || !s->dropout || !s->shuttle->isVisible()) {
+                sweep.Record({label, "frmConfigDetail", kase, {"the Film page's boxes are not shown"}, QString()});
+                return true;
+            }
+            QStringList faults;
+            const QStringList shuttle = Misplaced(sweep.Census(), "45", "frmConfigDetail", "txtShuttleWindow");
+            const QStringList dropout = Misplaced(sweep.Census(), "6", "frmConfigDetail", "txtDropoutDelay");
+            if (!shuttle.isEmpty()) faults << "typed into Shuttle Window: " + shuttle.join(", ");
+            if (!dropout.isEmpty()) faults << "typed into Dropout Delay: " + dropout.join(", ");
+            if (TextOf(s->shuttle) != QLatin1String("45")) faults << "Shuttle Window holds " + TextOf(s->shuttle);
+            if (TextOf(s->dropout) != QLatin1String("6")) faults << "Dropout Delay holds " + TextOf(s->dropout);
+            sweep.Record({label, "frmConfigDetail", kase, faults,
+                          QStringLiteral("Shuttle Window '%1' > '%2', Dropout Delay '%3' > '%4', in %5 ms; keys: %6")
+                              .arg(s->shuttleBefore, TextOf(s->shuttle), s->dropoutBefore, TextOf(s->dropout))
+                              .arg(s->clock.elapsed())
+                              .arg(sweep.Census().Summary()) +
+                              (s->cameUp.isEmpty() ? QString() : "; came up: " + s->cameUp.join(", "))});
+            return true;
+        },
+        0);
+}
+
+} // namespace strovel::test
