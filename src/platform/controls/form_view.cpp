@@ -500,6 +500,10 @@ bool InChildFrame(const QWidget* top) {
 // placed by coordinates has no size of its own to offer).
 void PutIntoArea(QMdiArea* area, const Form& form, QWidget* top) {
     QMdiSubWindow* sub = area->addSubWindow(top);
+    // The frame takes the focus from a click (which makes its window the active one), but it is no stop of the Tab
+    // key: Qt's frame that took the focus as Tab went round the window keeps that reason, and each time the window is
+    // made active again it moves the focus one control on (or back) from the one the operator left.
+    sub->setFocusPolicy(Qt::ClickFocus);
     if (form.Width() > 0 && form.Height() > 0 && form.WindowState() == vbNormal)
         sub->setGeometry(TwipsToPixelsX(form.Left()), TwipsToPixelsY(form.Top()), TwipsToPixelsX(form.Width()),
                          TwipsToPixelsY(form.Height()));
