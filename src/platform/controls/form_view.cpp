@@ -29,14 +29,6 @@ namespace strovel::controls {
 
 namespace {
 
-// The form's controls by TabIndex, registration order among equal ones.
-std::vector<Control*> TabOrder(const Form& form) {
-    std::vector<Control*> order = form.Controls();
-    std::stable_sort(order.begin(), order.end(),
-                     [](const Control* a, const Control* b) { return a->TabIndex() < b->TabIndex(); });
-    return order;
-}
-
 // The window a user moves and sizes: a child window's frame inside the main window's area, else
 // the form's own top widget.
 QWidget* OuterWindow(QWidget* top) {
@@ -334,7 +326,7 @@ FormView::FormView(Form& form, bool asDialog, QWidget* parent) : form_(form) {
 // The Tab key follows the controls' TabIndex (registration order unless a window sets its own).
 void FormView::ChainTabOrder() {
     QWidget* previous = nullptr;
-    for (Control* c : TabOrder(form_)) {
+    for (Control* c : form_.TabOrder()) {
         const auto it = widgets_.find(c);
         if (it == widgets_.end() || !(it->second->focusPolicy() & Qt::TabFocus)) continue;
         if (previous) QWidget::setTabOrder(previous, it->second);
@@ -470,7 +462,7 @@ void FormView::BindForm() {
 }
 
 Control* NextInTabOrder(const Form& form, const Control& control) {
-    std::vector<Control*> order = TabOrder(form);
+    std::vector<Control*> order = form.TabOrder();
     const auto at = std::find(order.begin(), order.end(), &control);
     if (at == order.end())
         return nullptr;
