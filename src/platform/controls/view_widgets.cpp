@@ -497,9 +497,12 @@ QWidget* FrameWidget(Frame& frame, QWidget* parent) {
 
 QWidget* TabWidget(TabStrip& strip, QWidget* parent) {
     auto* w = new QTabWidget(parent);
-    // The tab strip is no focus target of its form, so its tabs take no focus.
+    // The tab strip is no focus target of its form, so its tabs take no focus, nor the arrows that scroll them (Tab
+    // would stop there, and the form would not know that its control had lost the focus).
     w->setFocusPolicy(Qt::NoFocus);
     w->tabBar()->setFocusPolicy(Qt::NoFocus);
+    for (QToolButton* arrow : w->tabBar()->findChildren<QToolButton*>())
+        arrow->setFocusPolicy(Qt::NoFocus);
     QObject::connect(w, &QTabWidget::currentChanged, w, [&strip, life = strip.LifeToken()](int page) {
         if (!life.expired()) strip.UserSelectTab(page);
     });
