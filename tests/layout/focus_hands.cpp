@@ -1,9 +1,9 @@
 #include "focus_hands.h"
 
 #include "support/pump_until.h"
+#include "support/x11_windows.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QProcess>
 #include <QTest>
@@ -99,11 +99,14 @@ public:
     }
 
 private:
+    // What the program asked of the window system (a window raised, the focus given) has reached it first.
     static void Run(const QStringList& arguments) {
+        QCoreApplication::processEvents();
+        InputFocus();
         if (QProcess::execute("xdotool", arguments) != 0) ADD_FAILURE() << "xdotool " << arguments.join(' ').toStdString();
     }
     // The program has had what was sent (or the bound passed), and what it posted on the way has run.
-    void Settle(const std::function<bool()>& seen) {
+    static void Settle(const std::function<bool()>& seen) {
         PumpUntil(seen, 3000);
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();

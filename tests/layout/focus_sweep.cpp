@@ -294,6 +294,7 @@ std::map<QString, QString> FocusSweep::NotWalked() const {
 }
 
 void FocusSweep::Walk(Form& form, QWidget* window, const QString&) {
+    MakeActive(window, form.Name());
     for (Control* c : form.Controls()) {
         if (c->kind() != Kind::TextBox && c->kind() != Kind::MaskEdBox) continue;
         auto& box = static_cast<TextBox&>(*c);
@@ -619,21 +620,26 @@ QPoint FocusSweep::Neutral(QWidget* window) const {
     return QPoint(-1, -1);
 }
 
+// Makes the window active by a click, as the operator does: on its title (a child window) or on a place of it that
+// takes no focus.
+void FocusSweep::MakeActive(QWidget* window, const QString& where) {
+    QWidget* top = window->window();
+    QMdiSubWindow* frame = FrameOf(window);
+    const auto active = [&] { return top->isActiveWindow() && (!frame || frame->mdiArea()->activeSubWindow() == frame); };
+    if (active()) return;
+    if (frame) {
+        hands_.Click(frame, TitleOf(frame));
+    } else if (const QPoint at = Neutral(top); at.x() >= 0) {
+        hands_.Click(top, at);
+    } else {
+        Find(where, "its window has no place to click that takes no focus");
+        top->activateWindow();
+    }
+    if (!hands_.Until(active)) Find(where, "its window does not become active by a click");
+}
+
 void FocusSweep::LeaveAndReturn(Box& b, int way) {
-    QWidget* top = b.window->window();
-    const auto back = [&] {
-        if (b.frame) {
-            hands_.Click(b.frame, TitleOf(b.frame));
-        } else if (const QPoint at = Neutral(top); at.x() >= 0) {
-            hands_.Click(top, at);
-        } else {
-            Find(b.where, "its window has no place to click that takes no focus");
-            top->activateWindow();
-        }
-        hands_.Until([&] {
-            return top->isActiveWindow() && (!b.frame || b.frame->mdiArea()->activeSubWindow() == b.frame);
-        });
-    };
+    const auto back = [&] { MakeActive(b.window, b.where); };
     if (way == kMakeActive) return back();
     if (way == 0) {
         elsewhere_->raise();
@@ -711,11 +717,7 @@ void FocusSweep::Labels(Form& form, QWidget* window) {
             }
         QWidget* fromWidget = from ? window->findChild<QWidget*>(from->objectName()) : nullptr;
         if (!fromWidget) continue;
-        QWidget* top = window->window();
-        if (!top->isActiveWindow()) {
-            if (const QPoint at = Neutral(top); at.x() >= 0 && !FrameOf(window)) hands_.Click(top, at);
-            else if (QMdiSubWindow* frame = FrameOf(window)) hands_.Click(frame, TitleOf(frame));
-        }
+        MakeActive(window, where);
         fromWidget->setFocus(Qt::OtherFocusReason);
         if (!hands_.Until([&] { return Focused(window) == from->objectName(); }, 2000)) continue;
         const QKeyCombination access = QKeySequence::mnemonic(label.Caption())[0];

@@ -60,6 +60,7 @@ private:
     // box's window active.
     static constexpr int kMakeActive = -1;
     void LeaveAndReturn(Box& b, int way);
+    void MakeActive(QWidget* window, const QString& where);
     int ReturnWays(const Box& b) const;
     QString ReturnName(const Box& b, int way) const;
     QPoint Neutral(QWidget* window) const;
