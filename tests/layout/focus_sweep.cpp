@@ -13,10 +13,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QStyle>
 #include <QTabBar>
 #include <QTest>
 #include <QTextCursor>
+#include <algorithm>
 #include <optional>
 
 namespace strovel::test {
@@ -294,7 +296,15 @@ std::map<QString, QString> FocusSweep::NotWalked() const {
 }
 
 void FocusSweep::Walk(Form& form, QWidget* window, const QString&) {
-    MakeActive(window, form.Name());
+    // Active before its boxes are looked at, as a window's first activation may change what it shows (a window without
+    // a box or a label with an access key has nothing to walk).
+    const std::vector<Control*>& controls = form.Controls();
+    if (std::any_of(controls.begin(), controls.end(), [](Control* c) {
+            if (c->kind() == Kind::TextBox || c->kind() == Kind::MaskEdBox) return true;
+            const auto* label = c->kind() == Kind::Label ? static_cast<const Label*>(c) : nullptr;
+            return label && label->UseMnemonic() && !QKeySequence::mnemonic(label->Caption()).isEmpty();
+        }))
+        MakeActive(window, form.Name());
     for (Control* c : form.Controls()) {
         if (c->kind() != Kind::TextBox && c->kind() != Kind::MaskEdBox) continue;
         auto& box = static_cast<TextBox&>(*c);
@@ -348,6 +358,7 @@ void FocusSweep::SweepBox(Form& form, TextBox& box, QWidget* window) {
     if (!b.w.line && !b.w.lines) return Find(b.where, "is no text box on screen");
     if (b.frame) b.menu = MenuItemOf(form);
     b.caretKind = TakesTheCaret(form.Name(), b.name);
+    MakeActive(window, b.where);
     b.before = Before(form, window, widget);
     if (!b.before) return Find(b.where, "Tab comes into it from no control before it");
     // GotFocus counted: the focus coming back is no new entry.
@@ -605,10 +616,12 @@ QString FocusSweep::ReturnName(const Box& b, int way) const {
     }
 }
 
-// A place of a window that a click makes active without taking the focus or pressing anything.
+// A place of a window, on the screen, that a click makes active without taking the focus or pressing anything.
 QPoint FocusSweep::Neutral(QWidget* window) const {
+    const QRect screen = window->screen()->geometry();
     for (int y = 4; y < window->height(); y += 6)
         for (int x = 4; x < window->width(); x += 6) {
+            if (!screen.contains(window->mapToGlobal(QPoint(x, y)))) continue;
             bool plain = true;
             for (QWidget* w = window->childAt(x, y); w && w != window && plain; w = w->parentWidget())
                 plain = !(w->focusPolicy() & Qt::ClickFocus) && !qobject_cast<QLabel*>(w) &&

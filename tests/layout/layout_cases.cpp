@@ -596,7 +596,16 @@ const std::vector<LayoutCase> kCases = {
       {LayoutRule::Caption, "txtSysDefFile", "its option button above captions it"},
       {LayoutRule::Caption, "txtBinDir", "its option button above captions it"},
       {LayoutRule::Caption, "txtBinFile", "its option button above captions it"}}},
-    {"frmCDLEdit", [](W& w) { frmEventDetail e(OpenEventLogWindow()); frmCDLEdit f(e); f.LoadForm(); w.Check(f); }},
+    {"frmCDLEdit",
+     [](W& w) {
+         frmEventDetail e(OpenEventLogWindow());
+         // The editor (not shown here) placed on the screen, as the operator has it, so that the window centred on it
+         // is on the screen too.
+         e.Move(2400, 1500, 10800, 7200);
+         frmCDLEdit f(e);
+         f.LoadForm();
+         w.Check(f);
+     }},
 };
 
 } // namespace
