@@ -1,8 +1,8 @@
 #pragma once
 
 // What the benchmark programs share: a prompt service that answers at once, a project file copied from the
-// shipped master and opened as the program opens one, and the program's start. Header only: every .cpp file
-// under bench/ is a program of its own.
+// shipped master and opened as the program opens one, the unit emulator on the serial line, and the program's
+// start. Header only: every .cpp file under bench/ is a program of its own.
 
 #include <QApplication>
 #include <QDir>
@@ -12,12 +12,15 @@
 #include <memory>
 
 #include "database/dbfiles.h"
+#include "devicelink/link_host.h"
 #include "events/frmevents.h"
 #include "foundation/settings.h"
 #include "platform/controls/view.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
+#include "platform/serial.h"
 #include "shell/project_state.h"
+#include "support/unit_emulator.h"
 
 namespace strovel::bench {
 
@@ -69,6 +72,36 @@ template <class Prompts = Answers> struct ProjectFiles {
         view.reset(controls::CreateGridWidget(log.tdgEvents, nullptr));
         view->resize(1200, 800);
     }
+};
+
+// The unit emulator on a pseudo-terminal, which the program's serial port has open: installed as the link's host
+// for its life. `opened` is false when there is no pseudo-terminal. The unit's thread is started by the caller.
+struct SerialUnit {
+    class PortHost : public LinkHost {
+    public:
+        bool TraceOn() override { return false; }
+        SerialPort* Comm1() override { return &port; }
+        SerialPort port;
+    };
+    PortHost host;
+    test::UnitEmulator unit;
+    bool opened = false;
+
+    SerialUnit() {
+        SetLinkHost(&host);
+        opened = unit.openSerial();
+        if (!opened) return;
+        host.port.setDeviceName(unit.serialDevice());
+        host.port.setSettings("57600,n,8,1");
+        host.port.setPortOpen(true);
+    }
+    ~SerialUnit() {
+        unit.stop();
+        host.port.setPortOpen(false);
+        SetLinkHost(nullptr);
+    }
+    SerialUnit(const SerialUnit&) = delete;
+    SerialUnit& operator=(const SerialUnit&) = delete;
 };
 
 // The program's start: offscreen, then the benchmarks the command line names.

@@ -106,14 +106,6 @@ void BM_TriggerToStoredRow(benchmark::State& state) {
 }
 BENCHMARK(BM_TriggerToStoredRow)->Arg(0)->Arg(10000)->Arg(100000)->ArgName("events")->Unit(benchmark::kMillisecond);
 
-// The program's serial port on the emulator's pseudo-terminal; the rest is the main window's.
-class PortHost : public LinkHost {
-public:
-    bool TraceOn() override { return false; }
-    SerialPort* Comm1() override { return &port; }
-    SerialPort port;
-};
-
 // The time SQLite spends in each COMMIT of the workspace, read from its statement profile.
 class CommitClock {
 public:
@@ -150,18 +142,13 @@ void streamAt(test::UnitEmulator& unit, int frames, int counter) {
 // many took longer than a frame at 30 fps (33 ms), and the median time of the database commit alone.
 void BM_EndTriggerOverPtyToCommittedRow(benchmark::State& state) {
     Project project(0);
-    PortHost host;
-    SetLinkHost(&host);
-    test::UnitEmulator unit;
-    if (!unit.openSerial()) {
+    bench::SerialUnit serial;
+    if (!serial.opened) {
         state.SkipWithError("no pseudo-terminal");
-        SetLinkHost(nullptr);
         return;
     }
-    host.port.setDeviceName(unit.serialDevice());
-    host.port.setSettings("57600,n,8,1");
-    host.port.setRThreshold(1);
-    host.port.setPortOpen(true);
+    test::UnitEmulator& unit = serial.unit;
+    serial.host.port.setRThreshold(1);
     unit.setHardwareIdHigh(0x45);
     unit.setPacketByte(48, 0x08 | 0x10 | 0x01); // 30 fps interlaced video
     unit.setPacketByte(49, 0x01 | 0x10);
@@ -218,9 +205,6 @@ void BM_EndTriggerOverPtyToCommittedRow(benchmark::State& state) {
     InstallCapture(false);
     gfnProcessBroadcast = nullptr;
     events.reset();
-    unit.stop();
-    host.port.setPortOpen(false);
-    SetLinkHost(nullptr);
     giCommState = giCOMM_NOCOMM;
 }
 BENCHMARK(BM_EndTriggerOverPtyToCommittedRow)->Iterations(1000)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -12,16 +12,16 @@
 #include "devicelink/link_host.h"
 #include "devicelink/link_state.h"
 #include "devicelink/trace_text.h"
-#include "headoffset/frmhoadjust.h"
 #include "headoffset/calibration_commands.h"
+#include "headoffset/frmhoadjust.h"
 #include "headoffset/frmhotest.h"
 #include "headoffset/frmhowizard.h"
 #include "headoffset/frmtchoadjust.h"
 #include "headoffset/frmtchowizard.h"
 #include "headoffset/head_offset_stats.h"
 #include "platform/serial.h"
-#include "support/unit_emulator.h"
 #include "shell/main_window_controls.h"
+#include "support/unit_emulator.h"
 
 using namespace strovel;
 
@@ -105,30 +105,17 @@ void HeadOffsetReplyReader(benchmark::State& state) {
 }
 BENCHMARK(HeadOffsetReplyReader);
 
-// The program's serial port on the emulator's pseudo-terminal.
-class PortHost : public LinkHost {
-public:
-    bool TraceOn() override { return false; }
-    SerialPort* Comm1() override { return &port; }
-    SerialPort port;
-};
-
 // One poll of a calibration window, from its query to its repainted labels, the unit emulator on a
 // pseudo-terminal answering at once: 0 the KeyKode adjust window, 1 the film time-code adjust window,
 // 2 the KeyKode wizard, 3 the film time-code wizard, 4 the KeyKode test window. Far inside the test
 // window's 200 ms poll.
 void CalibrationWindowPoll(benchmark::State& state) {
-    PortHost host;
-    SetLinkHost(&host);
-    test::UnitEmulator unit;
-    if (!unit.openSerial()) {
+    bench::SerialUnit serial;
+    if (!serial.opened) {
         state.SkipWithError("no pseudo-terminal");
-        SetLinkHost(nullptr);
         return;
     }
-    host.port.setDeviceName(unit.serialDevice());
-    host.port.setSettings("57600,n,8,1");
-    host.port.setPortOpen(true);
+    test::UnitEmulator& unit = serial.unit;
     const QByteArray reading = QByteArray::fromHex("000102000005000105");
     unit.setHeadOffsetReplies(0x38, {reading});
     unit.setHeadOffsetReplies(0x3A, {reading});
@@ -175,9 +162,6 @@ void CalibrationWindowPoll(benchmark::State& state) {
         poll();
     state.SetItemsProcessed(state.iterations());
     window.reset();
-    unit.stop();
-    host.port.setPortOpen(false);
-    SetLinkHost(nullptr);
     giCommState = giCOMM_NOCOMM;
 }
 BENCHMARK(CalibrationWindowPoll)->DenseRange(0, 4)->ArgName("window")->Unit(benchmark::kMillisecond);

@@ -11,8 +11,6 @@
 #include "platform/serial.h"
 #include "shell/main_window_controls.h"
 
-#include <QCoreApplication>
-
 namespace strovel {
 
 namespace {
@@ -102,9 +100,7 @@ WatchdogHold::~WatchdogHold() {
 
 AnswerWaitsPainted::AnswerWaitsPainted()
     : served_([] {
-          if (QCoreApplication::instance())
-              QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
-                                              QEventLoop::ExcludeSocketNotifiers);
+          PaintOnly();
           return false;
       }) {}
 

@@ -1,10 +1,13 @@
 #include "platform/application.h"
 #include "platform/controls/typed_keys.h"
+#include "platform/controls/view.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QWidget>
 #include <cstdio>
 #include <stdexcept>
@@ -36,6 +39,32 @@ bool IsMenuKey(QObject* receiver, QEvent* event) {
     return false;
 }
 
+// A button's access key presses it at once. Qt shows a button's press for 100 ms before it clicks, so keys typed
+// behind the key would reach the button's window before it acted (a key typed right after Alt+C on the report
+// preview's Close went to the preview). Keys typed while it acts belong to the window in front once it has acted,
+// as for Esc. The program's own controls act by their keys through their views (ActByKey), which mark them.
+bool PressedByAccessKey(QObject* receiver, QEvent* event) {
+    if (event->type() != QEvent::Shortcut || static_cast<QShortcutEvent*>(event)->isAmbiguous()) return false;
+    auto* button = qobject_cast<QAbstractButton*>(receiver);
+    if (!button || button->property(controls::kActsByKey).toBool() || !button->isEnabled()) return false;
+    const controls::WindowAsked asked;
+    button->click();
+    return true;
+}
+
+// Alt+F4 that nothing took closes the window in front as its close box does, whatever kind of window it is (the
+// window system's key: a window manager takes it first where one runs; a child window's Alt+F4 closes the main
+// window).
+void ClosedByAltF4(const QPointer<QObject>& receiver, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || event->isAccepted() || !receiver || !receiver->isWidgetType()) return;
+    const auto* press = static_cast<QKeyEvent*>(event);
+    if (press->key() != Qt::Key_F4 || (press->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier) return;
+    QWidget* window = static_cast<QWidget*>(receiver.data())->window();
+    if (window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip) return;
+    const controls::WindowAsked asked;
+    window->close();
+}
+
 } // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) { controls::WatchTypedKeys(); }
@@ -48,7 +77,11 @@ bool Application::notify(QObject* receiver, QEvent* event) {
             event->ignore();
             return false;
         }
-        return QApplication::notify(receiver, event);
+        if (PressedByAccessKey(receiver, event)) return true;
+        const QPointer<QObject> alive = receiver;
+        const bool taken = QApplication::notify(receiver, event);
+        ClosedByAltF4(alive, event);
+        return taken;
     } catch (const std::exception& error) {
         ReportUnhandledError(error, receiver);
     } catch (...) {

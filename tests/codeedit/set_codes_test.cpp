@@ -4,6 +4,7 @@
 #include "database/dbfiles.h"
 #include "devicelink/link_fixture.h"
 #include "foundation/footage.h"
+#include "foundation/frmmsgdialog.h"
 #include "shell/config_constants.h"
 #include "support/window_driver.h"
 
@@ -285,6 +286,24 @@ TEST_F(SetCodesTest, KeysTypedWhileTheDialogIsDrawnLandInItsField) {
     });
     EXPECT_TRUE(typing.typed());
     EXPECT_EQ(Sent(3), (QStringList{"15,0,21:", "1,5,A7: 20 04 03 02 01", "15,0,22:"}));
+}
+
+// A refused time code is told once per Enter: Enter leaves the box, whose check tells the refusal, and OK does not
+// tell it again; the Enter that closes the message does nothing more, and the code typed at once replaces the
+// refused one in its box.
+TEST_F(SetCodesTest, ARefusalComesOncePerEnterAndTheCodeTypedNextIsTaken) {
+    QStringList told;
+    RunOnScreen([&](test::WindowDriver& d) {
+        prompts.answerWindow("frmMsgDialog", [&](ModalWindow& box) {
+            told << static_cast<frmMsgDialog&>(box).lblMessage.Caption();
+            return test::DriveModal(box, [](test::WindowDriver& m) { m.enter(); });
+        });
+        d.type("10203040").enter();
+        EXPECT_EQ(d.focused(), "medVideo");
+        d.type("10203029").enter();
+    });
+    EXPECT_EQ(told, QStringList{"Invalid time code.  Frames cannot exceed 29"});
+    EXPECT_EQ(Sent(3), (QStringList{"15,0,21:", "1,5,A7: 20 29 30 20 10", "15,0,22:"}));
 }
 
 } // namespace

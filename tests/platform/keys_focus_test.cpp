@@ -42,14 +42,20 @@ TEST(KeysAndFocus, AKeyThatPressesAControlLeavesTheBoxFirst) {
     }
 }
 
+// The keys that press a control while the box left refuses "it's": only Esc acts after the refusal.
+const KeyCase kKeysAfterARefusal[] = {
+    {"access key", [](WindowDriver& w) { w.alt('o'); }, {"left it's"}},
+    {"check box access key", [](WindowDriver& w) { w.alt('k'); }, {"left it's"}},
+    {"Enter", [](WindowDriver& w) { w.enter(); }, {"left it's"}},
+    {"Esc", [](WindowDriver& w) { w.esc(); }, {"left it's", "Cancel"}},
+};
+
 TEST(KeysAndFocus, ARefusalShowsOncePerLeavingAndOnlyEscActsAfterIt) {
-    const KeyCase cases[] = {
+    std::vector<KeyCase> cases = {
         {"click on a button", [](WindowDriver& w) { w.click("btnOK"); }, {"left it's"}},
         {"click on a check box", [](WindowDriver& w) { w.click("chkKeep"); }, {"left it's"}},
-        {"access key", [](WindowDriver& w) { w.alt('o'); }, {"left it's"}},
-        {"Enter", [](WindowDriver& w) { w.enter(); }, {"left it's"}},
-        {"Esc", [](WindowDriver& w) { w.esc(); }, {"left it's", "Cancel"}},
     };
+    cases.insert(cases.end(), std::begin(kKeysAfterARefusal), std::end(kKeysAfterARefusal));
     OnScreen screen;
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.how);
@@ -63,6 +69,35 @@ TEST(KeysAndFocus, ARefusalShowsOncePerLeavingAndOnlyEscActsAfterIt) {
         EXPECT_EQ(prompts.asked().size(), 1u);
         EXPECT_EQ(f.chkKeep.Value(), vbUnchecked);
         EXPECT_EQ(w.focused(), "txtName");
+        f.UnloadForm();
+    }
+}
+
+// A box whose check only tells what it refuses (it lets the focus go): the message that comes up as a key presses a
+// control takes that press, as it takes a click's, and the focus goes back to the box, where the operator corrects
+// it; Esc still acts.
+TEST(KeysAndFocus, AMessageTheBoxLeftShowsTakesTheKeysPressAndTheFocusGoesBack) {
+    OnScreen screen;
+    for (const KeyCase& c : kKeysAfterARefusal) {
+        SCOPED_TRACE(c.how);
+        ScriptedPrompts prompts;
+        frmDialog f;
+        frmDialog note("frmNote");
+        note.btnOK.Click = [&] { note.Hide(); };
+        f.txtName.LostFocus = [&] {
+            f.log.push_back("left " + f.txtName.Text());
+            if (f.txtName.Text().contains('\'')) note.Show(vbModal);
+        };
+        prompts.answerWindow(
+            "frmNote", [](ModalWindow& window) { return DriveModal(window, [](WindowDriver& m) { m.enter(); }); });
+        WindowDriver w(f);
+        w.click("txtName").type("it's");
+        c.act(w);
+        EXPECT_EQ(f.log, c.log);
+        EXPECT_EQ(prompts.unanswered(), 0u);
+        EXPECT_EQ(f.chkKeep.Value(), vbUnchecked);
+        EXPECT_EQ(w.focused(), c.log.size() == 1 ? "txtName" : "btnCancel");
+        note.UnloadForm();
         f.UnloadForm();
     }
 }

@@ -340,6 +340,28 @@ TEST_F(ReportTest, PreviewHasItsOwnPrintZoomPageAndCloseButtons) {
 }
 
 // The tokens R0001, R0002, ... of a text, in order.
+// The preview closes by its Close key (Alt+C) and by Alt+F4, also where no window manager takes that key, at once, as
+// a click on Close closes it: keys typed right after the key that closes it are the window below's (on X11 they go
+// there, TypedKeysOnX11).
+TEST_F(ReportTest, ThePreviewClosesAtOnceByItsKeys) {
+    const std::pair<const char*, std::function<void(WindowDriver&)>> closings[] = {
+        {"Alt+C", [](WindowDriver& p) { p.alt('c'); }},
+        {"Alt+F4", [](WindowDriver& p) { p.key(Qt::Key_F4, Qt::AltModifier); }},
+        {"a click on Close", [](WindowDriver& p) { p.click("btnClose"); }},
+    };
+    OnScreen screen;
+    for (const auto& [how, close] : closings) {
+        SCOPED_TRACE(how);
+        int pages = 0;
+        QWidget* preview = OpenPreview(pages);
+        ASSERT_NE(preview, nullptr);
+        WindowDriver p(preview);
+        close(p);
+        EXPECT_TRUE(TopLevelWindows("Report Preview").isEmpty());
+        PumpUntil([] { return TopLevelWindows("Report Preview").isEmpty(); });
+    }
+}
+
 QStringList RowTokens(const QString& text) {
     QStringList tokens;
     static const QRegularExpression token("\\bR\\d{4}\\b");

@@ -1,9 +1,11 @@
 // Keys the window system delivers at once after the key or click that opens a modal window, on an X11 display
 // with a window manager and without one: they land in the new window's box whole and in the order typed, whatever
 // the time between them. tests/on_x11.sh starts the display and runs this; elsewhere it is skipped.
+#include "dao_fixture.h"
 #include "platform/controls/controls.h"
 #include "platform/prompts.h"
 #include "platform/pump.h"
+#include "platform/report/report_control.h"
 #include "support/window_driver.h"
 #include "support/x11_windows.h"
 #include "typed_keys_forms.h"
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -193,8 +196,8 @@ private:
     std::vector<Step> steps_;
 };
 
-void Type(const QStringList& keys, int delay = 12) {
-    QProcess::startDetached("xdotool", QStringList{"key", "--delay", QString::number(delay)} + keys);
+void Type(const QStringList& keys, int delay = 12, const QStringList& before = {}) {
+    QProcess::startDetached("xdotool", before + QStringList{"key", "--delay", QString::number(delay)} + keys);
 }
 
 // The program's windows bottom to top as the window manager stacks them, by name.
@@ -403,6 +406,161 @@ TEST(TypedKeysOnX11, DISABLED_AWindowShownAsADialogClosesIsInFrontWithTheKeys) {
                 EXPECT_EQ(typed.toStdString(), "42");
                 EXPECT_EQ(below.txtComment.Text().toStdString(), "7");
                 if (!failed.isEmpty()) CloseWhatIsLeft(window);
+            }
+    if (codes.Visible()) codes.Hide();
+    codes.UnloadForm();
+    below.UnloadForm();
+}
+
+// Enter on a code the box refuses: the refusal comes once, the Enter that closes it does nothing more, and the code
+// typed at once goes into the box and is taken by the next Enter.
+TEST(TypedKeysOnX11, DISABLED_ARefusalComesOncePerEnterAndTheKeysTypedNextGoIntoTheBox) {
+    if (const std::string why = WhyNoTyping(); !why.empty()) GTEST_SKIP() << why;
+    OnScreen screen;
+    frmBelow below;
+    // The code window's box tells what it refuses as the focus leaves it (and lets it go), and its OK checks the code
+    // again, as the set-codes window's time codes do; entering the box selects its text.
+    frmCodes checked;
+    int told = 0;
+    const auto accepted = [&] { return QRegularExpression("^[0-9]+$").match(checked.txtCode.Text()).hasMatch(); };
+    const auto tell = [&] {
+        ++told;
+        Prompts().messageBox(QStringLiteral("Digits only."), vbExclamation, QStringLiteral("Check"));
+    };
+    checked.txtCode.GotFocus = [&] {
+        checked.txtCode.SetSelStart(0);
+        checked.txtCode.SetSelLength(int(checked.txtCode.Text().size()));
+    };
+    checked.txtCode.LostFocus = [&] {
+        if (!accepted()) tell();
+    };
+    const auto takeCode = checked.btnOK.Click;
+    checked.btnOK.Click = [&] {
+        if (accepted()) return takeCode();
+        tell();
+        checked.txtCode.SetFocus();
+    };
+    below.showCodes = [&] {
+        checked.txtCode.SetText("");
+        checked.Show(vbModal);
+    };
+    WindowDriver w(below);
+    below.txtComment.SetFocus();
+    QWidget* window = w.window();
+    ASSERT_TRUE(WaitUntil([&] { return HasTheKeys(window); }, 5000));
+    for (const int delay : {1, 12, 40})
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            SCOPED_TRACE(QString("keys %1 ms apart, attempt %2").arg(delay).arg(attempt).toStdString());
+            told = 0;
+            checked.log.clear();
+            const auto messageUp = [] {
+                QWidget* up = QApplication::activeModalWidget();
+                return up && up->inherits("QMessageBox") && HasTheKeys(up);
+            };
+            Steps steps;
+            steps.add("the window below has the keys", [&] { return HasTheKeys(window); }, [] { Type({"F4"}); });
+            steps.add("the code window has the keys", [] { return HasTheKeys(QApplication::activeModalWidget()); },
+                      [&] { Type({"1", "x", "Return"}, delay); });
+            steps.add("the refusal is up with the keys", messageUp,
+                      [&] { Type({"Return", "2", "3", "Return"}, delay); });
+            steps.add("the code window took the code and closed",
+                      [&] { return !checked.Visible() && HasTheKeys(window); });
+            const QString failed = steps.run(3000);
+            EXPECT_EQ(failed, "");
+            EXPECT_EQ(told, 1);
+            EXPECT_EQ(checked.log.join('|').toStdString(), "OK 23");
+            if (!failed.isEmpty()) CloseWhatIsLeft(window);
+        }
+    if (checked.Visible()) checked.Hide();
+    checked.UnloadForm();
+    below.UnloadForm();
+}
+
+// The report preview closed by its Close key (Alt+C), by Alt+F4 (also without a window manager) or by a click on
+// Close: the keys typed right after go to the focused box of the window below, and its menu key opens its window.
+TEST(TypedKeysOnX11, DISABLED_KeysTypedRightAfterThePreviewClosesGoToTheWindowBelow) {
+    if (const std::string why = WhyNoTyping(); !why.empty()) GTEST_SKIP() << why;
+    TempFolders folders;
+    MakeDatabase(folders.programFile("data.db"),
+                 "CREATE TABLE Takes (Num LONG); INSERT INTO Takes VALUES (1); INSERT INTO Takes VALUES (2);");
+    QFile definition(folders.programFile("takes.rpt"));
+    ASSERT_TRUE(definition.open(QIODevice::WriteOnly));
+    definition.write(R"({"title": "Takes", "dataFiles": ["data.db"], "sql": "SELECT [Num] FROM [Takes]",
+                         "columns": [{"heading": "Event", "field": "Num", "width": 5}]})");
+    definition.close();
+    report::ReportControl report;
+    report.ReportFileName = definition.fileName();
+    report.Destination = report::crptToWindow;
+    report.WindowTitle = "Report Preview";
+
+    OnScreen screen;
+    frmBelow below;
+    frmCodes codes;
+    int opened = 0;
+    below.showCodes = [&] {
+        ++opened;
+        codes.Show(vbModal);
+    };
+    WindowDriver w(below);
+    below.txtComment.SetFocus();
+    QWidget* window = w.window();
+    ASSERT_TRUE(WaitUntil([&] { return HasTheKeys(window); }, 5000));
+    const auto previewUp = [] {
+        const QList<QWidget*> previews = report::TopLevelWindows("Report Preview");
+        return previews.size() == 1 && HasTheKeys(previews.first()) ? previews.first() : nullptr;
+    };
+    for (const QString closing : {"alt+c", "alt+F4", "click"})
+        for (const int delay : {5, 20, 40})
+            for (int attempt = 1; attempt <= 2; ++attempt) {
+                SCOPED_TRACE(QString("closed by %1, keys %2 ms apart, attempt %3")
+                                 .arg(closing)
+                                 .arg(delay)
+                                 .arg(attempt)
+                                 .toStdString());
+                below.txtComment.SetText("");
+                int before = 0;
+                QString typed;
+                Steps steps;
+                steps.add(
+                    "the window below has the keys", [&] { return HasTheKeys(window); },
+                    [&] { EXPECT_EQ(report.PrintReport(), report::kPrintSucceeded); });
+                steps.add(
+                    "the preview is in front with the keys", [&] { return previewUp() != nullptr; },
+                    [&] {
+                        before = opened;
+                        if (closing != "click") {
+                            Type({closing, "6", "3", "F4"}, delay);
+                            return;
+                        }
+                        // Each click at another place on the button, so that no two make a double click.
+                        const QWidget* close = previewUp()->findChild<QWidget*>("btnClose");
+                        const QPoint at =
+                            close->mapToGlobal(QPoint(8 + 6 * (attempt + 2 * delay / 20), close->height() / 2));
+                        Type({"6", "3", "F4"}, delay,
+                             {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+                    });
+                steps.add(
+                    "the preview closed and the code window opened with the keys",
+                    [&] {
+                        return report::TopLevelWindows("Report Preview").isEmpty() && opened == before + 1 &&
+                               HasTheKeys(QApplication::activeModalWidget());
+                    },
+                    [&] {
+                        typed = below.txtComment.Text();
+                        Type({"Escape"});
+                    });
+                steps.add("the window below has the keys again",
+                          [&] { return !QApplication::activeModalWidget() && HasTheKeys(window); });
+                const QString failed = steps.run(3000);
+                EXPECT_EQ(failed, "") << "opened " << (opened - before) << " times, comment \""
+                                      << below.txtComment.Text().toStdString() << "\", previews open "
+                                      << report::TopLevelWindows("Report Preview").size();
+                EXPECT_EQ((failed.isEmpty() ? typed : below.txtComment.Text()).toStdString(), "63");
+                if (!failed.isEmpty()) {
+                    for (QWidget* preview : report::TopLevelWindows("Report Preview"))
+                        preview->close();
+                    CloseWhatIsLeft(window);
+                }
             }
     if (codes.Visible()) codes.Hide();
     codes.UnloadForm();

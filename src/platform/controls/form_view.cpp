@@ -77,15 +77,9 @@ public:
             return false;
         case QEvent::KeyPress: {
             // Keys no control took: Esc presses the cancel button (even when the control left refuses to be
-            // left, so Esc always closes), Enter the default button, Alt+F4 closes the window as its close box
-            // does (the window system's key: a window manager takes it first where one runs; a child window's
-            // Alt+F4 closes the main window).
-            const auto* press = static_cast<QKeyEvent*>(event);
-            const int key = press->key();
-            if (key == Qt::Key_F4 && (press->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier) {
-                top_->window()->close();
-                return true;
-            }
+            // left, so Esc always closes), Enter the default button (Alt+F4 closes every kind of window alike,
+            // Application::notify).
+            const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Escape) {
                 if (CommandButton* cancel = form_->CancelButton()) PressByKey(*cancel, true);
                 return true;

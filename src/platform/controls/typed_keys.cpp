@@ -1,5 +1,4 @@
 #include "platform/controls/typed_keys.h"
-#include "platform/controls/key_line.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -8,6 +7,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
+#include <qpa/qwindowsysteminterface_p.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -22,22 +23,33 @@ namespace strovel::controls {
 
 namespace {
 
+// How long keys wait for the window given them as one closed, and for what the window manager does with a key it
+// took.
+constexpr int kGivenMs = 1000;
+constexpr int kGrabbedMs = 300;
+
 bool OnX11() {
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
-// A key held: on X11 the window system's event (also for a key Qt had already taken from it), else Qt's event.
-struct HeldKey {
-    xcb_key_press_event_t native{};
-    std::unique_ptr<QKeyEvent> qt;
-    // Taken from Qt: it passed the window system before the keys taken from there in the same hold.
-    bool fromQt = false;
-    QPointer<QObject> receiver;
-    // The modal window the key is held for (none: where the focus is when it is sent on).
-    QPointer<QWidget> to;
+// The program's connection to the X server (nullptr off X11).
+xcb_connection_t* X11Connection() {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+using SystemEvent = QWindowSystemInterfacePrivate::WindowSystemEvent;
+using SystemKey = QWindowSystemInterfacePrivate::KeyEvent;
+using SystemMouse = QWindowSystemInterfacePrivate::MouseEvent;
+
+// An input event held, as the window system handed it to Qt: a key, sent on to the window in front when it goes, or
+// a click (a press, its moves and its release), sent on to the window it was made on.
+struct HeldEvent {
+    std::unique_ptr<SystemEvent> event;
+    bool IsKey() const { return event->type == QWindowSystemInterfacePrivate::Key; }
 };
 
-// Keys held for the window that comes to the front next.
+// Input held for the window that comes to the front next.
 struct Hold {
     // The asks open when it began: it ends with the ask that began it. 0 for a hold that waits for the window given
     // the keys (a window closed, or one came up as the ask ended), which ends when that window takes them.
@@ -51,7 +63,14 @@ struct Hold {
     // shown since.
     QPointer<QWidget> next;
     quint64 given = 0;
-    std::vector<HeldKey> keys;
+    std::vector<HeldEvent> events;
+    // A press is held: the mouse events after it wait with it, so that the click keeps its moves and release.
+    bool clickHeld = false;
+    // The window manager took a key (its Alt+F4): the keys after it wait for what it does with the window in front.
+    bool grabbed = false;
+    bool HasKeys() const {
+        return std::any_of(events.begin(), events.end(), [](const HeldEvent& e) { return e.IsKey(); });
+    }
 };
 
 // The windows that take part in the hand-over: the program's own windows and dialogs, not menus, tips or splashes.
@@ -93,7 +112,7 @@ quint64 ShownAt(const QWidget* window) {
 
 } // namespace
 
-class TypedKeys : public QObject, public QAbstractNativeEventFilter {
+class TypedKeys : public QObject, public QWindowSystemEventHandler, public QAbstractNativeEventFilter {
 public:
     // The one holder of the application; nullptr without a widget application.
     static TypedKeys* Instance() {
@@ -105,39 +124,28 @@ public:
     bool Capturing() const { return hold_.has_value(); }
 
     void Begin() {
-        ++asks_;
+        asks_.emplace_back(FrontWindow());
+        const int depth = int(asks_.size());
         if (!hold_) {
             hold_.emplace();
-            hold_->depth = asks_;
+            hold_->depth = depth;
             hold_->begun = shown_;
             hold_->below = FrontWindow();
         } else if (hold_->depth == 0) {
             // The keys given to a window wait for the window asked for now instead.
-            hold_->depth = asks_;
+            hold_->depth = depth;
             hold_->begun = shown_;
             hold_->below = hold_->next ? hold_->next.data() : FrontWindow();
             hold_->next = nullptr;
+            hold_->grabbed = false;
             deadline_.stop();
         }
-        TakeWaiting();
-    }
-
-    // Keys being sent on, or waiting in the line to Qt, when a hold begins were typed before it: they wait with it.
-    void TakeWaiting() {
-        std::vector<HeldKey>& keys = hold_->keys;
-        keys.insert(keys.begin(), std::make_move_iterator(sending_.begin()), std::make_move_iterator(sending_.end()));
-        sending_.clear();
-        if (!line_) return;
-        for (LineKey& waiting : line_->TakeWaiting()) {
-            HeldKey held;
-            held.native = waiting.native;
-            keys.push_back(std::move(held));
-        }
+        TakeSending();
     }
 
     void End() {
-        --asks_;
-        if (hold_ && hold_->depth > asks_) {
+        asks_.pop_back();
+        if (hold_ && hold_->depth > int(asks_.size())) {
             // A window that came up for the keys and is still to come to the front (a window of its own shown by the
             // command, or the window given the keys as one closed) gets them once it is there; with none they go on
             // to where the focus is.
@@ -149,7 +157,7 @@ public:
                 hold_->depth = 0;
                 hold_->next = up;
                 hold_->given = shown_;
-                deadline_.start();
+                deadline_.start(kGivenMs);
             } else {
                 Release(nullptr);
             }
@@ -166,6 +174,24 @@ public:
         TryRelease();
     }
 
+    // Every event of the window system passes here, one at a time and in the order it came, as Qt comes to act on
+    // it: what is held here was made after the key or click that began the hold, however the window system batched
+    // them, and whichever window it was aimed at (also one that a modal window being shown blocks, where Qt would
+    // drop it).
+    bool sendEvent(SystemEvent* event) override {
+        if (event->type == QWindowSystemInterfacePrivate::Key && grabAfter_) {
+            const auto time = xcb_timestamp_t(static_cast<const SystemKey*>(event)->timestamp);
+            if (int32_t(time - *grabAfter_) > 0) {
+                grabAfter_.reset();
+                Grabbed();
+            }
+        }
+        if (hold_ && Holds(*event)) return true;
+        return QWindowSystemEventHandler::sendEvent(event);
+    }
+
+    // Keys that reach a control without passing the window system's queue (sent straight to a window, as tests do)
+    // are held here.
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
         if (type == QEvent::Show || type == QEvent::WindowActivate) {
@@ -179,34 +205,23 @@ public:
         }
         if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) return false;
         if (!watched->isWidgetType()) return false;
-        if (line_) line_->Seen(*static_cast<const QKeyEvent*>(event));
         // The press that follows the shortcut check taken below is that key itself.
         const bool taken = std::exchange(pressTaken_, false) && type == QEvent::KeyPress;
-        if (!Capturing()) return false;
+        // A key that reached a control before the hold began goes on up to its parents as it is.
+        if (!Capturing() || event == passed_) {
+            passed_ = event;
+            return false;
+        }
         if (taken) return true;
         const auto* key = static_cast<const QKeyEvent*>(event);
-        HeldKey held;
-        held.fromQt = true;
-        held.receiver = watched;
-        // A key press is taken at its shortcut check, which comes first and reaches the window even where the modal
-        // window being shown blocks it (Qt drops the press itself then). Held, it is no shortcut now; on X11 it is
-        // one again when it is sent on.
-        const bool press = type != QEvent::KeyRelease;
-        if (OnX11() && key->nativeScanCode() != 0) {
-            held.native.response_type = press ? XCB_KEY_PRESS : XCB_KEY_RELEASE;
-            held.native.detail = xcb_keycode_t(key->nativeScanCode());
-            held.native.time = xcb_timestamp_t(key->timestamp());
-            held.native.state = uint16_t(key->nativeModifiers());
-            held.native.same_screen = 1;
-        } else if (press) {
-            held.qt = std::make_unique<QKeyEvent>(QEvent::KeyPress, key->key(), key->modifiers(), key->nativeScanCode(),
-                                                  key->nativeVirtualKey(), key->nativeModifiers(), key->text(),
-                                                  key->isAutoRepeat(), key->count());
-            held.qt->setTimestamp(key->timestamp());
-        } else {
-            held.qt.reset(key->clone());
-        }
-        hold_->keys.push_back(std::move(held));
+        // A key press is taken at its shortcut check, which comes first. Held, it is no shortcut now; it is one again
+        // when it is sent on.
+        HeldEvent held;
+        held.event = std::make_unique<SystemKey>(
+            nullptr, key->timestamp(), type == QEvent::KeyRelease ? QEvent::KeyRelease : QEvent::KeyPress, key->key(),
+            key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(), key->nativeModifiers(), key->text(),
+            key->isAutoRepeat(), key->count());
+        hold_->events.push_back(std::move(held));
         if (type == QEvent::ShortcutOverride) {
             pressTaken_ = true;
             event->accept();
@@ -214,37 +229,118 @@ public:
         return true;
     }
 
+    // The window system gives a key to the window that had its focus as the key was typed. A key typed to a window
+    // that has left the screen since (closed as a key typed before it acted) goes to the window that has the keys
+    // now, or is to have them: the window a closing window handed them to.
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-        if (type != "xcb_generic_event_t" || !line_) return false;
-        auto* event = static_cast<xcb_generic_event_t*>(message);
-        const uint8_t kind = event->response_type & 0x7f;
+        if (type != "xcb_generic_event_t") return false;
+        const uint8_t kind = static_cast<const xcb_generic_event_t*>(message)->response_type & 0x7f;
+        if (kind == XCB_FOCUS_OUT) {
+            // The window manager took the keyboard for a key of its own (not a menu of the program's): what it does
+            // acts after the keys typed before, before those typed after.
+            const auto* out = static_cast<const xcb_focus_out_event_t*>(message);
+            const QWindow* focus = QGuiApplication::focusWindow();
+            if (out->mode == XCB_NOTIFY_MODE_GRAB && out->detail != XCB_NOTIFY_DETAIL_POINTER && focus &&
+                focus->handle() && xcb_window_t(focus->winId()) == out->event && !QApplication::activePopupWidget())
+                grabAfter_ = lastKeyTime_;
+            return false;
+        }
         if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
-        return line_->Filter(reinterpret_cast<xcb_key_press_event_t*>(event));
+        auto* key = static_cast<xcb_key_press_event_t*>(message);
+        lastKeyTime_ = key->time;
+        if (ShownWindow(key->event)) return false;
+        QWindow* now = QGuiApplication::focusWindow();
+        if (!now && hold_ && hold_->next && hold_->next->isVisible()) now = hold_->next->windowHandle();
+        if (now && now->handle()) {
+            key->event = xcb_window_t(now->winId());
+            key->child = XCB_NONE;
+        }
+        return false;
     }
 
 private:
+    // Whether a window of the window system is one of the program's shown windows.
+    static bool ShownWindow(xcb_window_t id) {
+        const QWindowList windows = QGuiApplication::allWindows();
+        return std::any_of(windows.begin(), windows.end(), [id](const QWindow* w) {
+            return w->handle() && xcb_window_t(w->winId()) == id && w->isVisible();
+        });
+    }
+
     TypedKeys() : QObject(qApp) {
         qApp->installEventFilter(this);
-        if (OnX11()) {
-            line_ = new KeyLine(
-                this, [this] { return Capturing(); },
-                [this](const xcb_key_press_event_t& key) {
-                    HeldKey held;
-                    held.native = key;
-                    hold_->keys.push_back(std::move(held));
-                });
-            qApp->installNativeEventFilter(this);
-        }
+        QWindowSystemInterfacePrivate::installWindowSystemEventHandler(this);
+        if (OnX11()) qApp->installNativeEventFilter(this);
         QObject::connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { TryRelease(); });
+        // A window made active gets its focused control only after it was told of the activation.
+        QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now) TryRelease();
+        });
         // A window that never takes the keys a closing window left does not keep them: they go where the focus is.
         deadline_.setSingleShot(true);
-        deadline_.setInterval(1000);
         QObject::connect(&deadline_, &QTimer::timeout, this, [this] {
             if (hold_ && hold_->depth == 0) Release(nullptr);
         });
     }
-    // The window keys are sent to goes with the program's connection to the window system.
-    ~TypedKeys() override { qApp->removeNativeEventFilter(this); }
+    ~TypedKeys() override {
+        QWindowSystemInterfacePrivate::removeWindowSystemEventhandler(this);
+        qApp->removeNativeEventFilter(this);
+    }
+
+    // The keys typed after a key the window manager took wait for what it does with the window in front (closes it
+    // as its close box does, or puts another in front), for a short while at most.
+    void Grabbed() {
+        if (hold_) return;
+        hold_.emplace();
+        hold_->grabbed = true;
+        hold_->next = FrontWindow();
+        hold_->given = shown_;
+        deadline_.start(kGrabbedMs);
+    }
+
+    // Whether an input event of the window system is held: every key while the hold lasts; a click made while keys
+    // are held waits behind them, with its moves and its release. A click on a window that takes no keys (a
+    // progress window's Cancel) is not for the window the keys wait for and acts at once, as does a click made
+    // while no key waits.
+    bool Holds(const SystemEvent& event) {
+        if (event.type == QWindowSystemInterfacePrivate::Key) {
+            Keep(std::make_unique<SystemKey>(static_cast<const SystemKey&>(event)));
+            return true;
+        }
+        if (event.type != QWindowSystemInterfacePrivate::Mouse) return false;
+        const auto& mouse = static_cast<const SystemMouse&>(event);
+        if (!hold_->clickHeld) {
+            if (mouse.buttonType != QEvent::MouseButtonPress || mouse.nonClientArea || !hold_->HasKeys()) return false;
+            const QWidget* widget = WindowWidget(mouse.window);
+            if (!widget || !TakesKeys(widget)) return false;
+            hold_->clickHeld = true;
+        }
+        Keep(std::make_unique<SystemMouse>(mouse));
+        return true;
+    }
+
+    void Keep(std::unique_ptr<SystemEvent> event) {
+        HeldEvent held;
+        held.event = std::move(event);
+        hold_->events.push_back(std::move(held));
+    }
+
+    // Input being sent on when a hold begins was made before it: it waits with it, ahead of what is held already.
+    void TakeSending() {
+        for (const HeldEvent& held : sending_)
+            if (!held.IsKey()) hold_->clickHeld = true;
+        std::vector<HeldEvent>& events = hold_->events;
+        events.insert(events.begin(), std::make_move_iterator(sending_.begin()),
+                      std::make_move_iterator(sending_.end()));
+        sending_.clear();
+    }
+
+    // The program's window drawn in a window of the window system (none: a menu, a tip).
+    QWidget* WindowWidget(const QWindow* window) const {
+        for (const QPointer<QWidget>& w : order_)
+            if (w && window && w->windowHandle() == window) return w;
+        return nullptr;
+    }
 
     // A window is shown or made active: it is the one in front of the others now, and its closing is watched.
     void Shown(QWidget* widget, bool show) {
@@ -274,20 +370,30 @@ private:
         auto* handle = qobject_cast<QWindow*>(sender());
         if (visible || !handle) return;
         const bool hadKeys = QGuiApplication::focusWindow() == handle;
-        QWidget* closing = nullptr;
-        for (const QPointer<QWidget>& w : order_)
-            if (w && w->windowHandle() == handle) closing = w;
+        QWidget* closing = WindowWidget(handle);
         if (!closing || !(hadKeys || closing->isModal())) return;
         QWidget* next = NextWindow(closing);
         if (!next) return;
         if (!hold_) {
             hold_.emplace();
-            TakeWaiting();
+            TakeSending();
         }
         if (!hold_->closing) hold_->closing = closing;
         hold_->next = next;
         hold_->given = shown_;
-        if (hold_->depth == 0) deadline_.start();
+        hold_->grabbed = false;
+        if (hold_->depth == 0) {
+            // A window that closes while the window below runs what asked for it (a message its OK or a box it left
+            // showed): the keys wait until that has run, for what it does next (the focus back in the box left, or
+            // another window).
+            const auto asked = std::find(asks_.begin(), asks_.end(), next);
+            if (asked != asks_.end()) {
+                hold_->depth = int(asked - asks_.begin()) + 1;
+                hold_->begun = shown_;
+                hold_->below = next;
+            }
+        }
+        if (hold_->depth == 0) deadline_.start(kGivenMs);
         GiveKeyboard(next, closing);
     }
 
@@ -309,7 +415,8 @@ private:
     // to nobody: to the window itself, or, while a window manager has still to put a window just shown on the
     // screen, to the window below it until then.
     void GiveKeyboard(QWidget* window, const QWidget* closing) {
-        if (xcb_connection_t* connection = X11Connection()) {
+        xcb_connection_t* connection = X11Connection();
+        if (connection) {
             const auto shown = [&](const QWidget* w) {
                 return w && w != closing && w->isVisible() && w->windowHandle() &&
                        Viewable(connection, xcb_window_t(w->windowHandle()->winId()));
@@ -323,7 +430,7 @@ private:
         }
         window->raise();
         window->activateWindow();
-        Flush();
+        if (connection) xcb_flush(connection);
     }
 
     // Whether the window system shows a window (a window manager may not have mapped one just shown yet).
@@ -336,67 +443,61 @@ private:
     }
 
     // The held keys go to the window in front once it is up for the operator: not the window they were typed over,
-    // a form once its first Activate has run, on X11 once it has the focus (so that keys sent on reach it).
+    // a form once its first Activate has run, on X11 once it has the focus, and once a control of it has the focus.
     void TryRelease() {
         if (!hold_) return;
         QWidget* front = FrontWindow();
-        if (!front || !front->isVisible() || front == hold_->below || front == hold_->closing || !TakesKeys(front))
-            return;
+        if (!front || !front->isVisible() || front == hold_->closing || !TakesKeys(front)) return;
+        // The window's control has the focus: what it takes before its focus comes is taken as it comes.
+        const QWidget* focus = QApplication::focusWidget();
+        if (!focus || focus->window() != front) return;
+        // While the ask runs, the keys wait for the window asked for (the window below gets them when the ask has
+        // ended, as a message that came and went leaves it in front).
+        if (front == hold_->below && hold_->depth > 0) return;
         // Keys given to a window wait for it while it is up, not for one made active meanwhile; a window shown since
-        // came up for them.
-        if (hold_->next && hold_->next->isVisible() && front != hold_->next && ShownAt(front) <= hold_->given) return;
+        // came up for them. Keys typed after a key the window manager took wait while the window they were typed over
+        // is in front.
+        if (hold_->grabbed) {
+            if (front == hold_->next) return;
+        } else if (hold_->next && hold_->next->isVisible() && front != hold_->next && ShownAt(front) <= hold_->given) {
+            return;
+        }
         if (std::find(pending_.begin(), pending_.end(), front) != pending_.end()) return;
         if (OnX11() && (!front->windowHandle() || QGuiApplication::focusWindow() != front->windowHandle())) return;
         Release(front);
     }
 
     void Release(QWidget* to) {
-        std::vector<HeldKey> keys = std::move(hold_->keys);
+        std::vector<HeldEvent> events = std::move(hold_->events);
         hold_.reset();
         deadline_.stop();
-        Deliver(std::move(keys), to);
+        Deliver(std::move(events), to);
     }
 
-    // Sends keys on, in the order typed: on X11 through the window system, so that they reach Qt's focus window as
-    // typed keys do, one at a time, and a key typed meanwhile comes after them. Without it a key sent on that asks for
-    // a window leaves the rest held for that window.
-    void Deliver(std::vector<HeldKey> keys, QWidget* to) {
-        if (line_) {
-            std::stable_sort(keys.begin(), keys.end(), [](const HeldKey& a, const HeldKey& b) {
-                const int32_t apart = int32_t(a.native.time - b.native.time);
-                return apart < 0 || (apart == 0 && a.fromQt && !b.fromQt);
-            });
-            std::vector<LineKey> line;
-            for (const HeldKey& key : keys)
-                line.push_back({key.native, to});
-            line_->Send(std::move(line));
-            return;
-        }
-        for (HeldKey& key : keys) {
-            key.to = to;
-            sending_.push_back(std::move(key));
+    // Sends held input on, in the order made, as the window system's own: a key to the window in front (where it is
+    // a shortcut again), a click to the window it was made on. One at a time, so that one that asks for a window
+    // leaves the rest held for that window.
+    void Deliver(std::vector<HeldEvent> events, QWidget* to) {
+        QWindow* keysTo = to && to->isVisible() ? to->windowHandle() : QGuiApplication::focusWindow();
+        for (HeldEvent& held : events) {
+            if (held.IsKey()) {
+                auto& key = static_cast<SystemKey&>(*held.event);
+                key.window = keysTo;
+                key.flags &= ~SystemEvent::NullWindow;
+            }
+            sending_.push_back(std::move(held));
         }
         while (!sending_.empty()) {
-            HeldKey key = std::move(sending_.front());
+            HeldEvent held = std::move(sending_.front());
             sending_.pop_front();
-            SendQt(key);
+            if (static_cast<const QWindowSystemInterfacePrivate::UserEvent&>(*held.event).window)
+                QWindowSystemEventHandler::sendEvent(held.event.get());
         }
-    }
-
-    static void SendQt(const HeldKey& key) {
-        QWidget* target = QApplication::focusWidget();
-        if (key.to && key.to->isVisible() && (!target || target->window() != key.to))
-            target = key.to->focusWidget() ? key.to->focusWidget() : key.to.data();
-        QObject* receiver = target ? static_cast<QObject*>(target) : key.receiver.data();
-        if (receiver) QApplication::sendEvent(receiver, key.qt.get());
-    }
-
-    static void Flush() {
-        if (xcb_connection_t* connection = X11Connection()) xcb_flush(connection);
     }
 
     static QPointer<TypedKeys>& Slot();
-    int asks_ = 0;
+    // The asks open, outermost first: the window in front as each began.
+    std::vector<QPointer<QWidget>> asks_;
     std::optional<Hold> hold_;
     // The count of windows shown.
     quint64 shown_ = 0;
@@ -405,10 +506,13 @@ private:
     // The program's windows, the one shown or made active last at the end.
     std::vector<QPointer<QWidget>> order_;
     QTimer deadline_;
-    // The window system's keys on their way to Qt (X11 only).
-    KeyLine* line_ = nullptr;
-    std::deque<HeldKey> sending_;
+    std::deque<HeldEvent> sending_;
     bool pressTaken_ = false;
+    const QEvent* passed_ = nullptr;
+    // The time of the last key read from the window system, and of the last key before the window manager took the
+    // keyboard (the keys after it wait for what it does).
+    xcb_timestamp_t lastKeyTime_ = 0;
+    std::optional<xcb_timestamp_t> grabAfter_;
 };
 
 QPointer<TypedKeys>& TypedKeys::Slot() {

@@ -16,8 +16,8 @@
 // it stood over while one is up, else the window shown or made active last (the report preview, shown while a
 // dialog was up, before the window the dialog stood over).
 //
-// On X11 the keys are held as the window system's events and sent again through it, so that a key typed while the
-// held ones are on their way follows them.
+// Clicks made while keys are held wait behind them: input acts in the order it was made. Held input is sent on as
+// the window system's own, one event at a time.
 
 class QWidget;
 

@@ -75,9 +75,13 @@ struct MouseArgs {
 MouseArgs MouseArgsOf(const QMouseEvent& event, QPoint at);
 // Acts on a control as its key does (its access key; Enter for the default button, Esc for the cancel button). As
 // on the platform the focus moves to the control first, so the control left validates and runs LostFocus and a
-// grid's pending cell edit ends; `act` then runs when the focus arrived (a refusal keeps it in the box left), or
-// whatever the focus did when `whateverTheFocus` is set.
+// grid's pending cell edit ends; `act` then runs when the focus arrived (a refusal keeps it in the box left; a
+// message the box left shows as it lets the focus go takes the press and gives the box the focus back), or whatever
+// the focus did when `whateverTheFocus` is set.
 void ActByKey(Control& control, QWidget* widget, const std::function<void()>& act, bool whateverTheFocus = false);
+// The property that marks a control's button whose access key acts through ActByKey (other buttons' keys press them
+// at once, Application::notify).
+inline constexpr char kActsByKey[] = "strovelActsByKey";
 // Alt held with a character key (no Ctrl): a key that an access key or a menu takes, and that types nothing
 // when none does.
 bool IsAltCharacter(const QKeyEvent& key);

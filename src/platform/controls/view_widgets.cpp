@@ -381,6 +381,7 @@ class AccessKey : public QObject {
 public:
     AccessKey(Control& control, QWidget* w, std::function<void()> act)
         : QObject(w), control_(control), life_(control.LifeToken()), widget_(w), act_(std::move(act)) {
+        w->setProperty(kActsByKey, true);
         w->installEventFilter(this);
     }
     bool eventFilter(QObject*, QEvent* event) override {
@@ -628,6 +629,32 @@ QString ShownLines(QString text) {
     return text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
+namespace {
+
+// Counts the modal windows that come up while it lives (a message the control left shows as its check refuses).
+class ModalWindowsShown : public QObject {
+public:
+    ModalWindowsShown() { qApp->installEventFilter(this); }
+    int count() const { return count_; }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            const auto* w = static_cast<QWidget*>(watched);
+            if (w->isWindow() && w->isModal()) ++count_;
+        }
+        return false;
+    }
+
+private:
+    int count_ = 0;
+};
+
+bool IsPressed(const Control& control) {
+    return control.kind() == Kind::CommandButton || control.kind() == Kind::CheckBox ||
+           control.kind() == Kind::OptionButton;
+}
+
+} // namespace
+
 void ActByKey(Control& control, QWidget* widget, const std::function<void()>& act, bool whateverTheFocus) {
     if (!control.CanFocus()) return;
     // A button's key may close its window or open another: keys typed while it acts belong to the window in front
@@ -635,10 +662,28 @@ void ActByKey(Control& control, QWidget* widget, const std::function<void()>& ac
     std::optional<WindowAsked> asked;
     if (control.kind() == Kind::CommandButton) asked.emplace();
     const std::weak_ptr<int> life = control.LifeToken();
+    Control* left = control.form().ActiveControl();
+    const std::weak_ptr<int> leftLife = left ? left->LifeToken() : std::weak_ptr<int>();
+    std::optional<ModalWindowsShown> messages;
+    if (IsPressed(control) && !whateverTheFocus) messages.emplace();
     // The focus moves on screen first, so that the widget left ends its work (a grid's cell editor writes its
     // cell) before the models follow with Validate, LostFocus and GotFocus.
     widget->setFocus(Qt::ShortcutFocusReason);
-    if (!life.expired() && (whateverTheFocus || control.form().ActiveControl() == &control)) act();
+    if (life.expired()) return;
+    // A message that came up as the control left took its leave (its check refused what it holds) takes the press,
+    // as it takes a click's, so that OK does not refuse the same again; the focus goes back to that control, where
+    // the operator corrects what it refused.
+    if (messages && messages->count() > 0 && left != &control && !leftLife.expired() &&
+        control.form().ActiveControl() == &control) {
+        messages.reset();
+        try {
+            if (left->CanFocus()) left->SetFocus();
+        } catch (const std::exception& error) {
+            ReportUnhandledError(error, widget);
+        }
+        return;
+    }
+    if (whateverTheFocus || control.form().ActiveControl() == &control) act();
 }
 
 void BindRefresh(Control& control, QWidget* widget, std::function<void()> refresh) {
