@@ -28,8 +28,7 @@ void TextBox::SetSelStart(int value) {
         RaiseControlError(errInvalidValue, objectName());
     selStart_ = std::min(value, int(text_.size()));
     selLength_ = 0;
-    askedStart_ = value;
-    askedLength_ = -1;
+    ++selectionsByCode_;
     Changed();
 }
 
@@ -37,8 +36,7 @@ void TextBox::SetSelLength(int value) {
     if (value < 0)
         RaiseControlError(errInvalidValue, objectName());
     selLength_ = std::min(value, int(text_.size()) - selStart_);
-    askedStart_ = selStart_;
-    askedLength_ = value;
+    ++selectionsByCode_;
     Changed();
 }
 
@@ -48,9 +46,9 @@ void TextBox::SetSelText(const QString& value) {
 }
 
 void TextBox::Entered() {
-    askedLength_ = -1;
+    const int selections = selectionsByCode_;
     Control::Entered();
-    selectsOnEntry_ = askedStart_ == 0 && askedLength_ > 0 && askedLength_ >= int(text_.size());
+    selectsOnEntry_ = selectionsByCode_ != selections && selStart_ == 0 && selLength_ == int(text_.size());
 }
 
 void TextBox::StoreText(const QString& value, int selStart, int selLength) {
