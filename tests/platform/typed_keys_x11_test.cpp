@@ -481,7 +481,7 @@ TEST(TypedKeysOnX11, DISABLED_ARefusalComesOncePerEnterAndTheKeysTypedNextGoInto
 // A command whose window closes goes on a while (as an upload window's command brings the link to the unit back):
 // the keys typed right after the key that closes the window act once the command has run, in the box below.
 TEST(TypedKeysOnX11, DISABLED_KeysTypedAfterACommandsWindowClosesActOnceTheCommandHasRun) {
-    if (const std::string why = WhyNoTyping(); !why.empty()) GTEST_SKIP() << why;
+    REQUIRE_TYPING();
     OnScreen screen;
     frmBelow below;
     frmCodes codes;
