@@ -174,7 +174,10 @@ private:
                           (form_->WindowState() == vbMaximized && type == QEvent::Resize)))
             return;
         const QWidget* outer = OuterWindow(top_);
-        following = form_->WindowState() != vbNormal;
+        // The form follows the place the window reports and does not put it back: the window system may still
+        // be reporting places it gave before (one after another while it is busy), and each put back would
+        // start that over.
+        following = true;
         form_->UserPlaced(PixelsToTwipsX(outer->x()), PixelsToTwipsY(outer->y()), PixelsToTwipsX(outer->width()),
                           PixelsToTwipsY(outer->height()));
         following = false;
@@ -444,9 +447,18 @@ void FormView::BindForm() {
         outer->setMinimumWidth(TwipsToPixelsX(form.MinWidth()));
         // What the window did itself (maximised, restored) is not done to it again.
         if (!filter->following) {
-            if (form.Width() > 0 && form.Height() > 0 && form.WindowState() == vbNormal)
-                outer->setGeometry(TwipsToPixelsX(form.Left()), TwipsToPixelsY(form.Top()),
-                                   TwipsToPixelsX(form.Width()), TwipsToPixelsY(form.Height()));
+            // A window's Left and Top are where its frame is, as the window reports its place (x(), y()); its
+            // inside lies the frame's edges further in (the window system places a window not yet shown so).
+            if (form.Width() > 0 && form.Height() > 0 && form.WindowState() == vbNormal) {
+                const QRect place(TwipsToPixelsX(form.Left()), TwipsToPixelsY(form.Top()),
+                                  TwipsToPixelsX(form.Width()), TwipsToPixelsY(form.Height()));
+                if (outer->isVisible()) {
+                    outer->setGeometry(place.translated(outer->geometry().topLeft() - outer->pos()));
+                } else {
+                    outer->move(place.topLeft());
+                    outer->resize(place.size());
+                }
+            }
             const Qt::WindowStates state = form.WindowState() == vbMinimized   ? Qt::WindowMinimized
                                            : form.WindowState() == vbMaximized ? Qt::WindowMaximized
                                                                                : Qt::WindowNoState;
