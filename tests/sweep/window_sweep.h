@@ -54,12 +54,15 @@ struct Closing {
 
 // A refusal the window's default button raises in a state: the state, set through the controls' models, the box
 // clicked before Enter (so that Enter reaches the window, not a button that has the focus), and a part of the
-// refusal's text.
+// refusal's text. Where named, the box the refusal gives the focus back to (one that checks nothing as it is left):
+// the key typed after Return is to reach it, and a click into another box of the window right after it, and one
+// more key, while the program is busy, to act after it.
 struct Refusal {
     QString name;
     std::function<void(controls::Form& form)> state;
     QString box;
     QString text;
+    QString focus = {};
 };
 
 class WindowSweep;

@@ -23,9 +23,11 @@ namespace {
 // takes, none typed twice, so that each key tells which box it was typed for.
 const QString kFirstKeys = QStringLiteral("1234");
 const QString kSecondKeys = QStringLiteral("5678");
-// The key typed at once after the Enter that closes a refusal.
+// The key typed at once after the Enter that closes a refusal, and the key typed after the click into the next box.
 constexpr int kAfterRefusal = Qt::Key_9;
 const QString kAfterRefusalName = QStringLiteral("9");
+constexpr int kInNext = Qt::Key_8;
+const QString kInNextName = QStringLiteral("8");
 // The program is kept busy until the keys and the click of a busy case have all come (at most this long), and a
 // while after.
 constexpr int kBusyMs = 3000;
@@ -258,6 +260,8 @@ void WindowSweep::RefusalCase(const QPointer<QWidget>& window, const QString& la
         std::vector<QPointer<QWidget>> before;
         QPointer<QWidget> refusal;
         QString text;
+        // The box clicked into after the key (none: no click).
+        QString next;
         QElapsedTimer clock;
         QStringList notes;
         // What the window's boxes held before the state: they hold it again after the case.
@@ -330,12 +334,31 @@ void WindowSweep::RefusalCase(const QPointer<QWidget>& window, const QString& la
         });
     Then(
         "Return and a key",
-        [this, s] {
+        [this, window, refusal, s] {
             if (s->skip) return true;
             s->text = MessageText(s->refusal);
-            Census().Watch({kAfterRefusal});
-            Type({"key", "--delay", "1", "Return", kAfterRefusalName});
+            Census().Watch({kAfterRefusal, kInNext});
+            // The key waits for the window below while the refusal goes; a click made right after it, into a box the
+            // refusal does not cover, waits behind it. Typed while the program is busy, all of it is there at once as
+            // the refusal goes.
+            QStringList typing{"key", "--delay", "1", "Return", kAfterRefusalName};
+            QWidget* next = nullptr;
+            if (!refusal.focus.isEmpty() && window)
+                for (const QPointer<QWidget>& box : Boxes(window))
+                    if (box && box->objectName() != refusal.focus && !OnScreen(s->refusal).intersects(OnScreen(box))) {
+                        next = box;
+                        break;
+                    }
+            if (next) {
+                s->next = next->objectName();
+                typing << ClickOn(next) << "key" << kInNextName;
+            }
+            Type(typing);
             s->clock.start();
+            if (next) {
+                if (!WaitTyped(kBusyMs)) s->notes << "the typing outlasted the busy spell";
+                QThread::msleep(kBusyAfterMs);
+            }
             return true;
         },
         0);
@@ -343,7 +366,8 @@ void WindowSweep::RefusalCase(const QPointer<QWidget>& window, const QString& la
         "the key has come",
         [this, s] {
             // A while for the refusal to come again, if it does.
-            return s->skip || (Typed() && Gone(s->refusal) && Census().Last(kAfterRefusal) && s->clock.elapsed() > 400);
+            return s->skip || (Typed() && Gone(s->refusal) && Census().Last(kAfterRefusal) &&
+                               (s->next.isEmpty() || Census().Last(kInNext)) && s->clock.elapsed() > 400);
         },
         2000);
     Then(
@@ -363,7 +387,18 @@ void WindowSweep::RefusalCase(const QPointer<QWidget>& window, const QString& la
                 faults << "the key went to " + to;
             else if (!BoxOf(window, key->widget))
                 faults << "the key went to " + key->control + ", no box";
+            else if (!refusal.focus.isEmpty() && key->control != refusal.focus)
+                faults << "the key went to " + key->control + ", not to " + refusal.focus;
             s->notes << "refusal: " + s->text << "key: " + to;
+            if (!s->next.isEmpty()) {
+                const KeyCensus::Key* next = Census().Last(kInNext);
+                const QString nextTo = next ? next->windowName + "." + next->control : QString("lost");
+                if (!next || next->window != window || next->control != s->next)
+                    faults << "the key after the click into " + s->next + " went to " + nextTo;
+                s->notes << "a click into " + s->next + " and a key, the program busy: " + nextTo;
+            } else if (!refusal.focus.isEmpty()) {
+                s->notes << "no box the refusal leaves uncovered to click into";
+            }
             record(faults, s->notes.join("; "));
             s->clock.invalidate();
             return true;

@@ -277,10 +277,13 @@ private:
         QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
             if (now) TryRelease();
         });
-        // A window that never takes the keys a closing window left does not keep them: they go where the focus is.
+        // A window that never takes the keys a closing window left does not keep them: they go where the focus is,
+        // or, where no window has it (a window manager refused to make the window given them active), to that window.
         deadline_.setSingleShot(true);
         QObject::connect(&deadline_, &QTimer::timeout, this, [this] {
-            if (hold_ && hold_->depth == 0) Release(nullptr);
+            if (!hold_ || hold_->depth != 0) return;
+            QWidget* next = hold_->next && hold_->next->isVisible() ? hold_->next.data() : nullptr;
+            Release(QGuiApplication::focusWindow() ? nullptr : next);
         });
     }
     ~TypedKeys() override {
