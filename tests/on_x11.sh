@@ -2,7 +2,9 @@
 # Runs tests of a test program on an X server of their own (Xvfb, 1280 x 800), once without a window manager and
 # once with openbox when it is installed, so that what the window system and a window manager do with the
 # program's windows and the keys typed into them is tested. Disabled tests that match the filter run too.
-#   tests/on_x11.sh build/bin/test_platform 'ModalChain.*'
+#   tests/on_x11.sh build/bin/test_platform 'ModalChain.*' [seconds each run may take, default 240]
+# The server takes the first free display, or display STROVEL_X11_DISPLAY when that is set (on a machine shared by
+# several people, each keeps to their own numbers).
 # Exits 77 (skipped) when Xvfb is not installed; where the X11 tests are required (STROVEL_X11_TESTS_REQUIRED set,
 # as CI sets it), a missing Xvfb, openbox or xdotool fails instead.
 set -u
@@ -10,6 +12,7 @@ set -u
 program=$1
 filter=$2
 required=${STROVEL_X11_TESTS_REQUIRED:-}
+bound=${3:-240}
 
 missing=()
 for tool in Xvfb openbox xdotool; do
@@ -33,8 +36,9 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-# A free display: the server picks it and writes its number.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+# A free display (or the one asked for): the server writes its number once it is ready.
+Xvfb ${STROVEL_X11_DISPLAY:+":$STROVEL_X11_DISPLAY"} -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset \
+    3>"$work/display" 2>"$work/xvfb.log" &
 started+=($!)
 for _ in $(seq 100); do
     [ -s "$work/display" ] && break
@@ -50,7 +54,7 @@ export QT_QPA_PLATFORM=xcb
 export LC_ALL=C
 
 run() {
-    timeout 240 "$program" --gtest_also_run_disabled_tests --gtest_filter="$filter"
+    timeout "$bound" "$program" --gtest_also_run_disabled_tests --gtest_filter="$filter"
 }
 
 status=0

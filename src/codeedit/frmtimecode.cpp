@@ -94,6 +94,10 @@ frmTimeCode::frmTimeCode() : Form(QStringLiteral("frmTimeCode"), controls::FormK
     btnCancel.SetCaption(QStringLiteral("Cancel"));
     btnCancel.SetCancel(true);
     Layout();
+    // Tab goes group by group; each caption stands before its box, so that its access key goes there.
+    SetTabOrder({&lblField(0), &medVideo, &lblField(1), &medU1, &lblField(2), &medAudio, &lblField(3), &medU3,
+                 &lblField(4), &txtKKPrefix, &medKK, &optKKPerf(1), &optKKPerf(2), &optKKPerf(3), &lblField(5),
+                 &txtInkPrefix, &medInk, &OptInkPerf(1), &OptInkPerf(2), &OptInkPerf(3), &btnOK, &btnCancel});
 
     Load = [this] { Form_Load(); };
     Activate = [this] { Form_Activate(); };

@@ -126,13 +126,13 @@ frmTimeEdit::frmTimeEdit(frmEventDetail& editor)
     btnCancel.SetCancel(true);
     ShowCalculations(false);
     Layout();
-    SetTabOrder();
+    OrderTabs();
     BindHandlers();
 }
 
 // Tab follows the rows: the slide buttons of all points, each code row with its own slide buttons and
 // Enable box, then the buttons and switches at the bottom.
-void frmTimeEdit::SetTabOrder() {
+void frmTimeEdit::OrderTabs() {
     std::vector<controls::Control*> order{&btnAdjust(0), &btnAdjust(1), &btnAdjust(2), &btnAdjust(3),
                                           &medVideoIn,   &medVideoOut,  &chkDrop(0),   &btnAdjust(4),
                                           &btnAdjust(5), &medAudioIn,   &medAudioOut,  &chkDrop(1),
@@ -148,11 +148,7 @@ void frmTimeEdit::SetTabOrder() {
         order.insert(order.end(), {&btnAdjust(ink ? 10 : 8), &btnAdjust(ink ? 11 : 9), f.enable});
     }
     order.insert(order.end(), {&btnOK, &btnCancel, &chkSync, &chkShowCalculations});
-    int next = 0;
-    for (controls::Control* c : order)
-        c->SetTabIndex(next++);
-    for (controls::Control* c : Controls())
-        if (std::find(order.begin(), order.end(), c) == order.end()) c->SetTabIndex(next++);
+    SetTabOrder(order);
 }
 
 // Top to bottom: the slide buttons for all In and all Out points; the four code rows, In on the left, the

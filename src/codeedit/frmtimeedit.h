@@ -109,7 +109,7 @@ private:
         return [this](int i) { return &fraCodes(i); };
     }
     void Layout();
-    void SetTabOrder();
+    void OrderTabs();
     void BindHandlers();
     void Form_Load();
     void LoadEventCodes();

@@ -1,6 +1,7 @@
 #include "foundation/dblookup.h"
 
 #include <QDateTime>
+#include <algorithm>
 
 #include "foundation/errors.h"
 #include "platform/controls/controls.h"
@@ -163,8 +164,9 @@ int16_t FindListIndex(const controls::ListControl& list, const QString& text, in
 void SelectAllText(controls::TextBox& box) {
     try {
         box.SetSelStart(0);
-        // The whole text, also one longer than the maximum that another part of the program wrote.
-        box.SetSelLength(box.MaxLength() > 0 ? int(box.Text().size()) : 0);
+        // As long as the box's maximum length, so that a box without one gets the caret at its start (empty or not);
+        // the whole text, also one longer than the maximum that another part of the program wrote.
+        box.SetSelLength(box.MaxLength() > 0 ? std::max(box.MaxLength(), int(box.Text().size())) : 0);
     } catch (const std::exception&) {
     }
 }

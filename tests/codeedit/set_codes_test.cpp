@@ -242,6 +242,38 @@ TEST_F(SetCodesTest, PerfPickedOutlivesAMessageBox) {
     EXPECT_EQ(Sent(3), (QStringList{"15,0,21:", "1,5,A5: 47 10 00 56 34 12 12 03", "15,0,22:"}));
 }
 
+// Each label's access key focuses the box it names, with a project whose configuration leaves only the film
+// boxes to set and without one: "&Ink Code:" the ink prefix, so an ink prefix typed and Enter preset the ink
+// number (and nothing else); "&Audio Time Code:" the audio time code, which then presets the audio register. The two
+// "&User Bits:" labels share their key: it goes to the first of them after the focused box, round the window.
+TEST_F(SetCodesTest, EachLabelsAccessKeyFocusesTheBoxItNames) {
+    const auto keys = [](test::WindowDriver& d, const std::vector<std::pair<char, const char*>>& steps) {
+        for (const auto& [letter, box] : steps) {
+            d.alt(letter);
+            EXPECT_EQ(d.focused(), box) << "Alt+" << letter;
+        }
+    };
+    RunOnScreen([&](test::WindowDriver& d) {
+        keys(d, {{'k', "txtKKPrefix"}, {'v', "medVideo"}, {'u', "medU1"}, {'u', "medU3"}, {'u', "medU1"},
+                 {'i', "txtInkPrefix"}, {'a', "medAudio"}});
+        d.type("05060708").enter();
+    });
+    EXPECT_EQ(Sent(3), (QStringList{"15,0,21:", "1,5,A7: 22 08 07 06 05", "15,0,22:"}));
+    unit.clearCommands();
+    // A project whose configuration leaves the time codes and user bits disabled.
+    gsProjectFile = folders.programFile("Project.tsn");
+    frmConfigDetail& config = ConfigDetail();
+    for (controls::CheckBox* box : {&config.chkVideo_TimeDF(0), &config.chkAudio_TimeDF(0),
+                                    &config.chkVideo_UserBitsDF(0), &config.chkAudio_UserBitsDF(0)})
+        box->SetEnabled(false);
+    RunOnScreen([&](test::WindowDriver& d) {
+        keys(d, {{'k', "txtKKPrefix"}, {'i', "txtInkPrefix"}});
+        d.type("456B").enter();
+    });
+    EXPECT_EQ(Sent(3), (QStringList{"15,0,21:", "1,5,A6: 00 00 01 00 60 45", "15,0,22:"}));
+    EXPECT_EQ(w.lblInk(0).Caption(), "456B");
+}
+
 // A click on the time bar's video code opens the dialog with the focus in its video code: keys typed at once,
 // while the dialog is being drawn, land there whole and in order.
 TEST_F(SetCodesTest, KeysTypedWhileTheDialogIsDrawnLandInItsField) {

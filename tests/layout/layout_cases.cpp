@@ -98,6 +98,23 @@ void Reports(W& w) {
     w.Check(f, "export");
 }
 
+// Set Codes over a standing unit with perf marks in the time bar: with the project, whose configuration leaves only
+// some codes to set, and without a project, where every box takes a code.
+void SetCodes(W& w) {
+    frmMDI().linKKPerf(1).SetVisible(true);
+    frmMDI().linInkPerf(2).SetVisible(true);
+    const QString project = gsProjectFile;
+    for (const bool withProject : {true, false}) {
+        gsProjectFile = withProject ? project : QString();
+        frmTimeCode f;
+        f.LoadForm();
+        w.Check(f, withProject ? "project" : "no project");
+    }
+    gsProjectFile = project;
+    frmMDI().linKKPerf(1).SetVisible(false);
+    frmMDI().linInkPerf(2).SetVisible(false);
+}
+
 // The event log in its states: as opened, in capture mode with an In point latched and a warning.
 void EventLog(W& w) {
     frmEvents& log = OpenEventLogWindow();
@@ -163,17 +180,42 @@ void DailyRoll(W& w) {
     gsDailyFile.clear();
 }
 
-// The configuration editor: every page of both units, for a high- and a standard-definition pair.
+// The choices of the editor that show and enable more boxes: capture In delays and Out advances of both units, a
+// custom matte, VITC with its line numbers kept apart and a second code.
+void ShowMoreEditorBoxes(frmConfigDetail& f) {
+    const auto tick = [](controls::ControlArray<controls::CheckBox>& boxes, int row, int value) {
+        if (boxes.Exists(row) && boxes(row).Enabled()) boxes(row).SetValue(value);
+    };
+    for (int row : {9, 41}) {
+        tick(f.chkStartEvent, row, controls::vbChecked);
+        tick(f.chkEndEvent, row, controls::vbChecked);
+    }
+    for (int slot : {0, 1}) {
+        controls::ComboBox& matte = f.cmbMatteAspect(slot);
+        for (int i = 0; i < matte.ListCount(); ++i)
+            if (matte.List(i) == QLatin1String("Custom") && matte.Enabled()) matte.SetListIndex(i);
+        tick(f.chkEnableVITC, slot, controls::vbChecked);
+        tick(f.chkLIneNumberSync, slot, controls::vbUnchecked);
+    }
+    if (f.optLines(2).Enabled()) f.optLines(2).SetValue(true);
+}
+
+// The configuration editor: every page of both units, for a high- and a standard-definition pair, as loaded and with
+// the choices that show more boxes.
 void ConfigurationEditor(W& w) {
     for (auto [encoder, glimmercast, hd] : {std::tuple{0x4500, 0x6800, true}, std::tuple{0x100, 0x200, false}}) {
         frmConfigDetail& f = w.Editor(encoder, glimmercast, hd);
-        ForEachEditorPage(f, [&, encoder = encoder, glimmercast = glimmercast](int slot, int page) {
-            w.Check(f, QStringLiteral("ids %1/%2 slot %3 page %4")
-                           .arg(encoder, 0, 16)
-                           .arg(glimmercast, 0, 16)
-                           .arg(slot)
-                           .arg(f.SSTab1(slot).TabCaption(page)));
-        });
+        for (const bool more : {false, true}) {
+            if (more) ShowMoreEditorBoxes(f);
+            ForEachEditorPage(f, [&, encoder = encoder, glimmercast = glimmercast](int slot, int page) {
+                w.Check(f, QStringLiteral("ids %1/%2 slot %3 page %4%5")
+                               .arg(encoder, 0, 16)
+                               .arg(glimmercast, 0, 16)
+                               .arg(slot)
+                               .arg(f.SSTab1(slot).TabCaption(page))
+                               .arg(more ? ", more boxes shown" : ""));
+            });
+        }
     }
 }
 
@@ -474,15 +516,7 @@ const std::vector<LayoutException> kWizardExceptions = {
 
 const std::vector<LayoutCase> kCases = {
     {"frmTimeEdit", TimeEdit},
-    {"frmTimeCode", [](W& w) {
-         frmMDI().linKKPerf(1).SetVisible(true);
-         frmMDI().linInkPerf(2).SetVisible(true);
-         frmTimeCode f;
-         f.LoadForm();
-         w.Check(f);
-         frmMDI().linKKPerf(1).SetVisible(false);
-         frmMDI().linInkPerf(2).SetVisible(false);
-     }},
+    {"frmTimeCode", SetCodes},
     {"frmEvents", EventLog},
     {"frmEventDetail", EventEditor},
     {"frmConfigDetail", ConfigurationEditor},
@@ -526,7 +560,7 @@ const std::vector<LayoutCase> kCases = {
     {"frmImport", [](W& w) { ImportWindows(w, false); }, ImportCaptionsAbove()},
     {"frmImportConfig", [](W& w) { ImportWindows(w, true); }},
     {"frmMDI", [](W& w) { w.Check(frmMDI()); }, MainWindowExceptions()},
-    {"frmProject", Loaded<frmProject>()},
+    {"frmProject", [](W& w) { frmProject f; EachTab(w, f, f.SSTab1); }},
     {"frmReports", Reports},
     {"frmOptions", Options},
     {"frmDeviceDetail", DeviceDetail},
@@ -562,7 +596,16 @@ const std::vector<LayoutCase> kCases = {
       {LayoutRule::Caption, "txtSysDefFile", "its option button above captions it"},
       {LayoutRule::Caption, "txtBinDir", "its option button above captions it"},
       {LayoutRule::Caption, "txtBinFile", "its option button above captions it"}}},
-    {"frmCDLEdit", [](W& w) { frmEventDetail e(OpenEventLogWindow()); frmCDLEdit f(e); f.LoadForm(); w.Check(f); }},
+    {"frmCDLEdit",
+     [](W& w) {
+         frmEventDetail e(OpenEventLogWindow());
+         // The editor (not shown here) placed on the screen, as the operator has it, so that the window centred on it
+         // is on the screen too.
+         e.Move(2400, 1500, 10800, 7200);
+         frmCDLEdit f(e);
+         f.LoadForm();
+         w.Check(f);
+     }},
 };
 
 } // namespace

@@ -4,7 +4,9 @@
 #include "events/frmeventdetail.h"
 #include "events/frmevents.h"
 #include "events/frmvtroll.h"
+#include "shell/main_window_controls.h"
 
+#include <QCoreApplication>
 #include <QDate>
 
 namespace strovel::test {
@@ -100,7 +102,29 @@ frmConfigDetail& LayoutWorld::Editor(int encoderId, int glimmercastId, bool hd) 
     return OpenProjectEditor();
 }
 
+QWidget* LayoutWorld::HostWindow(controls::Form& form) {
+    const bool child = form.formKind() == controls::FormKind::MdiChild;
+    if (child || &form == &frmMDI()) {
+        if (!host->ViewOf(frmMDI())) {
+            frmMDI().SetVisible(true);
+            host->ShowModeless(frmMDI());
+        }
+        if (child && !host->ViewOf(form)) form.Show();
+    }
+    controls::FormView* view = host->ViewOf(form);
+    if (!view) return nullptr;
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    return view->widget();
+}
+
 void LayoutWorld::Check(controls::Form& form, const QString& state) {
+    if (QWidget* window = host && visit ? HostWindow(form) : nullptr) {
+        shown_.reset();
+        shownForm_ = nullptr;
+        visit(form, window, state);
+        return;
+    }
     // A form unloaded and made again may take the place of the one shown before.
     if (shownForm_ != &form || !shown_ || shownLife_.expired()) {
         shown_.reset();

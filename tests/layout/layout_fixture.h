@@ -34,10 +34,15 @@ public:
     QStringList problems;
     // When set, runs on each shown window in place of the layout check.
     std::function<void(controls::Form& form, QWidget* window, const QString& state)> visit;
+    // When set, windows go on the screen through this host as the program shows them: a child window into the main
+    // window's area (the main window shown first), a form that the case showed itself in the window it has.
+    controls::QtWindowHost* host = nullptr;
     using ConfigTest::folders;
 
 private:
     void SeedProject();
+    // The form's window shown through `host`, or nullptr when the host shows none.
+    QWidget* HostWindow(controls::Form& form);
 
     ModelGuard models_;
 

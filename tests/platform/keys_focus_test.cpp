@@ -315,6 +315,43 @@ TEST(KeysAndFocus, TheFocusComingBackToABoxSelectsItsTextAndIsNoNewEntry) {
     }
 }
 
+// A box's way of entry is its own, whatever it holds when entered: a GotFocus that selects as many characters as the
+// box's maximum length (the platform's "select all") makes a box that selects on entry when it has a maximum length,
+// and one that keeps its caret when it has none, also when it was empty. What was typed into the empty box stays
+// selected, or keeps the caret after it, when its window comes back; the key typed then replaces it, or goes on.
+TEST(KeysAndFocus, ABoxEnteredEmptyKeepsItsKindWhenItsWindowComesBack) {
+    const struct {
+        int maxLength;
+        const char* text;
+        const char* afterReturn;
+    } cases[] = {
+        {8, "", "3"},
+        {8, "0.0000", "3"},
+        {0, "", "123"},
+        {0, "0.0000", "1230.0000"},
+    };
+    OnScreen screen;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("maximum length %1, text '%2'").arg(c.maxLength).arg(c.text).toStdString());
+        frmNumbers f;
+        frmNumbers other("frmOther");
+        f.txtB.SetMaxLength(c.maxLength);
+        f.txtB.SetText(c.text);
+        f.txtB.GotFocus = [&f] {
+            f.txtB.SetSelStart(0);
+            f.txtB.SetSelLength(f.txtB.MaxLength());
+        };
+        WindowDriver w(f);
+        w.click("txtB", QPoint(2, 8)).type("12");
+        WindowDriver o(other);
+        WindowDriver back(w.window());
+        EXPECT_EQ(w.focused(), "txtB");
+        EXPECT_EQ(w.selectedText("txtB").toStdString(), c.maxLength > 0 ? "12" : "");
+        w.type("3");
+        EXPECT_EQ(f.txtB.Text().toStdString(), c.afterReturn);
+    }
+}
+
 // A menu opened from the keyboard and closed again takes nothing from the box: its text stays selected.
 TEST(KeysAndFocus, AMenuOpenedAndClosedLeavesTheBoxsSelection) {
     class frmMenus : public frmNumbers {

@@ -253,6 +253,8 @@ TEST_F(CDLWindowTest, OpenedByItsKeyItTakesWhatIsTypedAtOnceInItsFirstBox) {
 
 // The window brought back by its menu key from another child window, a box focused: the box's whole text is
 // selected, as on every way into it, so the key typed replaces it; the unit gets the value and the project stores it.
+// So also after Tab has gone round the window, forward from its last control or backward from its first, before the
+// operator clicked into the box: the window comes back on the box left, not on the one after (or before) it.
 TEST_F(CDLWindowTest, AKeyTypedIntoTheWindowBroughtBackReplacesTheFocusedBox) {
     OnScreen screen;
     // The main window drawn as it stands (its load, done at the start, is not run again).
@@ -262,29 +264,55 @@ TEST_F(CDLWindowTest, AKeyTypedIntoTheWindowBroughtBackReplacesTheFocusedBox) {
                      std::function<void()>([] { RunProjectCommand(ProjectCommand::ColourDecisions); }));
     frmMDI().mnuProjectCDL.SetEnabled(true);
     WindowDriver main(frmMDI());
-    CurrentCDL& cdl = Open();
-    WindowDriver w(cdl);
-    w.click("txtField_2").type("3");
-    ASSERT_EQ(cdl.txtField(2).Text(), "3");
-    // The event log made active by a click on its title.
     WindowDriver log(OpenEventLogWindow());
-    auto* frame = qobject_cast<QMdiSubWindow*>(log.window()->parentWidget());
-    ASSERT_NE(frame, nullptr);
-    const int title = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame);
-    QTest::mouseClick(frame, Qt::LeftButton, Qt::NoModifier, QPoint(frame->width() / 2, title / 2));
-    ASSERT_EQ(frame->mdiArea()->activeSubWindow(), frame);
-    Groups();
-    main.ctrl('a').type("4");
-    EXPECT_EQ(w.focused(), "txtField_2");
-    EXPECT_EQ(cdl.txtField(2).Text(), "4");
-    const auto four = SingleToHalfBytes(4.0f);
-    QByteArray group;
-    for (const UnitEmulator::Command& c : unit.commands())
-        if (c.addr == 1 && c.id == 5 && c.cmd == 0xAE) group = c.data;
-    ASSERT_GE(group.size(), 6);
-    EXPECT_EQ(std::pair(uint8_t(group[4]), uint8_t(group[5])), std::pair(four[0], four[1]));
-    EXPECT_TRUE(cdl.UserClose());
-    EXPECT_EQ(Stored().split(' ')[1], "4");
+    auto* logFrame = qobject_cast<QMdiSubWindow*>(log.window()->parentWidget());
+    ASSERT_NE(logFrame, nullptr);
+    const int title = logFrame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, logFrame);
+    struct Round {
+        const char* how;
+        std::function<void(WindowDriver&)> tabRound;
+    };
+    const Round rounds[] = {
+        {"no Tab round", [](WindowDriver&) {}},
+        {"Tab from the last box round to the first",
+         [](WindowDriver& w) {
+             w.click("txtField_10").tab();
+             EXPECT_EQ(w.focused(), "txtField_1");
+         }},
+        {"Shift+Tab from the first box round to the last",
+         [](WindowDriver& w) {
+             w.click("txtField_1").backTab();
+             EXPECT_EQ(w.focused(), "txtField_10");
+         }},
+    };
+    for (const Round& round : rounds) {
+        SCOPED_TRACE(round.how);
+        CurrentCDL& cdl = Open();
+        WindowDriver w(cdl);
+        round.tabRound(w);
+        w.click("txtField_2").type("3");
+        ASSERT_EQ(cdl.txtField(2).Text(), "3");
+        // Three times: the event log made active by a click on its title, the window brought back by Ctrl+A.
+        for (const char* value : {"4", "5", "6"}) {
+            QTest::mouseClick(logFrame, Qt::LeftButton, Qt::NoModifier, QPoint(logFrame->width() / 2, title / 2));
+            ASSERT_EQ(logFrame->mdiArea()->activeSubWindow(), logFrame);
+            Groups();
+            main.ctrl('a').type(value);
+            EXPECT_EQ(w.focused(), "txtField_2");
+            EXPECT_EQ(cdl.txtField(2).Text(), value);
+            EXPECT_EQ(cdl.txtField(3).Text(), "1.0000");
+            EXPECT_EQ(cdl.txtField(1).Text(), "1.0000");
+        }
+        const auto six = SingleToHalfBytes(6.0f);
+        QByteArray group;
+        for (const UnitEmulator::Command& c : unit.commands())
+            if (c.addr == 1 && c.id == 5 && c.cmd == 0xAE) group = c.data;
+        ASSERT_GE(group.size(), 6);
+        EXPECT_EQ(std::pair(uint8_t(group[4]), uint8_t(group[5])), std::pair(six[0], six[1]));
+        EXPECT_TRUE(cdl.UserClose());
+        EXPECT_EQ(Stored().split(' ')[1], "6");
+        EXPECT_EQ(Stored().split(' ')[2], "1.0000");
+    }
     UnloadEventLogWindow();
 }
 

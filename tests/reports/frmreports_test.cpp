@@ -8,6 +8,8 @@
 #include "support/pump_until.h"
 #include "support/window_driver.h"
 
+#include <QDir>
+
 namespace strovel::test {
 namespace {
 
@@ -229,6 +231,55 @@ TEST_F(FrmReportsTest, SaveReportWaitsForATargetName) {
         w.key(Qt::Key_Backspace);
     EXPECT_FALSE(w.enabled("btnOK_2"));
     EXPECT_TRUE(prompts.asked().empty());
+}
+
+// Target Filename selects nothing when it is entered, empty or not: a path typed into the box entered empty stays
+// when another window is made active and the dialog brought back by a click, and what is typed next goes on after it.
+// Save Report writes the report under the whole name; in export mode the whole name becomes the target.
+TEST_F(FrmReportsTest, APathTypedIntoTheEmptyTargetOutlivesTheDialogComingBack) {
+    ThreeRolls();
+    AddTake("A001", 1, "01:00:00:00", "01:00:01:00", "00:00:01:00");
+    LogOn(1);
+    Ini("Reports", "Definition", Definition().toUtf8().constData());
+    Ini("Reports", "Destination", "2");
+    OnScreen screen;
+    QWidget elsewhere;
+    elsewhere.resize(200, 100);
+    const QString path = folders.programFile("Projects/rep3");
+    ASSERT_TRUE(QDir().mkpath(folders.programFile("Projects")));
+    for (const bool reportMode : {true, false}) {
+        SCOPED_TRACE(reportMode ? "report mode" : "export mode");
+        auto d = Dialog(reportMode);
+        WindowDriver w(*d);
+        if (!reportMode) {
+            // The default target cleared by hand and left.
+            w.click("txtTarget").key(Qt::Key_End).key(Qt::Key_Home, Qt::ShiftModifier).key(Qt::Key_Backspace).tab();
+        }
+        ASSERT_EQ(d->txtTarget.Text(), "");
+        w.click("txtTarget").type(path);
+        for (int round = 0; round < 2; ++round) {
+            elsewhere.show();
+            QApplication::setActiveWindow(&elsewhere);
+            ASSERT_TRUE(PumpUntil([&] { return elsewhere.isActiveWindow(); }));
+            QApplication::setActiveWindow(w.window()->window());
+            ASSERT_TRUE(PumpUntil([&] { return w.window()->isActiveWindow(); }));
+            w.click("DestTab_page2", QPoint(4, 4));
+            EXPECT_EQ(w.focused(), "txtTarget");
+            EXPECT_EQ(w.selectedText("txtTarget").toStdString(), "");
+            EXPECT_EQ(w.caret("txtTarget"), d->txtTarget.Text().size());
+        }
+        w.type(".txt");
+        EXPECT_EQ(d->txtTarget.Text().toStdString(), (path + ".txt").toStdString());
+        if (reportMode) {
+            w.click("btnOK_2");
+            EXPECT_TRUE(QFile::exists(path + ".txt"));
+            EXPECT_EQ(PdfPages(path + ".txt"), 1);
+            EXPECT_FALSE(QFile::exists(folders.programFile(".txt")));
+        } else {
+            w.tab();
+            EXPECT_EQ(d->msTargetFile.toStdString(), (path + ".txt").toStdString());
+        }
+    }
 }
 
 TEST_F(FrmReportsTest, StoredFormatOutsideTheListFallsBackToTheFirst) {

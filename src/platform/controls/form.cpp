@@ -174,10 +174,7 @@ void Form::ModalWindowUp() {
 
 void Form::FocusFirstControl() {
     if (active_ || !loaded_ || !Visible()) return;
-    std::vector<Control*> order = controls_;
-    std::stable_sort(order.begin(), order.end(),
-                     [](const Control* a, const Control* b) { return a->TabIndex() < b->TabIndex(); });
-    for (Control* c : order)
+    for (Control* c : TabOrder())
         if (c->TabStop() && c->CanFocus()) {
             c->SetFocus();
             return;
@@ -224,6 +221,22 @@ std::vector<Control*> Form::ChildrenOf(const Control* container) const {
         if (c->Container() == container)
             out.push_back(c);
     return out;
+}
+
+std::vector<Control*> Form::TabOrder() const {
+    std::vector<Control*> order = controls_;
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Control* a, const Control* b) { return a->TabIndex() < b->TabIndex(); });
+    return order;
+}
+
+void Form::SetTabOrder(const std::vector<Control*>& order) {
+    const std::vector<Control*> others = TabOrder();
+    int next = 0;
+    for (Control* c : order)
+        c->SetTabIndex(next++);
+    for (Control* c : others)
+        if (std::find(order.begin(), order.end(), c) == order.end()) c->SetTabIndex(next++);
 }
 
 void Form::SetLayoutRows(const Control* container, std::vector<LayoutRow> rows) {

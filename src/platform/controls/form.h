@@ -140,6 +140,11 @@ public:
     const std::vector<Control*>& Controls() const { return controls_; }
     // The controls directly inside a container (nullptr: on the form itself), in registration order.
     std::vector<Control*> ChildrenOf(const Control* container) const;
+    // The controls in tab order: by TabIndex, registration order among equal ones.
+    std::vector<Control*> TabOrder() const;
+    // Sets the tab order (TabIndex): the controls of `order` first, in that order, then the others in theirs. A
+    // label stands before the control it names, so that its access key goes there.
+    void SetTabOrder(const std::vector<Control*>& order);
 
     // The rows, top to bottom, of a container (nullptr: the form) whose children have no coordinates; a
     // tab strip's rows go to the page of their controls. Children named in no row follow, each in a row of

@@ -28,7 +28,8 @@ void TextBox::SetSelStart(int value) {
         RaiseControlError(errInvalidValue, objectName());
     selStart_ = std::min(value, int(text_.size()));
     selLength_ = 0;
-    ++selectionsByCode_;
+    askedStart_ = value;
+    askedLength_ = -1;
     Changed();
 }
 
@@ -36,7 +37,8 @@ void TextBox::SetSelLength(int value) {
     if (value < 0)
         RaiseControlError(errInvalidValue, objectName());
     selLength_ = std::min(value, int(text_.size()) - selStart_);
-    ++selectionsByCode_;
+    askedStart_ = selStart_;
+    askedLength_ = value;
     Changed();
 }
 
@@ -46,9 +48,9 @@ void TextBox::SetSelText(const QString& value) {
 }
 
 void TextBox::Entered() {
-    const int selections = selectionsByCode_;
+    askedLength_ = -1;
     Control::Entered();
-    selectsOnEntry_ = selectionsByCode_ != selections && selStart_ == 0 && selLength_ == int(text_.size());
+    selectsOnEntry_ = askedStart_ == 0 && askedLength_ > 0 && askedLength_ >= int(text_.size());
 }
 
 void TextBox::StoreText(const QString& value, int selStart, int selLength) {

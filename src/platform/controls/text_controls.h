@@ -35,9 +35,11 @@ public:
     void SetSelLength(int value);
     QString SelText() const { return text_.mid(selStart_, selLength_); }
     void SetSelText(const QString& value);
-    // Whether entering the box selects its whole text: its GotFocus did so the last time the box was entered.
-    // The views show that selection on every way in, so a key typed replaces the text; a box whose entry selects
-    // nothing keeps its caret, and a click puts the caret where it clicks.
+    // Whether entering the box selects its whole text: its GotFocus asked, the last time the box was entered, for a
+    // selection from the start at least as long as the text and longer than nothing. The kind is the box's own: what
+    // GotFocus asks does not depend on what the box holds (a box without a maximum length asks for no selection,
+    // also when it is empty). The views show that selection on every way in, so a key typed replaces the text; a box
+    // whose entry selects nothing keeps its caret, and a click puts the caret where it clicks.
     bool SelectsOnEntry() const { return selectsOnEntry_; }
     void Entered() override;
 
@@ -74,8 +76,10 @@ private:
     QString passwordChar_;
     int selStart_ = 0;
     int selLength_ = 0;
-    // Selections made by code (SelStart, SelLength), which tell what an entry's GotFocus did.
-    int selectionsByCode_ = 0;
+    // The selection code asked for last (SelLength's value before the text cut it), which tells what an entry's
+    // GotFocus asked for: its start, and its length (-1: none asked since the start was set).
+    int askedStart_ = 0;
+    int askedLength_ = -1;
     bool selectsOnEntry_ = false;
 };
 

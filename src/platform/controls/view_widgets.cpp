@@ -32,6 +32,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -191,13 +192,34 @@ QWidget* FormWidgetOf(const Control& control, QWidget* w) {
     return w;
 }
 
-// A label's access key moves the focus to the control after it in tab order, as the platform's does.
+// Of the window's shown labels whose access key is `key`, the first after the focused control in tab order, round
+// the window (the first in tab order when no control has the focus).
+Label* NextLabelWithKey(const Form& form, const QKeySequence& key, QWidget* window) {
+    std::vector<Control*> order = form.TabOrder();
+    const auto at = std::find(order.begin(), order.end(), form.ActiveControl());
+    if (at != order.end()) std::rotate(order.begin(), at + 1, order.end());
+    for (Control* c : order) {
+        auto* label = c->kind() == Kind::Label ? static_cast<Label*>(c) : nullptr;
+        if (!label || !label->UseMnemonic() || QKeySequence::mnemonic(label->Caption()) != key) continue;
+        if (const QWidget* w = window->findChild<QWidget*>(label->objectName()); w && w->isVisible()) return label;
+    }
+    return nullptr;
+}
+
+// A label's access key moves the focus to the control after it in tab order, as the platform's does. Labels of one
+// window that share their key take turns: each press goes to the first of them after the focused control.
 void LabelAccessKey(Label& label, QLabel* w, QShortcut* shortcut) {
-    QObject::connect(shortcut, &QShortcut::activated, w, WhileAlive(label, [&label, w] {
-        Control* next = NextInTabOrder(label.form(), label);
-        if (QWidget* target = next ? FormWidgetOf(label, w)->findChild<QWidget*>(next->objectName()) : nullptr)
+    const auto focusAfter = [w](Label& from) {
+        Control* next = NextInTabOrder(from.form(), from);
+        if (QWidget* target = next ? FormWidgetOf(from, w)->findChild<QWidget*>(next->objectName()) : nullptr)
             ActByKey(*next, target, [] {});
-    }));
+    };
+    QObject::connect(shortcut, &QShortcut::activated, w, WhileAlive(label, [&label, focusAfter] { focusAfter(label); }));
+    QObject::connect(shortcut, &QShortcut::activatedAmbiguously, w,
+                     WhileAlive(label, [&label, w, shortcut, focusAfter] {
+                         if (Label* next = NextLabelWithKey(label.form(), shortcut->key(), FormWidgetOf(label, w)))
+                             focusAfter(*next);
+                     }));
 }
 
 // A click on a label reaches its model: Click when the left button comes up over the label it went down on,
@@ -476,9 +498,12 @@ QWidget* FrameWidget(Frame& frame, QWidget* parent) {
 
 QWidget* TabWidget(TabStrip& strip, QWidget* parent) {
     auto* w = new QTabWidget(parent);
-    // The tab strip is no focus target of its form, so its tabs take no focus.
+    // The tab strip is no focus target of its form, so its tabs take no focus, nor the arrows that scroll them (Tab
+    // would stop there, and the form would not know that its control had lost the focus).
     w->setFocusPolicy(Qt::NoFocus);
     w->tabBar()->setFocusPolicy(Qt::NoFocus);
+    for (QToolButton* arrow : w->tabBar()->findChildren<QToolButton*>())
+        arrow->setFocusPolicy(Qt::NoFocus);
     QObject::connect(w, &QTabWidget::currentChanged, w, [&strip, life = strip.LifeToken()](int page) {
         if (!life.expired()) strip.UserSelectTab(page);
     });
