@@ -39,7 +39,7 @@ namespace strovel::test {
 struct Move {
     QString what;
     std::function<QStringList()> typing;
-    std::function<bool()> done;
+    std::function<bool()> done = {};
     int boundMs = 5000;
 };
 
