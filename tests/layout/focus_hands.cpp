@@ -76,6 +76,8 @@ QString XName(Qt::Key key) {
 class XdotoolHands : public Hands {
 public:
     void Click(QWidget* widget, QPoint at) override {
+        // Where a window manager has just moved the window, the click waits until the program knows its place.
+        PumpUntil([widget] { return PlacedAsShown(widget->window()); }, 3000);
         const QPoint global = widget->mapToGlobal(at);
         const int before = releases_.buttons;
         Run({"mousemove", "--sync", QString::number(global.x()), QString::number(global.y()), "click", "1"});

@@ -42,6 +42,7 @@ bool XdoTool(const QStringList& arguments) {
 
 // A click at a place of a widget, as the operator's mouse gives it.
 bool ClickOn(QWidget* widget, QPoint at) {
+    if (!WaitUntil([widget] { return PlacedAsShown(widget->window()); }, 5000)) return false;
     const QPoint global = widget->mapToGlobal(at);
     return XdoTool({"mousemove", "--sync", QString::number(global.x()), QString::number(global.y()), "click", "1"});
 }

@@ -79,6 +79,17 @@ bool Viewable(const QWidget* window) {
     return viewable;
 }
 
+bool PlacedAsShown(const QWidget* window) {
+    if (!Viewable(window)) return false;
+    const XWindow id = XWindowOf(window);
+    if (!X11() || !id) return true;
+    xcb_translate_coordinates_reply_t* reply =
+        xcb_translate_coordinates_reply(X11(), xcb_translate_coordinates(X11(), id, RootWindow(), 0, 0), nullptr);
+    const bool placed = reply && QPoint(reply->dst_x, reply->dst_y) == window->mapToGlobal(QPoint(0, 0));
+    free(reply);
+    return placed;
+}
+
 XWindow InputFocus() {
     if (!X11()) return 0;
     xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(X11(), xcb_get_input_focus(X11()), nullptr);

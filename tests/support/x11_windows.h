@@ -42,6 +42,9 @@ XWindow XWindowOf(const QWidget* window);
 // Whether a top-level widget's X window is mapped and viewable (off X11: whether it is visible), so that a click at it
 // reaches it.
 bool Viewable(const QWidget* window);
+// Whether a top-level widget's X window is viewable and stands where the program takes it to be (a window manager's
+// move of it has reached the program), so that a click at a place the program names lands there.
+bool PlacedAsShown(const QWidget* window);
 // The window that has the keyboard focus as the X server says (0: none, 1: the pointer's window).
 XWindow InputFocus();
 // The top-level widget of the program whose X window is `window`, or nullptr.

@@ -143,11 +143,20 @@ QWidget* SweepWorld::MainWindow() const {
     return nullptr;
 }
 
+namespace {
+
+// A writable copy of one of the built program's empty databases.
+void FreshCopy(const char* master, const QString& path) {
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(STROVEL_BUILD_PROGRAM_DIR) + "/" + master, path));
+    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+}
+
+} // namespace
+
 void SweepWorld::OpenProject() {
     const QString path = folders.programFile("Projects/Sweep.tsn");
-    QFile::remove(path);
-    ASSERT_TRUE(QFile::copy(QStringLiteral(STROVEL_BUILD_PROGRAM_DIR) + "/MastProj.mdb", path));
-    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_NO_FATAL_FAILURE(FreshCopy("MastProj.mdb", path));
     {
         dao::Workspace ws("P");
         dao::Database db = ws.OpenDatabase(path);
@@ -187,9 +196,7 @@ void SweepWorld::OpenProject() {
 
 void SweepWorld::OpenDailyRoll() {
     const QString path = folders.programFile("Projects/Sweep.dly");
-    QFile::remove(path);
-    ASSERT_TRUE(QFile::copy(QStringLiteral(STROVEL_BUILD_PROGRAM_DIR) + "/MastDly.mdb", path));
-    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_NO_FATAL_FAILURE(FreshCopy("MastDly.mdb", path));
     {
         // A take, so that the daily roll window's Edit has a row to open.
         dao::Workspace ws("D");
