@@ -5,6 +5,8 @@
 #include "platform/controls/button_controls.h"
 #include "platform/controls/form.h"
 #include "platform/controls/text_controls.h"
+#include "support/pump_until.h"
+#include "support/x11_windows.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -96,6 +98,8 @@ QStringList ClickAt(QPoint at) {
 }
 
 QStringList ClickOn(const QWidget* widget) {
+    // Where a window manager has just moved the window, the click waits until the program knows its place.
+    PumpUntil([widget] { return PlacedAsShown(widget->window()); }, 3000);
     return ClickAt(widget->mapToGlobal(widget->rect().center()));
 }
 
