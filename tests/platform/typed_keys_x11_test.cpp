@@ -478,6 +478,54 @@ TEST(TypedKeysOnX11, DISABLED_ARefusalComesOncePerEnterAndTheKeysTypedNextGoInto
     below.UnloadForm();
 }
 
+// A window whose closing asks whether to unload it and, answered No, lets events run and hides (as the daily roll
+// window does): the key typed right after the Return that answers goes to the window below, not to the window going.
+TEST(TypedKeysOnX11, DISABLED_AKeyTypedAfterTheQuestionAWindowsClosingAsksGoesToTheWindowBelow) {
+    REQUIRE_TYPING();
+    OnScreen screen;
+    frmBelow below;
+    frmBelow closing;
+    closing.SetCaption("Closing");
+    closing.Move(600, 600, 4800, 2400);
+    closing.QueryUnload = [&](bool& cancel, int) {
+        if (Prompts().messageBox(QStringLiteral("Unload it?"), vbYesNo + vbQuestion + vbDefaultButton2,
+                                 QStringLiteral("Closing")) == vbYes)
+            return;
+        cancel = true;
+        PumpEvents();
+        closing.Hide();
+    };
+    WindowDriver w(below);
+    QWidget* window = w.window();
+    below.txtComment.SetFocus();
+    for (const int delay : {0, 12})
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            SCOPED_TRACE(QString("keys %1 ms apart, attempt %2").arg(delay).arg(attempt).toStdString());
+            below.txtComment.SetText("");
+            closing.txtComment.SetText("");
+            closing.Show();
+            WindowDriver c(closing);
+            closing.txtComment.SetFocus();
+            Steps steps;
+            steps.add("the closing window has the keys", [&] { return HasTheKeys(c.window()); },
+                      [] { Type({"alt+F4"}); });
+            steps.add("its question is up with the keys",
+                      [] { return HasTheKeys(QApplication::activeModalWidget()); },
+                      [&] { Type({"Return", "5"}, delay); });
+            steps.add("the window went and the key acted",
+                      [&] { return !closing.Visible() && HasTheKeys(window) && !below.txtComment.Text().isEmpty(); });
+            const QString failed = steps.run(3000);
+            EXPECT_EQ(failed, "") << "below \"" << below.txtComment.Text().toStdString() << "\", closing \""
+                                  << closing.txtComment.Text().toStdString() << "\"";
+            EXPECT_EQ(below.txtComment.Text().toStdString(), "5");
+            EXPECT_EQ(closing.txtComment.Text().toStdString(), "");
+            if (!failed.isEmpty()) CloseWhatIsLeft(window);
+        }
+    closing.QueryUnload = nullptr;
+    closing.UnloadForm();
+    below.UnloadForm();
+}
+
 // A command whose window closes goes on a while (as an upload window's command brings the link to the unit back):
 // the keys typed right after the key that closes the window act once the command has run, in the box below.
 TEST(TypedKeysOnX11, DISABLED_KeysTypedAfterACommandsWindowClosesActOnceTheCommandHasRun) {

@@ -69,12 +69,16 @@ public:
             return false;
         }
         switch (event->type()) {
-        case QEvent::Close:
+        case QEvent::Close: {
+            // Keys typed while the window closes (a question it asks answered, what it does after) wait until the
+            // closing has run, for the window then in front.
+            const WindowAsked asked;
             if (form_->Loaded() && !form_->UserClose()) {
                 event->ignore();
                 return true;
             }
             return false;
+        }
         case QEvent::KeyPress: {
             // Keys no control took: Esc presses the cancel button (even when the control left refuses to be
             // left, so Esc always closes), Enter the default button (Alt+F4 closes every kind of window alike,
