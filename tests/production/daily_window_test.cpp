@@ -3,6 +3,7 @@
 #include "shell/frmmdi.h"
 #include "support/window_driver.h"
 
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QScopeGuard>
 
@@ -158,6 +159,9 @@ TEST_F(DailyWindow, ARollWithItsFirstTakeAddedClosesQuietlyAndKeepsTheTake) {
     mdi.EnableProjectMenus(true);
     const auto menusOff = qScopeGuard([&] { mdi.EnableProjectMenus(false); });
     OnScreen screen;
+    // The closed windows' widgets go at the end, as the program's event loop lets them go: left standing hidden, they
+    // kept a later test's dialog from being drawn.
+    const auto release = qScopeGuard([] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); });
     const struct {
         controls::Menu& item;
         QString path;
