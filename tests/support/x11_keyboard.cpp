@@ -82,7 +82,11 @@ KeyboardLayout::KeyboardLayout(const QString& layout, const QStringList& symbols
     for (const QString& name : symbols) {
         const xcb_keysym_t symbol = xkb_keysym_from_name(name.toLatin1().constData(), XKB_KEYSYM_NO_FLAGS);
         if (symbol == XKB_KEY_NoSymbol) return;
-        if (std::find(map.symbols.begin(), map.symbols.end(), symbol) != map.symbols.end()) continue;
+        // On a key already, unshifted or shifted (xdotool presses Shift; a third level such as AltGr's it may not).
+        bool onAKey = false;
+        for (size_t at = 0; at < map.symbols.size() && !onAKey; ++at)
+            onAKey = map.symbols[at] == symbol && int(at % size_t(map.perKey)) < 2;
+        if (onAKey) continue;
         // The free key code nearest the top, not taken already.
         const int keys = int(map.symbols.size()) / map.perKey;
         int spare = -1;

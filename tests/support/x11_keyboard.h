@@ -1,11 +1,11 @@
 #pragma once
 
 // A keyboard layout on the tests' X display for the life of a test: the layout set with setxkbmap, and every key
-// symbol the test types that the display's keymap still lacks put on a key of its own (a key code no key uses), as
-// the layout puts it on its keys. An X server that does not take the layout (this project's Xvfb keeps its US map
-// whatever setxkbmap asks) still has the layout's dead keys and letters on keys then: xdotool presses them as they
-// are, where it would otherwise map a spare key to each for that press only, and the program, reading the map
-// changed after the press, could find nothing there. The US map comes back at the end. Off X11 it does nothing.
+// symbol the test types that the layout has on no key (or only at a level xdotool may not reach, such as AltGr's)
+// put on a key of its own, a key code no key uses. xdotool then presses each as it is, where it would otherwise map a
+// spare key to it for that press only, and the program, reading the map changed after the press, could find nothing
+// there. The US map comes back at the end. The display must outlive its clients (Xvfb -noreset, as tests/on_x11.sh
+// starts it), or the layout goes with the last one. Off X11 it does nothing.
 
 #include <QString>
 #include <QStringList>

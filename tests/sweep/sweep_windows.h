@@ -34,6 +34,9 @@ QPoint CloseBox(QMdiSubWindow* sub);
 
 // The program's windows shown now: top-level windows and child windows of the main window.
 std::vector<QWidget*> ShownWindows();
+// A window of the program shown now, by its name (WindowName); a control of it, by its name.
+QWidget* ShownWindow(const QString& name);
+QWidget* ControlOf(const QString& window, const QString& control);
 // xdotool's arguments for a click at a point of the screen, and into the middle of a widget.
 QStringList ClickAt(QPoint at);
 QStringList ClickOn(const QWidget* widget);
