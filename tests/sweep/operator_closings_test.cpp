@@ -70,10 +70,11 @@ TEST_F(OperatorOnX11, DISABLED_AKeyTypedRightAfterAltCClosesTheReportPreviewReac
     ChooseReport("0");
     Operate([this] {
         for (const int delay : {20, 5})
-            Try(QStringLiteral("the report preview closed by Alt+C, F2 %1 ms later: Set Codes comes up").arg(delay), kTries,
-                [&](int) {
+            Try(QStringLiteral("the report preview closed by Alt+C, F2 %1 ms later: Set Codes comes up").arg(delay),
+                kTries, [&](int) {
                     Xdotool(OnGui([this] { return ClickOn(ToolbarButton(MainWindow(), "Reports")); }));
-                    if (!WaitFor([] { return InFront("frmReports"); })) return QStringLiteral("Report Interface did not come up");
+                    if (!WaitFor([] { return InFront("frmReports"); }))
+                        return QStringLiteral("Report Interface did not come up");
                     Xdotool(ClickInto("frmReports", "btnOK_0"));
                     if (!WaitFor([] { return InFront("ReportPreview"); }, 15000))
                         return "the report preview is not in front (focus " + OnGui([] { return Focus(); }) + ")";
@@ -107,22 +108,28 @@ TEST_F(OperatorOnX11, DISABLED_APathTypedIntoTargetFilenameOutlivesItsWindowBein
                 if (id.isEmpty()) return QStringLiteral("no window of another program (xmessage) came up");
                 const QString path = folder + QStringLiteral("/rep%1").arg(attempt);
                 Xdotool(OnGui([this] { return ClickOn(ToolbarButton(MainWindow(), "Reports")); }));
-                if (!WaitFor([] { return InFront("frmReports") && Control("frmReports", "txtTarget") &&
-                                         Control("frmReports", "txtTarget")->isVisible(); }))
+                if (!WaitFor([] {
+                        return InFront("frmReports") && Control("frmReports", "txtTarget") &&
+                               Control("frmReports", "txtTarget")->isVisible();
+                    }))
                     return QStringLiteral("Report Interface did not come up on its File tab");
                 // The last try's target emptied by hand and left.
                 if (!OnGui([] { return Text("frmReports", "txtTarget"); }).isEmpty())
                     Xdotool(ClickInto("frmReports", "txtTarget") + Keys(1, {"End", "shift+Home", "BackSpace", "Tab"}));
-                if (!WaitFor([] { return Text("frmReports", "txtTarget").isEmpty() && Focus() != "frmReports.txtTarget"; }))
-                    return "Target Filename was not emptied: '" + OnGui([] { return Text("frmReports", "txtTarget"); }) + "'";
+                if (!WaitFor(
+                        [] { return Text("frmReports", "txtTarget").isEmpty() && Focus() != "frmReports.txtTarget"; }))
+                    return "Target Filename was not emptied: '" +
+                           OnGui([] { return Text("frmReports", "txtTarget"); }) + "'";
                 Xdotool(ClickInto("frmReports", "txtTarget") + Typed(0, path));
                 if (!WaitFor([path] { return Text("frmReports", "txtTarget") == path; }))
-                    return "typed the path, the box holds '" + OnGui([] { return Text("frmReports", "txtTarget"); }) + "'";
+                    return "typed the path, the box holds '" + OnGui([] { return Text("frmReports", "txtTarget"); }) +
+                           "'";
                 Xdotool({managed ? "windowactivate" : "windowfocus", "--sync", id});
                 if (!WaitFor([] { return !QApplication::activeWindow(); }))
                     return QStringLiteral("the other program's window did not take the activation");
                 Xdotool(ClickInto("frmReports", "DestTab_page2", QPoint(4, 4)));
-                if (!WaitFor([] { return InFront("frmReports"); })) return QStringLiteral("the click did not bring the dialog back");
+                if (!WaitFor([] { return InFront("frmReports"); }))
+                    return QStringLiteral("the click did not bring the dialog back");
                 Xdotool(Typed(0, ".txt"));
                 WaitFor([] { return Text("frmReports", "txtTarget").endsWith(".txt"); });
                 const QString box = OnGui([] { return Text("frmReports", "txtTarget"); });
@@ -150,16 +157,41 @@ TEST_F(OperatorOnX11, DISABLED_AWindowBroughtBackAfterATabRoundComesBackOnTheBox
             QStringList first, back;
         };
         const Round rounds[] = {
-            {"ASC: Tab round, Slope G", kCDL, "ctrl+a", "frmProdSingle", "ctrl+p", "txtField_1", kSlopeG, "Tab",
-             {"1.25", "1.5", "2.25"}, {"0.75", "0.5", "1.75"}},
-            {"ASC: Shift+Tab round, Slope G", kCDL, "ctrl+a", "frmProdSingle", "ctrl+p", "txtField_1", kSlopeG,
-             "shift+Tab", {"1.25", "1.5", "2.25"}, {"0.75", "0.5", "1.75"}},
-            {"Production: Tab round, Camera Roll", "frmProdSingle", "ctrl+p", kCDL, "ctrl+a", "txtField_1",
-             "txtField_2", "Tab", {"A007", "C009", "E011"}, {"B008", "D010", "F012"}},
+            {"ASC: Tab round, Slope G",
+             kCDL,
+             "ctrl+a",
+             "frmProdSingle",
+             "ctrl+p",
+             "txtField_1",
+             kSlopeG,
+             "Tab",
+             {"1.25", "1.5", "2.25"},
+             {"0.75", "0.5", "1.75"}},
+            {"ASC: Shift+Tab round, Slope G",
+             kCDL,
+             "ctrl+a",
+             "frmProdSingle",
+             "ctrl+p",
+             "txtField_1",
+             kSlopeG,
+             "shift+Tab",
+             {"1.25", "1.5", "2.25"},
+             {"0.75", "0.5", "1.75"}},
+            {"Production: Tab round, Camera Roll",
+             "frmProdSingle",
+             "ctrl+p",
+             kCDL,
+             "ctrl+a",
+             "txtField_1",
+             "txtField_2",
+             "Tab",
+             {"A007", "C009", "E011"},
+             {"B008", "D010", "F012"}},
         };
         for (const Round& r : rounds)
-            Try(QString::fromLatin1(r.name) + ", another window, then " + r.key + " and a value at once: the value replaces "
-                "the box left",
+            Try(QString::fromLatin1(r.name) + ", another window, then " + r.key +
+                    " and a value at once: the value replaces "
+                    "the box left",
                 kTries, [&](int attempt) {
                     Xdotool({"key", r.key});
                     if (!WaitFor([&r] { return InFront(r.window); })) return r.window + " is not in front";
@@ -178,7 +210,8 @@ TEST_F(OperatorOnX11, DISABLED_AWindowBroughtBackAfterATabRoundComesBackOnTheBox
                     const QString first = r.first[attempt - 1], back = r.back[attempt - 1];
                     Xdotool(ClickInto(r.window, r.left) + Typed(0, first));
                     if (!WaitFor([&r, first] { return Text(r.window, r.left) == first; }))
-                        return "typed " + first + ", " + r.left + " holds '" + OnGui([&r] { return Text(r.window, r.left); }) + "'";
+                        return "typed " + first + ", " + r.left + " holds '" +
+                               OnGui([&r] { return Text(r.window, r.left); }) + "'";
                     Xdotool({"key", r.otherKey});
                     if (!WaitFor([&r] { return InFront(r.other); })) return r.other + " is not in front";
                     const auto before = OnGui([&r] { return Boxes(r.window); });
@@ -188,7 +221,8 @@ TEST_F(OperatorOnX11, DISABLED_AWindowBroughtBackAfterATabRoundComesBackOnTheBox
                     expected[r.left] = back;
                     const auto after = OnGui([&r] { return Boxes(r.window); });
                     if (after == expected) return QString();
-                    return "typed " + back + ": " + Changes(before, after) + " (focus " + OnGui([] { return Focus(); }) + ")";
+                    return "typed " + back + ": " + Changes(before, after) + " (focus " +
+                           OnGui([] { return Focus(); }) + ")";
                 });
         CloseChildWindows();
     });
@@ -231,7 +265,9 @@ TEST_F(OperatorOnX11, DISABLED_AKeyTypedRightAfterAWindowClosesReachesTheBoxLeft
                 OnGui([this] { CountMessages(); });
                 Xdotool(c.typing(delay, digit));
                 if (c.asks) {
-                    if (!WaitFor([this] { return Messages() > 0 && InFront(WindowName(QApplication::activeModalWidget())); }))
+                    if (!WaitFor([this] {
+                            return Messages() > 0 && InFront(WindowName(QApplication::activeModalWidget()));
+                        }))
                         return "no question came: " + c.window +
                                (OnGui([&c] { return bool(Window(c.window)); }) ? " is up" : " went");
                     Xdotool(Keys(delay, {"Return", digit}));
@@ -261,7 +297,8 @@ TEST_F(OperatorOnX11, DISABLED_AKeyTypedRightAfterAWindowClosesReachesTheBoxLeft
     OpenProject();
     Operate([&] {
         const Closing closings[] = {
-            {"its close box", "ctrl+p", "frmProdSingle", clickThenKey([this] { return ClickOnCloseBoxOf("frmProdSingle"); })},
+            {"its close box", "ctrl+p", "frmProdSingle",
+             clickThenKey([this] { return ClickOnCloseBoxOf("frmProdSingle"); })},
             {"its close box", "ctrl+s", "frmStatus", clickThenKey([this] { return ClickOnCloseBoxOf("frmStatus"); })},
             {"Esc", "F3", "frmOptions", keyAfter("Escape")},
             {"Alt+F4", "F3", "frmOptions", keyAfter("alt+F4")},

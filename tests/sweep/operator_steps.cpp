@@ -116,14 +116,17 @@ void OperatorSteps::Operate(const std::function<void()>& steps) {
         }
         // Quit once the program's thread is back in this loop: a window still open runs a loop of its own.
         while (!ended) {
-            QMetaObject::invokeMethod(&loop, [&loop, &ended] {
-                if (!QApplication::activeModalWidget()) {
-                    ended = true;
-                    loop.quit();
-                } else {
-                    CloseWindow(QApplication::activeModalWidget());
-                }
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &loop,
+                [&loop, &ended] {
+                    if (!QApplication::activeModalWidget()) {
+                        ended = true;
+                        loop.quit();
+                    } else {
+                        CloseWindow(QApplication::activeModalWidget());
+                    }
+                },
+                Qt::QueuedConnection);
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
         }
     });
@@ -171,19 +174,22 @@ void OperatorSteps::RunOnGui(const std::function<void()>& f) {
     };
     auto call = std::make_shared<Call>();
     const std::function<void()>* run = &f;
-    QMetaObject::invokeMethod(qApp, [call, run] {
-        {
-            const std::lock_guard<std::mutex> lock(call->mutex);
-            if (call->cancelled) return;
-            call->running = true;
-        }
-        try {
-            (*run)();
-        } catch (...) {
-            call->error = std::current_exception();
-        }
-        call->done.release();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp,
+        [call, run] {
+            {
+                const std::lock_guard<std::mutex> lock(call->mutex);
+                if (call->cancelled) return;
+                call->running = true;
+            }
+            try {
+                (*run)();
+            } catch (...) {
+                call->error = std::current_exception();
+            }
+            call->done.release();
+        },
+        Qt::QueuedConnection);
     if (!call->done.tryAcquire(1, kGuiBoundMs)) {
         {
             const std::lock_guard<std::mutex> lock(call->mutex);
@@ -229,27 +235,32 @@ bool OperatorSteps::WaitFor(const std::function<bool()>& condition, int ms) {
 
 bool OperatorSteps::Layout(const QString& layout) {
     const auto probe = kLayoutProbes.find(layout);
-    if (probe == kLayoutProbes.end()) return false;
-    if (QProcess::execute(QStringLiteral("setxkbmap"), {"-display", qEnvironmentVariable("DISPLAY"), layout}) != 0)
-        return false;
     layout_ = layout;
-    if (!Settled()) return false;
-    // The program reads keys by the new layout once it has taken the server's notice of it: a key that the layouts
-    // type differently tells.
-    std::shared_ptr<KeyProbe> keys;
-    OnGui([&keys] { keys = std::make_shared<KeyProbe>(); });
-    bool read = false;
-    QElapsedTimer clock;
-    clock.start();
-    while (!read && clock.elapsed() < 5000) {
-        OnGui([&keys] { keys->pressed = false; });
-        Xdotool({"key", probe->second.first});
-        read = WaitFor([&keys] { return keys->pressed; }, 1000) && OnGui([&keys] { return keys->text; }) ==
-                                                                        probe->second.second;
+    bool read =
+        probe != kLayoutProbes.end() &&
+        QProcess::execute(QStringLiteral("setxkbmap"), {"-display", qEnvironmentVariable("DISPLAY"), layout}) == 0 &&
+        Settled();
+    if (read) {
+        // The program reads keys by the new layout once it has taken the server's notice of it: a key that the
+        // layouts type differently tells.
+        std::shared_ptr<KeyProbe> keys;
+        OnGui([&keys] { keys = std::make_shared<KeyProbe>(); });
+        read = false;
+        QElapsedTimer clock;
+        clock.start();
+        while (!read && clock.elapsed() < 5000) {
+            OnGui([&keys] { keys->pressed = false; });
+            Xdotool({"key", probe->second.first});
+            read = WaitFor([&keys] { return keys->pressed; }, 1000) &&
+                   OnGui([&keys] { return keys->text; }) == probe->second.second;
+        }
+        // The release of the last probe key is taken too.
+        WaitFor([&keys] { return keys->released; }, 1000);
+        OnGui([&keys] { keys.reset(); });
     }
-    // The release of the last probe key is taken too.
-    WaitFor([&keys] { return keys->released; }, 1000);
-    OnGui([&keys] { keys.reset(); });
+    if (!read)
+        Try("the " + layout + " keyboard layout", 1,
+            [&layout](int) { return "setxkbmap " + layout + " did not reach the program"; });
     return read;
 }
 

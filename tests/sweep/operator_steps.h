@@ -83,8 +83,8 @@ protected:
     static QStringList Typed(int delay, const QString& text);
     // Waits until `condition` (run on the program's thread) holds; false after `ms`.
     bool WaitFor(const std::function<bool()>& condition, int ms = 5000);
-    // The keyboard layout of the display ("fr", "se", "us"), once the program reads keys by it (the steps' end puts
-    // "us" back).
+    // The keyboard layout of the display ("fr", "se", "us"), once the program reads keys by it (a failed step
+    // otherwise); the steps' end puts "us" back.
     bool Layout(const QString& layout);
     // The main window is in front with the keys, no other window of the program's is up but child windows.
     bool Settled();
