@@ -26,6 +26,7 @@ namespace {
 
 const QString kCDL = QStringLiteral("frmCDL");
 const QString kSlopeG = QStringLiteral("txtField_2");
+const QString kProduction = QStringLiteral("frmProdSingle");
 
 // The one-line boxes of a shown window by name, and their texts.
 std::map<QString, QString> Boxes(const QString& window) {
@@ -151,54 +152,28 @@ TEST_F(OperatorOnX11, DISABLED_AWindowBroughtBackAfterATabRoundComesBackOnTheBox
     REQUIRE_TYPING();
     OpenProject();
     Operate([this] {
+        // The box as the operator names it, its window, the window's menu key, the other window and its key, the box,
+        // the key that goes round.
         struct Round {
-            const char* name;
-            QString window, key, other, otherKey, start, left, tab;
-            QStringList first, back;
+            QString what, window, key, other, otherKey, left, tab;
         };
-        const Round rounds[] = {
-            {"ASC: Tab round, Slope G",
-             kCDL,
-             "ctrl+a",
-             "frmProdSingle",
-             "ctrl+p",
-             "txtField_1",
-             kSlopeG,
-             "Tab",
-             {"1.25", "1.5", "2.25"},
-             {"0.75", "0.5", "1.75"}},
-            {"ASC: Shift+Tab round, Slope G",
-             kCDL,
-             "ctrl+a",
-             "frmProdSingle",
-             "ctrl+p",
-             "txtField_1",
-             kSlopeG,
-             "shift+Tab",
-             {"1.25", "1.5", "2.25"},
-             {"0.75", "0.5", "1.75"}},
-            {"Production: Tab round, Camera Roll",
-             "frmProdSingle",
-             "ctrl+p",
-             kCDL,
-             "ctrl+a",
-             "txtField_1",
-             "txtField_2",
-             "Tab",
-             {"A007", "C009", "E011"},
-             {"B008", "D010", "F012"}},
-        };
+        const Round rounds[] = {{"ASC Slope G", kCDL, "ctrl+a", kProduction, "ctrl+p", kSlopeG, "Tab"},
+                                {"ASC Slope G", kCDL, "ctrl+a", kProduction, "ctrl+p", kSlopeG, "shift+Tab"},
+                                {"Production Camera Roll", kProduction, "ctrl+p", kCDL, "ctrl+a", "txtField_2", "Tab"}};
+        // What is typed into the box left, then as the window comes back: slopes, camera rolls.
+        const QStringList slopes = {"1.25", "1.5", "2.25"}, slopesBack = {"0.75", "0.5", "1.75"};
+        const QStringList rolls = {"A007", "C009", "E011"}, rollsBack = {"B008", "D010", "F012"};
         for (const Round& r : rounds)
-            Try(QString::fromLatin1(r.name) + ", another window, then " + r.key +
-                    " and a value at once: the value replaces "
-                    "the box left",
+            Try(QStringLiteral("%1: a %2 round, a value typed into it, %3 in front, then %4 and a value at once: the "
+                               "value replaces the box left")
+                    .arg(r.what, r.tab, r.other, r.key),
                 kTries, [&](int attempt) {
                     Xdotool({"key", r.key});
                     if (!WaitFor([&r] { return InFront(r.window); })) return r.window + " is not in front";
-                    Xdotool(ClickInto(r.window, r.start));
-                    const QString start = r.window + "." + r.start;
+                    Xdotool(ClickInto(r.window, "txtField_1"));
+                    const QString start = r.window + ".txtField_1";
                     if (!WaitFor([start] { return Focus() == start; }))
-                        return "the click did not focus " + r.start + " (focus " + OnGui([] { return Focus(); }) + ")";
+                        return "the click did not focus txtField_1 (focus " + OnGui([] { return Focus(); }) + ")";
                     QStringList round;
                     for (int presses = 0; presses < 40 && (round.isEmpty() || round.last() != start); ++presses) {
                         const QString from = OnGui([] { return Focus(); });
@@ -207,7 +182,9 @@ TEST_F(OperatorOnX11, DISABLED_AWindowBroughtBackAfterATabRoundComesBackOnTheBox
                         round << OnGui([] { return Focus(); });
                     }
                     if (round.last() != start) return r.tab + " did not come round: " + round.join(" > ");
-                    const QString first = r.first[attempt - 1], back = r.back[attempt - 1];
+                    const bool asc = r.window == kCDL;
+                    const QString first = (asc ? slopes : rolls)[attempt - 1];
+                    const QString back = (asc ? slopesBack : rollsBack)[attempt - 1];
                     Xdotool(ClickInto(r.window, r.left) + Typed(0, first));
                     if (!WaitFor([&r, first] { return Text(r.window, r.left) == first; }))
                         return "typed " + first + ", " + r.left + " holds '" +
@@ -297,8 +274,7 @@ TEST_F(OperatorOnX11, DISABLED_AKeyTypedRightAfterAWindowClosesReachesTheBoxLeft
     OpenProject();
     Operate([&] {
         const Closing closings[] = {
-            {"its close box", "ctrl+p", "frmProdSingle",
-             clickThenKey([this] { return ClickOnCloseBoxOf("frmProdSingle"); })},
+            {"its close box", "ctrl+p", kProduction, clickThenKey([this] { return ClickOnCloseBoxOf(kProduction); })},
             {"its close box", "ctrl+s", "frmStatus", clickThenKey([this] { return ClickOnCloseBoxOf("frmStatus"); })},
             {"Esc", "F3", "frmOptions", keyAfter("Escape")},
             {"Alt+F4", "F3", "frmOptions", keyAfter("alt+F4")},
