@@ -221,8 +221,8 @@ TEST_F(OperatorOnX11, DISABLED_AKeyTypedRightAfterAWindowClosesReachesTheBoxLeft
     const int delay = 20;
     // One closing tried: Slope G holds the digit (the whole text replaced or the digit added), nothing else changed.
     const auto tryClosing = [this, delay](const Closing& c) {
-        Try(QStringLiteral("Slope G left, %1 then %2, a digit %3 ms after: it lands in Slope G")
-                .arg(c.key, c.name)
+        Try(QStringLiteral("ASC Slope G left, %1 opens %2, closed by %3, a digit %4 ms after: it lands in Slope G")
+                .arg(c.key, c.window, c.name)
                 .arg(delay),
             kTries, [&](int attempt) {
                 const QString digit = QString::number(attempt);
