@@ -21,6 +21,7 @@
 
 using namespace strovel;
 using namespace strovel::test;
+using namespace strovel::test::seen;
 
 namespace {
 
@@ -31,7 +32,7 @@ const QString kProduction = QStringLiteral("frmProdSingle");
 // The one-line boxes of a shown window by name, and their texts.
 std::map<QString, QString> Boxes(const QString& window) {
     std::map<QString, QString> boxes;
-    if (QWidget* w = OperatorSteps::Window(window))
+    if (QWidget* w = Window(window))
         for (const QLineEdit* box : Shown(w)->findChildren<QLineEdit*>())
             if (!box->objectName().isEmpty() && !box->objectName().startsWith(QLatin1String("qt_")))
                 boxes[box->objectName()] = box->text();
@@ -67,24 +68,26 @@ void ChooseReport(const char* destination) {
 // The key typed right after the report preview closes by Alt+C reaches the main window: F2 opens Set Codes.
 TEST_F(OperatorOnX11, DISABLED_AKeyTypedRightAfterAltCClosesTheReportPreviewReachesTheMainWindow) {
     REQUIRE_TYPING();
+    Operator op;
     OpenProject();
     ChooseReport("0");
-    Operate([this] {
+    op.Run([&] {
         for (const int delay : {20, 5})
-            Try(QStringLiteral("the report preview closed by Alt+C, F2 %1 ms later: Set Codes comes up").arg(delay),
-                kTries, [&](int) {
-                    Xdotool(OnGui([this] { return ClickOn(ToolbarButton(MainWindow(), "Reports")); }));
-                    if (!WaitFor([] { return InFront("frmReports"); }))
-                        return QStringLiteral("Report Interface did not come up");
-                    Xdotool(ClickInto("frmReports", "btnOK_0"));
-                    if (!WaitFor([] { return InFront("ReportPreview"); }, 15000))
-                        return "the report preview is not in front (focus " + OnGui([] { return Focus(); }) + ")";
-                    Xdotool(Keys(delay, {"alt+c", "F2"}));
-                    if (WaitFor([] { return InFront("frmTimeCode"); })) return QString();
-                    return "no Set Codes; the preview " +
-                           QString(OnGui([] { return bool(Window("ReportPreview")); }) ? "is still up" : "closed") +
-                           ", focus " + OnGui([] { return Focus(); });
-                });
+            op.Try(QStringLiteral("the report preview closed by Alt+C, F2 %1 ms later: Set Codes comes up").arg(delay),
+                   Operator::kTries, [&](int) {
+                       op.Xdotool(op.OnGui([&] { return ClickOn(ToolbarButton(seen::MainWindow(), "Reports")); }));
+                       if (!op.WaitFor([] { return InFront("frmReports"); }))
+                           return QStringLiteral("Report Interface did not come up");
+                       op.Xdotool(op.ClickInto("frmReports", "btnOK_0"));
+                       if (!op.WaitFor([] { return InFront("ReportPreview"); }, 15000))
+                           return "the report preview is not in front (focus " + op.OnGui([] { return Focus(); }) + ")";
+                       op.Xdotool(Keys(delay, {"alt+c", "F2"}));
+                       if (op.WaitFor([] { return InFront("frmTimeCode"); })) return QString();
+                       return "no Set Codes; the preview " +
+                              QString(op.OnGui([] { return bool(Window("ReportPreview")); }) ? "is still up"
+                                                                                             : "closed") +
+                              ", focus " + op.OnGui([] { return Focus(); });
+                   });
     });
 }
 
@@ -92,54 +95,57 @@ TEST_F(OperatorOnX11, DISABLED_AKeyTypedRightAfterAltCClosesTheReportPreviewReac
 // the dialog brought back by a click: what is typed next goes on after it, and Save writes the file under it.
 TEST_F(OperatorOnX11, DISABLED_APathTypedIntoTargetFilenameOutlivesItsWindowBeingLeft) {
     REQUIRE_TYPING();
+    Operator op;
     OpenProject();
     ChooseReport("2");
     const QString folder = folders.programFile("Projects");
-    Operate([this, folder] {
+    op.Run([&, folder] {
         // Another program's window, at the screen's foot.
         QProcess elsewhere;
         elsewhere.start("xmessage", {"-name", "strovel-elsewhere", "-geometry", "+1000+720", "elsewhere"});
         QString id;
-        Xdotool({"search", "--sync", "--onlyvisible", "--classname", "strovel-elsewhere"}, &id);
+        op.Xdotool({"search", "--sync", "--onlyvisible", "--classname", "strovel-elsewhere"}, &id);
         id = id.section('\n', 0, 0);
-        const bool managed = OnGui([] { return WindowManaged(); });
-        Try("Target Filename entered empty, a path typed, another program's window made active, the dialog clicked, "
-            "'.txt' typed: the box holds the path and '.txt', Save writes it there",
-            kTries, [&](int attempt) {
-                if (id.isEmpty()) return QStringLiteral("no window of another program (xmessage) came up");
-                const QString path = folder + QStringLiteral("/rep%1").arg(attempt);
-                Xdotool(OnGui([this] { return ClickOn(ToolbarButton(MainWindow(), "Reports")); }));
-                if (!WaitFor([] {
-                        return InFront("frmReports") && Control("frmReports", "txtTarget") &&
-                               Control("frmReports", "txtTarget")->isVisible();
-                    }))
-                    return QStringLiteral("Report Interface did not come up on its File tab");
-                // The last try's target emptied by hand and left.
-                if (!OnGui([] { return Text("frmReports", "txtTarget"); }).isEmpty())
-                    Xdotool(ClickInto("frmReports", "txtTarget") + Keys(1, {"End", "shift+Home", "BackSpace", "Tab"}));
-                if (!WaitFor(
-                        [] { return Text("frmReports", "txtTarget").isEmpty() && Focus() != "frmReports.txtTarget"; }))
-                    return "Target Filename was not emptied: '" +
-                           OnGui([] { return Text("frmReports", "txtTarget"); }) + "'";
-                Xdotool(ClickInto("frmReports", "txtTarget") + Typed(0, path));
-                if (!WaitFor([path] { return Text("frmReports", "txtTarget") == path; }))
-                    return "typed the path, the box holds '" + OnGui([] { return Text("frmReports", "txtTarget"); }) +
-                           "'";
-                Xdotool({managed ? "windowactivate" : "windowfocus", "--sync", id});
-                if (!WaitFor([] { return !QApplication::activeWindow(); }))
-                    return QStringLiteral("the other program's window did not take the activation");
-                Xdotool(ClickInto("frmReports", "DestTab_page2", QPoint(4, 4)));
-                if (!WaitFor([] { return InFront("frmReports"); }))
-                    return QStringLiteral("the click did not bring the dialog back");
-                Xdotool(Typed(0, ".txt"));
-                WaitFor([] { return Text("frmReports", "txtTarget").endsWith(".txt"); });
-                const QString box = OnGui([] { return Text("frmReports", "txtTarget"); });
-                if (box != path + ".txt") return "the box holds '" + box + "'";
-                Xdotool(ClickInto("frmReports", "btnOK_2"));
-                WaitFor([path] { return !Window("frmReports") && QFile::exists(path + ".txt"); }, 15000);
-                if (!QFile::exists(path + ".txt")) return "Save wrote no " + path + ".txt";
-                return QString();
-            });
+        const bool managed = op.OnGui([] { return WindowManaged(); });
+        op.Try("Target Filename entered empty, a path typed, another program's window made active, the dialog clicked, "
+               "'.txt' typed: the box holds the path and '.txt', Save writes it there",
+               Operator::kTries, [&](int attempt) {
+                   if (id.isEmpty()) return QStringLiteral("no window of another program (xmessage) came up");
+                   const QString path = folder + QStringLiteral("/rep%1").arg(attempt);
+                   op.Xdotool(op.OnGui([&] { return ClickOn(ToolbarButton(seen::MainWindow(), "Reports")); }));
+                   if (!op.WaitFor([] {
+                           return InFront("frmReports") && Control("frmReports", "txtTarget") &&
+                                  Control("frmReports", "txtTarget")->isVisible();
+                       }))
+                       return QStringLiteral("Report Interface did not come up on its File tab");
+                   // The last try's target emptied by hand and left.
+                   if (!op.OnGui([] { return Text("frmReports", "txtTarget"); }).isEmpty())
+                       op.Xdotool(op.ClickInto("frmReports", "txtTarget") +
+                                  Keys(1, {"End", "shift+Home", "BackSpace", "Tab"}));
+                   if (!op.WaitFor([] {
+                           return Text("frmReports", "txtTarget").isEmpty() && Focus() != "frmReports.txtTarget";
+                       }))
+                       return "Target Filename was not emptied: '" +
+                              op.OnGui([] { return Text("frmReports", "txtTarget"); }) + "'";
+                   op.Xdotool(op.ClickInto("frmReports", "txtTarget") + Typed(0, path));
+                   if (!op.WaitFor([path] { return Text("frmReports", "txtTarget") == path; }))
+                       return "typed the path, the box holds '" +
+                              op.OnGui([] { return Text("frmReports", "txtTarget"); }) + "'";
+                   op.Xdotool({managed ? "windowactivate" : "windowfocus", "--sync", id});
+                   if (!op.WaitFor([] { return !QApplication::activeWindow(); }))
+                       return QStringLiteral("the other program's window did not take the activation");
+                   op.Xdotool(op.ClickInto("frmReports", "DestTab_page2", QPoint(4, 4)));
+                   if (!op.WaitFor([] { return InFront("frmReports"); }))
+                       return QStringLiteral("the click did not bring the dialog back");
+                   op.Xdotool(Typed(0, ".txt"));
+                   op.WaitFor([] { return Text("frmReports", "txtTarget").endsWith(".txt"); });
+                   const QString box = op.OnGui([] { return Text("frmReports", "txtTarget"); });
+                   if (box != path + ".txt") return "the box holds '" + box + "'";
+                   op.Xdotool(op.ClickInto("frmReports", "btnOK_2"));
+                   op.WaitFor([path] { return !Window("frmReports") && QFile::exists(path + ".txt"); }, 15000);
+                   if (!QFile::exists(path + ".txt")) return "Save wrote no " + path + ".txt";
+                   return QString();
+               });
         elsewhere.kill();
         elsewhere.waitForFinished(2000);
     });
@@ -150,8 +156,9 @@ TEST_F(OperatorOnX11, DISABLED_APathTypedIntoTargetFilenameOutlivesItsWindowBein
 // replaces that box's text, and no other box changes.
 TEST_F(OperatorOnX11, DISABLED_AWindowBroughtBackAfterATabRoundComesBackOnTheBoxLeft) {
     REQUIRE_TYPING();
+    Operator op;
     OpenProject();
-    Operate([this] {
+    op.Run([&] {
         // The box as the operator names it, its window, the window's menu key, the other window and its key, the box,
         // the key that goes round.
         struct Round {
@@ -164,44 +171,45 @@ TEST_F(OperatorOnX11, DISABLED_AWindowBroughtBackAfterATabRoundComesBackOnTheBox
         const QStringList slopes = {"1.25", "1.5", "2.25"}, slopesBack = {"0.75", "0.5", "1.75"};
         const QStringList rolls = {"A007", "C009", "E011"}, rollsBack = {"B008", "D010", "F012"};
         for (const Round& r : rounds)
-            Try(QStringLiteral("%1: a %2 round, a value typed into it, %3 in front, then %4 and a value at once: the "
+            op.Try(
+                QStringLiteral("%1: a %2 round, a value typed into it, %3 in front, then %4 and a value at once: the "
                                "value replaces the box left")
                     .arg(r.what, r.tab, r.other, r.key),
-                kTries, [&](int attempt) {
-                    Xdotool({"key", r.key});
-                    if (!WaitFor([&r] { return InFront(r.window); })) return r.window + " is not in front";
-                    Xdotool(ClickInto(r.window, "txtField_1"));
+                Operator::kTries, [&](int attempt) {
+                    op.Xdotool({"key", r.key});
+                    if (!op.WaitFor([&r] { return InFront(r.window); })) return r.window + " is not in front";
+                    op.Xdotool(op.ClickInto(r.window, "txtField_1"));
                     const QString start = r.window + ".txtField_1";
-                    if (!WaitFor([start] { return Focus() == start; }))
-                        return "the click did not focus txtField_1 (focus " + OnGui([] { return Focus(); }) + ")";
+                    if (!op.WaitFor([start] { return Focus() == start; }))
+                        return "the click did not focus txtField_1 (focus " + op.OnGui([] { return Focus(); }) + ")";
                     QStringList round;
                     for (int presses = 0; presses < 40 && (round.isEmpty() || round.last() != start); ++presses) {
-                        const QString from = OnGui([] { return Focus(); });
-                        Xdotool({"key", r.tab});
-                        WaitFor([from] { return Focus() != from; }, 2000);
-                        round << OnGui([] { return Focus(); });
+                        const QString from = op.OnGui([] { return Focus(); });
+                        op.Xdotool({"key", r.tab});
+                        op.WaitFor([from] { return Focus() != from; }, 2000);
+                        round << op.OnGui([] { return Focus(); });
                     }
                     if (round.last() != start) return r.tab + " did not come round: " + round.join(" > ");
                     const bool asc = r.window == kCDL;
                     const QString first = (asc ? slopes : rolls)[attempt - 1];
                     const QString back = (asc ? slopesBack : rollsBack)[attempt - 1];
-                    Xdotool(ClickInto(r.window, r.left) + Typed(0, first));
-                    if (!WaitFor([&r, first] { return Text(r.window, r.left) == first; }))
+                    op.Xdotool(op.ClickInto(r.window, r.left) + Typed(0, first));
+                    if (!op.WaitFor([&r, first] { return Text(r.window, r.left) == first; }))
                         return "typed " + first + ", " + r.left + " holds '" +
-                               OnGui([&r] { return Text(r.window, r.left); }) + "'";
-                    Xdotool({"key", r.otherKey});
-                    if (!WaitFor([&r] { return InFront(r.other); })) return r.other + " is not in front";
-                    const auto before = OnGui([&r] { return Boxes(r.window); });
-                    Xdotool(QStringList{"key", r.key} + Typed(1, back));
-                    WaitFor([&r, back] { return InFront(r.window) && Text(r.window, r.left) == back; }, 3000);
+                               op.OnGui([&r] { return Text(r.window, r.left); }) + "'";
+                    op.Xdotool({"key", r.otherKey});
+                    if (!op.WaitFor([&r] { return InFront(r.other); })) return r.other + " is not in front";
+                    const auto before = op.OnGui([&r] { return Boxes(r.window); });
+                    op.Xdotool(QStringList{"key", r.key} + Typed(1, back));
+                    op.WaitFor([&r, back] { return InFront(r.window) && Text(r.window, r.left) == back; }, 3000);
                     auto expected = before;
                     expected[r.left] = back;
-                    const auto after = OnGui([&r] { return Boxes(r.window); });
+                    const auto after = op.OnGui([&r] { return Boxes(r.window); });
                     if (after == expected) return QString();
                     return "typed " + back + ": " + Changes(before, after) + " (focus " +
-                           OnGui([] { return Focus(); }) + ")";
+                           op.OnGui([] { return Focus(); }) + ")";
                 });
-        CloseChildWindows();
+        op.CloseChildWindows();
     });
 }
 
@@ -211,6 +219,7 @@ TEST_F(OperatorOnX11, DISABLED_AWindowBroughtBackAfterATabRoundComesBackOnTheBox
 // OK.
 TEST_F(OperatorOnX11, DISABLED_AKeyTypedRightAfterAWindowClosesReachesTheBoxLeftInTheWindowBelow) {
     REQUIRE_TYPING();
+    Operator op;
     struct Closing {
         QString name, key, window;
         // The closing and the digit after it, `delay` ms apart.
@@ -220,47 +229,48 @@ TEST_F(OperatorOnX11, DISABLED_AKeyTypedRightAfterAWindowClosesReachesTheBoxLeft
     };
     const int delay = 20;
     // One closing tried: Slope G holds the digit (the whole text replaced or the digit added), nothing else changed.
-    const auto tryClosing = [this, delay](const Closing& c) {
-        Try(QStringLiteral("ASC Slope G left, %1 opens %2, closed by %3, a digit %4 ms after: it lands in Slope G")
-                .arg(c.key, c.window, c.name)
-                .arg(delay),
-            kTries, [&](int attempt) {
-                const QString digit = QString::number(attempt);
-                const QString slopeG = kCDL + "." + kSlopeG;
-                if (!OnGui([] { return InFront(kCDL); })) {
-                    Xdotool({"key", "ctrl+a"});
-                    if (!WaitFor([] { return InFront(kCDL); })) return QStringLiteral("the ASC window is not in front");
-                }
-                if (OnGui([] { return Focus(); }) != slopeG) {
-                    Xdotool(ClickInto(kCDL, kSlopeG));
-                    if (!WaitFor([slopeG] { return Focus() == slopeG; }))
-                        return "the click did not focus Slope G (focus " + OnGui([] { return Focus(); }) + ")";
-                }
-                const auto before = OnGui([] { return Boxes(kCDL); });
-                Xdotool({"key", c.key});
-                if (!WaitFor([&c] { return InFront(c.window); })) return c.window + " did not come up in front";
-                OnGui([this] { CountMessages(); });
-                Xdotool(c.typing(delay, digit));
-                if (c.asks) {
-                    if (!WaitFor([this] {
-                            return Messages() > 0 && InFront(WindowName(QApplication::activeModalWidget()));
-                        }))
-                        return "no question came: " + c.window +
-                               (OnGui([&c] { return bool(Window(c.window)); }) ? " is up" : " went");
-                    Xdotool(Keys(delay, {"Return", digit}));
-                }
-                WaitFor([&c, before] { return !Window(c.window) && Boxes(kCDL) != before; }, 3000);
-                const auto after = OnGui([] { return Boxes(kCDL); });
-                const QString was = before.count(kSlopeG) ? before.at(kSlopeG) : QString();
-                const QString now = after.count(kSlopeG) ? after.at(kSlopeG) : QString();
-                auto others = after;
-                others[kSlopeG] = was;
-                const QString focus = OnGui([] { return Focus(); });
-                if ((now == digit || now == was + digit) && others == before && focus == slopeG) return QString();
-                return QStringLiteral("%1%2; focus %3")
-                    .arg(OnGui([&c] { return bool(Window(c.window)); }) ? c.window + " is still up; " : QString())
-                    .arg(Changes(before, after), focus);
-            });
+    const auto tryClosing = [&, delay](const Closing& c) {
+        op.Try(QStringLiteral("ASC Slope G left, %1 opens %2, closed by %3, a digit %4 ms after: it lands in Slope G")
+                   .arg(c.key, c.window, c.name)
+                   .arg(delay),
+               Operator::kTries, [&](int attempt) {
+                   const QString digit = QString::number(attempt);
+                   const QString slopeG = kCDL + "." + kSlopeG;
+                   if (!op.OnGui([] { return InFront(kCDL); })) {
+                       op.Xdotool({"key", "ctrl+a"});
+                       if (!op.WaitFor([] { return InFront(kCDL); }))
+                           return QStringLiteral("the ASC window is not in front");
+                   }
+                   if (op.OnGui([] { return Focus(); }) != slopeG) {
+                       op.Xdotool(op.ClickInto(kCDL, kSlopeG));
+                       if (!op.WaitFor([slopeG] { return Focus() == slopeG; }))
+                           return "the click did not focus Slope G (focus " + op.OnGui([] { return Focus(); }) + ")";
+                   }
+                   const auto before = op.OnGui([] { return Boxes(kCDL); });
+                   op.Xdotool({"key", c.key});
+                   if (!op.WaitFor([&c] { return InFront(c.window); })) return c.window + " did not come up in front";
+                   op.OnGui([&] { op.CountMessages(); });
+                   op.Xdotool(c.typing(delay, digit));
+                   if (c.asks) {
+                       if (!op.WaitFor([&] {
+                               return op.Messages() > 0 && InFront(WindowName(QApplication::activeModalWidget()));
+                           }))
+                           return "no question came: " + c.window +
+                                  (op.OnGui([&c] { return bool(Window(c.window)); }) ? " is up" : " went");
+                       op.Xdotool(Keys(delay, {"Return", digit}));
+                   }
+                   op.WaitFor([&c, before] { return !Window(c.window) && Boxes(kCDL) != before; }, 3000);
+                   const auto after = op.OnGui([] { return Boxes(kCDL); });
+                   const QString was = before.count(kSlopeG) ? before.at(kSlopeG) : QString();
+                   const QString now = after.count(kSlopeG) ? after.at(kSlopeG) : QString();
+                   auto others = after;
+                   others[kSlopeG] = was;
+                   const QString focus = op.OnGui([] { return Focus(); });
+                   if ((now == digit || now == was + digit) && others == before && focus == slopeG) return QString();
+                   return QStringLiteral("%1%2; focus %3")
+                       .arg(op.OnGui([&c] { return bool(Window(c.window)); }) ? c.window + " is still up; " : QString())
+                       .arg(Changes(before, after), focus);
+               });
     };
     const auto keyAfter = [](const QString& closing) {
         return [closing](int ms, const QString& digit) { return Keys(ms, {closing, digit}); };
@@ -272,24 +282,24 @@ TEST_F(OperatorOnX11, DISABLED_AKeyTypedRightAfterAWindowClosesReachesTheBoxLeft
     };
 
     OpenProject();
-    Operate([&] {
+    op.Run([&] {
         const Closing closings[] = {
-            {"its close box", "ctrl+p", kProduction, clickThenKey([this] { return ClickOnCloseBoxOf(kProduction); })},
-            {"its close box", "ctrl+s", "frmStatus", clickThenKey([this] { return ClickOnCloseBoxOf("frmStatus"); })},
+            {"its close box", "ctrl+p", kProduction, clickThenKey([&] { return op.ClickOnCloseBoxOf(kProduction); })},
+            {"its close box", "ctrl+s", "frmStatus", clickThenKey([&] { return op.ClickOnCloseBoxOf("frmStatus"); })},
             {"Esc", "F3", "frmOptions", keyAfter("Escape")},
             {"Alt+F4", "F3", "frmOptions", keyAfter("alt+F4")},
             {"Esc", "F2", "frmTimeCode", keyAfter("Escape")},
             {"Alt+F4", "F2", "frmTimeCode", keyAfter("alt+F4")},
             {"Enter (its OK)", "F2", "frmTimeCode", keyAfter("Return")},
-            {"a click on OK", "F2", "frmTimeCode", clickThenKey([this] { return ClickInto("frmTimeCode", "btnOK"); })},
+            {"a click on OK", "F2", "frmTimeCode", clickThenKey([&] { return op.ClickInto("frmTimeCode", "btnOK"); })},
         };
         for (const Closing& c : closings)
             tryClosing(c);
     });
     OpenDailyRoll();
-    Operate([&] {
+    op.Run([&] {
         tryClosing({"its close box, \"Daily Roll window will be hidden...\" answered by Return", "ctrl+p",
-                    "frmProduction", [this](int, const QString&) { return ClickOnCloseBoxOf("frmProduction"); }, true});
-        CloseChildWindows();
+                    "frmProduction", [&](int, const QString&) { return op.ClickOnCloseBoxOf("frmProduction"); }, true});
+        op.CloseChildWindows();
     });
 }

@@ -2,6 +2,7 @@
 
 #include "platform/controls/form.h"
 #include "platform/controls/text_controls.h"
+#include "shell/main_window_controls.h"
 #include "support/scoped_locale.h"
 #include "support/x11_windows.h"
 #include "sweep_windows.h"
@@ -14,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -30,6 +32,8 @@
 #include <thread>
 
 namespace strovel::test {
+
+using namespace seen;
 
 namespace {
 
@@ -83,28 +87,20 @@ public:
     QString last;
 };
 
-OperatorSteps::OperatorSteps() = default;
-OperatorSteps::~OperatorSteps() = default;
-
-void OperatorSteps::SetUp() {
+Operator::Operator() : messages_(std::make_unique<MessageCount>()) {
     if (const QByteArray name = qgetenv("STROVEL_TEST_LOCALE"); !name.isEmpty()) {
         locale_ = std::make_unique<ScopedLocale>(name.constData());
-        // The input method reads its compose table by the locale of the environment.
+        // The input method reads its compose table by the locale of the environment, as the first key comes.
         qputenv("LC_ALL", name + ".UTF-8");
         std::cout << "[locale] " << name.constData() << (locale_->available() ? "" : " (not installed)") << std::endl;
     }
-    SweepWorld::SetUp();
-    messages_ = std::make_unique<MessageCount>();
 }
 
-void OperatorSteps::TearDown() {
-    messages_.reset();
-    SweepWorld::TearDown();
+Operator::~Operator() {
     if (locale_) qputenv("LC_ALL", "C");
-    locale_.reset();
 }
 
-void OperatorSteps::Operate(const std::function<void()>& steps) {
+void Operator::Run(const std::function<void()>& steps) {
     QEventLoop loop;
     std::atomic<bool> ended{false};
     std::thread operatorThread([&] {
@@ -140,7 +136,7 @@ void OperatorSteps::Operate(const std::function<void()>& steps) {
     results_.clear();
 }
 
-void OperatorSteps::Try(const QString& step, int tries, const std::function<QString(int attempt)>& attempt) {
+void Operator::Try(const QString& step, int tries, const std::function<QString(int attempt)>& attempt) {
     Result result{step, tries, {}};
     for (int i = 1; i <= tries; ++i) {
         QString fault;
@@ -164,7 +160,7 @@ void OperatorSteps::Try(const QString& step, int tries, const std::function<QStr
     results_.push_back(result);
 }
 
-void OperatorSteps::RunOnGui(const std::function<void()>& f) {
+void Operator::RunOnGui(const std::function<void()>& f) {
     struct Call {
         std::mutex mutex;
         bool cancelled = false;
@@ -203,7 +199,7 @@ void OperatorSteps::RunOnGui(const std::function<void()>& f) {
     if (call->error) std::rethrow_exception(call->error);
 }
 
-bool OperatorSteps::Xdotool(const QStringList& arguments, QString* output) {
+bool Operator::Xdotool(const QStringList& arguments, QString* output) {
     QProcess xdotool;
     xdotool.start(QStringLiteral("xdotool"), arguments);
     if (!xdotool.waitForFinished(30000)) {
@@ -215,15 +211,15 @@ bool OperatorSteps::Xdotool(const QStringList& arguments, QString* output) {
     return xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
 }
 
-QStringList OperatorSteps::Keys(int delay, const QStringList& keys) {
+QStringList Keys(int delay, const QStringList& keys) {
     return QStringList{"key", "--delay", QString::number(delay)} + keys;
 }
 
-QStringList OperatorSteps::Typed(int delay, const QString& text) {
+QStringList Typed(int delay, const QString& text) {
     return {"type", "--delay", QString::number(delay), "--args", "1", text};
 }
 
-bool OperatorSteps::WaitFor(const std::function<bool()>& condition, int ms) {
+bool Operator::WaitFor(const std::function<bool()>& condition, int ms) {
     QElapsedTimer clock;
     clock.start();
     while (!OnGui(condition)) {
@@ -233,7 +229,7 @@ bool OperatorSteps::WaitFor(const std::function<bool()>& condition, int ms) {
     return true;
 }
 
-bool OperatorSteps::Layout(const QString& layout) {
+bool Operator::Layout(const QString& layout) {
     const auto probe = kLayoutProbes.find(layout);
     layout_ = layout;
     bool read =
@@ -264,7 +260,7 @@ bool OperatorSteps::Layout(const QString& layout) {
     return read;
 }
 
-bool OperatorSteps::Settled() {
+bool Operator::Settled() {
     const auto settled = [this] {
         QWidget* main = MainWindow();
         return main && !QApplication::activeModalWidget() && !QApplication::activePopupWidget() &&
@@ -278,7 +274,7 @@ bool OperatorSteps::Settled() {
     return WaitFor(settled, 3000);
 }
 
-void OperatorSteps::CloseLeftOpen() {
+void Operator::CloseLeftOpen() {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 20000) {
@@ -298,7 +294,7 @@ void OperatorSteps::CloseLeftOpen() {
     }
 }
 
-void OperatorSteps::CloseChildWindows() {
+void Operator::CloseChildWindows() {
     const auto childWindows = [] {
         for (QWidget* w : ShownWindows())
             if (qobject_cast<QMdiSubWindow*>(w)) return true;
@@ -320,7 +316,7 @@ void OperatorSteps::CloseChildWindows() {
     }
 }
 
-QStringList OperatorSteps::ClickInto(const QString& window, const QString& control, QPoint at) {
+QStringList Operator::ClickInto(const QString& window, const QString& control, QPoint at) {
     const auto placed = [window, control] {
         QWidget* w = Control(window, control);
         return w && w->isVisible() && PlacedAsShown(w->window());
@@ -332,7 +328,7 @@ QStringList OperatorSteps::ClickInto(const QString& window, const QString& contr
     });
 }
 
-QStringList OperatorSteps::ClickOnCloseBoxOf(const QString& window) {
+QStringList Operator::ClickOnCloseBoxOf(const QString& window) {
     WaitFor([window] { return Window(window) && PlacedAsShown(Window(window)->window()); }, 5000);
     return OnGui([window] {
         auto* sub = qobject_cast<QMdiSubWindow*>(Window(window));
@@ -340,23 +336,30 @@ QStringList OperatorSteps::ClickOnCloseBoxOf(const QString& window) {
     });
 }
 
-QWidget* OperatorSteps::Window(const QString& name) {
+QWidget* seen::MainWindow() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->objectName() == frmMDI().objectName() && qobject_cast<QMainWindow*>(top))
+            return top;
+    return nullptr;
+}
+
+QWidget* seen::Window(const QString& name) {
     QWidget* found = nullptr;
     for (QWidget* w : ShownWindows())
         if (WindowName(w) == name) found = w;
     return found;
 }
 
-QWidget* OperatorSteps::Control(const QString& window, const QString& control) {
+QWidget* seen::Control(const QString& window, const QString& control) {
     QWidget* w = Window(window);
     return w ? Shown(w)->findChild<QWidget*>(control) : nullptr;
 }
 
-QString OperatorSteps::Text(const QString& window, const QString& control) {
+QString seen::Text(const QString& window, const QString& control) {
     return TextOf(Control(window, control));
 }
 
-QString OperatorSteps::TextOf(const QWidget* widget) {
+QString seen::TextOf(const QWidget* widget) {
     if (const auto* line = qobject_cast<const QLineEdit*>(widget)) return line->text();
     if (const auto* lines = qobject_cast<const QPlainTextEdit*>(widget)) return lines->toPlainText();
     if (const auto* rich = qobject_cast<const QTextEdit*>(widget)) return rich->toPlainText();
@@ -366,19 +369,19 @@ QString OperatorSteps::TextOf(const QWidget* widget) {
     return {};
 }
 
-void OperatorSteps::SetText(const QString& window, const QString& control, const QString& text) {
+void seen::SetText(const QString& window, const QString& control, const QString& text) {
     controls::Form* form = FormOf(Window(window));
     controls::Control* c = form ? form->FindByObjectName(control) : nullptr;
     if (c && (c->kind() == controls::Kind::TextBox || c->kind() == controls::Kind::MaskEdBox))
         static_cast<controls::TextBox*>(c)->SetText(text);
 }
 
-QString OperatorSteps::Focus() {
+QString seen::Focus() {
     QWidget* focus = QApplication::focusWidget();
     return focus ? WindowName(WindowOf(focus)) + "." + ControlName(focus) : QStringLiteral("(none)");
 }
 
-bool OperatorSteps::InFront(const QString& name) {
+bool seen::InFront(const QString& name) {
     QWidget* w = Window(name);
     if (!w) return false;
     QWidget* top = w->window();
@@ -387,15 +390,15 @@ bool OperatorSteps::InFront(const QString& name) {
     return QApplication::activeWindow() == top && (!OnX11() || InputFocus() == XWindowOf(top));
 }
 
-int OperatorSteps::Messages() const {
+int Operator::Messages() const {
     return messages_->count;
 }
 
-QString OperatorSteps::LastMessage() const {
+QString Operator::LastMessage() const {
     return messages_->last;
 }
 
-void OperatorSteps::CountMessages() {
+void Operator::CountMessages() {
     messages_->count = 0;
     messages_->last.clear();
 }
