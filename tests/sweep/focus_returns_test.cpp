@@ -3,7 +3,7 @@
 // closing question answered), the box a click made its window active with when the window is brought back by its
 // menu key, the refused box after a refusal raised by a click on OK, and the window below after a click on a
 // dialog's OK. And a child window's close box closes it at the first click after a click on its title bar.
-#include "operator_on_x11.h"
+#include "operator_steps.h"
 
 #include "platform/controls/controls.h"
 #include "support/x11_windows.h"
@@ -20,11 +20,6 @@ using namespace strovel;
 using namespace strovel::test;
 
 namespace {
-
-QString TextOf(const QWidget* box) {
-    const auto* line = qobject_cast<const QLineEdit*>(box);
-    return line ? line->text() : QString();
-}
 
 bool HasKeyboard(const QWidget* window) {
     return window->isVisible() && QGuiApplication::focusWindow() == window->windowHandle();
@@ -55,7 +50,7 @@ void IntoSlopeG(const OperatorOnX11& operation, Steps& steps, std::function<void
               [] { OperatorOnX11::Xdo({"key", "ctrl+a"}); });
     steps.add("the colour-decision window is up", ChildActive("frmCDL"),
               [] { OperatorOnX11::Xdo(OperatorOnX11::ClickOnControl("frmCDL", "txtField_2")); });
-    steps.add("Slope G has the focus", [] { return OperatorOnX11::FocusName() == "frmCDL.txtField_2"; },
+    steps.add("Slope G has the focus", [] { return seen::Focus() == "frmCDL.txtField_2"; },
               std::move(then));
 }
 
@@ -75,8 +70,8 @@ TEST_F(OperatorOnX11, DISABLED_AfterTheDailyRollWindowsQuestionTheNextKeyGoesToT
             QString slopeR, slopeG;
             Steps steps;
             IntoSlopeG(*this, steps, [&] {
-                slopeR = TextOf(Control("frmCDL", "txtField_1"));
-                slopeG = TextOf(Control("frmCDL", "txtField_2"));
+                slopeR = seen::Text("frmCDL", "txtField_1");
+                slopeG = seen::Text("frmCDL", "txtField_2");
                 Xdo({"key", "ctrl+p"});
             });
             steps.add("the daily roll window is up", ChildActive("frmProduction"),
@@ -86,14 +81,14 @@ TEST_F(OperatorOnX11, DISABLED_AfterTheDailyRollWindowsQuestionTheNextKeyGoesToT
             steps.add("the digit is typed",
                       [&] {
                           return !QApplication::activeModalWidget() && !ChildWindow("frmProduction") &&
-                                 (TextOf(Control("frmCDL", "txtField_2")) != slopeG ||
-                                  TextOf(Control("frmCDL", "txtField_1")) != slopeR);
+                                 (seen::Text("frmCDL", "txtField_2") != slopeG ||
+                                  seen::Text("frmCDL", "txtField_1") != slopeR);
                       });
-            EXPECT_EQ(steps.run(5000).toStdString(), "") << "the focus on " << FocusName().toStdString();
-            EXPECT_EQ(TextOf(Control("frmCDL", "txtField_1")).toStdString(), slopeR.toStdString());
-            EXPECT_TRUE(TextOf(Control("frmCDL", "txtField_2")).startsWith(digit))
-                << "Slope G holds " << TextOf(Control("frmCDL", "txtField_2")).toStdString() << ", the focus on "
-                << FocusName().toStdString();
+            EXPECT_EQ(steps.run(5000).toStdString(), "") << "the focus on " << seen::Focus().toStdString();
+            EXPECT_EQ(seen::Text("frmCDL", "txtField_1").toStdString(), slopeR.toStdString());
+            EXPECT_TRUE(seen::Text("frmCDL", "txtField_2").startsWith(digit))
+                << "Slope G holds " << seen::Text("frmCDL", "txtField_2").toStdString() << ", the focus on "
+                << seen::Focus().toStdString();
         }
 }
 
@@ -108,15 +103,15 @@ TEST_F(OperatorOnX11, DISABLED_AfterTheEventLogClosesTheNextKeyGoesToTheBoxLeftB
         QString slopeG;
         Steps steps;
         IntoSlopeG(*this, steps, [&] {
-            slopeG = TextOf(Control("frmCDL", "txtField_2"));
+            slopeG = seen::Text("frmCDL", "txtField_2");
             Xdo({"key", "ctrl+e"});
         });
         steps.add("the event log is up", ChildActive("frmEvents"),
                   [digit] { Xdo(ClickOnCloseBox(ChildWindow("frmEvents")) + QStringList{"sleep", "0.02", "key", digit}); });
         steps.add("the event log has gone and the digit is typed",
-                  [&] { return !ChildWindow("frmEvents") && TextOf(Control("frmCDL", "txtField_2")) != slopeG; });
-        EXPECT_EQ(steps.run(5000).toStdString(), "") << "the focus on " << FocusName().toStdString();
-        EXPECT_TRUE(TextOf(Control("frmCDL", "txtField_2")).startsWith(digit)) << "the focus on " << FocusName().toStdString();
+                  [&] { return !ChildWindow("frmEvents") && seen::Text("frmCDL", "txtField_2") != slopeG; });
+        EXPECT_EQ(steps.run(5000).toStdString(), "") << "the focus on " << seen::Focus().toStdString();
+        EXPECT_TRUE(seen::Text("frmCDL", "txtField_2").startsWith(digit)) << "the focus on " << seen::Focus().toStdString();
         // The colour-decision window goes too, for the next attempt.
         CloseWindow(ChildWindow("frmCDL"));
         WaitUntil([] { return !ChildWindow("frmCDL"); }, 3000);
@@ -135,24 +130,24 @@ TEST_F(OperatorOnX11, DISABLED_AWindowBroughtBackByItsKeyComesBackOnTheBoxAClick
     steps.add("the event log is up", ChildActive("frmEvents"), [] { Xdo({"key", "ctrl+p"}); });
     steps.add("the production window is up", ChildActive("frmProdSingle"),
               [] { Xdo(ClickOnControl("frmProdSingle", "txtField_1")); });
-    steps.add("Lab Roll has the focus", [&] { return FocusName() == lab; }, [] { Xdo({"key", "ctrl+a"}); });
+    steps.add("Lab Roll has the focus", [&] { return seen::Focus() == lab; }, [] { Xdo({"key", "ctrl+a"}); });
     steps.add("the colour-decision window is up", ChildActive("frmCDL"),
               [] { Xdo(ClickOnControl("frmProdSingle", "txtField_3")); });
-    steps.add("Sound Roll has the focus", [&] { return FocusName() == sound; },
+    steps.add("Sound Roll has the focus", [&] { return seen::Focus() == sound; },
               [&] {
-                  labRoll = TextOf(Control("frmProdSingle", "txtField_1"));
+                  labRoll = seen::Text("frmProdSingle", "txtField_1");
                   Xdo({"key", "K", "1"});
               });
-    steps.add("K1 is in Sound Roll", [] { return TextOf(Control("frmProdSingle", "txtField_3")).endsWith("K1"); },
+    steps.add("K1 is in Sound Roll", [] { return seen::Text("frmProdSingle", "txtField_3").endsWith("K1"); },
               [] { Xdo(ClickAt(TitleBar(ChildWindow("frmEvents")))); });
     steps.add("the event log is active", ChildActive("frmEvents"), [] { Xdo({"key", "ctrl+p", "M", "1"}); });
     steps.add("the production window is back with M1",
-              [] { return TextOf(Control("frmProdSingle", "txtField_3")).contains("M1") ||
-                          TextOf(Control("frmProdSingle", "txtField_1")).contains("M1"); });
-    EXPECT_EQ(steps.run(5000).toStdString(), "") << "the focus on " << FocusName().toStdString();
-    EXPECT_EQ(TextOf(Control("frmProdSingle", "txtField_1")).toStdString(), labRoll.toStdString());
+              [] { return seen::Text("frmProdSingle", "txtField_3").contains("M1") ||
+                          seen::Text("frmProdSingle", "txtField_1").contains("M1"); });
+    EXPECT_EQ(steps.run(5000).toStdString(), "") << "the focus on " << seen::Focus().toStdString();
+    EXPECT_EQ(seen::Text("frmProdSingle", "txtField_1").toStdString(), labRoll.toStdString());
     // The box comes back with its text selected, as its entry left it: M1 replaces K1.
-    EXPECT_EQ(TextOf(Control("frmProdSingle", "txtField_3")).toStdString(), "M1");
+    EXPECT_EQ(seen::Text("frmProdSingle", "txtField_3").toStdString(), "M1");
 }
 
 // A key typed 20 ms after a click on the Options window's OK reaches the main window: F2 opens Set Codes.
@@ -166,7 +161,7 @@ TEST_F(OperatorOnX11, DISABLED_AKeyTypedRightAfterAClickOnADialogsOKReachesTheWi
                   [] { Xdo(ClickOnControl("frmOptions", "btnOK") + QStringList{"sleep", "0.02", "key", "F2"}); });
         steps.add("Set Codes is up", [] { return IsUp("frmTimeCode"); }, [] { Xdo({"key", "Escape"}); });
         steps.add("the main window has the keys again", [this] { return MainSettled(); });
-        EXPECT_EQ(steps.run(5000).toStdString(), "") << "the focus on " << FocusName().toStdString();
+        EXPECT_EQ(steps.run(5000).toStdString(), "") << "the focus on " << seen::Focus().toStdString();
     }
 }
 
@@ -182,7 +177,7 @@ TEST_F(OperatorOnX11, DISABLED_ARefusalRaisedByAClickOnOKGivesTheFocusBackToTheR
         steps.add("the main window has the keys", [this] { return MainSettled(); }, [] { Xdo({"key", "F2"}); });
         steps.add("Set Codes is up", [] { return IsUp("frmTimeCode"); },
                   [] { Xdo(ClickOnControl("frmTimeCode", "medVideo")); });
-        steps.add("the video time code has the focus", [] { return FocusName() == "frmTimeCode.medVideo"; },
+        steps.add("the video time code has the focus", [] { return seen::Focus() == "frmTimeCode.medVideo"; },
                   [] {
                       Xdo(QStringList{"key", "ctrl+a", "9", "9", "9", "9", "9", "9", "9", "9"} +
                           ClickOnControl("frmTimeCode", "btnOK"));
@@ -195,12 +190,12 @@ TEST_F(OperatorOnX11, DISABLED_ARefusalRaisedByAClickOnOKGivesTheFocusBackToTheR
         steps.add("the correction is typed",
                   [&] {
                       if (MessageUp()) return false;
-                      corrected = TextOf(Control("frmTimeCode", "medVideo"));
+                      corrected = seen::Text("frmTimeCode", "medVideo");
                       return corrected.startsWith("01:00:00:00");
                   },
                   [] { Xdo({"key", "Escape"}); });
         steps.add("the main window has the keys again", [this] { return MainSettled(); });
-        EXPECT_EQ(steps.run(5000).toStdString(), "") << "the focus on " << FocusName().toStdString() << ", the video time code "
+        EXPECT_EQ(steps.run(5000).toStdString(), "") << "the focus on " << seen::Focus().toStdString() << ", the video time code "
                                        << corrected.toStdString();
         EXPECT_EQ(refusals, 1);
     }

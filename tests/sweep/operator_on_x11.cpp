@@ -1,6 +1,6 @@
 #include "operator_on_x11.h"
 
-#include "key_census.h"
+#include "operator_steps.h"
 #include "support/x11_windows.h"
 #include "sweep_windows.h"
 
@@ -20,37 +20,12 @@ void OperatorOnX11::Xdo(const QStringList& arguments) {
 }
 
 QStringList OperatorOnX11::ClickOnControl(const QString& window, const QString& control) {
-    const QWidget* widget = Control(window, control);
+    const QWidget* widget = seen::Control(window, control);
     return widget ? ClickOn(widget) : QStringList();
 }
 
-QWidget* OperatorOnX11::Control(const QString& window, const QString& control) {
-    for (QWidget* w : ShownWindows()) {
-        QWidget* shown = Shown(w);
-        if (shown && shown->objectName() == window)
-            if (auto* found = shown->findChild<QWidget*>(control); found && found->isVisible()) return found;
-    }
-    return nullptr;
-}
-
 QMdiSubWindow* OperatorOnX11::ChildWindow(const QString& window) {
-    for (QWidget* w : ShownWindows())
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(w); sub && sub->widget() && sub->widget()->objectName() == window)
-            return sub;
-    return nullptr;
-}
-
-QString OperatorOnX11::ActiveChildWindow() {
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* area = top->isVisible() ? top->findChild<QMdiArea*>() : nullptr)
-            if (QMdiSubWindow* sub = area->activeSubWindow(); sub && sub->widget()) return sub->widget()->objectName();
-    return {};
-}
-
-QString OperatorOnX11::FocusName() {
-    QWidget* focus = QApplication::focusWidget();
-    if (!focus) return QStringLiteral("(none)");
-    return WindowName(WindowOf(focus)) + "." + ControlName(focus);
+    return qobject_cast<QMdiSubWindow*>(seen::Window(window));
 }
 
 QPoint OperatorOnX11::TitleBar(QMdiSubWindow* sub) {
@@ -61,7 +36,7 @@ QPoint OperatorOnX11::TitleBar(QMdiSubWindow* sub) {
 }
 
 bool OperatorOnX11::MainSettled() const {
-    QWidget* main = MainWindow();
+    QWidget* main = seen::MainWindow();
     if (!main || QApplication::activeModalWidget()) return false;
     if (QApplication::activeWindow() == main && QGuiApplication::focusWindow() == main->windowHandle() &&
         (!OnX11() || InputFocus() == XWindowOf(main)))
