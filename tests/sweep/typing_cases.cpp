@@ -1,5 +1,6 @@
 #include "typing_cases.h"
 
+#include "box_text.h"
 #include "configuration/frmconfigdetail.h"
 #include "database/dbfiles.h"
 #include "platform/controls/form.h"
@@ -35,12 +36,6 @@ std::function<void(controls::Form&)> Boxes(std::vector<std::pair<QString, QStrin
 
 QWidget* ControlIn(QWidget* window, const QString& name) {
     return window ? Shown(window)->findChild<QWidget*>(name) : nullptr;
-}
-
-QString TextOf(const QWidget* box) {
-    if (const auto* line = qobject_cast<const QLineEdit*>(box)) return line->text();
-    if (const auto* lines = qobject_cast<const QPlainTextEdit*>(box)) return lines->toPlainText();
-    return {};
 }
 
 // Where each typed key went, where it went wrong: "4 to frmMDI.panUser". The box by its window's and its own name

@@ -166,6 +166,8 @@ private:
     void PairCase(const QPointer<QWidget>& window, const QString& label, const QPointer<QWidget>& first,
                   const QPointer<QWidget>& second, int delay, bool busy);
     void RefusalCase(const QPointer<QWidget>& window, const QString& label, const Refusal& refusal);
+    // Keeps the program busy until what is being typed has reached the window system.
+    void BusyUntilTyped(QStringList& notes);
 
     QPointer<QWidget> main_;
     KeyCensus census_;

@@ -3,6 +3,7 @@
 // window's default button into each of its refusals and a key at once, the refusal once and the key in a box.
 
 #include "platform/controls/form.h"
+#include "box_text.h"
 #include "platform/controls/text_controls.h"
 #include "support/x11_windows.h"
 #include "window_sweep.h"
@@ -11,7 +12,6 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QThread>
 
 #include <algorithm>
 
@@ -28,10 +28,8 @@ constexpr int kAfterRefusal = Qt::Key_9;
 const QString kAfterRefusalName = QStringLiteral("9");
 constexpr int kInNext = Qt::Key_8;
 const QString kInNextName = QStringLiteral("8");
-// The program is kept busy until the keys and the click of a busy case have all come (at most this long), and a
-// while after.
+// The program is kept busy until the keys and the click of a busy case have all been typed (at most this long).
 constexpr int kBusyMs = 3000;
-constexpr int kBusyAfterMs = 200;
 // The delays between the keys of the cases, each for the next pair of boxes in tab order.
 const int kDelays[] = {0, 1, 5};
 
@@ -40,20 +38,6 @@ std::vector<int> KeysOf(const QString& text) {
     for (const QChar c : text)
         keys.push_back(c.unicode());
     return keys;
-}
-
-controls::TextBox* BoxOf(QWidget* window, const QWidget* widget) {
-    controls::Form* form = FormOf(window);
-    controls::Control* c = form && widget ? form->FindByObjectName(widget->objectName()) : nullptr;
-    return c && (c->kind() == controls::Kind::TextBox || c->kind() == controls::Kind::MaskEdBox)
-               ? static_cast<controls::TextBox*>(c)
-               : nullptr;
-}
-
-QString TextOf(const QWidget* box) {
-    if (const auto* line = qobject_cast<const QLineEdit*>(box)) return line->text();
-    if (const auto* lines = qobject_cast<const QPlainTextEdit*>(box)) return lines->toPlainText();
-    return {};
 }
 
 // What every box of a window holds, to be put back.
@@ -143,6 +127,8 @@ void WindowSweep::PairCase(const QPointer<QWidget>& window, const QString& label
     struct State {
         bool skip = false;
         QString firstText, secondText;
+        // The first box as the click into it left it, before the keys.
+        BoxState clicked;
         Held held;
         std::vector<QPointer<QWidget>> before;
         QElapsedTimer clock;
@@ -173,7 +159,12 @@ void WindowSweep::PairCase(const QPointer<QWidget>& window, const QString& label
         },
         0);
     Then(
-        "it has the focus", [this, first, s] { return s->skip || (Typed() && QApplication::focusWidget() == first); },
+        "it has the focus",
+        [this, first, s] {
+            if (s->skip || !Typed() || QApplication::focusWidget() != first) return s->skip;
+            s->clicked = StateOf(first);
+            return true;
+        },
         2000, [record, s] {
             s->skip = true;
             record({"a click into it left the focus on " + ControlName(QApplication::focusWidget())}, QString());
@@ -191,21 +182,14 @@ void WindowSweep::PairCase(const QPointer<QWidget>& window, const QString& label
             s->clock.start();
             // Busy: the program does nothing else until all has been typed, as in a long command; what is typed
             // meanwhile waits in the window system.
-            if (busy) {
-                if (!WaitTyped(kBusyMs)) s->notes << "the typing outlasted the busy spell";
-                QThread::msleep(kBusyAfterMs);
-            }
+            if (busy) BusyUntilTyped(s->notes);
             return true;
         },
         0);
     Then("typed", [this] { return Typed(); }, 10000, [s] { s->notes << "xdotool did not end"; });
     Then(
         "the keys have come",
-        [this, s] {
-            return s->skip || (int(Census().Keys().size()) >= int((kFirstKeys + kSecondKeys).size()) &&
-                               s->clock.elapsed() > 150);
-        },
-        1500);
+        [this, s] { return s->skip || Census().Last(kSecondKeys.back().unicode()); }, 1500);
     Then(
         "check",
         [this, window, first, second, record, s] {
@@ -228,18 +212,32 @@ void WindowSweep::PairCase(const QPointer<QWidget>& window, const QString& label
             const QStringList firstWrong = check(kFirstKeys, first);
             if (!firstWrong.isEmpty())
                 faults << "typed into " + ControlName(first) + ": " + firstWrong.join(", ");
+            // What the first box held as the click took the focus from it, against what the keys make by its rules.
+            const QString left = Census().LeftWith(first).value_or(TextOf(first));
+            const QString firstWants = AfterTyping(first, s->clicked, kFirstKeys);
+            if (left != firstWants)
+                faults << ControlName(first) + " held '" + left + "' as it was left, typing " + kFirstKeys + " makes '" +
+                              firstWants + "'";
             // Leaving the first box may be refused (its value checked as it is left): the keys after the click then
             // belong to the refusal.
             if (cameUp.isEmpty()) {
                 const QStringList secondWrong = check(kSecondKeys, second);
                 if (!secondWrong.isEmpty())
                     faults << "typed into " + ControlName(second) + ": " + secondWrong.join(", ");
+                if (const std::optional<BoxState> clicked = Census().Before(second)) {
+                    const QString wants = AfterTyping(second, *clicked, kSecondKeys);
+                    if (TextOf(second) != wants)
+                        faults << ControlName(second) + " holds '" + TextOf(second) + "', typing " + kSecondKeys +
+                                      " makes '" + wants + "'";
+                } else {
+                    faults << "no key reached " + ControlName(second) + ": it holds '" + TextOf(second) + "'";
+                }
             }
             s->notes << "typed " + kFirstKeys + ", " + kSecondKeys + ": " +
                             Where(Census(), kFirstKeys + kSecondKeys);
-            s->notes << QStringLiteral("%1 '%2' > '%3', %4 '%5' > '%6'")
-                            .arg(ControlName(first), s->firstText, TextOf(first), ControlName(second), s->secondText,
-                                 TextOf(second));
+            s->notes << QStringLiteral("%1 '%2' > '%3' (left with '%4'), %5 '%6' > '%7'")
+                            .arg(ControlName(first), s->firstText, TextOf(first), left, ControlName(second),
+                                 s->secondText, TextOf(second));
             if (!cameUp.isEmpty())
                 s->notes << "leaving " + ControlName(first) + " brought up " + cameUp +
                                 " (the keys after the click belong to it: not checked)";
@@ -251,6 +249,12 @@ void WindowSweep::PairCase(const QPointer<QWidget>& window, const QString& label
         },
         0);
     Then("what came up has gone", [s] { return CameUpGone(s->before, s->clock); }, 3000);
+}
+
+void WindowSweep::BusyUntilTyped(QStringList& notes) {
+    if (!WaitTyped(kBusyMs)) notes << "the typing outlasted the busy spell";
+    // A trip to the X server and back: what xdotool typed is with the program before the answer.
+    InputFocus();
 }
 
 void WindowSweep::RefusalCase(const QPointer<QWidget>& window, const QString& label, const Refusal& refusal) {
@@ -355,10 +359,7 @@ void WindowSweep::RefusalCase(const QPointer<QWidget>& window, const QString& la
             }
             Type(typing);
             s->clock.start();
-            if (next) {
-                if (!WaitTyped(kBusyMs)) s->notes << "the typing outlasted the busy spell";
-                QThread::msleep(kBusyAfterMs);
-            }
+            if (next) BusyUntilTyped(s->notes);
             return true;
         },
         0);
@@ -385,7 +386,7 @@ void WindowSweep::RefusalCase(const QPointer<QWidget>& window, const QString& la
                 faults << "the key was lost";
             else if (key->window != window)
                 faults << "the key went to " + to;
-            else if (!BoxOf(window, key->widget))
+            else if (!ModelOf(key->widget))
                 faults << "the key went to " + key->control + ", no box";
             else if (!refusal.focus.isEmpty() && key->control != refusal.focus)
                 faults << "the key went to " + key->control + ", not to " + refusal.focus;
