@@ -9,6 +9,7 @@
 // step by step, so that a modal window's own event loop runs the sweep on; every step has a bound, and a window left
 // open is closed before the next.
 
+#include "box_text.h"
 #include "key_census.h"
 #include "sweep_windows.h"
 
@@ -21,6 +22,7 @@
 #include <QTimer>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -95,13 +97,23 @@ struct Opening {
 enum class Pointer { OverMain, OverRoot };
 
 // One opening and closing of a window: ms between the keys typed at once as it opens; ms between the closing key and
-// the key typed after it; where the pointer is meanwhile. `typing`: the window's boxes are typed into and its
-// refusals raised (window_sweep_typing.cpp) in place of the closing checks.
+// the key typed after it; where the pointer is meanwhile. `text`: the keys typed as it opens are text where the
+// control the window opens on takes it (as an earlier round of the same opening found), else keys that act nowhere.
+// `typing`: the window's boxes are typed into and its refusals raised (window_sweep_typing.cpp) in place of the
+// closing checks.
 struct Round {
     int openDelay = 1;
     int closeDelay = 1;
     Pointer pointer = Pointer::OverMain;
+    bool text = false;
     bool typing = false;
+};
+
+// Text as xdotool types it, key by key by the keys' names (a dead key and the letter after it make one character),
+// and the text those keys make under the display's keyboard layout.
+struct KeyedText {
+    QStringList keys;
+    QString text;
 };
 
 // A case of a window: how it was opened or closed and what went wrong (nothing when it passed).
@@ -121,6 +133,8 @@ public:
 
     // Opens the window once for each round, in turn.
     void Walk(const Opening& opening, const std::vector<Round>& rounds);
+    // The text typed as a window opens on a box that takes letters, and on one that takes only digits.
+    void TypeAsItOpens(KeyedText letters, KeyedText digits);
     // Runs what was asked to walk; true when it came to its end within the bound.
     bool Run(int boundMs);
 
@@ -155,6 +169,9 @@ private:
     void RunPart(const QString& label, const std::function<void()>& part);
     void EnqueueCycle(const std::shared_ptr<Cycle>& c);
     void EnqueueOpening(const std::shared_ptr<Cycle>& c);
+    // The opening's row: the window that came up and where the keys typed at once went.
+    void CheckOpened(const std::shared_ptr<Cycle>& c);
+    void CheckOpeningText(const std::shared_ptr<Cycle>& c, QWidget* box, SweepRow& row);
     void EnqueueClosing(const std::shared_ptr<Cycle>& c);
     // Where the pointer goes as a window closes (`away`: the window that closes, kept clear of).
     QPoint PointerPlace(Pointer pointer, const QWidget* away) const;
@@ -184,6 +201,9 @@ private:
     QString enqueuing_;
     QDeadlineTimer deadline_{QDeadlineTimer::Forever};
     std::unique_ptr<QProcess> xdotool_;
+    KeyedText letters_, digits_;
+    // What the control each opening opens its window on takes, as its first round found.
+    std::map<QString, Takes> takes_;
     std::vector<SweepRow> rows_;
     int pairs_ = 0;
     int closings_ = 0;

@@ -34,6 +34,11 @@ struct WindowSweep::Cycle {
     Closing closing;
     QString pointerSeen;
     size_t shownBeforeClose = 0;
+    // The keys typed at once as it opens (xdotool's names), the text they make where they are text, and the keys
+    // of them that reach a control as keys (a dead key and its letter reach it as composed text).
+    QStringList keys;
+    QString text;
+    std::vector<int> watched;
     // A prompt asked directly: its keys are being typed.
     bool asked = false;
     QStringList notes;

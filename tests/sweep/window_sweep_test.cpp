@@ -6,6 +6,7 @@
 // click into another at once stay in the box they were typed into; Enter into a refusal and a key at once close it
 // once and the key reaches a box. The windows are read from the main window's menus and toolbar; the table in
 // sweep_openings.cpp names only those not walked.
+#include "keyboard_layout.h"
 #include "support/x11_windows.h"
 #include "sweep_openings.h"
 #include "typing_cases.h"
@@ -17,10 +18,16 @@ using namespace strovel::test;
 
 namespace {
 
-// Each window is opened and closed four times: the keys typed at once 1 and 20 ms apart as it opens; the key after
-// the closing one 1, 20 and 100 ms after it, with the pointer over the main window and over the bare root.
-const std::vector<Round> kRounds = {
-    {1, 1, Pointer::OverMain}, {1, 1, Pointer::OverRoot}, {20, 20, Pointer::OverMain}, {1, 100, Pointer::OverRoot}};
+// Each window is opened and closed four times: the keys typed at once 1 and 20 ms apart as it opens (after the first
+// time, text with a letter of a dead key where the window opens on a box); the key after the closing one 1, 20 and
+// 100 ms after it, with the pointer over the main window and over the bare root.
+const std::vector<Round> kRounds = {{1, 1, Pointer::OverMain},
+                                    {1, 1, Pointer::OverRoot, true},
+                                    {20, 20, Pointer::OverMain, true},
+                                    {1, 100, Pointer::OverRoot, true}};
+// The French layout's dead circumflex: "Forêt" typed as F o r ^ e t, and digits (shifted there).
+const KeyedText kFrenchText = {{"F", "o", "r", "dead_circumflex", "e", "t"}, QStringLiteral("Forêt")};
+const KeyedText kDigits = {{"1", "2", "3", "4"}, QStringLiteral("1234")};
 // A toolbar button opens a window a menu item opens too: once, the other way in.
 const std::vector<Round> kToolbarRounds = {{1, 1, Pointer::OverRoot}};
 // Once, to type into its boxes and raise its refusals.
@@ -30,7 +37,10 @@ class WindowSweepTest : public SweepOpenings {};
 
 TEST_F(WindowSweepTest, DISABLED_EveryWindowTakesTheKeysTypedAsItOpensAndGivesThemBackAsItCloses) {
     REQUIRE_TYPING();
+    const KeyboardLayout french(QStringLiteral("fr"));
+    ASSERT_EQ(french.Failure(), QString());
     WindowSweep sweep(MainWindow());
+    sweep.TypeAsItOpens(kFrenchText, kDigits);
     WalkEverything(sweep, kRounds, kToolbarRounds);
     EXPECT_TRUE(Report(sweep)) << "see the table above";
 }
