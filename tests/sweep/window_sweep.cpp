@@ -296,12 +296,13 @@ QString WindowSweep::Counts() const {
         if (row.kase.startsWith(QLatin1String("opened")) && row.window != QLatin1String("(none)") &&
             !windows.contains(row.window))
             windows << row.window;
-    return QStringLiteral("%1 windows (%2), %3 closings, %4 pairs of boxes, %5 refusals")
+    return QStringLiteral("%1 windows (%2), %3 closings, %4 pairs of boxes, %5 refusals, %6 places")
         .arg(windows.size())
         .arg(windows.join(", "))
         .arg(closings_)
         .arg(pairs_)
-        .arg(refusals_);
+        .arg(refusals_)
+        .arg(placed_);
 }
 
 } // namespace strovel::test

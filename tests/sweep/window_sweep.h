@@ -12,6 +12,7 @@
 #include "box_text.h"
 #include "key_census.h"
 #include "sweep_windows.h"
+#include "window_places.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -188,6 +189,7 @@ private:
 
     QPointer<QWidget> main_;
     KeyCensus census_;
+    WindowPlaces places_;
     std::deque<Step> steps_;
     // Steps added by the step running now, to go right after it.
     std::vector<Step> added_;
@@ -208,6 +210,7 @@ private:
     int pairs_ = 0;
     int closings_ = 0;
     int refusals_ = 0;
+    int placed_ = 0;
 };
 
 } // namespace strovel::test

@@ -245,6 +245,10 @@ void WindowSweep::CheckOpened(const std::shared_ptr<Cycle>& c) {
     if (OnX11() && c->top && InputFocus() != XWindowOf(window) &&
         !WaitUntil([window] { return InputFocus() == XWindowOf(window); }, 300))
         row.faults << "no X focus (X focus: " + WindowName(ProgramWindowOf(InputFocus())) + ")";
+    if (c->top && places_.PutAt(c->top)) {
+        ++placed_;
+        if (const QString misplaced = places_.Misplaced(c->top); !misplaced.isEmpty()) row.faults << misplaced;
+    }
     const QStringList stacking = WindowManaged() ? Stacking([](QWidget* w) { return WindowName(w); }) : QStringList();
     if (WindowManaged() && c->top && (StackedProgramWindows().empty() || StackedProgramWindows().back() != window))
         row.faults << "not on top";
