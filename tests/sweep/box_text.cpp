@@ -41,6 +41,21 @@ public:
     controls::MaskEdBox masked{*this, QStringLiteral("medScratch")};
 };
 
+// What the box's window makes of a text in it (its Change may set it otherwise): the model is given the text and then
+// what it held back.
+QString ByItsWindow(controls::TextBox* model, const QString& text) {
+    const QString held = model->Text();
+    if (text == held) return text;
+    QString made = text;
+    try {
+        model->SetText(text);
+        made = model->Text();
+        model->SetText(held);
+    } catch (const std::exception&) {
+    }
+    return made;
+}
+
 } // namespace
 
 controls::TextBox* ModelOf(const QWidget* box) {
@@ -67,7 +82,9 @@ Takes WhatItTakes(const QWidget* widget) {
         const QString& mask = static_cast<const controls::MaskEdBox*>(model)->Mask();
         if (!mask.isEmpty() && !MaskTakesLetters(mask)) return Takes::Digits;
     }
-    return Takes::Letters;
+    bool number = false;
+    TextOf(widget).trimmed().toDouble(&number);
+    return number ? Takes::Digits : Takes::Letters;
 }
 
 BoxState StateOf(const QWidget* widget) {
@@ -107,7 +124,7 @@ QString AfterTyping(const QWidget* widget, const BoxState& from, const QString& 
         to->UserSelect(from.start, from.length);
         for (const QChar c : typed)
             to->UserType(int16_t(c.unicode()));
-        return to->Text();
+        return ByItsWindow(ModelOf(box), to->Text());
     }
     // A box of Qt's own dialogs: a line of its own with the same limits.
     const auto* line = qobject_cast<const QLineEdit*>(box);

@@ -22,7 +22,8 @@ struct BoxState {
     int length = 0;
 };
 
-// What a box takes: letters and digits, digits only (a mask of digit places), or nothing (no box, read-only).
+// What a box takes: letters and digits, digits only (a mask of digit places, or a number as it holds), or nothing (no
+// box, read-only).
 enum class Takes { Nothing, Digits, Letters };
 Takes WhatItTakes(const QWidget* widget);
 
@@ -31,7 +32,9 @@ controls::TextBox* ModelOf(const QWidget* box);
 // A one-line or multi-line box's text and selection, as the widget shows them.
 BoxState StateOf(const QWidget* box);
 QString TextOf(const QWidget* box);
-// The text the box holds once `typed` has been typed into it from `from`, by the box's own rules.
+// The text the box holds once `typed` has been typed into it from `from`, by the box's own rules: its mask and length
+// worked out on a scratch box, then what its window makes of such a text (a box that shows its text in capitals),
+// which the box's model is asked for and given back what it held.
 QString AfterTyping(const QWidget* box, const BoxState& from, const QString& typed);
 
 } // namespace strovel::test

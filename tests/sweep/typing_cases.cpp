@@ -54,40 +54,21 @@ QStringList Misplaced(const KeyCensus& census, const QString& typed, const QStri
 
 } // namespace
 
-std::map<QString, std::vector<Refusal>> RefusalsByOpening() {
-    // Set Codes: each part of a time code past its limit, the video code's and the audio code's frames.
-    const QString valid = QStringLiteral("01:00:00:00");
-    std::vector<Refusal> codes = {
-        {"hours", Boxes({{"medVideo", "25:00:00:00"}}), "medVideo", "Hours cannot exceed 23"},
-        {"minutes", Boxes({{"medVideo", "10:60:00:00"}}), "medVideo", "Minutes cannot exceed 59"},
-        {"seconds", Boxes({{"medVideo", "10:20:60:00"}}), "medVideo", "Seconds cannot exceed 59"},
-        {"frames", Boxes({{"medVideo", "10:20:30:40"}}), "medVideo", "Frames cannot exceed"},
-        {"audio frames", Boxes({{"medVideo", valid}, {"medAudio", "10:20:30:40"}}), "medAudio",
-         "Frames cannot exceed"},
+std::map<QString, std::vector<RefusalState>> SeedsByOpening() {
+    // Project Information's owner box, once Change and a login with the right permission have opened it, holds a
+    // user that is none; its OK takes it.
+    const auto ownerOpened = [](controls::Form& form) {
+        if (controls::Control* c = form.FindByObjectName(QStringLiteral("txtOwner")); c && c->kind() == controls::Kind::TextBox) {
+            auto* owner = static_cast<controls::TextBox*>(c);
+            owner->SetLocked(false);
+            owner->SetEnabled(true);
+            owner->SetText(QStringLiteral("NOBODY"));
+        }
     };
     return {
-        {"mnuEditSetTimeCodes", codes},
-        {"mnuToolsChangePassword",
-         {{"the new password not confirmed",
-           Boxes({{"txtCurrentPassword", ""}, {"txtNewPassword", "a"}, {"txtConfirmPassword", "b"}}),
-           "txtConfirmPassword", "New password not confirmed", "txtNewPassword"},
-          // A question whose default answer, No, keeps the window open.
-          {"a blank new password",
-           Boxes({{"txtCurrentPassword", ""}, {"txtNewPassword", ""}, {"txtConfirmPassword", ""}}),
-           "txtConfirmPassword", "New password will be cleared", "txtNewPassword"}}},
-        {"frmSecurity Edit",
-         {{"a user ID with a space", Boxes({{"txtUserID", "A B"}}), "txtUserID", "A user ID may contain only"},
-          {"a new user ID without a new password", Boxes({{"txtUserID", "SWEEPER"}}), "txtUserID",
-           "UserID has changed", "txtNewPassword"},
-          {"the new password not confirmed", Boxes({{"txtNewPassword", "a"}, {"txtConfirmPassword", "b"}}),
-           "txtConfirmPassword", "Password confirmation has failed", "txtNewPassword"}}},
-        {"frmProduction Edit",
-         {{"a date that is none", Boxes({{"txtField_8", "45/45/45"}}), "txtField_8", "is not a valid date"}}},
-        {"frmEventDetail",
-         {{"WILD and MOS", Boxes({{"txtField_12", "WILD"}, {"txtField_9", "MOS"}}), "txtField_12",
-           "cannot be WILD and MOS"},
-          {"a date that is none", Boxes({{"txtField_12", ""}, {"txtField_9", ""}, {"txtField_7", "45/45/45"}}),
-           "txtField_7", "is not a valid date"}}},
+        // The event editor refuses a take that is both WILD (no sound roll) and MOS (no camera sound).
+        {"frmEventDetail", {{"WILD and MOS", Boxes({{"txtField_12", "WILD"}, {"txtField_9", "MOS"}})}}},
+        {"mnuProjectInformation", {{"a new owner who is no user", ownerOpened, QStringLiteral("btnOK")}}},
     };
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// The typing cases of particular windows: what their default buttons refuse, and what the operator did in
-// them (keys into Edit Event's Comments and a click on its OK at once; clicks and keys into the configuration
+// The typing cases of particular windows: states their default buttons refuse that no one value makes, and what the
+// issue's operator did in them (keys into Edit Event's Comments and a click on its OK at once; clicks and keys into the configuration
 // editor's number boxes while its Apply sends the configuration to the unit).
 
 #include "window_sweep.h"
@@ -10,8 +10,8 @@
 
 namespace strovel::test {
 
-// The refusals of the windows the menu items and paths open, by opening.
-std::map<QString, std::vector<Refusal>> RefusalsByOpening();
+// States of several boxes that the refusal search's values do not make, by opening.
+std::map<QString, std::vector<RefusalState>> SeedsByOpening();
 
 // Keys typed into Edit Event's Comments and a click on its OK in one go: every key in Comments, the whole text
 // stored.

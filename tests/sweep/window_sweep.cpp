@@ -103,6 +103,14 @@ void WindowSweep::Type(const QStringList& arguments) {
     xdotool_->start(QStringLiteral("xdotool"), arguments);
 }
 
+void WindowSweep::BusyUntilTyped(QStringList& notes) {
+    // The program is kept busy until the keys and the click of a busy case have all been typed (at most this long).
+    constexpr int kBusyMs = 3000;
+    if (!WaitTyped(kBusyMs)) notes << "the typing outlasted the busy spell";
+    // A trip to the X server and back: what xdotool typed is with the program before the answer.
+    InputFocus();
+}
+
 bool WindowSweep::WaitTyped(int ms) {
     return !xdotool_ || xdotool_->state() == QProcess::NotRunning || xdotool_->waitForFinished(ms);
 }
@@ -120,6 +128,11 @@ void WindowSweep::Walk(const Opening& opening, const std::vector<Round>& rounds)
     const QString only = qEnvironmentVariable("STROVEL_SWEEP_ONLY");
     if (!only.isEmpty() && !opening.name.contains(QRegularExpression(only))) return;
     int index = 0;
+    // The bound of the run grows with each cycle, also one added while it runs.
+    if (deadline_.isForever())
+        pending_ += int(rounds.size());
+    else
+        deadline_.setRemainingTime(deadline_.remainingTime() + qint64(rounds.size()) * kCycleBoundMs);
     for (const Round& round : rounds) {
         auto c = std::make_shared<Cycle>();
         c->opening = opening;
@@ -200,7 +213,9 @@ void WindowSweep::EnqueueCycle(const std::shared_ptr<Cycle>& c) {
             [c, move] { c->notes << "on the way: " + move.what + " did not come about"; });
     }
     EnqueueOpening(c);
-    if (c->round.typing)
+    if (c->round.refusals)
+        EnqueueRefusals(c);
+    else if (c->round.typing)
         EnqueueTyping(c);
     else
         EnqueueClosing(c);
@@ -249,6 +264,16 @@ void WindowSweep::EnqueueCycle(const std::shared_ptr<Cycle>& c) {
                         w->hide();
                 }
         });
+    // A refusal search that has states left opens the window again for them.
+    if (c->round.refusals)
+        Then(
+            "the search goes on",
+            [this, c] {
+                const auto search = searches_.find(c->opening.name);
+                if (search != searches_.end() && !search->second->Done()) Walk(c->opening, {c->round});
+                return true;
+            },
+            0);
 }
 
 void WindowSweep::EnqueueTyping(const std::shared_ptr<Cycle>& c) {
@@ -261,22 +286,22 @@ void WindowSweep::EnqueueTyping(const std::shared_ptr<Cycle>& c) {
         0);
 }
 
-bool WindowSweep::Run(int boundMs) {
-    deadline_.setRemainingTime(boundMs);
+bool WindowSweep::Run() {
+    deadline_.setRemainingTime(qint64(pending_) * kCycleBoundMs);
+    pending_ = 0;
     ticker_.start();
     while (!steps_.empty() && !deadline_.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     ticker_.stop();
+    deadline_ = QDeadlineTimer(QDeadlineTimer::Forever);
+    if (steps_.empty()) return true;
     // Over the bound: nothing may stay open over the test's end.
-    if (!steps_.empty()) {
-        steps_.clear();
-        for (int round = 0; round < 20 && QApplication::activeModalWidget(); ++round) {
-            CloseWindow(QApplication::activeModalWidget());
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        }
-        return false;
+    steps_.clear();
+    for (int round = 0; round < 20 && QApplication::activeModalWidget(); ++round) {
+        CloseWindow(QApplication::activeModalWidget());
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
-    return true;
+    return false;
 }
 
 QString WindowSweep::Table() const {

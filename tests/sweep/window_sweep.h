@@ -11,6 +11,7 @@
 
 #include "box_text.h"
 #include "key_census.h"
+#include "refusal_search.h"
 #include "sweep_windows.h"
 #include "window_places.h"
 
@@ -55,19 +56,6 @@ struct Closing {
     bool closes = true;
 };
 
-// A refusal the window's default button raises in a state: the state, set through the controls' models, the box
-// clicked before Enter (so that Enter reaches the window, not a button that has the focus), and a part of the
-// refusal's text. Where named, the box the refusal gives the focus back to (one that checks nothing as it is left):
-// the key typed after Return is to reach it, and a click into another box of the window right after it, and one
-// more key, while the program is busy, to act after it.
-struct Refusal {
-    QString name;
-    std::function<void(controls::Form& form)> state;
-    QString box;
-    QString text;
-    QString focus = {};
-};
-
 class WindowSweep;
 
 // One way to a window.
@@ -88,9 +76,10 @@ struct Opening {
     std::vector<Move> path;
     // Closings of its own, one a round in turn (else the sweep's).
     std::vector<Closing> closings;
-    // Typing rounds: the refusals its default button raises; cases of its own, added as the window is up.
-    std::vector<Refusal> refusals;
+    // Typing rounds: cases of its own, added as the window is up. Refusal rounds: states of several boxes its default
+    // button is driven in besides those of the search.
     std::function<void(WindowSweep& sweep, QWidget* window, const QString& label)> cases;
+    std::vector<RefusalState> seeds;
 };
 
 // Where the pointer is as a window closes and the key typed after it comes: over the main window (off the window
@@ -100,14 +89,15 @@ enum class Pointer { OverMain, OverRoot };
 // One opening and closing of a window: ms between the keys typed at once as it opens; ms between the closing key and
 // the key typed after it; where the pointer is meanwhile. `text`: the keys typed as it opens are text where the
 // control the window opens on takes it (as an earlier round of the same opening found), else keys that act nowhere.
-// `typing`: the window's boxes are typed into and its refusals raised (window_sweep_typing.cpp) in place of the
-// closing checks.
+// `typing`: the window's boxes are typed into (window_sweep_typing.cpp) in place of the closing checks; `refusals`:
+// its default button is driven into what it refuses (window_sweep_refusals.cpp), as often as it takes.
 struct Round {
     int openDelay = 1;
     int closeDelay = 1;
     Pointer pointer = Pointer::OverMain;
     bool text = false;
     bool typing = false;
+    bool refusals = false;
 };
 
 // Text as xdotool types it, key by key by the keys' names (a dead key and the letter after it make one character),
@@ -136,8 +126,9 @@ public:
     void Walk(const Opening& opening, const std::vector<Round>& rounds);
     // The text typed as a window opens on a box that takes letters, and on one that takes only digits.
     void TypeAsItOpens(KeyedText letters, KeyedText digits);
-    // Runs what was asked to walk; true when it came to its end within the bound.
-    bool Run(int boundMs);
+    // Runs what was asked to walk; true when it came to its end within its bound (so long for each cycle).
+    bool Run();
+    static constexpr int kCycleBoundMs = 20000;
 
     const std::vector<SweepRow>& Rows() const { return rows_; }
     // The rows as a table, failures marked.
@@ -178,12 +169,16 @@ private:
     QPoint PointerPlace(Pointer pointer, const QWidget* away) const;
 
     void EnqueueTyping(const std::shared_ptr<Cycle>& c);
-    // window_sweep_typing.cpp, added as the window is up: its default button's refusals, then keys typed into each
-    // of its boxes in turn and a click into the next, then the opening's cases of its own.
+    // window_sweep_typing.cpp, added as the window is up: keys typed into each of its boxes in turn and a click into
+    // the next, then the opening's cases of its own.
     void TypingCases(QWidget* window, const QString& label, const Opening& opening);
     void PairCase(const QPointer<QWidget>& window, const QString& label, const QPointer<QWidget>& first,
                   const QPointer<QWidget>& second, int delay, bool busy);
-    void RefusalCase(const QPointer<QWidget>& window, const QString& label, const Refusal& refusal);
+    // window_sweep_refusals.cpp: the default button pressed by Enter in the search's states, one after another
+    // while the window refuses them; each refusal closed by Return with a correction typed at once.
+    void EnqueueRefusals(const std::shared_ptr<Cycle>& c);
+    void Probe(const QPointer<QWidget>& window, const QString& label, const std::shared_ptr<RefusalSearch>& search,
+               const std::shared_ptr<Held>& opened);
     // Keeps the program busy until what is being typed has reached the window system.
     void BusyUntilTyped(QStringList& notes);
 
@@ -202,10 +197,14 @@ private:
     bool trace_ = false;
     QString enqueuing_;
     QDeadlineTimer deadline_{QDeadlineTimer::Forever};
+    // Cycles walked for the next run.
+    int pending_ = 0;
     std::unique_ptr<QProcess> xdotool_;
     KeyedText letters_, digits_;
     // What the control each opening opens its window on takes, as its first round found.
     std::map<QString, Takes> takes_;
+    // The search for each opening's refusals, from round to round.
+    std::map<QString, std::shared_ptr<RefusalSearch>> searches_;
     std::vector<SweepRow> rows_;
     int pairs_ = 0;
     int closings_ = 0;

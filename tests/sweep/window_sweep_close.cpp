@@ -19,9 +19,10 @@ const QString kCloseMarkerName = QStringLiteral("F7");
 
 // Where the focus is once a window opened from `left` has closed: there, unless the command that opened the window
 // moves it on as it ends (a list window's Edit puts it on its list).
-QWidget* FocusAfterClosing(QWidget* left) {
+QWidget* FocusAfterClosing(QWidget* left, const Opening& opening) {
     controls::Form* form = FormOf(WindowOf(left));
-    if (!form || left->objectName() != QLatin1String("btnEdit")) return left;
+    const bool byEdit = !opening.path.empty() && opening.path.back().what == QLatin1String("Edit");
+    if (!form || !byEdit || left->objectName() != QLatin1String("btnEdit")) return left;
     for (controls::Control* c : form->Controls())
         if (c->kind() == controls::Kind::Grid)
             if (QWidget* grid = Shown(WindowOf(left))->findChild<QWidget*>(c->objectName())) return grid;
@@ -52,8 +53,6 @@ void WindowSweep::EnqueueClosing(const std::shared_ptr<Cycle>& c) {
                 c->belowCloseFocus = shown ? shown->focusWidget() : nullptr;
             }
             c->shownBeforeClose = c->appeared.size();
-            QWidget* focus = QApplication::focusWidget();
-            c->topFocus = focus && WindowOf(focus) == c->top ? focus : nullptr;
             census_.Watch({kCloseMarker});
             const std::vector<Closing>& own = c->opening.closings;
             if (!own.empty()) {
@@ -127,8 +126,9 @@ void WindowSweep::EnqueueClosing(const std::shared_ptr<Cycle>& c) {
                 control = nullptr;
                 where = "it asked";
             } else if (!c->closing.closes) {
+                // The window the closing left up has the keys: on the control its Cancel or question put the focus.
                 expected = c->top;
-                control = c->topFocus;
+                control = nullptr;
                 where = "it stayed";
             }
             SweepRow row{c->label, c->topName,
@@ -161,7 +161,7 @@ void WindowSweep::EnqueueClosing(const std::shared_ptr<Cycle>& c) {
             // The key goes to the control the operator left, or where the command that opened the window puts the
             // focus once it has closed.
             const QPointer<QWidget> left = control;
-            if (control) control = FocusAfterClosing(control);
+            if (control) control = FocusAfterClosing(control, c->opening);
             if (key && rightWindow && !key->toWindow && control && key->widget != control)
                 row.faults << "the key went to " + key->control + ", not to " + ControlName(control) +
                                   (control == left ? ", the control left" : ", where its command puts the focus");

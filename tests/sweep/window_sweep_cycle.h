@@ -29,8 +29,6 @@ struct WindowSweep::Cycle {
     QString topName;
     QPointer<QWidget> belowClose;
     QPointer<QWidget> belowCloseFocus;
-    // The control that had the focus in the window itself as its closing began.
-    QPointer<QWidget> topFocus;
     Closing closing;
     QString pointerSeen;
     size_t shownBeforeClose = 0;

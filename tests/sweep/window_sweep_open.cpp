@@ -164,7 +164,8 @@ void WindowSweep::EnqueueOpening(const std::shared_ptr<Cycle>& c) {
             // The control left in the window below: where the focus was as the window came (a click that opened it
             // focused what it clicked).
             if (c->below && !Gone(c->below))
-                if (QWidget* left = Shown(c->below)->focusWidget()) c->belowFocus = left;
+                if (QWidget* left = Shown(c->below)->focusWidget(); left && !Contains(c->appeared, WindowOf(left)))
+                    c->belowFocus = left;
             return true;
         },
         8000);
