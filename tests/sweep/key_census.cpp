@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QMdiSubWindow>
@@ -27,6 +28,20 @@ QString WindowName(const QWidget* window) {
     const QString name = window->objectName();
     if (!name.isEmpty() && !name.startsWith(QLatin1String("qt_"))) return name;
     return QString::fromLatin1(window->metaObject()->className());
+}
+
+std::vector<int> PlainKeys(const QStringList& names) {
+    std::vector<int> keys;
+    for (int i = 0; i < names.size(); ++i) {
+        const QString& name = names[i];
+        if (name.startsWith(QLatin1String("dead_"))) {
+            ++i;
+            continue;
+        }
+        const QKeySequence key(name);
+        if (!key.isEmpty()) keys.push_back(key[0].key());
+    }
+    return keys;
 }
 
 QString ControlName(const QWidget* widget) {

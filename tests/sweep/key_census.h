@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <map>
 #include <optional>
@@ -27,6 +28,9 @@ QWidget* WindowOf(QWidget* widget);
 QString WindowName(const QWidget* window);
 // A widget's name within its window: its object name, else its class.
 QString ControlName(const QWidget* widget);
+// The keys of those xdotool types by these names that reach a control as keys, as Qt codes: a dead key and the letter
+// after it reach it as composed text instead.
+std::vector<int> PlainKeys(const QStringList& names);
 
 class KeyCensus : public QObject {
 public:

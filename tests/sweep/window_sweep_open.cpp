@@ -24,22 +24,6 @@ namespace {
 // they do no harm wherever they land.
 const QStringList kOpenMarkerNames = {"F6", "F7", "F8", "F11"};
 
-// The keys of those typed that reach a control as keys, as Qt codes: a dead key and the letter after it reach it as
-// composed text instead.
-std::vector<int> PlainKeys(const QStringList& names) {
-    std::vector<int> keys;
-    for (int i = 0; i < names.size(); ++i) {
-        const QString& name = names[i];
-        if (name.startsWith(QLatin1String("dead_"))) {
-            ++i;
-            continue;
-        }
-        const QKeySequence key(name);
-        if (!key.isEmpty()) keys.push_back(key[0].key());
-    }
-    return keys;
-}
-
 } // namespace
 
 void WindowSweep::TypeAsItOpens(KeyedText letters, KeyedText digits) {

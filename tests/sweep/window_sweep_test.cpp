@@ -38,6 +38,10 @@ const std::vector<Round> kRefusalRounds = {{1, 1, Pointer::OverMain, false, fals
 // The French layout's dead circumflex: "Forêt" typed as F o r ^ e t, and digits (shifted there).
 const KeyedText kFrenchText = {{"F", "o", "r", "dead_circumflex", "e", "t"}, QStringLiteral("Forêt")};
 const KeyedText kDigits = {{"1", "2", "3", "4"}, QStringLiteral("1234")};
+// The Swedish layout's dead acute and diaeresis and its own ö, as an operator typed them into the Production window.
+const KeyedText kSwedishText = {{"E", "n", "t", "e", "r", "space", "odiaeresis", "1", "space", "dead_acute", "e", "space",
+                                 "dead_diaeresis", "u"},
+                                QStringLiteral("Enter ö1 é ü")};
 
 class WindowSweepTest : public SweepOpenings {
 protected:
@@ -51,11 +55,21 @@ protected:
         WalkWorld(sweep, world, kRounds, kToolbarRounds);
         EXPECT_TRUE(Report(sweep)) << "see the table above";
     }
-    // Every window of the state typed into.
+    // Every window of the state typed into, under the Swedish layout: text with letters of dead keys followed to the
+    // database and the unit.
     void IntoABox(World world) {
         REQUIRE_TYPING();
-        cases["frmEventDetail"] = CommentsThenOK;
-        cases["mnuProjectConfiguration"] = TypedWhileApplySends;
+        const KeyboardLayout swedish(QStringLiteral("se"));
+        ASSERT_EQ(swedish.Failure(), QString());
+        cases["frmEventDetail"] = [](WindowSweep& sweep, QWidget* window, const QString& label) {
+            CommentsThenOK(sweep, window, label, kSwedishText);
+        };
+        cases["mnuProjectConfiguration"] = [this](WindowSweep& sweep, QWidget* window, const QString& label) {
+            TypedWhileApplySends(sweep, window, label, unit);
+        };
+        cases["mnuProjectProduction"] = [this](WindowSweep& sweep, QWidget* window, const QString& label) {
+            DescriptionToTheUnit(sweep, window, label, unit, kSwedishText);
+        };
         WindowSweep sweep(MainWindow());
         WalkWorld(sweep, world, kTypingRounds, kTypingRounds);
         EXPECT_TRUE(Report(sweep)) << "see the table above";
