@@ -76,16 +76,14 @@ void RefusalSearch::Begin(const std::vector<QPointer<QWidget>>& boxes) {
                                                 : std::optional<QString>(QString());
                        },
                        {}});
-    series_.push_back({"an apostrophe", Plain(QStringLiteral("A'B")), {}});
-    series_.push_back({"a blank inside", Plain(QStringLiteral("A B")), {}});
-    // Letters, each box its own, so that boxes that are to match do not.
+    series_.push_back({"an apostrophe and a blank inside", Plain(QStringLiteral("A' B")), {}});
+    // Letters, each box its own, so that boxes that are to match do not (a number or a date that is none, too).
     series_.push_back({"letters",
                        [](const controls::TextBox& box, int index) -> std::optional<QString> {
                            if (IsMasked(box)) return std::nullopt;
                            return QStringLiteral("x%1").arg(index + 1).left(box.MaxLength() > 0 ? box.MaxLength() : 8);
                        },
                        {}});
-    series_.push_back({"a date that is none", Plain(QStringLiteral("45/45/45")), {}});
     series_.push_back({"zero", Plain(QStringLiteral("0")), {}});
     series_.push_back({"past its limits",
                        [](const controls::TextBox& box, int) -> std::optional<QString> {

@@ -1,8 +1,8 @@
 #pragma once
 
 // The states a window's default button is driven in, to find what it refuses. A series gives every box of the window
-// a value of one kind that boxes refuse (blank, an apostrophe, a blank inside, letters, a date that is none, zero, a
-// number past its limits; a masked box each group of its places at its highest in turn), each box left by Tab in
+// a value of one kind that boxes refuse (blank, an apostrophe and a blank inside, letters, zero, a number past its
+// limits; a masked box each group of its places at its highest in turn), each box left by Tab in
 // turn as the operator leaves a box typed into; then the button is pressed, and where it refuses, the box it gave the
 // focus back to gets back what it held and the button is pressed again, until the window takes the state or refuses
 // the same again. A box refused as it is left gets back what it held too. The window as it opened, and states of

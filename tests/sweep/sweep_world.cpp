@@ -138,9 +138,12 @@ void SweepWorld::TearDown() {
 }
 
 QWidget* SweepWorld::MainWindow() const {
+    // The program's main window shown now: one of an earlier test in the same run may wait to be deleted.
+    QWidget* found = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->objectName() == frmMDI().objectName() && qobject_cast<QMainWindow*>(top)) return top;
-    return nullptr;
+        if (top->objectName() == frmMDI().objectName() && qobject_cast<QMainWindow*>(top) && (!found || top->isVisible()))
+            found = top;
+    return found;
 }
 
 namespace {

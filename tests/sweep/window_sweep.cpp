@@ -22,6 +22,14 @@
 
 namespace strovel::test {
 
+namespace {
+
+// The key typed to see that the program has done what it was doing: no window and no window manager acts on it.
+constexpr int kQuiet = Qt::Key_F8;
+const QString kQuietName = QStringLiteral("F8");
+
+} // namespace
+
 WindowSweep::WindowSweep(QWidget* mainWindow)
     : main_(mainWindow), trace_(!qEnvironmentVariableIsEmpty("STROVEL_SWEEP_TRACE")) {
     ticker_.setInterval(5);
@@ -129,10 +137,7 @@ void WindowSweep::Walk(const Opening& opening, const std::vector<Round>& rounds)
     if (!only.isEmpty() && !opening.name.contains(QRegularExpression(only))) return;
     int index = 0;
     // The bound of the run grows with each cycle, also one added while it runs.
-    if (deadline_.isForever())
-        pending_ += int(rounds.size());
-    else
-        deadline_.setRemainingTime(deadline_.remainingTime() + qint64(rounds.size()) * kCycleBoundMs);
+    GrowBound(qint64(rounds.size()) * kCycleBoundMs);
     for (const Round& round : rounds) {
         auto c = std::make_shared<Cycle>();
         c->opening = opening;
@@ -222,7 +227,7 @@ void WindowSweep::EnqueueCycle(const std::shared_ptr<Cycle>& c) {
 
     // Whatever the cycle brought up and is still open goes, last first.
     auto elapsed = std::make_shared<QElapsedTimer>();
-    auto quiet = std::make_shared<QElapsedTimer>();
+    auto quiet = std::make_shared<bool>(false);
     Then(
         "clean up",
         [this, c, elapsed, quiet] {
@@ -238,12 +243,17 @@ void WindowSweep::EnqueueCycle(const std::shared_ptr<Cycle>& c) {
                 if (!Contains(c->start, w)) open.emplace_back(w);
             if (open.empty()) {
                 // A window the sweep closed may go on to bring up another (a question answered No runs the rest of
-                // its command): the desk is clear once nothing has come up for a while after the last closing.
+                // its command): the desk is clear once a key that acts nowhere, typed after the last closing, has
+                // come (it waits for what the command brings up).
                 if (!elapsed->isValid()) return true;
-                if (!quiet->isValid()) quiet->start();
-                return quiet->elapsed() > 300;
+                if (!*quiet) {
+                    *quiet = true;
+                    census_.Watch({kQuiet});
+                    Type({"key", kQuietName});
+                }
+                return Typed() && census_.Last(kQuiet);
             }
-            quiet->invalidate();
+            *quiet = false;
             if (!elapsed->isValid() || elapsed->elapsed() > 500) {
                 elapsed->start();
                 // The modal window on top first, else the last that came.
@@ -286,8 +296,15 @@ void WindowSweep::EnqueueTyping(const std::shared_ptr<Cycle>& c) {
         0);
 }
 
+void WindowSweep::GrowBound(qint64 ms) {
+    if (deadline_.isForever())
+        pending_ += ms;
+    else
+        deadline_.setRemainingTime(deadline_.remainingTime() + ms);
+}
+
 bool WindowSweep::Run() {
-    deadline_.setRemainingTime(qint64(pending_) * kCycleBoundMs);
+    deadline_.setRemainingTime(pending_);
     pending_ = 0;
     ticker_.start();
     while (!steps_.empty() && !deadline_.hasExpired())

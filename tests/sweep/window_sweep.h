@@ -126,9 +126,11 @@ public:
     void Walk(const Opening& opening, const std::vector<Round>& rounds);
     // The text typed as a window opens on a box that takes letters, and on one that takes only digits.
     void TypeAsItOpens(KeyedText letters, KeyedText digits);
-    // Runs what was asked to walk; true when it came to its end within its bound (so long for each cycle).
+    // Runs what was asked to walk; true when it came to its end within its bound (so long for each cycle, and for each
+    // state a refusal search presses).
     bool Run();
-    static constexpr int kCycleBoundMs = 20000;
+    static constexpr int kCycleBoundMs = 10000;
+    static constexpr int kProbeBoundMs = 5000;
 
     const std::vector<SweepRow>& Rows() const { return rows_; }
     // The rows as a table, failures marked.
@@ -179,6 +181,7 @@ private:
     void EnqueueRefusals(const std::shared_ptr<Cycle>& c);
     void Probe(const QPointer<QWidget>& window, const QString& label, const std::shared_ptr<RefusalSearch>& search,
                const std::shared_ptr<Held>& opened);
+    void GrowBound(qint64 ms);
     // Keeps the program busy until what is being typed has reached the window system.
     void BusyUntilTyped(QStringList& notes);
 
@@ -197,8 +200,8 @@ private:
     bool trace_ = false;
     QString enqueuing_;
     QDeadlineTimer deadline_{QDeadlineTimer::Forever};
-    // Cycles walked for the next run.
-    int pending_ = 0;
+    // The bound of the next run, grown by what is walked.
+    qint64 pending_ = 0;
     std::unique_ptr<QProcess> xdotool_;
     KeyedText letters_, digits_;
     // What the control each opening opens its window on takes, as its first round found.

@@ -32,7 +32,6 @@ QWidget* FocusAfterClosing(QWidget* left, const Opening& opening) {
 } // namespace
 
 void WindowSweep::EnqueueClosing(const std::shared_ptr<Cycle>& c) {
-    auto elapsed = std::make_shared<QElapsedTimer>();
     // Closing, a key typed at once: it belongs to the focused control of the window below, or to the question the
     // closing asks, or to the window itself where the closing leaves it up.
     Then(
@@ -103,17 +102,11 @@ void WindowSweep::EnqueueClosing(const std::shared_ptr<Cycle>& c) {
             return !c->closing.closes || Gone(c->top) || c->appeared.size() > c->shownBeforeClose;
         },
         2000);
-    Then(
-        "the key has come",
-        [this, elapsed] {
-            if (!elapsed->isValid()) elapsed->start();
-            return census_.Last(kCloseMarker) && elapsed->elapsed() > 50;
-        },
-        600);
+    // A key lost waits out the bound; one that comes ends the wait.
+    Then("the key has come", [this] { return census_.Last(kCloseMarker) != nullptr; }, 3000);
     Then(
         "below",
-        [this, c, elapsed] {
-            elapsed->invalidate();
+        [this, c] {
             if (!c->top && c->topName.isEmpty()) return true;
             c->Look();
             // A closing that asks first (its question came up) leaves the key to the question; one that leaves the

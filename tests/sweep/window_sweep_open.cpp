@@ -159,7 +159,7 @@ void WindowSweep::EnqueueOpening(const std::shared_ptr<Cycle>& c) {
             c->Look();
             return census_.Keys().size() >= c->watched.size();
         },
-        1000);
+        3000);
     Then(
         "in front",
         [c] {

@@ -67,6 +67,7 @@ void WindowSweep::EnqueueRefusals(const std::shared_ptr<Cycle>& c) {
 
 void WindowSweep::Probe(const QPointer<QWidget>& window, const QString& label,
                         const std::shared_ptr<RefusalSearch>& search, const std::shared_ptr<Held>& opened) {
+    GrowBound(kProbeBoundMs);
     struct State {
         bool skip = false;
         // The window is still up in a state it refused (or in which Enter did nothing): the next state follows.

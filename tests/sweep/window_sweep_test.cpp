@@ -88,16 +88,16 @@ protected:
     }
 };
 
-TEST_F(WindowSweepTest, DISABLED_EveryWindowWithoutAProjectTakesTheKeysTypedAsItOpensAndGivesThemBackAsItCloses) {
+TEST_F(WindowSweepTest, DISABLED_WithoutAProjectEveryWindowTakesTheKeysTypedAsItOpensAndGivesThemBackAsItCloses) {
     EveryWindow(World::NoProject);
 }
-TEST_F(WindowSweepTest, DISABLED_EveryWindowWithAProjectTakesTheKeysTypedAsItOpensAndGivesThemBackAsItCloses) {
+TEST_F(WindowSweepTest, DISABLED_WithAProjectEveryWindowTakesTheKeysTypedAsItOpensAndGivesThemBackAsItCloses) {
     EveryWindow(World::Project);
 }
-TEST_F(WindowSweepTest, DISABLED_EveryWindowWithADailyRollTakesTheKeysTypedAsItOpensAndGivesThemBackAsItCloses) {
+TEST_F(WindowSweepTest, DISABLED_WithADailyRollEveryWindowTakesTheKeysTypedAsItOpensAndGivesThemBackAsItCloses) {
     EveryWindow(World::DailyRoll);
 }
-TEST_F(WindowSweepTest, DISABLED_EveryWindowOnAPathTakesTheKeysTypedAsItOpensAndGivesThemBackAsItCloses) {
+TEST_F(WindowSweepTest, DISABLED_OnAPathEveryWindowTakesTheKeysTypedAsItOpensAndGivesThemBackAsItCloses) {
     EveryWindow(World::Paths);
 }
 
