@@ -369,7 +369,6 @@ void SweepOpenings::WalkPaths(WindowSweep& sweep, const std::vector<Round>& roun
         sweep.Walk(opening, rounds);
     };
     const auto key = [](const QString& name) { return [name] { return QStringList{"key", name}; }; };
-    const auto up = [](const QString& window) { return [window] { return ShownWindow(window) != nullptr; }; };
 
     // The event editor, from the event log's Edit.
     Opening edit;
@@ -459,7 +458,8 @@ void SweepOpenings::WalkPaths(WindowSweep& sweep, const std::vector<Round>& roun
                              if (a->toolTip() == QLatin1String("Reports")) return ClickOn(toolbar->widgetForAction(a));
                          return QStringList();
                      },
-                     up("frmReports")},
+                     // In front: the window manager has put it in its place, where the click is aimed.
+                     [] { return Ready("frmReports", "btnOK_0") && InFront("frmReports"); }},
                     {"Display Report", [] { return Click("frmReports", "btnOK_0"); }}};
     preview.closings = {
         {"Alt+C", [](QWidget*) { return QStringList{"key", "alt+c"}; }, true},

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 class QMdiSubWindow;
@@ -34,7 +35,11 @@ QPoint CloseBox(QMdiSubWindow* sub);
 
 // The program's windows shown now: top-level windows and child windows of the main window.
 std::vector<QWidget*> ShownWindows();
-// xdotool's arguments for a click at a point of the screen, and into the middle of a widget.
+// Where a window manager's frame round a top-level window stands on the screen, as the X server has it (none: the
+// window is not framed).
+std::optional<QPoint> FrameOnScreen(const QWidget* window);
+// xdotool's arguments for a click at a point of the screen, and into the middle of a widget: a click on a window just
+// shown waits until it stands where its form put it.
 QStringList ClickAt(QPoint at);
 QStringList ClickOn(const QWidget* widget);
 // A click on a child window's close box, the pointer coming to it across the frame as a hand moves it: the frame

@@ -13,12 +13,32 @@
 
 namespace strovel::test {
 
+namespace {
+
+const WindowPlaces* current = nullptr;
+
+} // namespace
+
 WindowPlaces::WindowPlaces() {
     qApp->installEventFilter(this);
+    current = this;
 }
 
 WindowPlaces::~WindowPlaces() {
     qApp->removeEventFilter(this);
+    if (current == this) current = nullptr;
+}
+
+const WindowPlaces* WindowPlaces::Current() {
+    return current;
+}
+
+bool WindowPlaces::StandsAsPut(const QWidget* window) const {
+    const std::optional<QPoint> put = PutAt(window);
+    if (!put) return true;
+    // Under a window manager, where its frame stands as the X server has it (the program may not know the frame yet).
+    if (window->isWindow() && WindowManaged()) return FrameOnScreen(window) == put;
+    return window->pos() == *put;
 }
 
 bool WindowPlaces::eventFilter(QObject* watched, QEvent* event) {
@@ -42,24 +62,21 @@ std::optional<QPoint> WindowPlaces::PutAt(const QWidget* window) const {
 QString WindowPlaces::Misplaced(const QWidget* window) const {
     const std::optional<QPoint> put = PutAt(window);
     if (!put || !window->isVisible()) return {};
-    // A window manager frames the window and reports where it put it and how wide its frame is: the frame stands
-    // there once the program knows both.
+    // A window manager frames the window and places the frame: where it stands is what the X server says once the
+    // window is framed and the program knows where.
+    const bool framed = window->isWindow() && WindowManaged();
     if (window->isWindow())
-        WaitUntil(
-            [window] {
-                return PlacedAsShown(window) && (!WindowManaged() || window->frameGeometry() != window->geometry());
-            },
-            2000);
-    if (window->pos() == *put) return {};
+        WaitUntil([window, framed] { return PlacedAsShown(window) && (!framed || FrameOnScreen(window)); }, 2000);
+    const QPoint stands = framed ? FrameOnScreen(window).value_or(window->pos()) : window->pos();
+    if (stands == *put) return {};
     // A window manager keeps a top-level window on the screen: one its form put partly off it may stand elsewhere,
     // within the screen.
-    const QRect frame = window->frameGeometry();
+    const QRect frame(stands, window->frameGeometry().size());
     const QRect screen = window->screen()->geometry();
-    if (window->isWindow() && WindowManaged() && !screen.contains(QRect(*put, frame.size())) && screen.contains(frame))
-        return {};
+    if (framed && !screen.contains(QRect(*put, frame.size())) && screen.contains(frame)) return {};
     return QStringLiteral("its frame stands at %1, %2; its form put it at %3, %4")
-        .arg(window->x())
-        .arg(window->y())
+        .arg(stands.x())
+        .arg(stands.y())
         .arg(put->x())
         .arg(put->y());
 }

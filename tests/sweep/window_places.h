@@ -26,6 +26,10 @@ public:
     std::optional<QPoint> PutAt(const QWidget* window) const;
     // Empty where the window stands where its form put it (once the window system has placed it), else what is wrong.
     QString Misplaced(const QWidget* window) const;
+    // Whether a window stands where its form put it, or is one no form places.
+    bool StandsAsPut(const QWidget* window) const;
+    // The census of the sweep that runs now (nullptr: none).
+    static const WindowPlaces* Current();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
