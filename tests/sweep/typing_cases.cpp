@@ -67,10 +67,14 @@ std::map<QString, std::vector<RefusalState>> SeedsByOpening() {
             owner->SetText(QStringLiteral("NOBODY"));
         }
     };
+    // Report Interface's Print (its default button on the Printer page is Printer..., which sets the printer up).
+    const std::vector<RefusalState> noCopies = {{"no copies", Boxes({{"txtCopies", "0"}}), QStringLiteral("btnOK_1")}};
     return {
         // The event editor refuses a take that is both WILD (no sound roll) and MOS (no camera sound).
         {"frmEventDetail", {{"WILD and MOS", Boxes({{"txtField_12", "WILD"}, {"txtField_9", "MOS"}})}}},
         {"mnuProjectInformation", {{"a new owner who is no user", ownerOpened, QStringLiteral("btnOK")}}},
+        {"mnuFileReports", noCopies},
+        {"toolbar Reports", noCopies},
     };
 }
 
