@@ -85,19 +85,6 @@ bool Usable(const Menu& item) {
     return Shown(item);
 }
 
-// A window of the program shown now, by its name.
-QWidget* ShownWindow(const QString& name) {
-    for (QWidget* w : ShownWindows())
-        if (WindowName(w) == name) return w;
-    return nullptr;
-}
-
-// A control of a window shown now.
-QWidget* ControlOf(const QString& window, const QString& control) {
-    QWidget* w = ShownWindow(window);
-    return w ? test::Shown(w)->findChild<QWidget*>(control) : nullptr;
-}
-
 // A menu of the menu bar clicked open, and an item of an open menu clicked.
 QStringList MenuTitle(QMenuBar* bar, QMenu* menu) {
     return bar && menu ? ClickAt(bar->mapToGlobal(bar->actionGeometry(menu->menuAction()).center())) : QStringList();

@@ -96,6 +96,17 @@ std::vector<QWidget*> ShownWindows() {
     return shown;
 }
 
+QWidget* ShownWindow(const QString& name) {
+    for (QWidget* w : ShownWindows())
+        if (WindowName(w) == name) return w;
+    return nullptr;
+}
+
+QWidget* ControlOf(const QString& window, const QString& control) {
+    QWidget* w = ShownWindow(window);
+    return w ? Shown(w)->findChild<QWidget*>(control) : nullptr;
+}
+
 QStringList ClickAt(QPoint at) {
     // Without --sync, which waits for a move that never comes when the pointer is there already.
     return {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"};

@@ -35,6 +35,9 @@ QPoint CloseBox(QMdiSubWindow* sub);
 
 // The program's windows shown now: top-level windows and child windows of the main window.
 std::vector<QWidget*> ShownWindows();
+// A window of the program shown now, by its name (WindowName); a control of it, by its name.
+QWidget* ShownWindow(const QString& name);
+QWidget* ControlOf(const QString& window, const QString& control);
 // Where a window manager's frame round a top-level window stands on the screen, as the X server has it (none: the
 // window is not framed).
 std::optional<QPoint> FrameOnScreen(const QWidget* window);

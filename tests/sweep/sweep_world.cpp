@@ -138,12 +138,11 @@ void SweepWorld::TearDown() {
 }
 
 QWidget* SweepWorld::MainWindow() const {
-    // The program's main window shown now: one of an earlier test in the same run may wait to be deleted.
-    QWidget* found = nullptr;
+    // The one shown: the window of a program started before in the same run may not be deleted yet.
     for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->objectName() == frmMDI().objectName() && qobject_cast<QMainWindow*>(top) && (!found || top->isVisible()))
-            found = top;
-    return found;
+        if (top->objectName() == frmMDI().objectName() && qobject_cast<QMainWindow*>(top) && top->isVisible())
+            return top;
+    return nullptr;
 }
 
 namespace {

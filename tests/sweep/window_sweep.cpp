@@ -303,8 +303,8 @@ void WindowSweep::GrowBound(qint64 ms) {
         deadline_.setRemainingTime(deadline_.remainingTime() + ms);
 }
 
-bool WindowSweep::Run() {
-    deadline_.setRemainingTime(pending_);
+bool WindowSweep::Run(qint64 boundMs) {
+    deadline_.setRemainingTime(pending_ + boundMs);
     pending_ = 0;
     ticker_.start();
     while (!steps_.empty() && !deadline_.hasExpired())

@@ -126,9 +126,9 @@ public:
     void Walk(const Opening& opening, const std::vector<Round>& rounds);
     // The text typed as a window opens on a box that takes letters, and on one that takes only digits.
     void TypeAsItOpens(KeyedText letters, KeyedText digits);
-    // Runs what was asked to walk; true when it came to its end within its bound (so long for each cycle, and for each
-    // state a refusal search presses).
-    bool Run();
+    // Runs what was asked to walk; true when it came to its end within its bound: so long for each cycle walked and
+    // each state a refusal search presses, and `boundMs` for the steps given directly.
+    bool Run(qint64 boundMs = 0);
     static constexpr int kCycleBoundMs = 10000;
     static constexpr int kProbeBoundMs = 5000;
 

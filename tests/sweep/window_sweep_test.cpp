@@ -10,7 +10,7 @@
 // read from the main window's menus and toolbar; the table in sweep_openings.cpp names only those not walked. Each
 // state is a test of its own, so that the parts run side by side.
 #include "foundation/settings.h"
-#include "keyboard_layout.h"
+#include "support/x11_keyboard.h"
 #include "support/x11_windows.h"
 #include "sweep_openings.h"
 #include "typing_cases.h"
@@ -48,8 +48,8 @@ protected:
     // Every window of the state opened and closed in the rounds.
     void EveryWindow(World world) {
         REQUIRE_TYPING();
-        const KeyboardLayout french(QStringLiteral("fr"));
-        ASSERT_EQ(french.Failure(), QString());
+        const KeyboardLayout french(QStringLiteral("fr"), kFrenchText.keys + kDigits.keys);
+        ASSERT_TRUE(french.Ready());
         WindowSweep sweep(MainWindow());
         sweep.TypeAsItOpens(kFrenchText, kDigits);
         WalkWorld(sweep, world, kRounds, kToolbarRounds);
@@ -59,8 +59,8 @@ protected:
     // database and the unit.
     void IntoABox(World world) {
         REQUIRE_TYPING();
-        const KeyboardLayout swedish(QStringLiteral("se"));
-        ASSERT_EQ(swedish.Failure(), QString());
+        const KeyboardLayout swedish(QStringLiteral("se"), kSwedishText.keys);
+        ASSERT_TRUE(swedish.Ready());
         cases["frmEventDetail"] = [](WindowSweep& sweep, QWidget* window, const QString& label) {
             CommentsThenOK(sweep, window, label, kSwedishText);
         };
