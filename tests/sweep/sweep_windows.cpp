@@ -151,6 +151,15 @@ QStringList ClickOnCloseBox(QMdiSubWindow* sub) {
            ClickAt(box);
 }
 
+QWidget* FocusAfterEdit(QWidget* control) {
+    controls::Form* form = FormOf(WindowOf(control));
+    if (!form || control->objectName() != QLatin1String("btnEdit")) return control;
+    for (controls::Control* c : form->Controls())
+        if (c->kind() == controls::Kind::Grid)
+            if (QWidget* grid = Shown(WindowOf(control))->findChild<QWidget*>(c->objectName())) return grid;
+    return control;
+}
+
 QString ClosingOf(const QWidget* window) {
     if (IsMessageBox(window)) return QStringLiteral("Return");
     if (qobject_cast<const QMdiSubWindow*>(window)) return QStringLiteral("its close box");

@@ -49,6 +49,9 @@ QStringList ClickOn(const QWidget* widget);
 // marks the box it is over as the pointer moves, and a jump from outside the main window onto the spot clicked last
 // would make the click a double click (the title bar's, which does not close).
 QStringList ClickOnCloseBox(QMdiSubWindow* sub);
+// Where the focus is once what a control opened has gone: there, unless the control is a list window's Edit, which
+// puts the focus on its list once the window it opened has closed or its refusal has gone.
+QWidget* FocusAfterEdit(QWidget* control);
 // How the sweep closes a window: "Return" (a message box), "its close box" (a child window), "Escape" (a window
 // with a Cancel, Qt's dialogs), else Alt+F4, as its close box does ("alt+F4").
 QString ClosingOf(const QWidget* window);

@@ -17,18 +17,6 @@ namespace {
 constexpr int kCloseMarker = Qt::Key_F7;
 const QString kCloseMarkerName = QStringLiteral("F7");
 
-// Where the focus is once a window opened from `left` has closed: there, unless the command that opened the window
-// moves it on as it ends (a list window's Edit puts it on its list).
-QWidget* FocusAfterClosing(QWidget* left, const Opening& opening) {
-    controls::Form* form = FormOf(WindowOf(left));
-    const bool byEdit = !opening.path.empty() && opening.path.back().what == QLatin1String("Edit");
-    if (!form || !byEdit || left->objectName() != QLatin1String("btnEdit")) return left;
-    for (controls::Control* c : form->Controls())
-        if (c->kind() == controls::Kind::Grid)
-            if (QWidget* grid = Shown(WindowOf(left))->findChild<QWidget*>(c->objectName())) return grid;
-    return left;
-}
-
 } // namespace
 
 void WindowSweep::EnqueueClosing(const std::shared_ptr<Cycle>& c) {
@@ -154,7 +142,8 @@ void WindowSweep::EnqueueClosing(const std::shared_ptr<Cycle>& c) {
             // The key goes to the control the operator left, or where the command that opened the window puts the
             // focus once it has closed.
             const QPointer<QWidget> left = control;
-            if (control) control = FocusAfterClosing(control, c->opening);
+            const bool byEdit = !c->opening.path.empty() && c->opening.path.back().what == QLatin1String("Edit");
+            if (control && byEdit) control = FocusAfterEdit(control);
             if (key && rightWindow && !key->toWindow && control && key->widget != control)
                 row.faults << "the key went to " + key->control + ", not to " + ControlName(control) +
                                   (control == left ? ", the control left" : ", where its command puts the focus");

@@ -267,7 +267,8 @@ void WindowSweep::Probe(const QPointer<QWidget>& window, const QString& label,
                 return true;
             }
             const QString to = key ? key->windowName + "." + key->control : QString("lost");
-            // The focus goes back to the box refused; in a window without boxes, to where the key was pressed.
+            // The focus goes back to the box refused; in a window without boxes, to where the key was pressed (a list
+            // window's Edit: to its list).
             const bool boxes = !Boxes(window).empty();
             QWidget* box = key && key->window == window && ModelOf(key->widget) ? key->widget.data() : nullptr;
             if (!key)
@@ -276,8 +277,8 @@ void WindowSweep::Probe(const QPointer<QWidget>& window, const QString& label,
                 faults << "the key went to " + to;
             else if (boxes && !box)
                 faults << "the key went to " + key->control + ", no box";
-            else if (!boxes && key->widget != s->pressedIn)
-                faults << "the key went to " + key->control + ", not back to " + ControlName(s->pressedIn);
+            else if (!boxes && key->widget != FocusAfterEdit(s->pressedIn))
+                faults << "the key went to " + key->control + ", not to " + ControlName(FocusAfterEdit(s->pressedIn));
             // The correction is in the box, as its rules make it of what the box held as it came.
             if (const std::optional<BoxState> held = box ? Census().Before(box) : std::nullopt) {
                 const QString wants = AfterTyping(box, *held, kAfterRefusalName);
