@@ -225,7 +225,8 @@ void frmReports::LoadSettings() {
 
 void frmReports::Form_Activate() {
     if (gbReportMode && msReportDefinition.isEmpty()) btnBrowse_Click();
-    if (txtCopies.CanFocus()) SkipOnError([this] { txtCopies.SetFocus(); });
+    // The copies box takes the focus only where its page is the one shown.
+    if (DestTab.Tab() == kPrinterTab && txtCopies.CanFocus()) SkipOnError([this] { txtCopies.SetFocus(); });
 }
 
 void frmReports::Form_Unload() {

@@ -50,6 +50,8 @@ TEST_F(FrmReportsTest, ReportModeLoadsItsSettings) {
         EXPECT_EQ(d->Caption(), "Report Interface");
         EXPECT_EQ(d->txtCopies.Text(), c.shownCopies);
         EXPECT_EQ(d->DestTab.Tab(), c.tab);
+        // The copies box takes the focus only where its page (Printer) is the one shown.
+        EXPECT_EQ(d->ActiveControl() == &d->txtCopies, c.tab == 1);
         EXPECT_EQ(d->chkHDVideoTC.Value(), c.ticked);
         EXPECT_EQ(d->txtReportName.Text(), "events.rpt");
         EXPECT_TRUE(d->btnOK(0).Enabled());
