@@ -115,7 +115,13 @@ TEST_P(FocusSweepTest, EveryBoxAndLabel) {
 // Through the window system: tests/on_x11.sh runs it.
 TEST_P(FocusSweepTest, DISABLED_OnX11EveryBoxAndLabel) {
     REQUIRE_TYPING();
-    Sweep(*X11Hands());
+    std::string whyNot;
+    const std::unique_ptr<Hands> hands = X11Hands(whyNot);
+    if (!hands) {
+        if (X11TestsRequired()) FAIL() << whyNot << " (the X11 tests are required here)";
+        GTEST_SKIP() << whyNot;
+    }
+    Sweep(*hands);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, FocusSweepTest, ::testing::ValuesIn(LayoutCases()),
