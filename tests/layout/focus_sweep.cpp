@@ -695,15 +695,15 @@ void FocusSweep::LeaveAndReturn(Box& b, int way) {
     if (!hands_.Until([&] { return b.frame->mdiArea()->activeSubWindow() == other; }))
         Find(b.where, "another child window does not become active by a click on its title");
     if (way == 1) return back();
-    // Its menu key: the main window's menu item shows the window, as its command does for a window already open.
-    const auto click = b.menu->Click;
+    // Its menu key: the main window's item runs the program's command, enabled as an open project has it; a ticked
+    // toggle (View > Encoder Status) is unticked first, the state in which its command shows the window.
+    if (!b.menu->Click) return Find(b.where, b.menu->Shortcut() + ": its menu item has no command");
     const bool enabled = b.menu->Enabled();
-    b.menu->Click = [&b] { b.form.Show(); };
     b.menu->SetEnabled(true);
+    b.menu->SetChecked(false);
     const QKeyCombination key = QKeySequence(b.menu->Shortcut())[0];
     hands_.Key(key.key(), key.keyboardModifiers());
     hands_.Until([&] { return b.frame->mdiArea()->activeSubWindow() == b.frame; });
-    b.menu->Click = click;
     b.menu->SetEnabled(enabled);
 }
 

@@ -6,8 +6,9 @@
 // - Tab, a click into its middle and its label's access key: a selecting box has its whole text selected and keys
 //   typed replace it; a caret box shows no selection and takes the caret where the click puts it;
 // - after keys typed, its window made active again by a click on another window and back (a child window also by a
-//   click on another child window and back on its frame, and by its menu key): the focus is on the box, GotFocus did
-//   not run again, a selecting box has its whole text selected and a caret box its caret where it was;
+//   click on another child window and back on its frame, and by its menu key, which runs the program's command): the
+//   focus is on the box, GotFocus did not run again, a selecting box has its whole text selected and a caret box its
+//   caret where it was;
 // - wherever it types, up to four keys at once ("1234" where the box takes digits): the box shows and holds the text
 //   they give, as its model works it out;
 // - Tab round the window from its last control (and Shift+Tab from its first), the box chosen by a click, the window

@@ -5,8 +5,17 @@
 #include "focus_sweep.h"
 #include "layout_cases.h"
 
+#include "configuration/config_download.h"
+#include "events/install.h"
 #include "foundation/frmmsgdialog.h"
+#include "livestatus/live_install.h"
+#include "production/frmcdl.h"
+#include "production/prod_metadata.h"
+#include "shell/frmmdi.h"
 #include "shell/main_window_controls.h"
+#include "shell/main_window_hooks.h"
+#include "shell/window_hooks.h"
+#include "support/scoped_value.h"
 #include "support/scripted_prompts.h"
 #include "support/window_driver.h"
 #include "support/x11_windows.h"
@@ -71,6 +80,42 @@ const Unreached kNotReached[] = {
     {"frmConfigDetail.txtVideoDelay", "enabled only when the configuration overrides its telecine setup"},
 };
 
+// The commands of the main window's menu items and the child windows they show, as the program installs them, for a
+// case's life: the sweep brings a child window back by its menu key as the operator does.
+class ProgramCommands {
+public:
+    ProgramCommands() {
+        for (controls::Control* c : frmMDI().Controls())
+            if (c->kind() == controls::Kind::Menu) {
+                auto* item = static_cast<controls::Menu*>(c);
+                clicks_.emplace_back(item, item->Click);
+            }
+        InstallMainWindowMenus();
+        InstallEventLogWindows();
+        InstallProductionWindow();
+        InstallCDLWindow();
+        InstallEncoderStatusWindow();
+    }
+    ~ProgramCommands() {
+        for (auto& [item, click] : clicks_)
+            item->Click = click;
+    }
+    ProgramCommands(const ProgramCommands&) = delete;
+    ProgramCommands& operator=(const ProgramCommands&) = delete;
+
+private:
+    // What the installs replace, put back when the case ends.
+    std::vector<std::pair<controls::Menu*, std::function<void()>>> clicks_;
+    ScopedValue<LaterWindow> events_{gEventsWindow, gEventsWindow}, vtRolls_{gVTRollWindow, gVTRollWindow},
+        prodSingle_{gProdSingleWindow, gProdSingleWindow}, cdl_{gCDLWindow, gCDLWindow},
+        status_{gStatusWindow, gStatusWindow};
+    ScopedValue<WindowHook> cleanList_{gCleanEventListWindow, gCleanEventListWindow},
+        removeComments_{gRemoveComments, gRemoveComments};
+    ScopedValue<std::function<void()>> activateProdSingle_{gfnActivateProdSingle, gfnActivateProdSingle},
+        activateCDL_{gfnActivateCDL, gfnActivateCDL};
+    ScopedValue<std::function<bool()>> rollChosen_{gVTRollChosen, gVTRollChosen};
+};
+
 bool NotReached(const QString& box) {
     for (const Unreached& u : kNotReached)
         if (box.startsWith(QLatin1String(u.box))) return true;
@@ -85,6 +130,7 @@ protected:
         host = &screen.host();
         const bool mainShown = frmMDI().Visible();
         {
+            ProgramCommands commands;
             FocusSweep sweep(hands, screen.host());
             MessagesAnswered messages;
             visit = [&sweep](controls::Form& form, QWidget* window, const QString& state) {
