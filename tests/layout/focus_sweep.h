@@ -47,6 +47,8 @@ public:
     QString Summary() const;
     // The boxes that no state of the window walked shows enabled, each "hidden" or "disabled".
     std::map<QString, QString> NotWalked() const;
+    // The boxes walked, as "form.box".
+    const std::set<QString>& Walked() const { return walked_; }
 
 private:
     struct Box;
