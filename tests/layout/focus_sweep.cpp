@@ -292,9 +292,9 @@ QString FocusSweep::Summary() const {
     return QStringLiteral("%1 boxes walked (%2 select on entry, %3 keep the caret; %4 walked empty, %5 holding text, "
                           "%6 that cannot be empty, %7 changed by no key typed), %8 read-only boxes walked for their "
                           "focus, %9 boxes no state walked shows enabled; %10 returns of a window and %11 Tab rounds "
-                          "checked; %12 typings whose text the box then shows and holds; %13 labels with an access key "
-                          "walked (%14 more name no control, %15 name a control that cannot take the focus); "
-                          "%16 findings")
+                          "checked (%16 more could not start, the window's rules moving the focus on); %12 typings "
+                          "whose text the box then shows and holds; %13 labels with an access key walked (%14 more "
+                          "name no control, %15 name a control that cannot take the focus); %17 findings")
         .arg(boxes)
         .arg(selecting)
         .arg(caret)
@@ -310,6 +310,7 @@ QString FocusSweep::Summary() const {
         .arg(labels)
         .arg(labelsNamingNone)
         .arg(labelsOfDisabled_.size())
+        .arg(roundsNotStarted)
         .arg(findings.size());
 }
 
@@ -596,7 +597,13 @@ void FocusSweep::Rounds(Box& b, const QString& text) {
             if (!Away(b, where, text)) return;
             QWidget* from = forward ? chain.back() : chain.front();
             from->setFocus(Qt::OtherFocusReason);
-            if (!hands_.Until([&] { return Focused(b.window) == from->objectName(); }, 2000)) continue;
+            // Where the window's rules move the focus on from there to the box (a sign box passes it to its offset
+            // box), the round cannot start there.
+            hands_.Until([&] { return Focused(b.window) == from->objectName() || Focused(b.window) == b.name; }, 2000);
+            if (Focused(b.window) != from->objectName()) {
+                ++roundsNotStarted;
+                continue;
+            }
             hands_.Key(forward ? Qt::Key_Tab : Qt::Key_Backtab, forward ? Qt::NoModifier : Qt::ShiftModifier);
             if (!hands_.Until([&] { return Focused(b.window) != from->objectName(); }, 2000)) {
                 Find(where, (forward ? "Tab" : "Shift+Tab") + QString(" leaves the focus on ") + from->objectName());

@@ -43,7 +43,7 @@ public:
     QStringList findings;
     // What was walked, for the summary.
     int boxes = 0, selecting = 0, caret = 0, empty = 0, filled = 0, neverEmpty = 0, unchanged = 0, readOnly = 0;
-    int labels = 0, labelsNamingNone = 0, returns = 0, rounds = 0, typings = 0;
+    int labels = 0, labelsNamingNone = 0, returns = 0, rounds = 0, roundsNotStarted = 0, typings = 0;
     QString Summary() const;
     // The boxes that no state of the window walked shows enabled, each "hidden" or "disabled".
     std::map<QString, QString> NotWalked() const;
