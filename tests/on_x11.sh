@@ -2,17 +2,27 @@
 # Runs tests of a test program on an X server of their own (Xvfb, 1280 x 800), once without a window manager and
 # once with openbox when it is installed, so that what the window system and a window manager do with the
 # program's windows and the keys typed into them is tested. Disabled tests that match the filter run too.
-#   tests/on_x11.sh build/bin/test_platform 'ModalChain.*' [seconds each run may take, default 240]
-# The server takes the first free display, or display STROVEL_X11_DISPLAY when that is set (on a machine shared by
-# several people, each keeps to their own numbers).
+#   tests/on_x11.sh [--only bare|openbox] build/bin/test_platform 'ModalChain.*' [seconds per test]
+# --only makes one of the two runs (bare: without a window manager), so that the two can be ctest entries of their
+# own.
+# The bound of a run follows its work: the seconds given for each test (default 120) times the number of tests the
+# filter selects.
+# The server takes the first free display, so entries run side by side, or display STROVEL_X11_DISPLAY when that is
+# set (on a machine shared by several people, each keeps to their own numbers; one entry at a time then).
 # Exits 77 (skipped) when Xvfb is not installed; where the X11 tests are required (STROVEL_X11_TESTS_REQUIRED set,
 # as CI sets it), a missing Xvfb, openbox or xdotool fails instead.
 set -u
 
+runs="bare openbox"
+if [ "${1:-}" = "--only" ]; then
+    runs=$2
+    shift 2
+    case $runs in bare | openbox) ;; *) echo "--only takes bare or openbox" && exit 2 ;; esac
+fi
 program=$1
 filter=$2
+per_test=${3:-120}
 required=${STROVEL_X11_TESTS_REQUIRED:-}
-bound=${3:-240}
 
 missing=()
 for tool in Xvfb openbox xdotool; do
@@ -26,6 +36,19 @@ if ! command -v Xvfb >/dev/null; then
     echo "Xvfb is not installed: skipped"
     exit 77
 fi
+if [ "$runs" = openbox ] && ! command -v openbox >/dev/null; then
+    echo "openbox is not installed: skipped"
+    exit 77
+fi
+
+# The tests the filter selects: a test line of the list is indented.
+count=$(QT_QPA_PLATFORM=offscreen "$program" --gtest_list_tests --gtest_also_run_disabled_tests \
+    --gtest_filter="$filter" | grep -c '^  ')
+if [ "$count" -eq 0 ]; then
+    echo "No test of $program matches $filter: failed"
+    exit 1
+fi
+bound=$((count * per_test))
 
 work=$(mktemp -d)
 started=()
@@ -36,15 +59,23 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
+# Waits until the command succeeds while the process lives (at most a minute): false when it never did.
+wait_while_alive() {
+    local pid=$1
+    shift
+    for _ in $(seq 600); do
+        "$@" && return 0
+        kill -0 "$pid" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
 # A free display (or the one asked for): the server writes its number once it is ready.
 Xvfb ${STROVEL_X11_DISPLAY:+":$STROVEL_X11_DISPLAY"} -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset \
     3>"$work/display" 2>"$work/xvfb.log" &
 started+=($!)
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-if [ ! -s "$work/display" ]; then
+if ! wait_while_alive "$!" test -s "$work/display"; then
     echo "Xvfb did not start:"
     cat "$work/xvfb.log"
     exit 1
@@ -54,24 +85,27 @@ export QT_QPA_PLATFORM=xcb
 export LC_ALL=C
 
 run() {
-    timeout "$bound" "$program" --gtest_also_run_disabled_tests --gtest_filter="$filter"
+    local began=$SECONDS status=0
+    timeout -k 10 "$bound" "$program" --gtest_also_run_disabled_tests --gtest_filter="$filter" || status=$?
+    [ $status -eq 124 ] && echo "Ended after its bound of $bound s ($count tests, $per_test s each)"
+    echo "== $DISPLAY $1: $((SECONDS - began)) s"
+    return $status
 }
 
 status=0
-echo "== $DISPLAY without a window manager"
-run || status=1
-
-if command -v openbox >/dev/null; then
-    openbox --sm-disable >"$work/openbox.log" 2>&1 &
-    started+=($!)
-    # The window manager is up once it names itself on the root window.
-    for _ in $(seq 50); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-        sleep 0.1
-    done
-    echo "== $DISPLAY with openbox"
-    STROVEL_TEST_WINDOW_MANAGER=openbox run || status=1
-else
-    echo "openbox is not installed: the run with a window manager is left out"
-fi
+for wm in $runs; do
+    if [ "$wm" = bare ]; then
+        echo "== $DISPLAY without a window manager ($count tests, bound $bound s)"
+        run "without a window manager" || status=1
+    elif command -v openbox >/dev/null; then
+        openbox --sm-disable >"$work/openbox.log" 2>&1 &
+        started+=($!)
+        # The window manager is up once it names itself on the root window.
+        wait_while_alive "$!" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
+        echo "== $DISPLAY with openbox ($count tests, bound $bound s)"
+        STROVEL_TEST_WINDOW_MANAGER=openbox run "with openbox" || status=1
+    else
+        echo "openbox is not installed: the run with a window manager is left out"
+    fi
+done
 exit $status

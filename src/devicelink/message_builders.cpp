@@ -138,7 +138,7 @@ QByteArray CharWindowTextData(int16_t window, const QString& text, bool centre, 
         if (length < maxHorizontal - 1)
             data += QByteArray(static_cast<int>(vb::RoundHalfEven((maxHorizontal - length) / 2.0)), fill);
     }
-    data += text.toLatin1();
+    data += ToCodePage(text);
     return data;
 }
 
@@ -311,10 +311,10 @@ void PresetEventFootFrames(const QString& event1, const QString& event2) {
 QString SenseEnvironmentVariable(const QString& name, const QString& defaultValue) {
     const bool reporting = gbReportCommErrors;
     gbReportCommErrors = false;
-    const QByteArray data = name.toLatin1() + QByteArray(1, '\0');
+    const QByteArray data = ToCodePage(name) + QByteArray(1, '\0');
     const QByteArray reply = SendMessageWaitForReply(BuildMessage(15, 0, 0xD1, data), kSenseEnvironmentVariable.name());
     gbReportCommErrors = reporting;
-    return reply.isEmpty() ? defaultValue : QString::fromLatin1(reply);
+    return reply.isEmpty() ? defaultValue : FromCodePage(reply);
 }
 
 } // namespace strovel

@@ -189,6 +189,7 @@ void Delay(float milliseconds) {
     // A monotonic clock: unlike a clock of seconds since midnight it keeps counting across midnight.
     if (!(milliseconds > 0)) return;
     std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(milliseconds));
+    if (gAfterDelay) gAfterDelay();
 }
 
 int16_t HexToInt(const QString& text) {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <functional>
 
 namespace strovel {
 
@@ -37,6 +38,9 @@ QString IncrementName(const QString& name, int16_t width);
 
 // Waits the given time without letting other events run.
 void Delay(float milliseconds);
+// Runs at the end of every Delay when set: tests that stand an emulator in for the unit wait there until it has
+// answered what it was sent, as a unit does within the wait, however late a busy machine runs its thread.
+inline std::function<void()> gAfterDelay;
 
 // Hexadecimal digits as a 16-bit value (FFFF is -1); raises an overflow beyond 16 bits.
 int16_t HexToInt(const QString& text);

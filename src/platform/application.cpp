@@ -1,4 +1,5 @@
 #include "platform/application.h"
+#include "platform/controls/key_compose.h"
 #include "platform/controls/typed_keys.h"
 #include "platform/controls/view.h"
 
@@ -67,7 +68,10 @@ void ClosedByAltF4(const QPointer<QObject>& receiver, QEvent* event) {
 
 } // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) { controls::WatchTypedKeys(); }
+// Dead keys compose where the keys are delivered (key_compose.h), so the application starts without Qt's input context.
+Application::Application(int& argc, char** argv) : QApplication((controls::UseComposeAtDelivery(), argc), argv) {
+    controls::WatchTypedKeys();
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {

@@ -48,6 +48,29 @@ TEST(BuilderData, CentredWindowTextIsPaddedHalfToEven) {
     EXPECT_EQ(CharWindowTextData(9, "ABCDE", true, true, 32), QByteArray("\x09") + "ABCDE");
 }
 
+// Window texts go one byte per character in Windows-1252, as the export files are written.
+TEST(BuilderData, WindowTextIsSentInTheAnsiCodePage) {
+    const struct {
+        const char16_t* text;
+        const char* bytes;
+    } cases[] = {
+        {u"A\u20ACB", "41 80 42"},                             // A€B
+        {u"\u0152\u2030\u201E\u0161\u0178", "8C 89 84 9A 9F"}, // Œ‰„šŸ: no Latin-1 code
+        {u"\u00E9\u00C5\u00BD\u00FF", "E9 C5 BD FF"},          // éÅ½ÿ: Latin-1 letters keep their code
+        {u"A\u0141\u20ACZ", "41 3F 80 5A"},                    // Ł has no code in the page
+        {u"\u0081", "81"},                                     // a byte the page leaves undefined stands for itself
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(CharWindowTextData(23, text, false, false, 32).toHex(' ').toUpper().toStdString(),
+                  std::string("17 ") + c.bytes);
+    }
+    // The centring counts characters, one byte each.
+    EXPECT_EQ(CharWindowTextData(14, QString::fromUtf16(u"\u20AC\u20AC\u20AC\u20AC\u20AC"), true, true, 32),
+              QByteArray("\x0E") + QByteArray(14, '_') + QByteArray(5, '\x80'));
+}
+
 TEST(BuilderData, CodesInBcdAndHexadecimal) {
     EXPECT_EQ(TimeCodeData(0xA7, 32, "01", "02", "03", "04"), Hex("2004030201"));
     EXPECT_EQ(TimeCodeData(0xA8, 42, "FF", "FF", "FF", "FF"), Hex("2AFFFFFFFF"));
@@ -133,6 +156,10 @@ TEST_F(BuilderTest, VideoStandardPerModel) {
 TEST_F(BuilderTest, EnvironmentVariableQueryShowsNoBox) {
     EXPECT_EQ(SenseEnvironmentVariable("BPS"), "57600");
     EXPECT_EQ(Received().data, QByteArray("BPS\0", 4));
+    // Name and answer are texts of the code page.
+    unit.setEnvironmentVariable("\x80X", "\x8C\xE9");
+    EXPECT_EQ(SenseEnvironmentVariable(QString::fromUtf16(u"\u20ACX")), QString::fromUtf16(u"\u0152\u00E9"));
+    EXPECT_EQ(Received().data, QByteArray("\x80X\0", 3));
     SilenceUnit();
     EXPECT_EQ(SenseEnvironmentVariable("BPS", "9600"), "9600");
     EXPECT_TRUE(gbReportCommErrors);

@@ -3,21 +3,26 @@
 #include <QDir>
 #include <QFile>
 #include <memory>
+#include <optional>
 
 #include "devicelink/link_fixture.h"
 #include "firmware/frmfiletrsf.h"
 #include "firmware/xmodem.h"
 #include "platform/pump.h"
+#include "foundation/textutil.h"
 #include "shell/main_window_controls.h"
+#include "support/scoped_value.h"
 
 namespace strovel::test {
 
 // A unit on a pseudo-terminal, the program's port open on it at 57600 baud, the program folder
-// with its firmware folder, and short waits for the senders.
+// with its firmware folder, and short waits for the senders. The sequences' fixed waits for the unit's
+// answer (a blank line to its boot monitor) end once the emulator has answered.
 class FirmwareTest : public LinkTest {
 protected:
     void SetUp() override {
         LinkTest::SetUp();
+        answered.emplace(gAfterDelay, [this] { unit.waitAnswered(5000); });
         // Refused and unanswered commands are part of these tests; their boxes are the link's.
         gbReportCommErrors = false;
         StartSerialUnit();
@@ -35,6 +40,7 @@ protected:
         frmMDI().mnuToolsUpgrade.SetTag(QString());
         frmMDI().mnuToolsUpload.SetTag(QString());
         gsXmodemStatus.clear();
+        answered.reset();
         LinkTest::TearDown();
     }
 
@@ -65,6 +71,7 @@ protected:
     }
 
     TransferWaits waits;
+    std::optional<ScopedValue<std::function<void()>>> answered;
 };
 
 // A BIN image: the 128-byte header with the version fields, then `body` bytes of a pattern.

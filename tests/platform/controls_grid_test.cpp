@@ -462,6 +462,17 @@ TEST_F(GridTest, TheTextOfNoCellIsNothing) {
     }
 }
 
+// A database closed under the grid (its window unloads after the file was closed) leaves no current row: what the
+// view asks as it lays out or hides raises nothing.
+TEST_F(GridTest, ADatabaseClosedUnderTheGridLeavesNoCurrentRow) {
+    FormView view(form);
+    const QAbstractItemModel* model = view.find<QTableView>("tdgEvents")->model();
+    ASSERT_EQ(form.tdgEvents.Row(), 0);
+    db_.Close();
+    EXPECT_EQ(form.tdgEvents.Row(), -1);
+    EXPECT_EQ(model->headerData(0, Qt::Vertical).toString(), "");
+}
+
 // Dates show as the original's general date: the date alone at midnight, the time too otherwise.
 TEST_F(GridTest, DatesShowTheirTimeOnlyWhenTheyHaveOne) {
     sqlite3* raw = nullptr;

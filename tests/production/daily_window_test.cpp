@@ -1,7 +1,9 @@
 #include "daily_fixture.h"
 #include "platform/controls/view.h"
 #include "shell/frmmdi.h"
+#include "support/window_driver.h"
 
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QScopeGuard>
 
@@ -145,6 +147,50 @@ TEST_F(DailyWindow, ProjectMenuOpensItAndCloseDailyRollClosesItsFile) {
     windows.calls.clear();
     ASSERT_TRUE(mdi.Toolbar1.UserClickButton(13));
     EXPECT_EQ(windows.calls, QStringList({"show frmProdSingle"}));
+}
+
+// File > New Daily Roll (or Open Daily Roll on an empty roll), a first take added through the record dialog by its
+// keys, File > Close Daily Roll: the roll closes without a report (the scripted prompts fail on any) and keeps the
+// take. The grid, laid out anew for its first row, is asked for its current row as the window goes, after the roll's
+// file was closed.
+TEST_F(DailyWindow, ARollWithItsFirstTakeAddedClosesQuietlyAndKeepsTheTake) {
+    InstallMainWindowHandlers();
+    MainWindowControls& mdi = frmMDI();
+    mdi.EnableProjectMenus(true);
+    const auto menusOff = qScopeGuard([&] { mdi.EnableProjectMenus(false); });
+    OnScreen screen;
+    // The closed windows' widgets go at the end, as the program's event loop lets them go: left standing hidden, they
+    // kept a later test's dialog from being drawn.
+    const auto release = qScopeGuard([] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); });
+    const struct {
+        controls::Menu& item;
+        QString path;
+    } ways[] = {{mdi.mnuFileNewDaily, folders.programFile("Day2.dly")}, {mdi.mnuFileOpenDaily, dailyPath}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.item.Name().toStdString());
+        prompts.answerFile(way.path);
+        ASSERT_TRUE(way.item.UserClick());
+        frmProduction* w = DailyRollWindow();
+        ASSERT_NE(w, nullptr);
+        prompts.answerWindow("frmProdDetail", [](ModalWindow& window) {
+            return DriveModal(window, [](WindowDriver& d) { d.type("12a").enter(); });
+        });
+        WindowDriver(*w).type("+");
+        ASSERT_EQ(prompts.unanswered(), 0u);
+        EXPECT_EQ(Current(*w, "Scene"), "12A");
+
+        ASSERT_TRUE(mdi.mnuFileCloseDaily.UserClick());
+        EXPECT_EQ(DailyRollWindow(), nullptr);
+        EXPECT_FALSE(gdbDaily.IsOpen());
+        dao::Database roll = gwsMain.OpenDatabase(way.path);
+        QStringList rows;
+        for (dao::Recordset rs =
+                 roll.OpenRecordset("SELECT [Event Number], [Scene], [Take] FROM [Daily]", dao::dbOpenSnapshot);
+             !rs.Eof(); rs.MoveNext())
+            rows << rs[0].toString() + "|" + rs[1].toString() + "|" + rs[2].toString();
+        roll.Close();
+        EXPECT_EQ(rows, QStringList({"1|12A|1"}));
+    }
 }
 
 TEST_F(DailyWindow, CommandRowLiesInsideTheWindow) {

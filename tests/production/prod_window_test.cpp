@@ -264,6 +264,26 @@ TEST_F(ProductionWindowTest, AltWithALetterThatIsNoAccessKeyTypesNothing) {
     frmProdSingle().UnloadForm();
 }
 
+// What is typed into Descript reaches the unit's window 23 upper-cased, one byte per character in Windows-1252:
+// the characters that code page has beyond Latin-1 by their own codes, not as "?".
+TEST_F(ProductionWindowTest, DescriptionReachesTheUnitInTheAnsiCodePage) {
+    OnScreen screen;
+    WindowDriver w(Open());
+    unit.clearCommands();
+    const auto lastSent = [this] {
+        QByteArray last;
+        for (const UnitEmulator::Command& c : unit.commands())
+            if (c.addr == 2 && c.cmd == 0x28 && c.data.startsWith(char(23))) last = c.data;
+        return last.toHex(' ').toUpper().toStdString();
+    };
+    w.click(QStringLiteral("txtField_%1").arg(P::kDescription))
+        .type(QString::fromUtf16(u"a\u20ACb \u00E9 \u0153\u2030\u201E"));
+    const std::string expected = "17 41 80 42 20 C9 20 8C 89 84"; // A€B É Œ‰„
+    PumpUntil([&] { return lastSent() == expected; }, 2000);
+    EXPECT_EQ(lastSent(), expected);
+    frmProdSingle().UnloadForm();
+}
+
 TEST_F(ProductionWindowTest, MosDisablesTheTracksAndKeepsThem) {
     Store("Audio Tracks", "13");
     P& w = Open();

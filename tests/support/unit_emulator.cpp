@@ -5,6 +5,7 @@
 #include <chrono>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <utility>
@@ -397,6 +398,22 @@ bool UnitEmulator::waitForCommands(size_t n, int ms) const {
     return changed_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return commands_.size() >= n; });
 }
 
+void UnitEmulator::setTakingSerial(bool taking) {
+    {
+        std::lock_guard lock(mutex_);
+        takingSerial_ = taking;
+    }
+    changed_.notify_all();
+}
+
+bool UnitEmulator::waitAnswered(int ms) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(ms), [this] {
+        int unread = 0;
+        return !takingSerial_ && (master_ < 0 || (::ioctl(master_, FIONREAD, &unread) == 0 && unread == 0));
+    });
+}
+
 void UnitEmulator::writeSerial(const QByteArray& bytes) {
     if (master_ < 0) return;
     qsizetype done = 0;
@@ -669,8 +686,10 @@ void UnitEmulator::run() {
             if (!(fds[i].revents & POLLIN)) continue;
             char buffer[2048];
             if (fds[i].fd == master_) {
+                setTakingSerial(true);
                 const ssize_t got = ::read(master_, buffer, sizeof buffer);
                 if (got > 0) handleSerialBytes(QByteArray(buffer, got));
+                setTakingSerial(false);
             } else if (fds[i].fd == udp_) {
                 const ssize_t got = ::recv(udp_, buffer, sizeof buffer, 0);
                 if (got > 0) handleDatagram(QByteArray(buffer, got));

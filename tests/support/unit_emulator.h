@@ -166,6 +166,8 @@ public:
     void clearCommands();
     // Waits (bounded) until n commands have been received.
     bool waitForCommands(size_t n, int ms) const;
+    // Waits (bounded) until the unit has read every byte written to its serial line and written its answers.
+    bool waitAnswered(int ms) const;
 
     // Firmware upgrades (unit_emulator_program.cpp). After an acknowledged "Programming" the unit's
     // firmware asks for an XMODEM image with a NAK every nakIntervalMs until the first block comes,
@@ -219,6 +221,7 @@ private:
 
     void run();
     void handleSerialBytes(const QByteArray& bytes);
+    void setTakingSerial(bool taking);
     void handleDatagram(const QByteArray& datagram);
     void handleDiscovery(const QByteArray& datagram, const sockaddr_in& from);
     void handlePeer(const QByteArray& datagram, const sockaddr_in& from);
@@ -240,6 +243,8 @@ private:
     std::thread thread_;
     std::atomic<bool> running_{false};
     std::atomic<bool> streaming_{false};
+    // The unit's thread is taking bytes off its serial line; guarded by the mutex.
+    bool takingSerial_ = false;
 
     int master_ = -1;
     int slave_ = -1;

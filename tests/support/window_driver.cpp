@@ -107,7 +107,11 @@ WindowDriver& WindowDriver::type(const QString& text) {
     for (const QChar c : text) {
         QWidget* target = QApplication::focusWidget();
         if (!target || target->window() != window_->window()) target = window_->window();
-        QTest::keyClick(target, c.toLatin1());
+        // A letter beyond ASCII comes as a key of a layout that has it: its text, without a key code of Qt's.
+        if (c.unicode() > 0x7F)
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        else
+            QTest::keyClick(target, c.toLatin1());
     }
     return *this;
 }

@@ -57,6 +57,10 @@ const std::map<QString, const char*> kNotWalked = {
     {"mnuWindowTileVertical", "arranges the child windows; opens none"},
 };
 
+// Items whose windows' boxes take other values without a project: where boxes are typed into, walked without one
+// too.
+const std::set<QString> kTypedWithoutAProjectToo = {"mnuEditSetTimeCodes", "mnuToolsChangePassword"};
+
 // Items that open another window once a daily roll is open: walked again then.
 const std::set<QString> kWalkedAgainWithADailyRoll = {"mnuProjectProduction"};
 const std::set<QString> kButtonsWalkedAgainWithADailyRoll = {"Production/Daily Roll"};
@@ -79,19 +83,6 @@ bool Usable(const Menu& item) {
     for (const Control* c = &item; c; c = c->Container())
         if (!c->Enabled()) return false;
     return Shown(item);
-}
-
-// A window of the program shown now, by its name.
-QWidget* ShownWindow(const QString& name) {
-    for (QWidget* w : ShownWindows())
-        if (WindowName(w) == name) return w;
-    return nullptr;
-}
-
-// A control of a window shown now.
-QWidget* ControlOf(const QString& window, const QString& control) {
-    QWidget* w = ShownWindow(window);
-    return w ? test::Shown(w)->findChild<QWidget*>(control) : nullptr;
 }
 
 // A menu of the menu bar clicked open, and an item of an open menu clicked.
@@ -144,9 +135,7 @@ std::vector<Menu*> SweepOpenings::Items() {
 Opening SweepOpenings::ItemOpening(Menu& item) {
     Opening opening;
     opening.name = item.objectName();
-    if (const auto it = refusals.find(opening.name); it != refusals.end()) opening.refusals = it->second;
-    if (const auto it = closings.find(opening.name); it != closings.end()) opening.closings = it->second;
-    if (const auto it = cases.find(opening.name); it != cases.end()) opening.cases = it->second;
+    Own(opening);
     if (!item.Shortcut().isEmpty()) {
         opening.way = Opening::Way::Key;
         opening.key = XdotoolKey(item.Shortcut());
@@ -203,7 +192,7 @@ void SweepOpenings::WalkToolbar(WindowSweep& sweep, const std::vector<Round>& ro
             notWalked_["toolbar " + tip] = "in the toolbar's overflow at this width; its menu item is walked";
             continue;
         }
-        if (const auto it = closings.find(opening.name); it != closings.end()) opening.closings = it->second;
+        Own(opening);
         notWalked_.erase("toolbar " + tip);
         walkedButtons_.insert(tip);
         ++walked_;
@@ -211,48 +200,79 @@ void SweepOpenings::WalkToolbar(WindowSweep& sweep, const std::vector<Round>& ro
     }
 }
 
-void SweepOpenings::WalkEverything(WindowSweep& sweep, const std::vector<Round>& rounds,
-                                   const std::vector<Round>& toolbarRounds) {
-    MainWindowControls& w = frmMDI();
-    const auto excepted = [this](const Menu& item) { return Excepted(item.Name(), item.objectName()); };
+void SweepOpenings::Own(Opening& opening) const {
+    if (const auto it = closings.find(opening.name); it != closings.end()) opening.closings = it->second;
+    if (const auto it = cases.find(opening.name); it != cases.end()) opening.cases = it->second;
+    if (const auto it = seeds.find(opening.name); it != seeds.end()) opening.seeds = it->second;
+}
 
+std::set<const Menu*> SweepOpenings::WalkedWithoutAProject(bool typing) {
+    MainWindowControls& w = frmMDI();
     std::map<const Menu*, bool> withProject;
     w.EnableProjectMenus(true);
     for (Menu* item : Items())
         withProject[item] = Usable(*item);
     w.EnableProjectMenus(false);
-    // Without a project: the items that a project disables (the program's own rule, read by switching it), and
-    // those whose windows' refusals are walked (a project changes what their boxes take).
-    WalkItems(sweep, rounds, [&](const Menu& item) {
-        return Usable(item) && (!withProject[&item] || refusals.count(item.objectName())) && !excepted(item);
-    });
-    WalkListEdits(sweep, rounds, World::NoProject);
-    EXPECT_TRUE(sweep.Run(300000)) << "the sweep without a project ran over its bound";
+    // The items that a project disables (the program's own rule, read by switching it), and where boxes are typed
+    // into, those whose boxes take other values without a project.
+    std::set<const Menu*> walked;
+    for (Menu* item : Items())
+        if (Usable(*item) && (!withProject[item] || (typing && kTypedWithoutAProjectToo.count(item->objectName()))) &&
+            !kNotWalked.count(item->objectName()))
+            walked.insert(item);
+    return walked;
+}
+
+void SweepOpenings::WalkWorld(WindowSweep& sweep, World world, const std::vector<Round>& rounds,
+                              const std::vector<Round>& toolbarRounds) {
+    const bool typing = !rounds.empty() && (rounds.front().typing || rounds.front().refusals);
+    const auto excepted = [this](const Menu& item) { return Excepted(item.Name(), item.objectName()); };
+    const std::set<const Menu*> withoutProject = WalkedWithoutAProject(typing);
+    if (world == World::NoProject) {
+        WalkItems(sweep, rounds, [&](const Menu& item) { return withoutProject.count(&item) > 0; });
+        WalkListEdits(sweep, rounds, World::NoProject);
+        EXPECT_TRUE(sweep.Run()) << "the sweep without a project ran over its bound";
+        return;
+    }
 
     // With a project open: every other item, each toolbar button and the prompts asked directly.
     OpenProject();
-    WalkItems(sweep, rounds, [&](const Menu& item) { return Usable(item) && !excepted(item); });
-    WalkToolbar(sweep, toolbarRounds, {});
-    const std::pair<const char*, std::function<void()>> prompts[] = {
-        {"message box", [] { Prompts().messageBox("A message asked over the main window.", vbOKOnly, QString()); }},
-        {"input box", [] { Prompts().inputBox("A question asked over the main window.", "Sweep", QString()); }},
-        {"folder dialog", [] { Prompts().folderDialog("A folder asked over the main window", QString()); }},
-        {"colour dialog", [] { Prompts().colorDialog(0x00FF00, "A colour asked over the main window"); }},
-    };
-    for (const auto& [kind, ask] : prompts) {
-        Opening opening;
-        opening.way = Opening::Way::Prompt;
-        opening.name = kind;
-        opening.ask = ask;
-        ++walked_;
-        sweep.Walk(opening, rounds);
+    if (world == World::Project) {
+        WalkItems(sweep, rounds, [&](const Menu& item) { return Usable(item) && !excepted(item); });
+        WalkToolbar(sweep, toolbarRounds, {});
+        const std::pair<const char*, std::function<void()>> prompts[] = {
+            {"message box", [] { Prompts().messageBox("A message asked over the main window.", vbOKOnly, QString()); }},
+            {"input box", [] { Prompts().inputBox("A question asked over the main window.", "Sweep", QString()); }},
+            {"folder dialog", [] { Prompts().folderDialog("A folder asked over the main window", QString()); }},
+            {"colour dialog", [] { Prompts().colorDialog(0x00FF00, "A colour asked over the main window"); }},
+        };
+        for (const auto& [kind, ask] : prompts) {
+            Opening opening;
+            opening.way = Opening::Way::Prompt;
+            opening.name = kind;
+            opening.ask = ask;
+            ++walked_;
+            sweep.Walk(opening, rounds);
+        }
+        WalkListEdits(sweep, rounds, World::Project);
+        EXPECT_TRUE(sweep.Run()) << "the sweep with a project ran over its bound";
+        return;
     }
-    WalkListEdits(sweep, rounds, World::Project);
-    EXPECT_TRUE(sweep.Run(300000)) << "the sweep with a project ran over its bound";
+    // What the project's part walks is walked there.
+    std::set<const Menu*> walkedBefore = withoutProject;
+    for (Menu* item : Items())
+        if (Usable(*item) && !kNotWalked.count(item->objectName())) walkedBefore.insert(item);
+    const std::set<QString> buttonsBefore = ToolbarTips();
 
     // With a daily roll open and a roll chosen in the event log: the items this enables, and those that open
-    // another window now.
+    // another window now; or the paths through other windows.
     OpenDailyRoll();
+    if (world == World::Paths) {
+        WalkPaths(sweep, rounds);
+        EXPECT_TRUE(sweep.Run()) << "the sweep's paths ran over their bound";
+        return;
+    }
+    allStates_ = true;
     // The daily roll's window asks as it closes whether to close the daily roll too: No (its default, Return) hides
     // the window.
     const Closing dailyRollKept{"its close box, its question answered No (Return)",
@@ -263,15 +283,30 @@ void SweepOpenings::WalkEverything(WindowSweep& sweep, const std::vector<Round>&
                                 true};
     closings["mnuProjectProduction"] = {dailyRollKept};
     closings["toolbar Production/Daily Roll"] = {dailyRollKept};
+    for (const Menu* item : walkedBefore)
+        walkedItems_.insert(item);
     WalkItems(sweep, rounds, [&](const Menu& item) {
         return Usable(item) && !excepted(item) &&
-               (!walkedItems_.count(&item) || kWalkedAgainWithADailyRoll.count(item.objectName()));
+               (!walkedBefore.count(&item) || kWalkedAgainWithADailyRoll.count(item.objectName()));
     });
+    walkedButtons_ = buttonsBefore;
     WalkToolbar(sweep, toolbarRounds, {});
     WalkToolbar(sweep, toolbarRounds, kButtonsWalkedAgainWithADailyRoll);
     WalkListEdits(sweep, rounds, World::DailyRoll);
-    WalkPaths(sweep, rounds);
-    EXPECT_TRUE(sweep.Run(300000)) << "the sweep with a daily roll ran over its bound";
+    EXPECT_TRUE(sweep.Run()) << "the sweep with a daily roll ran over its bound";
+}
+
+std::set<QString> SweepOpenings::ToolbarTips() {
+    MainWindowControls& w = frmMDI();
+    auto* toolbar = MainWindow()->findChild<QToolBar*>(w.Toolbar1.objectName());
+    std::set<QString> tips;
+    for (int i = 1; toolbar && i <= w.Toolbar1.ButtonCount(); ++i) {
+        const controls::ToolbarButton& button = w.Toolbar1.Buttons(i);
+        QAction* action = toolbar->findChild<QAction*>(w.Toolbar1.objectName() + "_button" + QString::number(i));
+        QWidget* shown = action ? toolbar->widgetForAction(action) : nullptr;
+        if (button.Enabled() && button.Visible() && shown && shown->isVisible()) tips.insert(button.ToolTipText());
+    }
+    return tips;
 }
 
 void SweepOpenings::WalkListEdits(WindowSweep& sweep, const std::vector<Round>& rounds, World state) {
@@ -297,7 +332,7 @@ void SweepOpenings::WalkListEdits(WindowSweep& sweep, const std::vector<Round>& 
         Opening detail;
         detail.way = Opening::Way::Path;
         detail.name = window + " Edit";
-        if (const auto it = refusals.find(detail.name); it != refusals.end()) detail.refusals = it->second;
+        Own(detail);
         const auto ready = [window] { return Ready(window, "btnEdit") && InFront(window); };
         if (open.way == Opening::Way::Key) {
             detail.path.push_back({list.item->Caption(), [key = open.key] { return QStringList{"key", key}; }, ready});
@@ -314,15 +349,13 @@ void SweepOpenings::WalkListEdits(WindowSweep& sweep, const std::vector<Round>& 
 }
 
 void SweepOpenings::WalkPaths(WindowSweep& sweep, const std::vector<Round>& rounds) {
-    const bool typing = !rounds.empty() && rounds.front().typing;
+    const bool typing = !rounds.empty() && (rounds.front().typing || rounds.front().refusals);
     const auto walk = [&](Opening opening) {
-        if (const auto it = cases.find(opening.name); it != cases.end()) opening.cases = it->second;
-        if (const auto it = refusals.find(opening.name); it != refusals.end()) opening.refusals = it->second;
+        Own(opening);
         ++walked_;
         sweep.Walk(opening, rounds);
     };
     const auto key = [](const QString& name) { return [name] { return QStringList{"key", name}; }; };
-    const auto up = [](const QString& window) { return [window] { return ShownWindow(window) != nullptr; }; };
 
     // The event editor, from the event log's Edit.
     Opening edit;
@@ -412,7 +445,8 @@ void SweepOpenings::WalkPaths(WindowSweep& sweep, const std::vector<Round>& roun
                              if (a->toolTip() == QLatin1String("Reports")) return ClickOn(toolbar->widgetForAction(a));
                          return QStringList();
                      },
-                     up("frmReports")},
+                     // In front: the window manager has put it in its place, where the click is aimed.
+                     [] { return Ready("frmReports", "btnOK_0") && InFront("frmReports"); }},
                     {"Display Report", [] { return Click("frmReports", "btnOK_0"); }}};
     preview.closings = {
         {"Alt+C", [](QWidget*) { return QStringList{"key", "alt+c"}; }, true},
@@ -435,9 +469,9 @@ bool SweepOpenings::Report(const WindowSweep& sweep) {
         if (row.kase.startsWith("closed by ") && !row.kase.contains("Escape,") && !row.kase.contains("Return,"))
             closings[row.window] = row.kase.mid(10, row.kase.indexOf(',') - 10);
     }
-    // The items left in every state: hidden or disabled.
+    // With every state seen, the items left in all of them: hidden or disabled.
     for (Menu* item : Items())
-        if (!walkedItems_.count(item) && !notWalked_.count(item->objectName()))
+        if (allStates_ && !walkedItems_.count(item) && !notWalked_.count(item->objectName()))
             notWalked_[item->objectName()] = Shown(*item) ? "disabled" : "not shown";
     QStringList left;
     for (const auto& [name, why] : notWalked_)

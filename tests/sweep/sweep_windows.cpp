@@ -1,6 +1,7 @@
 #include "sweep_windows.h"
 
 #include "key_census.h"
+#include "window_places.h"
 
 #include "platform/controls/button_controls.h"
 #include "platform/controls/form.h"
@@ -16,8 +17,11 @@
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QTimer>
+#include <xcb/xcb.h>
 
 #include <algorithm>
+#include <optional>
+#include <cstdlib>
 
 namespace strovel::test {
 
@@ -92,14 +96,52 @@ std::vector<QWidget*> ShownWindows() {
     return shown;
 }
 
+QWidget* ShownWindow(const QString& name) {
+    for (QWidget* w : ShownWindows())
+        if (WindowName(w) == name) return w;
+    return nullptr;
+}
+
+QWidget* ControlOf(const QString& window, const QString& control) {
+    QWidget* w = ShownWindow(window);
+    return w ? Shown(w)->findChild<QWidget*>(control) : nullptr;
+}
+
 QStringList ClickAt(QPoint at) {
     // Without --sync, which waits for a move that never comes when the pointer is there already.
     return {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"};
 }
 
+std::optional<QPoint> FrameOnScreen(const QWidget* window) {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    const XWindow id = XWindowOf(window);
+    if (!x11 || !id) return std::nullopt;
+    xcb_connection_t* connection = x11->connection();
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, id), nullptr);
+    const xcb_window_t frame = tree && tree->parent != tree->root ? tree->parent : XCB_NONE;
+    const xcb_window_t root = tree ? tree->root : XCB_NONE;
+    free(tree);
+    if (!frame) return std::nullopt;
+    xcb_translate_coordinates_reply_t* at =
+        xcb_translate_coordinates_reply(connection, xcb_translate_coordinates(connection, frame, root, 0, 0), nullptr);
+    std::optional<QPoint> place;
+    if (at) place = QPoint(at->dst_x, at->dst_y);
+    free(at);
+    return place;
+}
+
 QStringList ClickOn(const QWidget* widget) {
-    // Where a window manager has just moved the window, the click waits until the program knows its place.
-    PumpUntil([widget] { return PlacedAsShown(widget->window()); }, 3000);
+    // Where a window manager has just framed or moved the window, the click waits until the program knows its place,
+    // and where the window was just shown, until it stands where its form put it (a window manager may frame it
+    // where it was mapped first and move the frame there after).
+    const QWidget* window = widget->window();
+    const WindowPlaces* places = WindowPlaces::Current();
+    PumpUntil(
+        [window, places] {
+            return (!WindowManaged() || FrameOnScreen(window)) && PlacedAsShown(window) &&
+                   (!places || places->StandsAsPut(window));
+        },
+        3000);
     return ClickAt(widget->mapToGlobal(widget->rect().center()));
 }
 
@@ -107,6 +149,15 @@ QStringList ClickOnCloseBox(QMdiSubWindow* sub) {
     const QPoint box = CloseBox(sub);
     return QStringList{"mousemove", QString::number(box.x() - 40), QString::number(box.y() + 40), "sleep", "0.05"} +
            ClickAt(box);
+}
+
+QWidget* FocusAfterEdit(QWidget* control) {
+    controls::Form* form = FormOf(WindowOf(control));
+    if (!form || control->objectName() != QLatin1String("btnEdit")) return control;
+    for (controls::Control* c : form->Controls())
+        if (c->kind() == controls::Kind::Grid)
+            if (QWidget* grid = Shown(WindowOf(control))->findChild<QWidget*>(c->objectName())) return grid;
+    return control;
 }
 
 QString ClosingOf(const QWidget* window) {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 class QMdiSubWindow;
@@ -34,13 +35,23 @@ QPoint CloseBox(QMdiSubWindow* sub);
 
 // The program's windows shown now: top-level windows and child windows of the main window.
 std::vector<QWidget*> ShownWindows();
-// xdotool's arguments for a click at a point of the screen, and into the middle of a widget.
+// A window of the program shown now, by its name (WindowName); a control of it, by its name.
+QWidget* ShownWindow(const QString& name);
+QWidget* ControlOf(const QString& window, const QString& control);
+// Where a window manager's frame round a top-level window stands on the screen, as the X server has it (none: the
+// window is not framed).
+std::optional<QPoint> FrameOnScreen(const QWidget* window);
+// xdotool's arguments for a click at a point of the screen, and into the middle of a widget: a click on a window just
+// shown waits until it stands where its form put it.
 QStringList ClickAt(QPoint at);
 QStringList ClickOn(const QWidget* widget);
 // A click on a child window's close box, the pointer coming to it across the frame as a hand moves it: the frame
 // marks the box it is over as the pointer moves, and a jump from outside the main window onto the spot clicked last
 // would make the click a double click (the title bar's, which does not close).
 QStringList ClickOnCloseBox(QMdiSubWindow* sub);
+// Where the focus is once what a control opened has gone: there, unless the control is a list window's Edit, which
+// puts the focus on its list once the window it opened has closed or its refusal has gone.
+QWidget* FocusAfterEdit(QWidget* control);
 // How the sweep closes a window: "Return" (a message box), "its close box" (a child window), "Escape" (a window
 // with a Cancel, Qt's dialogs), else Alt+F4, as its close box does ("alt+F4").
 QString ClosingOf(const QWidget* window);

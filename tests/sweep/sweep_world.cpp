@@ -138,8 +138,10 @@ void SweepWorld::TearDown() {
 }
 
 QWidget* SweepWorld::MainWindow() const {
+    // The one shown: the window of a program started before in the same run may not be deleted yet.
     for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->objectName() == frmMDI().objectName() && qobject_cast<QMainWindow*>(top)) return top;
+        if (top->objectName() == frmMDI().objectName() && qobject_cast<QMainWindow*>(top) && top->isVisible())
+            return top;
     return nullptr;
 }
 

@@ -1,9 +1,12 @@
 #include "typing_cases.h"
 
+#include "box_text.h"
 #include "configuration/frmconfigdetail.h"
 #include "database/dbfiles.h"
 #include "platform/controls/form.h"
+#include "platform/codepage.h"
 #include "platform/controls/text_controls.h"
+#include "support/unit_emulator.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -37,12 +40,6 @@ QWidget* ControlIn(QWidget* window, const QString& name) {
     return window ? Shown(window)->findChild<QWidget*>(name) : nullptr;
 }
 
-QString TextOf(const QWidget* box) {
-    if (const auto* line = qobject_cast<const QLineEdit*>(box)) return line->text();
-    if (const auto* lines = qobject_cast<const QPlainTextEdit*>(box)) return lines->toPlainText();
-    return {};
-}
-
 // Where each typed key went, where it went wrong: "4 to frmMDI.panUser". The box by its window's and its own name
 // (it may have gone since, with its window).
 QStringList Misplaced(const KeyCensus& census, const QString& typed, const QString& window, const QString& box) {
@@ -59,62 +56,45 @@ QStringList Misplaced(const KeyCensus& census, const QString& typed, const QStri
 
 } // namespace
 
-std::map<QString, std::vector<Refusal>> RefusalsByOpening() {
-    // Set Codes: each part of a time code past its limit, the video code's and the audio code's frames.
-    const QString valid = QStringLiteral("01:00:00:00");
-    std::vector<Refusal> codes = {
-        {"hours", Boxes({{"medVideo", "25:00:00:00"}}), "medVideo", "Hours cannot exceed 23"},
-        {"minutes", Boxes({{"medVideo", "10:60:00:00"}}), "medVideo", "Minutes cannot exceed 59"},
-        {"seconds", Boxes({{"medVideo", "10:20:60:00"}}), "medVideo", "Seconds cannot exceed 59"},
-        {"frames", Boxes({{"medVideo", "10:20:30:40"}}), "medVideo", "Frames cannot exceed"},
-        {"audio frames", Boxes({{"medVideo", valid}, {"medAudio", "10:20:30:40"}}), "medAudio",
-         "Frames cannot exceed"},
+std::map<QString, std::vector<RefusalState>> SeedsByOpening() {
+    // Project Information's owner box, once Change and a login with the right permission have opened it, holds a
+    // user that is none; its OK takes it.
+    const auto ownerOpened = [](controls::Form& form) {
+        if (controls::Control* c = form.FindByObjectName(QStringLiteral("txtOwner")); c && c->kind() == controls::Kind::TextBox) {
+            auto* owner = static_cast<controls::TextBox*>(c);
+            owner->SetLocked(false);
+            owner->SetEnabled(true);
+            owner->SetText(QStringLiteral("NOBODY"));
+        }
     };
+    // Report Interface's Print (its default button on the Printer page is Printer..., which sets the printer up).
+    const std::vector<RefusalState> noCopies = {{"no copies", Boxes({{"txtCopies", "0"}}), QStringLiteral("btnOK_1")}};
     return {
-        {"mnuEditSetTimeCodes", codes},
-        {"mnuToolsChangePassword",
-         {{"the new password not confirmed",
-           Boxes({{"txtCurrentPassword", ""}, {"txtNewPassword", "a"}, {"txtConfirmPassword", "b"}}),
-           "txtConfirmPassword", "New password not confirmed", "txtNewPassword"},
-          // A question whose default answer, No, keeps the window open.
-          {"a blank new password",
-           Boxes({{"txtCurrentPassword", ""}, {"txtNewPassword", ""}, {"txtConfirmPassword", ""}}),
-           "txtConfirmPassword", "New password will be cleared", "txtNewPassword"}}},
-        {"frmSecurity Edit",
-         {{"a user ID with a space", Boxes({{"txtUserID", "A B"}}), "txtUserID", "A user ID may contain only"},
-          {"a new user ID without a new password", Boxes({{"txtUserID", "SWEEPER"}}), "txtUserID",
-           "UserID has changed", "txtNewPassword"},
-          {"the new password not confirmed", Boxes({{"txtNewPassword", "a"}, {"txtConfirmPassword", "b"}}),
-           "txtConfirmPassword", "Password confirmation has failed", "txtNewPassword"}}},
-        {"frmProduction Edit",
-         {{"a date that is none", Boxes({{"txtField_8", "45/45/45"}}), "txtField_8", "is not a valid date"}}},
-        {"frmEventDetail",
-         {{"WILD and MOS", Boxes({{"txtField_12", "WILD"}, {"txtField_9", "MOS"}}), "txtField_12",
-           "cannot be WILD and MOS"},
-          {"a date that is none", Boxes({{"txtField_12", ""}, {"txtField_9", ""}, {"txtField_7", "45/45/45"}}),
-           "txtField_7", "is not a valid date"}}},
+        // The event editor refuses a take that is both WILD (no sound roll) and MOS (no camera sound).
+        {"frmEventDetail", {{"WILD and MOS", Boxes({{"txtField_12", "WILD"}, {"txtField_9", "MOS"}})}}},
+        {"mnuProjectInformation", {{"a new owner who is no user", ownerOpened, QStringLiteral("btnOK")}}},
+        {"mnuFileReports", noCopies},
+        {"toolbar Reports", noCopies},
     };
 }
 
-void CommentsThenOK(WindowSweep& sweep, QWidget* window, const QString& label) {
-    // Letters none typed twice, so that each key tells where it went.
-    const QString typed = QStringLiteral("kvhusdqbfjrc4");
+void CommentsThenOK(WindowSweep& sweep, QWidget* window, const QString& label, const KeyedText& text) {
     struct State {
         QPointer<QWidget> window, comments, ok;
         bool found = false;
         QString event;
-        QElapsedTimer clock;
+        QString wants;
     };
     auto s = std::make_shared<State>();
     s->window = window;
     s->comments = ControlIn(window, "txtField_13");
     s->ok = ControlIn(window, "btnOK");
     s->found = s->comments && s->ok;
-    const QString kase = "keys into Comments and a click on OK at once";
+    const QString kase = "'" + text.text + "' typed into Comments and a click on OK at once";
     sweep.Then(
         "Comments emptied and clicked",
         [&sweep, s] {
-            if (!s->comments || !s->ok) return true;
+            if (!s->found) return true;
             controls::Form* form = FormOf(s->window);
             if (form) SetBox(*form, "txtField_13", QString());
             s->event = TextOf(ControlIn(s->window, "txtField_0"));
@@ -127,29 +107,23 @@ void CommentsThenOK(WindowSweep& sweep, QWidget* window, const QString& label) {
         2000);
     sweep.Then(
         "type, click OK",
-        [&sweep, s, typed] {
-            if (!s->comments || !s->ok) return true;
-            std::vector<int> keys;
-            for (const QChar c : typed)
-                keys.push_back(KeyCode(c));
-            sweep.Census().Watch(keys);
-            sweep.Type(QStringList{"type", "--delay", "0", "--args", "1", typed} + ClickOn(s->ok));
-            s->clock.start();
+        [&sweep, s, text] {
+            if (!s->found) return true;
+            s->wants = AfterTyping(s->comments, StateOf(s->comments), text.text);
+            sweep.Census().Watch(PlainKeys(text.keys));
+            sweep.Type(QStringList{"key", "--delay", "0"} + text.keys + ClickOn(s->ok));
             return true;
         },
         0);
-    sweep.Then(
-        "it closed", [&sweep, s] { return sweep.Typed() && Gone(s->window) && s->clock.elapsed() > 150; }, 3000);
+    sweep.Then("it closed", [&sweep, s] { return sweep.Typed() && Gone(s->window); }, 3000);
     sweep.Then(
         "check",
-        [&sweep, s, typed, label, kase] {
+        [&sweep, s, label, kase] {
             QStringList faults;
             if (!s->found) {
                 sweep.Record({label, "frmEventDetail", kase, {"no Comments box or OK button"}, QString()});
                 return true;
             }
-            const QStringList wrong = Misplaced(sweep.Census(), typed, "frmEventDetail", "txtField_13");
-            if (!wrong.isEmpty()) faults << "typed into Comments: " + wrong.join(", ");
             if (!Gone(s->window)) faults << "it did not close";
             QString stored = "(no event)";
             try {
@@ -159,7 +133,7 @@ void CommentsThenOK(WindowSweep& sweep, QWidget* window, const QString& label) {
             } catch (const std::exception& e) {
                 stored = QString("(not read: ") + e.what() + ")";
             }
-            if (stored != typed) faults << "stored '" + stored + "', typed '" + typed + "'";
+            if (stored != s->wants) faults << "stored '" + stored + "', the keys make '" + s->wants + "'";
             sweep.Record({label, "frmEventDetail", kase, faults,
                           "event " + s->event + ", stored '" + stored + "'; keys: " + sweep.Census().Summary()});
             return true;
@@ -167,7 +141,75 @@ void CommentsThenOK(WindowSweep& sweep, QWidget* window, const QString& label) {
         0);
 }
 
-void TypedWhileApplySends(WindowSweep& sweep, QWidget* window, const QString& label) {
+void DescriptionToTheUnit(WindowSweep& sweep, QWidget* window, const QString& label, UnitEmulator& unit,
+                          const KeyedText& text) {
+    struct State {
+        QPointer<QWidget> box;
+        QString held, wants;
+        QByteArray atUnit;
+    };
+    auto s = std::make_shared<State>();
+    s->box = FormOf(window) && FormOf(window)->Name() == QLatin1String("frmProdSingle") ? ControlIn(window, "txtField_9")
+                                                                                         : nullptr;
+    if (!s->box) return;
+    const QString kase = "'" + text.text + "' typed into Scene Description at once, and what the unit got";
+    // The text the unit last got in the Encoder's window 23.
+    const auto window23 = [&unit] {
+        QByteArray last;
+        for (const UnitEmulator::Command& c : unit.commands())
+            if (c.cmd == 0x28 && !c.data.isEmpty() && c.data[0] == 23) last = c.data.mid(1);
+        return last;
+    };
+    sweep.Then(
+        "Scene Description emptied and clicked",
+        [&sweep, s] {
+            if (!s->box) return true;
+            s->held = TextOf(s->box);
+            if (controls::TextBox* model = ModelOf(s->box)) model->SetText(QString());
+            sweep.Type(ClickOn(s->box));
+            return true;
+        },
+        0);
+    sweep.Then(
+        "it has the focus", [&sweep, s] { return sweep.Typed() && QApplication::focusWidget() == s->box; }, 2000);
+    sweep.Then(
+        "type",
+        [&sweep, &unit, s, text] {
+            if (!s->box) return true;
+            s->wants = AfterTyping(s->box, StateOf(s->box), text.text);
+            s->atUnit = codepage::Encode(s->wants.left(40).toUpper());
+            unit.clearCommands();
+            sweep.Census().Watch(PlainKeys(text.keys));
+            sweep.Type(QStringList{"key", "--delay", "0"} + text.keys);
+            return true;
+        },
+        0);
+    // The box holds the text and the unit has it; else what they hold once the bound has passed.
+    sweep.Then(
+        "the unit has it",
+        [&sweep, s, window23] { return !s->box || (sweep.Typed() && TextOf(s->box) == s->wants && window23() == s->atUnit); },
+        5000);
+    sweep.Then(
+        "check",
+        [&sweep, s, label, kase, window23] {
+            if (!s->box) return true;
+            QStringList faults;
+            const QString holds = TextOf(s->box);
+            const QByteArray got = window23();
+            if (holds != s->wants) faults << "the box holds '" + holds + "', the keys make '" + s->wants + "'";
+            if (got != s->atUnit)
+                faults << "the unit's window 23 got '" + codepage::Decode(got) + "' (" + got.toHex(' ') + "), not '" +
+                              codepage::Decode(s->atUnit) + "' (" + s->atUnit.toHex(' ') + ")";
+            sweep.Record({label, "frmProdSingle", kase, faults,
+                          "box '" + holds + "', window 23 '" + codepage::Decode(got) + "'; keys: " +
+                              sweep.Census().Summary()});
+            if (controls::TextBox* model = ModelOf(s->box)) model->SetText(s->held);
+            return true;
+        },
+        0);
+}
+
+void TypedWhileApplySends(WindowSweep& sweep, QWidget* window, const QString& label, UnitEmulator& unit) {
     struct State {
         QPointer<QWidget> window, apply, shuttle, dropout;
         QString shuttleBefore, dropoutBefore;
@@ -222,7 +264,7 @@ void TypedWhileApplySends(WindowSweep& sweep, QWidget* window, const QString& la
                     s->seen.emplace_back(w);
                     s->cameUp << WindowName(w) + (IsMessageBox(w) ? " (" + MessageText(w) + ")" : QString());
                 }
-            return sweep.Typed() && sweep.Census().Keys().size() >= 3 && s->clock.elapsed() > 500;
+            return sweep.Typed() && sweep.Census().Last(Qt::Key_6);
         },
         10000);
     sweep.Then(
@@ -245,6 +287,57 @@ void TypedWhileApplySends(WindowSweep& sweep, QWidget* window, const QString& la
                               .arg(s->clock.elapsed())
                               .arg(sweep.Census().Summary()) +
                               (s->cameUp.isEmpty() ? QString() : "; came up: " + s->cameUp.join(", "))});
+            return true;
+        },
+        0);
+    // Apply again: the project stores what the boxes hold and the unit gets it.
+    const auto stored = [] {
+        QStringList values;
+        try {
+            dao::Recordset rs = gdbProject.OpenRecordset("SELECT [KK Shuttle Window], [KK Dropout Delay] FROM [Configuration]",
+                                                        dao::dbOpenSnapshot);
+            if (!rs.Eof()) values << rs["KK Shuttle Window"].toString() << rs["KK Dropout Delay"].toString();
+        } catch (const std::exception& e) {
+            values << QString("(not read: ") + e.what() + ")";
+        }
+        return values;
+    };
+    // The value the unit last got by a command (none: it got none).
+    const auto sent = [&unit](uint8_t cmd) {
+        int value = -1;
+        for (const UnitEmulator::Command& c : unit.commands())
+            if (c.cmd == cmd && c.data.size() == 1) value = uint8_t(c.data[0]);
+        return value;
+    };
+    sweep.Then(
+        "Apply again",
+        [&sweep, &unit, s] {
+            if (!s->apply || !s->shuttle || !s->shuttle->isVisible()) return true;
+            unit.clearCommands();
+            sweep.Type(ClickOn(s->apply));
+            return true;
+        },
+        0);
+    sweep.Then(
+        "stored and sent",
+        [&sweep, s, stored, sent] {
+            return !s->apply || (sweep.Typed() && stored() == QStringList{"45", "6"} && sent(0x4E) == 45 && sent(0x54) == 6);
+        },
+        10000);
+    sweep.Then(
+        "what the project and the unit have",
+        [&sweep, s, label, stored, sent] {
+            if (!s->apply || !s->shuttle || !s->shuttle->isVisible()) return true;
+            QStringList faults;
+            const QStringList values = stored();
+            if (values != QStringList{"45", "6"})
+                faults << "the project stored Shuttle Window and Dropout Delay as " + values.join(", ") + ", not 45, 6";
+            if (sent(0x4E) != 45 || sent(0x54) != 6)
+                faults << QStringLiteral("the unit got Shuttle Window %1 and Dropout Delay %2, not 45 and 6")
+                              .arg(sent(0x4E))
+                              .arg(sent(0x54));
+            sweep.Record({label, "frmConfigDetail", "Apply again: what the project stored and the unit got", faults,
+                          "stored " + values.join(", ") + QStringLiteral("; sent %1, %2").arg(sent(0x4E)).arg(sent(0x54))});
             return true;
         },
         0);

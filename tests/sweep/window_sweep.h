@@ -9,8 +9,11 @@
 // step by step, so that a modal window's own event loop runs the sweep on; every step has a bound, and a window left
 // open is closed before the next.
 
+#include "box_text.h"
 #include "key_census.h"
+#include "refusal_search.h"
 #include "sweep_windows.h"
+#include "window_places.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -21,6 +24,7 @@
 #include <QTimer>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -52,19 +56,6 @@ struct Closing {
     bool closes = true;
 };
 
-// A refusal the window's default button raises in a state: the state, set through the controls' models, the box
-// clicked before Enter (so that Enter reaches the window, not a button that has the focus), and a part of the
-// refusal's text. Where named, the box the refusal gives the focus back to (one that checks nothing as it is left):
-// the key typed after Return is to reach it, and a click into another box of the window right after it, and one
-// more key, while the program is busy, to act after it.
-struct Refusal {
-    QString name;
-    std::function<void(controls::Form& form)> state;
-    QString box;
-    QString text;
-    QString focus = {};
-};
-
 class WindowSweep;
 
 // One way to a window.
@@ -85,9 +76,10 @@ struct Opening {
     std::vector<Move> path;
     // Closings of its own, one a round in turn (else the sweep's).
     std::vector<Closing> closings;
-    // Typing rounds: the refusals its default button raises; cases of its own, added as the window is up.
-    std::vector<Refusal> refusals;
+    // Typing rounds: cases of its own, added as the window is up. Refusal rounds: states of several boxes its default
+    // button is driven in besides those of the search.
     std::function<void(WindowSweep& sweep, QWidget* window, const QString& label)> cases;
+    std::vector<RefusalState> seeds;
 };
 
 // Where the pointer is as a window closes and the key typed after it comes: over the main window (off the window
@@ -95,13 +87,24 @@ struct Opening {
 enum class Pointer { OverMain, OverRoot };
 
 // One opening and closing of a window: ms between the keys typed at once as it opens; ms between the closing key and
-// the key typed after it; where the pointer is meanwhile. `typing`: the window's boxes are typed into and its
-// refusals raised (window_sweep_typing.cpp) in place of the closing checks.
+// the key typed after it; where the pointer is meanwhile. `text`: the keys typed as it opens are text where the
+// control the window opens on takes it (as an earlier round of the same opening found), else keys that act nowhere.
+// `typing`: the window's boxes are typed into (window_sweep_typing.cpp) in place of the closing checks; `refusals`:
+// its default button is driven into what it refuses (window_sweep_refusals.cpp), as often as it takes.
 struct Round {
     int openDelay = 1;
     int closeDelay = 1;
     Pointer pointer = Pointer::OverMain;
+    bool text = false;
     bool typing = false;
+    bool refusals = false;
+};
+
+// Text as xdotool types it, key by key by the keys' names (a dead key and the letter after it make one character),
+// and the text those keys make under the display's keyboard layout.
+struct KeyedText {
+    QStringList keys;
+    QString text;
 };
 
 // A case of a window: how it was opened or closed and what went wrong (nothing when it passed).
@@ -121,8 +124,13 @@ public:
 
     // Opens the window once for each round, in turn.
     void Walk(const Opening& opening, const std::vector<Round>& rounds);
-    // Runs what was asked to walk; true when it came to its end within the bound.
-    bool Run(int boundMs);
+    // The text typed as a window opens on a box that takes letters, and on one that takes only digits.
+    void TypeAsItOpens(KeyedText letters, KeyedText digits);
+    // Runs what was asked to walk; true when it came to its end within its bound: so long for each cycle walked and
+    // each state a refusal search presses, and `boundMs` for the steps given directly.
+    bool Run(qint64 boundMs = 0);
+    static constexpr int kCycleBoundMs = 10000;
+    static constexpr int kProbeBoundMs = 5000;
 
     const std::vector<SweepRow>& Rows() const { return rows_; }
     // The rows as a table, failures marked.
@@ -155,20 +163,31 @@ private:
     void RunPart(const QString& label, const std::function<void()>& part);
     void EnqueueCycle(const std::shared_ptr<Cycle>& c);
     void EnqueueOpening(const std::shared_ptr<Cycle>& c);
+    // The opening's row: the window that came up and where the keys typed at once went.
+    void CheckOpened(const std::shared_ptr<Cycle>& c);
+    void CheckOpeningText(const std::shared_ptr<Cycle>& c, QWidget* box, SweepRow& row);
     void EnqueueClosing(const std::shared_ptr<Cycle>& c);
     // Where the pointer goes as a window closes (`away`: the window that closes, kept clear of).
     QPoint PointerPlace(Pointer pointer, const QWidget* away) const;
 
     void EnqueueTyping(const std::shared_ptr<Cycle>& c);
-    // window_sweep_typing.cpp, added as the window is up: its default button's refusals, then keys typed into each
-    // of its boxes in turn and a click into the next, then the opening's cases of its own.
+    // window_sweep_typing.cpp, added as the window is up: keys typed into each of its boxes in turn and a click into
+    // the next, then the opening's cases of its own.
     void TypingCases(QWidget* window, const QString& label, const Opening& opening);
     void PairCase(const QPointer<QWidget>& window, const QString& label, const QPointer<QWidget>& first,
                   const QPointer<QWidget>& second, int delay, bool busy);
-    void RefusalCase(const QPointer<QWidget>& window, const QString& label, const Refusal& refusal);
+    // window_sweep_refusals.cpp: the default button pressed by Enter in the search's states, one after another
+    // while the window refuses them; each refusal closed by Return with a correction typed at once.
+    void EnqueueRefusals(const std::shared_ptr<Cycle>& c);
+    void Probe(const QPointer<QWidget>& window, const QString& label, const std::shared_ptr<RefusalSearch>& search,
+               const std::shared_ptr<Held>& opened);
+    void GrowBound(qint64 ms);
+    // Keeps the program busy until what is being typed has reached the window system.
+    void BusyUntilTyped(QStringList& notes);
 
     QPointer<QWidget> main_;
     KeyCensus census_;
+    WindowPlaces places_;
     std::deque<Step> steps_;
     // Steps added by the step running now, to go right after it.
     std::vector<Step> added_;
@@ -181,11 +200,19 @@ private:
     bool trace_ = false;
     QString enqueuing_;
     QDeadlineTimer deadline_{QDeadlineTimer::Forever};
+    // The bound of the next run, grown by what is walked.
+    qint64 pending_ = 0;
     std::unique_ptr<QProcess> xdotool_;
+    KeyedText letters_, digits_;
+    // What the control each opening opens its window on takes, as its first round found.
+    std::map<QString, Takes> takes_;
+    // The search for each opening's refusals, from round to round.
+    std::map<QString, std::shared_ptr<RefusalSearch>> searches_;
     std::vector<SweepRow> rows_;
     int pairs_ = 0;
     int closings_ = 0;
     int refusals_ = 0;
+    int placed_ = 0;
 };
 
 } // namespace strovel::test

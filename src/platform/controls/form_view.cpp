@@ -22,6 +22,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <QtWidgets/private/qmdisubwindow_p.h>
 
 #include <algorithm>
 
@@ -57,13 +58,15 @@ public:
         if (watched != top_) {
             // A child window's frame: the user moves and sizes the window by it.
             if (event->type() == QEvent::Move || event->type() == QEvent::Resize) Placed(event->type());
-            // The pointer came onto the frame without moving (the window was shown under it): the frame learns where
-            // it is, so that a click on its title bar's buttons acts without a move of the mouse first.
-            if (event->type() == QEvent::Enter) {
+            // The frame acts on a press by what it marked under the pointer at a move of it, and marks nothing at a
+            // move while a move of the window could begin (the pointer come from its title bar after a click there)
+            // nor where the pointer came without moving (the window shown under it): the first click on a title bar's
+            // button would do nothing. The frame learns what is under the press first.
+            if (event->type() == QEvent::MouseButtonPress) {
                 auto* frame = static_cast<QWidget*>(watched);
-                const QPoint at = frame->mapFromGlobal(QCursor::pos());
-                QMouseEvent move(QEvent::MouseMove, at, frame->mapToGlobal(at), Qt::NoButton,
-                                 QApplication::mouseButtons(), QApplication::keyboardModifiers());
+                const auto* press = static_cast<QMouseEvent*>(event);
+                QMouseEvent move(QEvent::MouseMove, press->position(), press->globalPosition(), Qt::NoButton,
+                                 Qt::NoButton, press->modifiers());
                 QApplication::sendEvent(frame, &move);
             }
             return false;
@@ -498,13 +501,38 @@ bool InChildFrame(const QWidget* top) {
     return qobject_cast<const QMdiSubWindow*>(top->parentWidget()) != nullptr;
 }
 
-// A child window's frame leaves the main window's area (its window closed or hidden). Qt gives the focus to the child
-// window it makes active next; with none left the focus would stay on the hidden frame or be nowhere, and the keys
-// typed next would reach the bare main window: its first control that can take the focus has it then, as when the
-// main window is made active.
+// The box the operator left in a child window is the control of it that had the focus last, however the focus came
+// there (a click that made the window active too). Qt's frame gives the focus back, as its window is made active again,
+// to a control it notes as the window is left, and notes none while one is noted: one noted earlier would win over a
+// box clicked into since. The note follows the focus instead.
+void NoteBoxLeft(QWidget*, QWidget* now) {
+    for (QWidget* w = now ? now->parentWidget() : nullptr; w && !w->isWindow(); w = w->parentWidget())
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(w)) {
+            static_cast<QMdiSubWindowPrivate*>(QObjectPrivate::get(frame))->restoreFocusWidget = now;
+            return;
+        }
+}
+
+// A child window's frame leaves the main window's area (its window closed or hidden). The child window that was
+// active before it comes to the front, with the box the operator left in it, as the window below the one that goes
+// (Qt's area would make none active, or another, while its main window is not the active one, as a question the
+// closing asked goes). With none left the focus would stay on the hidden frame or be nowhere, and the keys typed next
+// would reach the bare main window: its first control that can take the focus has it then, as when the main window is
+// made active.
 void TakeChildFrameAway(QMdiSubWindow* frame) {
     QWidget* main = frame->window();
+    QMdiArea* area = frame->mdiArea();
+    QMdiSubWindow* below = nullptr;
+    if (area && area->activeSubWindow() == frame) {
+        const QList<QMdiSubWindow*> order = area->subWindowList(QMdiArea::ActivationHistoryOrder);
+        for (auto it = order.rbegin(); it != order.rend() && !below; ++it)
+            if (*it != frame && (*it)->isVisible() && (*it)->widget() && (*it)->widget()->isVisible()) below = *it;
+    }
     frame->hide();
+    if (below) {
+        area->setActiveSubWindow(below);
+        return;
+    }
     // The frame itself may keep the focus (a click on its title bar gave it) though hidden.
     const QWidget* focus = QApplication::focusWidget();
     if ((focus && focus->isVisible()) || QApplication::activeWindow() != main) return;
@@ -518,6 +546,7 @@ void TakeChildFrameAway(QMdiSubWindow* frame) {
 // Puts a child form's window into the main window's area, in a frame of the form's place and size (a form
 // placed by coordinates has no size of its own to offer).
 void PutIntoArea(QMdiArea* area, const Form& form, QWidget* top) {
+    static const QMetaObject::Connection noting = QObject::connect(qApp, &QApplication::focusChanged, &NoteBoxLeft);
     QMdiSubWindow* sub = area->addSubWindow(top);
     // The frame takes the focus from a click (which makes its window the active one), but it is no stop of the Tab
     // key: Qt's frame that took the focus as Tab went round the window keeps that reason, and each time the window is

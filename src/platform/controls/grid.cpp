@@ -97,16 +97,17 @@ void Data::AfterMove() {
     if (moved) Fire(Reposition);
 }
 
+// The views read while they paint or hide: a recordset or database closed under them shows no rows rather than
+// fail.
 dao::Bookmark Data::CurrentBookmark() const {
-    if (!recordset_.IsOpen() || recordset_.Eof() || recordset_.Bof()) return -1;
     try {
+        if (!recordset_.IsOpen() || recordset_.Eof() || recordset_.Bof()) return -1;
         return recordset_.GetBookmark();
     } catch (const StrovelError&) {
         return -1;
     }
 }
 
-// The views read while they paint: a recordset or database closed under them shows no rows rather than fail.
 int Data::RowCount() const {
     try {
         return recordset_.IsOpen() ? int(recordset_.RecordCount()) : 0;

@@ -1,4 +1,5 @@
 #include "platform/controls/typed_keys.h"
+#include "platform/controls/key_compose.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -188,7 +189,7 @@ public:
             }
         }
         if (hold_ && Holds(*event)) return true;
-        return QWindowSystemEventHandler::sendEvent(event);
+        return Dispatch(event);
     }
 
     // Keys that reach a control without passing the window system's queue (sent straight to a window, as tests do)
@@ -302,6 +303,13 @@ private:
         deadline_.start(kGrabbedMs);
     }
 
+    // Hands an input event on to Qt; a key is composed first, for the control it goes to now.
+    bool Dispatch(SystemEvent* event) {
+        if (event->type == QWindowSystemInterfacePrivate::Key && !composer_.Deliverable(static_cast<SystemKey&>(*event)))
+            return true;
+        return QWindowSystemEventHandler::sendEvent(event);
+    }
+
     // Whether an input event of the window system is held: every key while the hold lasts; a click made while keys
     // are held waits behind them, with its moves and its release. A click on a window that takes no keys (a
     // progress window's Cancel) is not for the window the keys wait for and acts at once, as does a click made
@@ -383,6 +391,9 @@ private:
             TakeSending();
         }
         if (!hold_->closing) hold_->closing = closing;
+        // Keys held for an ask that goes on after the window it was made in has gone (a click on OK, which closed
+        // it) wait for what the ask does next: the window uncovered is no window the ask brought up.
+        if (hold_->depth > 0 && hold_->below == closing) hold_->below = next;
         hold_->next = next;
         hold_->given = shown_;
         hold_->grabbed = false;
@@ -496,7 +507,7 @@ private:
             HeldEvent held = std::move(sending_.front());
             sending_.pop_front();
             if (static_cast<const QWindowSystemInterfacePrivate::UserEvent&>(*held.event).window)
-                QWindowSystemEventHandler::sendEvent(held.event.get());
+                Dispatch(held.event.get());
         }
     }
 
@@ -512,6 +523,7 @@ private:
     std::vector<QPointer<QWidget>> order_;
     QTimer deadline_;
     std::deque<HeldEvent> sending_;
+    KeyComposer composer_;
     bool pressTaken_ = false;
     const QEvent* passed_ = nullptr;
     // The time of the last key read from the window system, and of the last key before the window manager took the

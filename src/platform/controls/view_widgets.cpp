@@ -101,6 +101,47 @@ Qt::Alignment ToAlignment(int alignment) {
 
 namespace {
 
+// Counts the modal windows that come up while it lives (a message the control left shows as its check refuses).
+class ModalWindowsShown : public QObject {
+public:
+    ModalWindowsShown() { qApp->installEventFilter(this); }
+    int count() const { return count_; }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            const auto* w = static_cast<QWidget*>(watched);
+            if (w->isWindow() && w->isModal()) ++count_;
+        }
+        return false;
+    }
+
+private:
+    int count_ = 0;
+};
+
+bool IsPressed(const Control& control) {
+    return control.kind() == Kind::CommandButton || control.kind() == Kind::CheckBox ||
+           control.kind() == Kind::OptionButton;
+}
+
+// Moves the focus to a control pressed (a button by its key or a click on it). A message that came up as the control
+// left took its leave (its check refused what it holds) takes the press, as on the platform, so that OK does not
+// refuse the same again: the focus goes back to that control, where the operator corrects what it refused. True when
+// the press stands.
+bool PressMovesFocus(Control& control, const std::function<void()>& move) {
+    const std::weak_ptr<int> life = control.LifeToken();
+    Control* left = control.form().ActiveControl();
+    const std::weak_ptr<int> leftLife = left ? left->LifeToken() : std::weak_ptr<int>();
+    std::optional<ModalWindowsShown> messages(std::in_place);
+    move();
+    if (life.expired()) return false;
+    if (messages->count() == 0 || !left || left == &control || leftLife.expired() ||
+        control.form().ActiveControl() != &control)
+        return true;
+    messages.reset();
+    if (left->CanFocus()) left->SetFocus();
+    return false;
+}
+
 // The widget (or the one it hands its focus to) is the one its window gives the focus to.
 bool HoldsWindowFocus(QWidget* widget) {
     while (widget->focusProxy()) widget = widget->focusProxy();
@@ -159,7 +200,11 @@ public:
         if (event->type() == QEvent::FocusIn && !life_.expired() && control_->CanFocus() &&
             control_->form().ActiveControl() != control_) {
             try {
-                control_->SetFocus();
+                // A click on a button moves the focus as its key does: a refusal of the control left takes it.
+                if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason && IsPressed(*control_))
+                    PressMovesFocus(*control_, [this] { control_->SetFocus(); });
+                else
+                    control_->SetFocus();
             } catch (const std::exception& error) {
                 // A handler failed while the focus moved: reported, and the user's focus stays where Qt put it.
                 ReportUnhandledError(error, watched);
@@ -477,7 +522,14 @@ QWidget* ButtonWidget(CommandButton& button, QWidget* parent) {
     w->setAutoDefault(false);
     new ButtonMouse(button, w);
     new AccessKey(button, w, [&button] { button.UserClick(); });
-    QObject::connect(w, &QPushButton::clicked, w, WhileAlive(button, [&button] { button.UserClick(); }));
+    // A click on the button Enter or Esc presses acts as that key does: it may close its window or open another, and
+    // keys typed while it acts (its OK sending to the unit) belong to the window in front when it has acted. Other
+    // buttons leave their window the keys while they act (Esc stops an upload its Upload began).
+    QObject::connect(w, &QPushButton::clicked, w, WhileAlive(button, [&button] {
+                         std::optional<WindowAsked> asked;
+                         if (button.Default() || button.Cancel()) asked.emplace();
+                         button.UserClick();
+                     }));
     BindRefresh(button, w, [&button, w] {
         ApplyCommon(button, w);
         w->setText(button.Caption());
@@ -629,31 +681,6 @@ QString ShownLines(QString text) {
     return text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
-namespace {
-
-// Counts the modal windows that come up while it lives (a message the control left shows as its check refuses).
-class ModalWindowsShown : public QObject {
-public:
-    ModalWindowsShown() { qApp->installEventFilter(this); }
-    int count() const { return count_; }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show && watched->isWidgetType()) {
-            const auto* w = static_cast<QWidget*>(watched);
-            if (w->isWindow() && w->isModal()) ++count_;
-        }
-        return false;
-    }
-
-private:
-    int count_ = 0;
-};
-
-bool IsPressed(const Control& control) {
-    return control.kind() == Kind::CommandButton || control.kind() == Kind::CheckBox ||
-           control.kind() == Kind::OptionButton;
-}
-
-} // namespace
 
 void ActByKey(Control& control, QWidget* widget, const std::function<void()>& act, bool whateverTheFocus) {
     if (!control.CanFocus()) return;
@@ -662,27 +689,20 @@ void ActByKey(Control& control, QWidget* widget, const std::function<void()>& ac
     std::optional<WindowAsked> asked;
     if (control.kind() == Kind::CommandButton) asked.emplace();
     const std::weak_ptr<int> life = control.LifeToken();
-    Control* left = control.form().ActiveControl();
-    const std::weak_ptr<int> leftLife = left ? left->LifeToken() : std::weak_ptr<int>();
-    std::optional<ModalWindowsShown> messages;
-    if (IsPressed(control) && !whateverTheFocus) messages.emplace();
     // The focus moves on screen first, so that the widget left ends its work (a grid's cell editor writes its
     // cell) before the models follow with Validate, LostFocus and GotFocus.
-    widget->setFocus(Qt::ShortcutFocusReason);
-    if (life.expired()) return;
-    // A message that came up as the control left took its leave (its check refused what it holds) takes the press,
-    // as it takes a click's, so that OK does not refuse the same again; the focus goes back to that control, where
-    // the operator corrects what it refused.
-    if (messages && messages->count() > 0 && left != &control && !leftLife.expired() &&
-        control.form().ActiveControl() == &control) {
-        messages.reset();
+    const auto move = [widget] { widget->setFocus(Qt::ShortcutFocusReason); };
+    if (IsPressed(control) && !whateverTheFocus) {
         try {
-            if (left->CanFocus()) left->SetFocus();
+            if (!PressMovesFocus(control, move)) return;
         } catch (const std::exception& error) {
             ReportUnhandledError(error, widget);
+            return;
         }
-        return;
+    } else {
+        move();
     }
+    if (life.expired()) return;
     if (whateverTheFocus || control.form().ActiveControl() == &control) act();
 }
 

@@ -1,0 +1,120 @@
+#include "support/x11_keyboard.h"
+
+#include "support/pump_until.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
+#include <QProcess>
+#include <xcb/xcb.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace strovel::test {
+
+namespace {
+
+xcb_connection_t* X11() {
+    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+// Counts the notices of a changed keymap that reach the program.
+class MapChanges : public QAbstractNativeEventFilter {
+public:
+    MapChanges() { qApp->installNativeEventFilter(this); }
+    ~MapChanges() override { qApp->removeNativeEventFilter(this); }
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type == "xcb_generic_event_t" &&
+            (static_cast<const xcb_generic_event_t*>(message)->response_type & 0x7f) == XCB_MAPPING_NOTIFY)
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+
+void SetLayout(const QString& layout) {
+    QProcess::execute(QStringLiteral("setxkbmap"), {"-display", qEnvironmentVariable("DISPLAY"), layout});
+}
+
+// The key symbols on every key of the display's keymap, and how many each key has.
+struct Keymap {
+    std::vector<xcb_keysym_t> symbols;
+    int perKey = 0;
+    xcb_keycode_t first = 0;
+};
+Keymap ReadKeymap(xcb_connection_t* connection) {
+    Keymap map;
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    map.first = setup->min_keycode;
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    xcb_get_keyboard_mapping_reply_t* reply = xcb_get_keyboard_mapping_reply(
+        connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, uint8_t(count)), nullptr);
+    if (!reply) return map;
+    const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(reply);
+    map.perKey = reply->keysyms_per_keycode;
+    map.symbols.assign(symbols, symbols + count * map.perKey);
+    free(reply);
+    return map;
+}
+
+// Makes the changes sent take effect and waits until the program has read the changed map (one notice at least,
+// `before` counted already).
+bool Settle(xcb_connection_t* connection, const MapChanges& changes, int before) {
+    free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    const bool changed = PumpUntil([&] { return changes.count > before; }, 3000);
+    QCoreApplication::processEvents();
+    return changed;
+}
+
+} // namespace
+
+KeyboardLayout::KeyboardLayout(const QString& layout, const QStringList& symbols) {
+    xcb_connection_t* connection = X11();
+    if (!connection) return;
+    MapChanges changes;
+    SetLayout(layout);
+    Settle(connection, changes, 0);
+    const Keymap map = ReadKeymap(connection);
+    if (map.perKey == 0) return;
+    const int before = changes.count;
+    for (const QString& name : symbols) {
+        const xcb_keysym_t symbol = xkb_keysym_from_name(name.toLatin1().constData(), XKB_KEYSYM_NO_FLAGS);
+        if (symbol == XKB_KEY_NoSymbol) return;
+        // On a key already, unshifted or shifted (xdotool presses Shift; a third level such as AltGr's it may not).
+        bool onAKey = false;
+        for (size_t at = 0; at < map.symbols.size() && !onAKey; ++at)
+            onAKey = map.symbols[at] == symbol && int(at % size_t(map.perKey)) < 2;
+        if (onAKey) continue;
+        // The free key code nearest the top, not taken already.
+        const int keys = int(map.symbols.size()) / map.perKey;
+        int spare = -1;
+        for (int i = keys - 1; i >= 0 && spare < 0; --i) {
+            const auto code = xcb_keycode_t(map.first + i);
+            const bool unused = std::all_of(map.symbols.begin() + i * map.perKey,
+                                            map.symbols.begin() + (i + 1) * map.perKey,
+                                            [](xcb_keysym_t k) { return k == 0; });
+            if (unused && std::find(taken_.begin(), taken_.end(), code) == taken_.end()) spare = i;
+        }
+        if (spare < 0) return;
+        const xcb_keysym_t both[2] = {symbol, symbol};
+        const auto code = xcb_keycode_t(map.first + spare);
+        xcb_change_keyboard_mapping(connection, 1, code, 2, both);
+        taken_.push_back(code);
+    }
+    ready_ = taken_.empty() || Settle(connection, changes, before);
+}
+
+KeyboardLayout::~KeyboardLayout() {
+    xcb_connection_t* connection = X11();
+    if (!connection) return;
+    MapChanges changes;
+    const xcb_keysym_t none[2] = {0, 0};
+    for (const unsigned char code : taken_)
+        xcb_change_keyboard_mapping(connection, 1, code, 2, none);
+    SetLayout(QStringLiteral("us"));
+    Settle(connection, changes, 0);
+}
+
+} // namespace strovel::test

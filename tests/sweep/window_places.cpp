@@ -1,0 +1,84 @@
+#include "window_places.h"
+
+#include "platform/controls/form.h"
+#include "platform/controls/view.h"
+#include "platform/pump.h"
+#include "support/x11_windows.h"
+#include "sweep_windows.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMdiSubWindow>
+#include <QScreen>
+
+namespace strovel::test {
+
+namespace {
+
+const WindowPlaces* current = nullptr;
+
+} // namespace
+
+WindowPlaces::WindowPlaces() {
+    qApp->installEventFilter(this);
+    current = this;
+}
+
+WindowPlaces::~WindowPlaces() {
+    qApp->removeEventFilter(this);
+    if (current == this) current = nullptr;
+}
+
+const WindowPlaces* WindowPlaces::Current() {
+    return current;
+}
+
+bool WindowPlaces::StandsAsPut(const QWidget* window) const {
+    const std::optional<QPoint> put = PutAt(window);
+    if (!put) return true;
+    // Under a window manager, where its frame stands as the X server has it (the program may not know the frame yet).
+    if (window->isWindow() && WindowManaged()) return FrameOnScreen(window) == put;
+    return window->pos() == *put;
+}
+
+bool WindowPlaces::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
+    auto* window = static_cast<QWidget*>(watched);
+    if (!window->isWindow() && !qobject_cast<QMdiSubWindow*>(window)) return false;
+    // As it is shown the window system has not placed it yet: the form's place is the program's.
+    const controls::Form* form = FormOf(window);
+    if (form && form->Width() > 0 && form->Height() > 0 && form->WindowState() == controls::vbNormal)
+        put_[window] = QPoint(controls::TwipsToPixelsX(form->Left()), controls::TwipsToPixelsY(form->Top()));
+    else
+        put_.erase(window);
+    return false;
+}
+
+std::optional<QPoint> WindowPlaces::PutAt(const QWidget* window) const {
+    const auto it = put_.find(window);
+    return it == put_.end() ? std::nullopt : std::optional<QPoint>(it->second);
+}
+
+QString WindowPlaces::Misplaced(const QWidget* window) const {
+    const std::optional<QPoint> put = PutAt(window);
+    if (!put || !window->isVisible()) return {};
+    // A window manager frames the window and places the frame: where it stands is what the X server says once the
+    // window is framed and the program knows where.
+    const bool framed = window->isWindow() && WindowManaged();
+    if (window->isWindow())
+        WaitUntil([window, framed] { return PlacedAsShown(window) && (!framed || FrameOnScreen(window)); }, 2000);
+    const QPoint stands = framed ? FrameOnScreen(window).value_or(window->pos()) : window->pos();
+    if (stands == *put) return {};
+    // A window manager keeps a top-level window on the screen: one its form put partly off it may stand elsewhere,
+    // within the screen.
+    const QRect frame(stands, window->frameGeometry().size());
+    const QRect screen = window->screen()->geometry();
+    if (framed && !screen.contains(QRect(*put, frame.size())) && screen.contains(frame)) return {};
+    return QStringLiteral("its frame stands at %1, %2; its form put it at %3, %4")
+        .arg(stands.x())
+        .arg(stands.y())
+        .arg(put->x())
+        .arg(put->y());
+}
+
+} // namespace strovel::test
