@@ -20,6 +20,7 @@
 #include "foundation/textutil.h"
 #include "platform/error.h"
 #include "platform/pump.h"
+#include "platform/controls/typed_keys.h"
 #include "platform/serial.h"
 #include "platform/vb.h"
 #include "shell/file_dialog.h"
@@ -300,6 +301,8 @@ void frmFileTrsf::btnUpload_Click() {
         return;
     }
     btnUpload.SetEnabled(false);
+    // The window takes the keys typed while it uploads (Esc cancels), also when a click on Upload began it.
+    const controls::WindowTakesKeys takesKeys;
     if (reader) {
         UploadHexFirmware(*this, *image);
     } else {

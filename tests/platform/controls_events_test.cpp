@@ -279,6 +279,33 @@ TEST(Focus, LostFocusCanTakeTheFocusBack) {
     EXPECT_EQ(log, (std::vector<QString>{"txt.LostFocus"}));
 }
 
+// A control on a page of a tab control takes the focus only while its page is shown (a box inside a frame on that
+// page too); asked to take it otherwise it refuses with error 5, and the focus stays where it was.
+TEST(Focus, AControlOnATabPageNotShownCannotTakeTheFocus) {
+    struct Window : Form {
+        TabStrip tabs{*this, "tabs"};
+        TextBox first{*this, "first", &tabs};
+        Frame fra{*this, "fra", &tabs};
+        TextBox inner{*this, "inner", &fra};
+        TextBox outside{*this, "outside"};
+        Window() : Form("frmTabs") {
+            tabs.SetTabs(2);
+            fra.SetTabPage(1);
+        }
+    } w;
+    w.LoadForm();
+    w.outside.SetFocus();
+    EXPECT_TRUE(w.first.CanFocus());
+    EXPECT_FALSE(w.inner.CanFocus());
+    EXPECT_THROW(w.inner.SetFocus(), std::exception);
+    EXPECT_EQ(w.ActiveControl(), &w.outside);
+    w.tabs.SetTab(1);
+    EXPECT_FALSE(w.first.CanFocus());
+    EXPECT_TRUE(w.inner.CanFocus());
+    w.inner.SetFocus();
+    EXPECT_EQ(w.ActiveControl(), &w.inner);
+}
+
 // Mouse events of a command button reach its handlers with the button, shift and place; a disabled
 // button takes none, and a press moves the focus to the button first.
 TEST(CommandButtonMouse, PressMoveAndRelease) {

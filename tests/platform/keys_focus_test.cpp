@@ -102,6 +102,48 @@ TEST(KeysAndFocus, AMessageTheBoxLeftShowsTakesTheKeysPressAndTheFocusGoesBack) 
     }
 }
 
+// Enter pressing the default button whose click tells of a failure and leaves the window open gives the focus back
+// to the box it was typed in, where the operator corrects what was typed; a click on the button leaves the focus on
+// the button, and a click that tells nothing leaves it where the key put it.
+TEST(KeysAndFocus, AFailureTheDefaultButtonsKeyToldGivesTheFocusBackToTheBoxLeft) {
+    const struct {
+        const char* how;
+        bool fails;
+        std::function<void(WindowDriver&)> act;
+        const char* focused;
+    } cases[] = {
+        {"Enter, a failure told", true, [](WindowDriver& w) { w.enter(); }, "txtName"},
+        {"a click, a failure told", true, [](WindowDriver& w) { w.click("btnOK"); }, "btnOK"},
+        {"Enter, nothing told", false, [](WindowDriver& w) { w.enter(); }, "btnOK"},
+    };
+    OnScreen screen;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        ScriptedPrompts prompts;
+        frmDialog f;
+        // The failure told in a window of its own, closed by Enter.
+        frmDialog note("frmNote");
+        note.btnOK.Click = [&] { note.Hide(); };
+        if (c.fails)
+            prompts.answerWindow(
+                "frmNote", [](ModalWindow& window) { return DriveModal(window, [](WindowDriver& m) { m.enter(); }); });
+        f.btnOK.Click = [&] {
+            f.log.push_back("OK");
+            if (c.fails) note.Show(vbModal);
+        };
+        WindowDriver w(f);
+        w.click("txtName").type("out.txt");
+        c.act(w);
+        EXPECT_EQ(f.log, (QStringList{"left out.txt", "OK"}));
+        EXPECT_EQ(prompts.unanswered(), 0u);
+        EXPECT_EQ(w.focused(), c.focused);
+        w.type("x");
+        EXPECT_EQ(f.txtName.Text(), QString(c.focused == QStringLiteral("txtName") ? "out.txtx" : "out.txt"));
+        note.UnloadForm();
+        f.UnloadForm();
+    }
+}
+
 // On a screen the window left by a closed message is made active again only a moment later: a click whose focus
 // move was refused still does nothing more (one refusal, and Cancel is not pressed).
 TEST(KeysAndFocus, AClickRefusedWhileTheWindowIsNotYetActiveAgainDoesNothingMore) {

@@ -4,6 +4,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <xcb/xcb.h>
 #include <xkbcommon/xkbcommon.h>
@@ -59,12 +60,23 @@ Keymap ReadKeymap(xcb_connection_t* connection) {
     return map;
 }
 
-// Makes the changes sent take effect and waits until the program has read the changed map (one notice at least,
-// `before` counted already).
+// Makes the changes sent take effect and waits until the program has read the changed map: one notice at least
+// (`before` counted already), then none for a while, as a layout set comes in several.
 bool Settle(xcb_connection_t* connection, const MapChanges& changes, int before) {
     free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
     const bool changed = PumpUntil([&] { return changes.count > before; }, 3000);
-    QCoreApplication::processEvents();
+    int seen = changes.count;
+    QElapsedTimer quiet;
+    quiet.start();
+    PumpUntil(
+        [&] {
+            if (changes.count != seen) {
+                seen = changes.count;
+                quiet.restart();
+            }
+            return quiet.elapsed() > 150;
+        },
+        3000);
     return changed;
 }
 
@@ -113,8 +125,10 @@ KeyboardLayout::~KeyboardLayout() {
     const xcb_keysym_t none[2] = {0, 0};
     for (const unsigned char code : taken_)
         xcb_change_keyboard_mapping(connection, 1, code, 2, none);
+    if (!taken_.empty()) Settle(connection, changes, changes.count);
+    const int before = changes.count;
     SetLayout(QStringLiteral("us"));
-    Settle(connection, changes, 0);
+    Settle(connection, changes, before);
 }
 
 } // namespace strovel::test

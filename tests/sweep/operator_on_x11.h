@@ -19,6 +19,8 @@ class OperatorOnX11 : public SweepWorld {
 public:
     // Starts xdotool with these arguments (when there are any) and returns at once.
     static void Xdo(const QStringList& arguments);
+    // xdotool's arguments for a click into the middle of a control of a shown window (none when it is not shown).
+    static QStringList ClickOnControl(const QString& window, const QString& control);
     // The frame of a child window of the main window, by its form's name (nullptr when it is not shown).
     static QMdiSubWindow* ChildWindow(const QString& window);
     // A point of a child window's title bar away from its buttons.

@@ -66,7 +66,8 @@ TEST_F(OperatorOnX11, DISABLED_ADeadKeyTypedAsAFileDialogOpensComposesInItsBox) 
             } else {
                 op.Xdotool(Keys(delay, QStringList{opener} + forest));
             }
-            op.WaitFor([] { return Text("QFileDialog", "fileNameEdit").endsWith('t'); });
+            // The name the dialog offers ("New Project") may end as the one typed does.
+            op.WaitFor([expected] { return Text("QFileDialog", "fileNameEdit") == expected; });
             const QString box = op.OnGui([] { return Text("QFileDialog", "fileNameEdit"); });
             const QString user = op.OnGui([] { return Text("frmMDI", "panUser"); });
             if (box == expected && user == QLatin1String("ADMIN")) return QString();

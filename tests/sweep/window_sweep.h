@@ -204,8 +204,12 @@ private:
     qint64 pending_ = 0;
     std::unique_ptr<QProcess> xdotool_;
     KeyedText letters_, digits_;
-    // What the control each opening opens its window on takes, as its first round found.
-    std::map<QString, Takes> takes_;
+    // What the control each opening opens its window on takes, and that window, as its first round found.
+    struct Learned {
+        Takes takes = Takes::Nothing;
+        QString window;
+    };
+    std::map<QString, Learned> takes_;
     // The search for each opening's refusals, from round to round.
     std::map<QString, std::shared_ptr<RefusalSearch>> searches_;
     std::vector<SweepRow> rows_;

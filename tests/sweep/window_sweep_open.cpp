@@ -45,7 +45,7 @@ void WindowSweep::EnqueueOpening(const std::shared_ptr<Cycle>& c) {
             c->belowFocus = focus && focus->window() == active ? focus : nullptr;
             // Text where an earlier round found the window opens on a box that takes it.
             const auto learned = takes_.find(c->opening.name);
-            const Takes takes = c->round.text && learned != takes_.end() ? learned->second : Takes::Nothing;
+            const Takes takes = c->round.text && learned != takes_.end() ? learned->second.takes : Takes::Nothing;
             const KeyedText* text = takes == Takes::Letters ? &letters_ : takes == Takes::Digits ? &digits_ : nullptr;
             c->keys = text && !text->keys.isEmpty() ? text->keys : kOpenMarkerNames;
             c->text = text && !text->keys.isEmpty() ? text->text : QString();
@@ -215,9 +215,16 @@ void WindowSweep::CheckOpened(const std::shared_ptr<Cycle>& c) {
     // The text typed: the box the window opened on holds what it makes there.
     QWidget* focus = QApplication::focusWidget();
     QWidget* first = c->top && focus && WindowOf(focus) == c->top ? focus : nullptr;
-    if (!c->text.isEmpty() && c->top) CheckOpeningText(c, first, row);
+    // A window that opens otherwise as its state changes (Report Interface opens on its file dialog until a report
+    // is chosen, then on the box its destination shows, if any) is not held to what another window took.
+    const auto learned = takes_.find(c->opening.name);
+    if (!c->text.isEmpty() && c->top && learned != takes_.end() && learned->second.window != WindowName(c->top))
+        row.seen += "typed as " + learned->second.window + " opened, it came up as " + WindowName(c->top) + "; ";
+    else if (!c->text.isEmpty() && c->top)
+        CheckOpeningText(c, first, row);
     // What the window opens on, for the text of the rounds after.
-    if (c->top && !c->round.text && !takes_.count(c->opening.name)) takes_[c->opening.name] = WhatItTakes(first);
+    if (c->top && !c->round.text && learned == takes_.end())
+        takes_[c->opening.name] = Learned{WhatItTakes(first), WindowName(c->top)};
     QWidget* window = c->top ? c->top->window() : nullptr;
     const QWidget* active = QApplication::activeWindow();
     if (c->top && active != window) row.faults << "not active (active: " + WindowName(active) + ")";

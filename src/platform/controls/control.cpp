@@ -1,5 +1,6 @@
 #include "platform/controls/control.h"
 
+#include "platform/controls/button_controls.h"
 #include "platform/controls/form.h"
 #include "platform/error.h"
 
@@ -135,11 +136,19 @@ void Control::Move(int left, int top, int width, int height) {
 // Kinds that take the focus say so themselves.
 bool Control::Focusable() const { return false; }
 
+namespace {
+// A control on a page of a tab control other than the one shown is not shown.
+bool OnPageNotShown(const Control& c) {
+    const Control* tabs = c.Container();
+    return tabs && tabs->kind() == Kind::TabStrip && static_cast<const TabStrip*>(tabs)->Tab() != c.TabPage();
+}
+} // namespace
+
 bool Control::CanFocus() const {
-    if (!Focusable() || !enabled_ || !visible_)
+    if (!Focusable() || !enabled_ || !visible_ || OnPageNotShown(*this))
         return false;
     for (const Control* c = container_; c; c = c->container_)
-        if (!c->enabled_ || !c->visible_)
+        if (!c->enabled_ || !c->visible_ || OnPageNotShown(*c))
             return false;
     return form_->Enabled();
 }

@@ -160,7 +160,7 @@ private:
 
     void PressByKey(CommandButton& button, bool whateverTheFocus) {
         if (QWidget* w = top_->findChild<QWidget*>(button.objectName()))
-            ActByKey(button, w, [&button] { button.UserClick(); }, whateverTheFocus);
+            PressByWindowKey(button, w, whateverTheFocus);
         else
             button.UserClick();
     }

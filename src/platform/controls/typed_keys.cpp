@@ -123,6 +123,7 @@ public:
     static TypedKeys* Existing() { return Slot().data(); }
 
     bool Capturing() const { return hold_.has_value(); }
+    void BusyTakesKeys(int step) { busyTakesKeys_ += step; }
 
     void Begin() {
         asks_.emplace_back(FrontWindow());
@@ -188,7 +189,7 @@ public:
                 Grabbed();
             }
         }
-        if (hold_ && Holds(*event)) return true;
+        if (hold_ && !TakenByBusyWindow() && Holds(*event)) return true;
         return Dispatch(event);
     }
 
@@ -210,7 +211,7 @@ public:
         // The press that follows the shortcut check taken below is that key itself.
         const bool taken = std::exchange(pressTaken_, false) && type == QEvent::KeyPress;
         // A key that reached a control before the hold began goes on up to its parents as it is.
-        if (!Capturing() || event == passed_) {
+        if (!Capturing() || event == passed_ || TakenByBusyWindow()) {
             passed_ = event;
             return false;
         }
@@ -290,6 +291,12 @@ private:
     ~TypedKeys() override {
         QWindowSystemInterfacePrivate::removeWindowSystemEventhandler(this);
         qApp->removeNativeEventFilter(this);
+    }
+
+    // Keys typed while the window that runs the ask holding them is busy and takes the keys meanwhile (an upload that
+    // takes Esc) go to it at once, unless keys held before wait still.
+    bool TakenByBusyWindow() const {
+        return busyTakesKeys_ > 0 && hold_->depth > 0 && FrontWindow() == hold_->below && !hold_->HasKeys();
     }
 
     // The keys typed after a key the window manager took wait for what it does with the window in front (closes it
@@ -524,6 +531,8 @@ private:
     QTimer deadline_;
     std::deque<HeldEvent> sending_;
     KeyComposer composer_;
+    // Windows busy that take the keys meanwhile (WindowTakesKeys).
+    int busyTakesKeys_ = 0;
     bool pressTaken_ = false;
     const QEvent* passed_ = nullptr;
     // The time of the last key read from the window system, and of the last key before the window manager took the
@@ -542,6 +551,14 @@ void WatchTypedKeys() { TypedKeys::Instance(); }
 bool TypedKeysHeld() {
     const TypedKeys* keys = TypedKeys::Existing();
     return keys && keys->Capturing();
+}
+
+WindowTakesKeys::WindowTakesKeys() {
+    if (TypedKeys* keys = TypedKeys::Instance()) keys->BusyTakesKeys(1);
+}
+
+WindowTakesKeys::~WindowTakesKeys() {
+    if (TypedKeys* keys = TypedKeys::Existing()) keys->BusyTakesKeys(-1);
 }
 
 WindowAsked::WindowAsked() : keys_(TypedKeys::Instance()) {

@@ -41,6 +41,17 @@ private:
     TypedKeys* keys_;
 };
 
+// For its life, the window in front takes the keys typed, also while a command, click or key that it runs is still
+// acting (keys typed meanwhile would wait for what it does): a window that stays up, busy with the unit, and takes
+// Cancel (Esc) meanwhile.
+class WindowTakesKeys {
+public:
+    WindowTakesKeys();
+    ~WindowTakesKeys();
+    WindowTakesKeys(const WindowTakesKeys&) = delete;
+    WindowTakesKeys& operator=(const WindowTakesKeys&) = delete;
+};
+
 // Whether the keys typed now are held for the window that comes to the front next (a menu key among them is no
 // shortcut then).
 bool TypedKeysHeld();

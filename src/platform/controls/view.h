@@ -28,6 +28,7 @@ namespace strovel::controls {
 // (Timer, the data control; menus and toolbars are built by FormView).
 QWidget* CreateControlWidget(Control& control, QWidget* parent);
 
+class CommandButton;
 class TextBox;
 // The text box's view: a one-line box, or a multi-line one.
 QWidget* TextWidget(TextBox& box, QWidget* parent);
@@ -79,6 +80,10 @@ MouseArgs MouseArgsOf(const QMouseEvent& event, QPoint at);
 // message the box left shows as it lets the focus go takes the press and gives the box the focus back), or whatever
 // the focus did when `whateverTheFocus` is set.
 void ActByKey(Control& control, QWidget* widget, const std::function<void()>& act, bool whateverTheFocus = false);
+// Enter or Esc pressing the window's default or cancel button (ActByKey): when its click shows a message and leaves
+// the window open with the focus on the button, the focus goes back to the control the key was typed in, as the key
+// never moved it there (a failure told, the operator corrects what was typed).
+void PressByWindowKey(CommandButton& button, QWidget* widget, bool whateverTheFocus);
 // The property that marks a control's button whose access key acts through ActByKey (other buttons' keys press them
 // at once, Application::notify).
 inline constexpr char kActsByKey[] = "strovelActsByKey";

@@ -522,12 +522,10 @@ QWidget* ButtonWidget(CommandButton& button, QWidget* parent) {
     w->setAutoDefault(false);
     new ButtonMouse(button, w);
     new AccessKey(button, w, [&button] { button.UserClick(); });
-    // A click on the button Enter or Esc presses acts as that key does: it may close its window or open another, and
-    // keys typed while it acts (its OK sending to the unit) belong to the window in front when it has acted. Other
-    // buttons leave their window the keys while they act (Esc stops an upload its Upload began).
+    // A click acts as the button's key does: it may close its window or open another, and keys typed while it acts
+    // (an OK sending to the unit) belong to the window in front when it has acted.
     QObject::connect(w, &QPushButton::clicked, w, WhileAlive(button, [&button] {
-                         std::optional<WindowAsked> asked;
-                         if (button.Default() || button.Cancel()) asked.emplace();
+                         const WindowAsked asked;
                          button.UserClick();
                      }));
     BindRefresh(button, w, [&button, w] {
@@ -704,6 +702,29 @@ void ActByKey(Control& control, QWidget* widget, const std::function<void()>& ac
     }
     if (life.expired()) return;
     if (whateverTheFocus || control.form().ActiveControl() == &control) act();
+}
+
+void PressByWindowKey(CommandButton& button, QWidget* widget, bool whateverTheFocus) {
+    Form& form = button.form();
+    Control* left = form.ActiveControl();
+    const std::weak_ptr<int> leftLife = left ? left->LifeToken() : std::weak_ptr<int>();
+    const std::weak_ptr<int> life = button.LifeToken();
+    const QPointer<QWidget> window = widget->window();
+    int shown = 0;
+    ActByKey(
+        button, widget,
+        [&button, &shown] {
+            const ModalWindowsShown messages;
+            button.UserClick();
+            shown = messages.count();
+        },
+        whateverTheFocus);
+    // The window is the one in front again (it is made the active one only a moment after a message closes).
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (shown == 0 || life.expired() || leftLife.expired() || !left || left == &button || !window ||
+        window->isHidden() || (modal && modal != window) || form.ActiveControl() != &button || !left->CanFocus())
+        return;
+    left->SetFocus();
 }
 
 void BindRefresh(Control& control, QWidget* widget, std::function<void()> refresh) {
