@@ -8,16 +8,12 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <map>
 #include <memory>
 #include <numeric>
-#include <xcb/xcb.h>
-#include <xcb/xtest.h>
 
 #include "bench_support.h"
 #include "devicelink/link_state.h"
@@ -25,56 +21,14 @@
 #include "platform/controls/view.h"
 #include "production/prod_metadata.h"
 #include "shell/main_window_controls.h"
+#include "support/pump_until.h"
+#include "support/xtest_input.h"
 
 using namespace strovel;
+using strovel::test::WaitUntil;
+using strovel::test::XTestInput;
 
 namespace {
-
-// A keyboard on its own connection to the X server, typing through the XTest extension.
-class Keyboard {
-public:
-    Keyboard() : connection_(xcb_connect(nullptr, nullptr)) {
-        if (xcb_connection_has_error(connection_)) return;
-        const xcb_query_extension_reply_t* xtest = xcb_get_extension_data(connection_, &xcb_test_id);
-        if (!xtest || !xtest->present) return;
-        const xcb_setup_t* setup = xcb_get_setup(connection_);
-        const int count = setup->max_keycode - setup->min_keycode + 1;
-        xcb_get_keyboard_mapping_reply_t* map = xcb_get_keyboard_mapping_reply(
-            connection_, xcb_get_keyboard_mapping(connection_, setup->min_keycode, uint8_t(count)), nullptr);
-        if (!map) return;
-        const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map);
-        // A character's key without Shift (Latin-1 keysyms are the characters' codes).
-        for (int i = count - 1; i >= 0; --i)
-            codes_[syms[i * map->keysyms_per_keycode]] = uint8_t(setup->min_keycode + i);
-        free(map);
-    }
-    ~Keyboard() { xcb_disconnect(connection_); }
-    Keyboard(const Keyboard&) = delete;
-    Keyboard& operator=(const Keyboard&) = delete;
-
-    // Why it cannot type `text`; empty when it can.
-    std::string WhyNot(const QString& text) const {
-        if (xcb_connection_has_error(connection_)) return "no X display";
-        if (codes_.empty()) return "the X server has no XTest extension";
-        for (QChar c : text)
-            if (!codes_.count(c.unicode())) return "no key types '" + QString(c).toStdString() + "'";
-        return {};
-    }
-
-    // Presses and releases the key of each character at once, and returns when the X server has taken them all.
-    void Type(const QString& text) {
-        for (QChar c : text) {
-            const uint8_t code = codes_.at(c.unicode());
-            xcb_test_fake_input(connection_, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-            xcb_test_fake_input(connection_, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        }
-        free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
-    }
-
-private:
-    xcb_connection_t* connection_;
-    std::map<xcb_keysym_t, uint8_t> codes_;
-};
 
 // The program's application, which after every event it has delivered runs `afterEvent`.
 class WatchedApplication : public Application {
@@ -88,19 +42,6 @@ public:
     std::function<void()> afterEvent;
 };
 
-// Runs events until `done` holds or `ms` have passed, waiting for events in between.
-template <class Done> bool RunEventsUntil(Done done, int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    QTimer wake;
-    wake.start(10);
-    while (!done()) {
-        if (clock.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
-
 double Mean(const std::vector<double>& v) {
     return v.empty() ? 0 : std::accumulate(v.begin(), v.end(), 0.0) / double(v.size());
 }
@@ -113,7 +54,7 @@ double Max(const std::vector<double>& v) {
 // text at the unit, and how long the typing itself took.
 void BM_FortyKeysTypedAtOnce(benchmark::State& state) {
     const QString text = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789abcd");
-    Keyboard keyboard;
+    XTestInput keyboard;
     if (const std::string why = keyboard.WhyNot(text); !why.empty()) {
         state.SkipWithError(why.c_str());
         return;
@@ -142,7 +83,7 @@ void BM_FortyKeysTypedAtOnce(benchmark::State& state) {
     auto* box = windows.ViewOf(production)->widget()->findChild<QLineEdit*>("txtField_9");
     window->activateWindow();
     production.txtField(ProductionMetaData::kDescription).SetFocus();
-    if (!box || !RunEventsUntil(
+    if (!box || !WaitUntil(
                     [&] {
                         return QGuiApplication::focusWindow() == window->windowHandle() &&
                                QApplication::focusWidget() == box;
@@ -166,13 +107,14 @@ void BM_FortyKeysTypedAtOnce(benchmark::State& state) {
     std::vector<double> boxMs, unitMs, typingMs;
     for (auto _ : state) {
         production.txtField(ProductionMetaData::kDescription).SetText(QString());
-        RunEventsUntil([] { return false; }, 50);
+        WaitUntil([] { return false; }, 50);
         unit.clearCommands();
         boxAt = 0;
         clock.start();
         keyboard.Type(text);
+        keyboard.Sync();
         const qint64 typed = clock.nsecsElapsed();
-        if (!RunEventsUntil([&] { return boxAt != 0; }, 5000)) {
+        if (!WaitUntil([&] { return boxAt != 0; }, 5000)) {
             state.SkipWithError(("the box holds \"" + box->text().toStdString() + "\"").c_str());
             break;
         }

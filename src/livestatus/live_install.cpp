@@ -53,6 +53,11 @@ void InstallLiveStatus() {
     gfnShowStatusConfigCaption = [](const QString& caption) {
         if (gaFormOpen[kFormStatus]) EncoderStatusView().lblConfig.SetCaption(caption);
     };
+    InstallEncoderStatusWindow();
+    frmMDI().KKMissingTimer.TimerEvent = KKMissingTimer_Timer;
+}
+
+void InstallEncoderStatusWindow() {
     gStatusWindow.show = [] {
         frmStatus& window = EncoderStatusView();
         window.Show();
@@ -62,7 +67,6 @@ void InstallLiveStatus() {
     gStatusWindow.unload = [] {
         if (EncoderStatusView().Loaded()) EncoderStatusView().UnloadForm();
     };
-    frmMDI().KKMissingTimer.TimerEvent = KKMissingTimer_Timer;
 }
 
 } // namespace strovel

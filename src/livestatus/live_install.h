@@ -8,5 +8,7 @@ namespace strovel {
 void InstallLiveStatus();
 // The remote-link handlers alone.
 void InstallRemoteHost();
+// The Encoder Status window behind the main window's hook, alone.
+void InstallEncoderStatusWindow();
 
 } // namespace strovel

@@ -11,6 +11,8 @@ class MainWindowControls;
 
 // Sets the main window's handlers (once; further calls do nothing).
 void InstallMainWindowHandlers();
+// Sets the commands of the main window's menu items (InstallMainWindowHandlers sets them with the rest).
+void InstallMainWindowMenus();
 
 // The main window's events.
 void MDIForm_Load();

@@ -212,6 +212,11 @@ void InstallMainWindowHandlers() {
         const CodeLabel code = entry.second;
         entry.first->On(&Label::Click, [code](int index) { CodeLabelClick(code, index); });
     }
+    InstallMainWindowMenus();
+}
+
+void InstallMainWindowMenus() {
+    MainWindowControls& w = frmMDI();
 
     // File
     w.mnuFileNewProject.Click = [] {

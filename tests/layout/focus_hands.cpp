@@ -5,16 +5,20 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QProcess>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <vector>
+
+#ifdef STROVEL_XTEST
+#include "support/xtest_input.h"
+#endif
 
 namespace strovel::test {
 
 bool Hands::Until(const std::function<bool()>& done, int ms) {
-    return PumpUntil(done, ms);
+    return WaitUntil(done, ms);
 }
 
 namespace {
@@ -27,14 +31,17 @@ public:
         if (!window->isActiveWindow()) {
             window->activateWindow();
             QApplication::setActiveWindow(window);
-            PumpUntil([window] { return window->isActiveWindow(); }, 2000);
+            Until([window] { return window->isActiveWindow(); }, 2000);
         }
         QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
     }
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers) override {
         QTest::keyClick(Target(), key, modifiers);
     }
-    void Type(QChar c) override { QTest::keyClick(Target(), c.toLatin1()); }
+    void Type(const QString& text) override {
+        for (const QChar c : text)
+            QTest::keyClick(Target(), c.toLatin1());
+    }
 
 private:
     static QWidget* Target() {
@@ -42,6 +49,8 @@ private:
         return focus ? focus : QApplication::activeWindow();
     }
 };
+
+#ifdef STROVEL_XTEST
 
 // Counts the key and button releases that reach the program's windows from the window system.
 class Releases : public QObject {
@@ -59,62 +68,101 @@ public:
     int buttons = 0;
 };
 
-QString XName(Qt::Key key) {
+// The X keysym of a key the sweep presses (a character's keysym is its Latin-1 code).
+uint32_t KeySym(Qt::Key key) {
     switch (key) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-        return QStringLiteral("Tab");
+        return 0xff09;
     case Qt::Key_Return:
-        return QStringLiteral("Return");
+        return 0xff0d;
     case Qt::Key_Escape:
-        return QStringLiteral("Escape");
+        return 0xff1b;
+    case Qt::Key_Backspace:
+        return 0xff08;
     default:
-        return QKeySequence(key).toString().toLower();
+        break;
     }
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return 0xffbe + uint32_t(key - Qt::Key_F1);
+    // A letter's key as the keyboard map lists it, in lower case.
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return uint32_t(key) + 0x20;
+    return key < 0x7f ? uint32_t(key) : 0;
 }
 
-class XdotoolHands : public Hands {
+class XTestHands : public Hands {
 public:
+    std::string WhyNot() const { return x_.WhyNot(QStringLiteral("1234567890AZ")); }
+
     void Click(QWidget* widget, QPoint at) override {
-        // Where a window manager has just moved the window, the click waits until the program knows its place.
-        PumpUntil([widget] { return PlacedAsShown(widget->window()); }, 3000);
+        // Where a window manager has just moved or raised the window, the click waits until the program knows its
+        // place and the window stands on top there.
+        Ready();
+        Until([&] { return PlacedAsShown(widget->window()) && OnTop(widget->window(), widget->mapToGlobal(at)); });
         const QPoint global = widget->mapToGlobal(at);
         const int before = releases_.buttons;
-        Run({"mousemove", "--sync", QString::number(global.x()), QString::number(global.y()), "click", "1"});
+        x_.Click(global.x(), global.y());
         Settle([&] { return releases_.buttons > before; });
     }
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers) override {
-        QStringList chord;
-        if (modifiers & Qt::ControlModifier) chord << "ctrl";
-        if (modifiers & Qt::AltModifier) chord << "alt";
-        if (modifiers & Qt::ShiftModifier || key == Qt::Key_Backtab) chord << "shift";
-        const int keys = int(chord.size()) + 1;
-        chord << XName(key);
+        std::vector<uint32_t> chord;
+        if (modifiers & Qt::ControlModifier) chord.push_back(XTestInput::kControl);
+        if (modifiers & Qt::AltModifier) chord.push_back(XTestInput::kAlt);
+        if (modifiers & Qt::ShiftModifier || key == Qt::Key_Backtab) chord.push_back(XTestInput::kShift);
+        chord.push_back(KeySym(key));
         const int before = releases_.keys;
-        Run({"key", chord.join('+')});
-        Settle([&] { return releases_.keys >= before + keys; });
+        Ready();
+        for (uint32_t sym : chord)
+            if (!x_.Key(sym, true))
+                ADD_FAILURE() << "the X server's keyboard has no key for keysym " << std::hex << sym;
+        for (auto sym = chord.rbegin(); sym != chord.rend(); ++sym)
+            x_.Key(*sym, false);
+        Settle([&] { return releases_.keys >= before + int(chord.size()); });
     }
-    void Type(QChar c) override {
-        const int before = releases_.keys;
-        Run({"type", "--delay", "0", QString(c)});
-        Settle([&] { return releases_.keys >= before + (c.isUpper() ? 2 : 1); });
+    void Type(const QString& text) override {
+        int releases = releases_.keys;
+        for (const QChar c : text)
+            releases += x_.Shifted(c.unicode()) ? 2 : 1;
+        Ready();
+        if (!x_.Type(text)) ADD_FAILURE() << x_.WhyNot(text);
+        Settle([&] { return releases_.keys >= releases; });
     }
 
 private:
     // What the program asked of the window system (a window raised, the focus given) has reached it first.
-    static void Run(const QStringList& arguments) {
+    static void Ready() {
         QCoreApplication::processEvents();
         InputFocus();
-        if (QProcess::execute("xdotool", arguments) != 0) ADD_FAILURE() << "xdotool " << arguments.join(' ').toStdString();
     }
-    // The program has had what was sent (or the bound passed), and what it posted on the way has run.
-    static void Settle(const std::function<bool()>& seen) {
-        PumpUntil(seen, 3000);
+    // Whether the window is the top one at the point: the root's window there is the window, or the frame a window
+    // manager put round it.
+    bool OnTop(const QWidget* window, QPoint at) const {
+        xcb_connection_t* x = x_.connection();
+        xcb_translate_coordinates_reply_t* there = xcb_translate_coordinates_reply(
+            x, xcb_translate_coordinates(x, x_.Root(), x_.Root(), int16_t(at.x()), int16_t(at.y())), nullptr);
+        const xcb_window_t top = there ? there->child : xcb_window_t(XCB_NONE);
+        free(there);
+        for (xcb_window_t w = XWindowOf(window); w != XCB_NONE && top != XCB_NONE;) {
+            if (w == top) return true;
+            xcb_query_tree_reply_t* tree = xcb_query_tree_reply(x, xcb_query_tree(x, w), nullptr);
+            w = tree && tree->parent != x_.Root() ? tree->parent : xcb_window_t(XCB_NONE);
+            free(tree);
+        }
+        return false;
+    }
+    // The X server has taken what was sent, the program has had it (or the bound passed), and what it posted on the
+    // way has run.
+    void Settle(const std::function<bool()>& seen) {
+        x_.Sync();
+        Until(seen);
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
     }
+
+    XTestInput x_;
     Releases releases_;
 };
+
+#endif
 
 } // namespace
 
@@ -122,8 +170,15 @@ std::unique_ptr<Hands> OffscreenHands() {
     return std::make_unique<QtHands>();
 }
 
-std::unique_ptr<Hands> X11Hands() {
-    return std::make_unique<XdotoolHands>();
+std::unique_ptr<Hands> X11Hands(std::string& whyNot) {
+#ifdef STROVEL_XTEST
+    auto hands = std::make_unique<XTestHands>();
+    whyNot = hands->WhyNot();
+    if (whyNot.empty()) return hands;
+#else
+    whyNot = "built without xcb-xtest (libxcb-xtest0-dev)";
+#endif
+    return nullptr;
 }
 
 } // namespace strovel::test

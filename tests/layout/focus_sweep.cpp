@@ -111,6 +111,7 @@ struct BoxWidget {
     }
     bool anySelected() const { return line ? line->hasSelectedText() : lines->textCursor().hasSelection(); }
     int caret() const { return line ? line->cursorPosition() : lines->textCursor().position(); }
+    QString text() const { return line ? line->text() : lines->toPlainText(); }
     int caretAt(QPoint at) const { return line ? line->cursorPositionAt(at) : lines->cursorForPosition(at).position(); }
     QString shown() const {
         if (line) return QStringLiteral("'%1' caret %2 selected '%3'").arg(line->text()).arg(caret()).arg(line->selectedText());
@@ -150,28 +151,56 @@ controls::Menu* MenuItemOf(const Form& form) {
     return nullptr;
 }
 
-// What a key typed over a selection of a text leaves in the box, worked out on its model; the box holds the text
-// again afterwards and its widget shows the caret and selection it had.
-struct Typed {
-    QString held;
-    bool changed = false;
+} // namespace
+
+// Keys typed at once into a box, and the text they leave in it.
+struct TypedKeys {
+    QString keys; // empty: no key changes the box
+    QString text;
 };
-Typed TypeOver(TextBox& box, const BoxWidget& w, const QString& text, int start, int length, QChar key) {
+
+namespace {
+
+// What keys typed at once over a selection of a text leave in the box, worked out on its model: up to four keys,
+// each the first of these (from the next in turn) that changes what the box holds, so that a box that takes digits
+// is typed "1234". The box holds the text again afterwards and its widget shows the caret and selection it had.
+TypedKeys TypeOver(TextBox& box, const BoxWidget& w, const QString& text, int start, int length) {
+    static const QString kKeys = QStringLiteral("1234567890AZ");
     const int caret = w.caret();
     const bool selected = w.anySelected();
     const int selStart = w.line ? w.line->selectionStart() : w.lines->textCursor().selectionStart();
     const int selEnd = w.line ? selStart + int(w.line->selectedText().size()) : w.lines->textCursor().selectionEnd();
-    Typed typed;
+    TypedKeys typed;
     try {
         box.SetText(text);
-        const QString before = Held(box);
         box.UserSelect(start, length);
-        box.UserType(int16_t(key.unicode()));
-        typed.held = Held(box);
-        typed.changed = typed.held != before && !typed.held.isEmpty();
+        for (int i = 0; i < 4; ++i) {
+            const QString before = box.Text();
+            const int at = box.SelStart(), selLength = box.SelLength();
+            QChar taken;
+            for (int k = 0; k < kKeys.size() && taken.isNull(); ++k) {
+                const QChar key = kKeys[(i + k) % kKeys.size()];
+                const QString held = Held(box);
+                bool refused = false;
+                try {
+                    box.UserType(int16_t(key.unicode()));
+                } catch (const StrovelError&) {
+                    refused = true;
+                }
+                if (!refused && Held(box) != held && !Held(box).isEmpty()) {
+                    taken = key;
+                } else {
+                    if (box.Text() != before) box.SetText(before);
+                    box.UserSelect(at, selLength);
+                }
+            }
+            if (taken.isNull()) break;
+            typed.keys += taken;
+            typed.text = box.Text();
+        }
         box.SetText(text);
     } catch (const StrovelError&) {
-        typed.changed = false;
+        typed = {};
     }
     if (w.line) {
         if (selected) w.line->setSelection(selStart, selEnd - selStart);
@@ -185,19 +214,10 @@ Typed TypeOver(TextBox& box, const BoxWidget& w, const QString& text, int start,
     return typed;
 }
 
-// The first key of these that changes the box when typed over the selection.
-QChar KeyFor(TextBox& box, const BoxWidget& w, const QString& text, int start, int length, Typed& typed) {
-    for (const QChar c : QStringLiteral("1234567890AZ")) {
-        typed = TypeOver(box, w, text, start, length, c);
-        if (typed.changed) return c;
-    }
-    return QChar();
-}
-
-// The key a box takes next where it stands now (its whole text selected, or its caret), and what it then holds.
-QChar NextKey(TextBox& box, const BoxWidget& w, bool caretKind, Typed& typed) {
+// The keys a box takes next where it stands now (its whole text selected, or its caret), and what it then holds.
+TypedKeys NextKeys(TextBox& box, const BoxWidget& w, bool caretKind) {
     const QString text = box.Text();
-    return caretKind ? KeyFor(box, w, text, box.SelStart(), 0, typed) : KeyFor(box, w, text, 0, int(text.size()), typed);
+    return caretKind ? TypeOver(box, w, text, box.SelStart(), 0) : TypeOver(box, w, text, 0, int(text.size()));
 }
 
 // The control a label names: the one it stands beside (a control to its right on its line), else the one under it.
@@ -270,10 +290,11 @@ FocusSweep::~FocusSweep() {
 
 QString FocusSweep::Summary() const {
     return QStringLiteral("%1 boxes walked (%2 select on entry, %3 keep the caret; %4 walked empty, %5 holding text, "
-                          "%6 that cannot be empty, %7 changed by no single key), %8 read-only boxes walked for their "
+                          "%6 that cannot be empty, %7 changed by no key typed), %8 read-only boxes walked for their "
                           "focus, %9 boxes no state walked shows enabled; %10 returns of a window and %11 Tab rounds "
-                          "checked; %12 labels with an access key walked (%13 more name no control, %14 name a control "
-                          "that cannot take the focus); %15 findings")
+                          "checked (%16 more could not start, the window's rules moving the focus on); %12 typings "
+                          "whose text the box then shows and holds; %13 labels with an access key walked (%14 more "
+                          "name no control, %15 name a control that cannot take the focus); %17 findings")
         .arg(boxes)
         .arg(selecting)
         .arg(caret)
@@ -285,9 +306,11 @@ QString FocusSweep::Summary() const {
         .arg(notWalked_.size())
         .arg(returns)
         .arg(rounds)
+        .arg(typings)
         .arg(labels)
         .arg(labelsNamingNone)
         .arg(labelsOfDisabled_.size())
+        .arg(roundsNotStarted)
         .arg(findings.size());
 }
 
@@ -377,16 +400,11 @@ void FocusSweep::SweepBox(Form& form, TextBox& box, QWidget* window) {
     ++boxes;
     ++(b.caretKind ? caret : selecting);
     const QString own = box.Text();
-    // A box that holds nothing holds, for its round with a text, what a key typed into it gives.
+    // A box that holds nothing holds, for its round with a text, what keys typed into it give.
     QString filledText = own;
     if (Held(box).isEmpty()) {
-        Typed typed;
-        if (const QChar key = KeyFor(box, b.w, own, 0, int(own.size()), typed); !key.isNull()) {
-            box.UserSelect(0, int(own.size()));
-            box.UserType(int16_t(key.unicode()));
-            filledText = box.Text();
-            box.SetText(own);
-        }
+        if (const TypedKeys typed = TypeOver(box, b.w, own, 0, int(own.size())); !typed.keys.isEmpty())
+            filledText = typed.text;
     }
     Variant(b, EmptyText(box), "empty");
     if (filledText != EmptyText(box)) Variant(b, filledText, "holding text");
@@ -438,10 +456,14 @@ bool FocusSweep::EntryShows(Box& b, const QString& where, const QString& how, in
     return true;
 }
 
-void FocusSweep::TypeAndCheck(Box& b, const QString& where, const QString& how, QChar key, const QString& expected) {
-    hands_.Type(key);
-    if (!hands_.Until([&] { return Held(b.box) == expected; }, 2000))
-        Find(where, how + ": holds '" + Held(b.box) + "' after '" + key + "', not '" + expected + "'");
+void FocusSweep::TypeAndCheck(Box& b, const QString& where, const QString& how, const TypedKeys& typed) {
+    hands_.Type(typed.keys);
+    ++typings;
+    // What the box shows and what its model holds are both the text typed.
+    const QString shown = b.w.line ? typed.text : QString(typed.text).replace("\r\n", "\n");
+    if (!hands_.Until([&] { return b.w.text() == shown && b.box.Text() == typed.text; }, 2000))
+        Find(where, how + ": '" + typed.keys + "' typed, it shows '" + b.w.text() + "' and holds '" + b.box.Text() +
+                        "', not '" + typed.text + "'");
 }
 
 void FocusSweep::Variant(Box& b, const QString& base, const char* variant) {
@@ -465,22 +487,20 @@ void FocusSweep::Variant(Box& b, const QString& base, const char* variant) {
     if (!Away(b, where, base)) return;
     const QPoint middle = b.w.clicked()->rect().center();
     const int clickCaret = b.w.caretAt(middle);
-    Typed typed;
-    const QChar key = b.caretKind ? KeyFor(b.box, b.w, base, clickCaret, 0, typed)
-                                  : KeyFor(b.box, b.w, base, 0, int(base.size()), typed);
-    if (key.isNull()) {
+    const TypedKeys typed = b.caretKind ? TypeOver(b.box, b.w, base, clickCaret, 0)
+                                    : TypeOver(b.box, b.w, base, 0, int(base.size()));
+    if (typed.keys.isEmpty()) {
         ++unchanged;
         return;
     }
     hands_.Click(b.w.clicked(), middle);
-    if (EntryShows(b, where, "a click", b.caretKind ? clickCaret : -1)) TypeAndCheck(b, where, "a click", key, typed.held);
+    if (EntryShows(b, where, "a click", b.caretKind ? clickCaret : -1)) TypeAndCheck(b, where, "a click", typed);
 
     // Its window made active again, every way it comes back: the focus where it was, no new entry, the box's text
     // selected whole or its caret where it was; a key typed each time.
     for (int way = 0; way < ReturnWays(b); ++way) {
         if (Focused(b.window) != b.name) break;
-        Typed next;
-        const QChar k = NextKey(b.box, b.w, b.caretKind, next);
+        const TypedKeys next = NextKeys(b.box, b.w, b.caretKind);
         const int caretBefore = b.w.caret();
         entries = b.entries;
         LeaveAndReturn(b, way);
@@ -497,7 +517,7 @@ void FocusSweep::Variant(Box& b, const QString& base, const char* variant) {
                                   .arg(caretBefore));
         if (!b.caretKind && b.w.length() > 0 && !b.w.wholeSelected())
             Find(where, how + ": its text is not selected whole: " + b.w.shown());
-        if (!k.isNull()) TypeAndCheck(b, where, how, k, next.held);
+        if (!next.keys.isEmpty()) TypeAndCheck(b, where, how, next);
     }
 
     // Its label's access key.
@@ -509,16 +529,15 @@ void FocusSweep::Variant(Box& b, const QString& base, const char* variant) {
             Named(b.form, *label, b.window) != &b.box)
             continue;
         if (!Away(b, where, base)) return;
-        Typed byKey;
-        const QChar k = b.caretKind ? KeyFor(b.box, b.w, base, 0, 0, byKey)
-                                    : KeyFor(b.box, b.w, base, 0, int(base.size()), byKey);
+        const TypedKeys byKey =
+            b.caretKind ? TypeOver(b.box, b.w, base, 0, 0) : TypeOver(b.box, b.w, base, 0, int(base.size()));
         const QKeyCombination access = QKeySequence::mnemonic(label->Caption())[0];
         const QString how = "the access key of " + label->objectName();
         entries = b.entries;
         hands_.Key(access.key(), Qt::AltModifier);
         if (!EntryShows(b, where, how, -1)) break;
         if (b.entries != entries + 1) Find(where, how + ": GotFocus did not run once");
-        if (!k.isNull()) TypeAndCheck(b, where, how, k, byKey.held);
+        if (!byKey.keys.isEmpty()) TypeAndCheck(b, where, how, byKey);
         break;
     }
 }
@@ -578,7 +597,13 @@ void FocusSweep::Rounds(Box& b, const QString& text) {
             if (!Away(b, where, text)) return;
             QWidget* from = forward ? chain.back() : chain.front();
             from->setFocus(Qt::OtherFocusReason);
-            if (!hands_.Until([&] { return Focused(b.window) == from->objectName(); }, 2000)) continue;
+            // Where the window's rules move the focus on from there to the box (a sign box passes it to its offset
+            // box), the round cannot start there.
+            hands_.Until([&] { return Focused(b.window) == from->objectName() || Focused(b.window) == b.name; }, 2000);
+            if (Focused(b.window) != from->objectName()) {
+                ++roundsNotStarted;
+                continue;
+            }
             hands_.Key(forward ? Qt::Key_Tab : Qt::Key_Backtab, forward ? Qt::NoModifier : Qt::ShiftModifier);
             if (!hands_.Until([&] { return Focused(b.window) != from->objectName(); }, 2000)) {
                 Find(where, (forward ? "Tab" : "Shift+Tab") + QString(" leaves the focus on ") + from->objectName());
@@ -677,15 +702,15 @@ void FocusSweep::LeaveAndReturn(Box& b, int way) {
     if (!hands_.Until([&] { return b.frame->mdiArea()->activeSubWindow() == other; }))
         Find(b.where, "another child window does not become active by a click on its title");
     if (way == 1) return back();
-    // Its menu key: the main window's menu item shows the window, as its command does for a window already open.
-    const auto click = b.menu->Click;
+    // Its menu key: the main window's item runs the program's command, enabled as an open project has it; a ticked
+    // toggle (View > Encoder Status) is unticked first, the state in which its command shows the window.
+    if (!b.menu->Click) return Find(b.where, b.menu->Shortcut() + ": its menu item has no command");
     const bool enabled = b.menu->Enabled();
-    b.menu->Click = [&b] { b.form.Show(); };
     b.menu->SetEnabled(true);
+    b.menu->SetChecked(false);
     const QKeyCombination key = QKeySequence(b.menu->Shortcut())[0];
     hands_.Key(key.key(), key.keyboardModifiers());
     hands_.Until([&] { return b.frame->mdiArea()->activeSubWindow() == b.frame; });
-    b.menu->Click = click;
     b.menu->SetEnabled(enabled);
 }
 

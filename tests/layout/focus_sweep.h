@@ -3,11 +3,14 @@
 // The focus sweep: every text box of every window of the layout table, empty and holding text, entered every way an
 // operator enters it, and every label with an access key. A box's kind is the one its window's rules give it: it
 // selects its whole text on entry, or it is listed among the boxes that keep the caret. For each box:
-// - Tab, a click into its middle and its label's access key: a selecting box has its whole text selected and a key
-//   replaces it; a caret box shows no selection and takes the caret where the click puts it;
-// - after a key typed, its window made active again by a click on another window and back (a child window also by a
-//   click on another child window and back on its frame, and by its menu key): the focus is on the box, GotFocus
-//   did not run again, a selecting box has its whole text selected and a caret box its caret where it was;
+// - Tab, a click into its middle and its label's access key: a selecting box has its whole text selected and keys
+//   typed replace it; a caret box shows no selection and takes the caret where the click puts it;
+// - after keys typed, its window made active again by a click on another window and back (a child window also by a
+//   click on another child window and back on its frame, and by its menu key, which runs the program's command): the
+//   focus is on the box, GotFocus did not run again, a selecting box has its whole text selected and a caret box its
+//   caret where it was;
+// - wherever it types, up to four keys at once ("1234" where the box takes digits): the box shows and holds the text
+//   they give, as its model works it out;
 // - Tab round the window from its last control (and Shift+Tab from its first), the box chosen by a click, the window
 //   left and brought back: the focus is on the box.
 // Every label with an access key focuses the control it names: the one it stands beside, or above. The hands are
@@ -27,6 +30,8 @@
 
 namespace strovel::test {
 
+struct TypedKeys;
+
 class FocusSweep {
 public:
     FocusSweep(Hands& hands, controls::QtWindowHost& host);
@@ -38,10 +43,12 @@ public:
     QStringList findings;
     // What was walked, for the summary.
     int boxes = 0, selecting = 0, caret = 0, empty = 0, filled = 0, neverEmpty = 0, unchanged = 0, readOnly = 0;
-    int labels = 0, labelsNamingNone = 0, returns = 0, rounds = 0;
+    int labels = 0, labelsNamingNone = 0, returns = 0, rounds = 0, roundsNotStarted = 0, typings = 0;
     QString Summary() const;
     // The boxes that no state of the window walked shows enabled, each "hidden" or "disabled".
     std::map<QString, QString> NotWalked() const;
+    // The boxes walked, as "form.box".
+    const std::set<QString>& Walked() const { return walked_; }
 
 private:
     struct Box;
@@ -54,7 +61,8 @@ private:
     bool Away(Box& b, const QString& where, const QString& text);
     // The focus came into the box: it shows what its kind shows (a click's caret where given).
     bool EntryShows(Box& b, const QString& where, const QString& how, int clickCaret);
-    void TypeAndCheck(Box& b, const QString& where, const QString& how, QChar key, const QString& expected);
+    // Types the keys into the box: it shows and holds the text they give.
+    void TypeAndCheck(Box& b, const QString& where, const QString& how, const TypedKeys& typed);
     // Makes another window active and the box's window again: 0 another window, and back by a click; a child window
     // also 1 another child window and back by a click on its title, 2 back by its menu key. kMakeActive only makes the
     // box's window active.

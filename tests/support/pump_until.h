@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 
 namespace strovel::test {
 
@@ -12,6 +13,20 @@ template <class F> bool PumpUntil(F condition, int ms = 5000) {
     while (!condition()) {
         if (clock.elapsed() > ms) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// Runs events until the condition holds or ms pass, sleeping while there are none (a tick wakes the wait for what
+// changes without an event of the program's, such as the X server's state); false when the time ran out.
+template <class F> bool WaitUntil(F condition, int ms = 5000) {
+    QElapsedTimer clock;
+    clock.start();
+    QTimer tick;
+    tick.start(5);
+    while (!condition()) {
+        if (clock.elapsed() > ms) return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
