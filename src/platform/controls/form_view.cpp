@@ -11,7 +11,6 @@
 #include <QDialog>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QMargins>
 #include <QMouseEvent>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -24,7 +23,6 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <QtWidgets/private/qmdisubwindow_p.h>
-#include <optional>
 
 #include <algorithm>
 
@@ -37,35 +35,6 @@ namespace {
 QWidget* OuterWindow(QWidget* top) {
     auto* sub = qobject_cast<QMdiSubWindow*>(top->parentWidget());
     return sub ? static_cast<QWidget*>(sub) : top;
-}
-
-// The edges a window manager frames the program's windows with, as a framed window shown now has them (one of the
-// same kind first); none where no shown window has a frame (no window manager).
-std::optional<QMargins> FrameEdges(const QWidget* window) {
-    std::optional<QMargins> any;
-    for (const QWidget* w : QApplication::topLevelWidgets()) {
-        if (w == window || !w->isVisible()) continue;
-        const QRect frame = w->frameGeometry(), inside = w->geometry();
-        if (frame == inside) continue;
-        const QMargins edges(inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
-                             frame.bottom() - inside.bottom());
-        if (w->windowType() == window->windowType()) return edges;
-        if (!any) any = edges;
-    }
-    return any;
-}
-
-// Places a top-level window not shown yet with its frame at `place`'s corner and its inside `place`'s size. Where the
-// frame's edges are known the inside is placed itself: a place given as the frame's is placed by the window system
-// only where it knows the frame as the window is shown, and otherwise the inside lands where the frame should.
-void PlaceHidden(QWidget* window, const QRect& place) {
-    const std::optional<QMargins> edges = window->isWindow() ? FrameEdges(window) : std::nullopt;
-    if (!edges) {
-        window->move(place.topLeft());
-        window->resize(place.size());
-        return;
-    }
-    window->setGeometry(QRect(place.topLeft() + QPoint(edges->left(), edges->top()), place.size()));
 }
 
 // The program's window (message boxes aside) that was made active last.
@@ -485,7 +454,8 @@ void FormView::BindForm() {
                 if (outer->isVisible()) {
                     outer->setGeometry(place.translated(outer->geometry().topLeft() - outer->pos()));
                 } else {
-                    PlaceHidden(outer, place);
+                    outer->move(place.topLeft());
+                    outer->resize(place.size());
                 }
             }
             const Qt::WindowStates state = form.WindowState() == vbMinimized   ? Qt::WindowMinimized
