@@ -65,8 +65,14 @@ QString WindowPlaces::Misplaced(const QWidget* window) const {
     // A window manager frames the window and places the frame: where it stands is what the X server says once the
     // window is framed and the program knows where.
     const bool framed = window->isWindow() && WindowManaged();
+    // A window manager may frame the window where it was mapped first and move the frame to its place after (it
+    // learns the frame's edges): the place is judged once it stands as put, or after a while.
     if (window->isWindow())
-        WaitUntil([window, framed] { return PlacedAsShown(window) && (!framed || FrameOnScreen(window)); }, 2000);
+        WaitUntil(
+            [this, window, framed] {
+                return PlacedAsShown(window) && (!framed || FrameOnScreen(window)) && StandsAsPut(window);
+            },
+            2000);
     const QPoint stands = framed ? FrameOnScreen(window).value_or(window->pos()) : window->pos();
     if (stands == *put) return {};
     // A window manager keeps a top-level window on the screen: one its form put partly off it may stand elsewhere,
