@@ -65,9 +65,7 @@ const Unreached kNotReached[] = {
     {"frmKKStatus.txtTCvalid", "hidden", "the film time-code reader reports no valid count"},
     {"frmKKStatus.txtTCAssymetry", "hidden", "the film time-code reader reports no asymmetry"},
     {"frmMDI.pan24 frmMDI.pan30", "hidden", "a status panel: an indicator, shown only while the unit reports it"},
-    {"frmMDI.panANCR frmMDI.panDLO frmMDI.panDef frmMDI.panFrame frmMDI.panJam frmMDI.panKK frmMDI.panLRdr "
-     "frmMDI.panLock frmMDI.panPull frmMDI.panRes frmMDI.panVGen frmMDI.panVRdr",
-     "disabled", "a status panel: an indicator, greyed while it is off"},
+    {"frmMDI.panPull", "disabled", "a status panel: an indicator, greyed while it is off"},
     // Boxes of the configuration editor that only configurations the layout table's states do not make enable: left to
     // a state of the editor that makes them.
     {"frmConfigDetail.txtVITC1_LineNum1_0 frmConfigDetail.txtVITC1_LineNum2_0 frmConfigDetail.txtVITC2_LineNum1_0 "

@@ -173,9 +173,6 @@ private:
                           (form_->WindowState() == vbMaximized && type == QEvent::Resize)))
             return;
         const QWidget* outer = OuterWindow(top_);
-        // Until the window system has put a window on the screen it may report a place it has not given it (where
-        // the window was made, before its frame): the form keeps its own, and the window goes there once shown.
-        if (outer->isWindow() && !outer->testAttribute(Qt::WA_Mapped)) return;
         // The form follows the place the window reports and does not put it back: the window system may still
         // be reporting places it gave before (one after another while it is busy), and each put back would
         // start that over.
