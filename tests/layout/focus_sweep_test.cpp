@@ -55,6 +55,8 @@ struct Unreached {
     const char* shown;
     const char* why;
 };
+// A box disabled in the states one way of walking makes (it may be walked in another's).
+constexpr char kWhileOff[] = "disabled while off";
 const Unreached kNotReached[] = {
     {"frmParamDetail.txtDecValue", "hidden", "the value in decimal, kept behind the value box; never shown"},
     {"frmCDL.txtField_0", "hidden", "never loaded: it lies outside the visible part of the saturation frame"},
@@ -66,6 +68,10 @@ const Unreached kNotReached[] = {
     {"frmKKStatus.txtTCAssymetry", "hidden", "the film time-code reader reports no asymmetry"},
     {"frmMDI.pan24 frmMDI.pan30", "hidden", "a status panel: an indicator, shown only while the unit reports it"},
     {"frmMDI.panPull", "disabled", "a status panel: an indicator, greyed while it is off"},
+    // Walked offscreen, where a state has the unit report them on; on X11 no state does.
+    {"frmMDI.panANCR frmMDI.panDLO frmMDI.panDef frmMDI.panFrame frmMDI.panJam frmMDI.panKK frmMDI.panLRdr "
+     "frmMDI.panLock frmMDI.panRes frmMDI.panVGen frmMDI.panVRdr",
+     kWhileOff, "a status panel: an indicator, greyed while it is off"},
     // Boxes of the configuration editor that only configurations the layout table's states do not make enable: left to
     // a state of the editor that makes them.
     {"frmConfigDetail.txtVITC1_LineNum1_0 frmConfigDetail.txtVITC1_LineNum2_0 frmConfigDetail.txtVITC2_LineNum1_0 "
@@ -111,13 +117,15 @@ QStringList NotWalkedAsListed(const FocusSweep& sweep, QStringList& unexplained,
         const Unreached* listed = Listed(box);
         if (!listed)
             unexplained << box + " (" + shown + " in every state)";
-        else if (shown != QLatin1String(listed->shown))
+        else if (shown != QLatin1String(listed->shown) &&
+                 !(QLatin1String(listed->shown) == QLatin1String(kWhileOff) && shown == QLatin1String("disabled")))
             untrue << box + " is listed " + listed->shown + ", every state walked shows it " + shown;
         else
             notWalked << box + " (" + shown + ": " + listed->why + ")";
     }
     for (const QString& box : sweep.Walked())
-        if (const Unreached* listed = Listed(box)) untrue << box + " is listed " + listed->shown + ", and was walked";
+        if (const Unreached* listed = Listed(box); listed && QLatin1String(listed->shown) != QLatin1String(kWhileOff))
+            untrue << box + " is listed " + listed->shown + ", and was walked";
     return notWalked;
 }
 

@@ -112,22 +112,36 @@ QStringList ClickAt(QPoint at) {
     return {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"};
 }
 
-std::optional<QPoint> FrameOnScreen(const QWidget* window) {
+namespace {
+
+// Where a window's corner stands on the root window; `frame`: its window manager's frame rather than the window.
+std::optional<QPoint> OnRoot(const QWidget* window, bool frame) {
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     const XWindow id = XWindowOf(window);
     if (!x11 || !id) return std::nullopt;
     xcb_connection_t* connection = x11->connection();
     xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, id), nullptr);
-    const xcb_window_t frame = tree && tree->parent != tree->root ? tree->parent : XCB_NONE;
+    const xcb_window_t parent = tree && tree->parent != tree->root ? tree->parent : XCB_NONE;
     const xcb_window_t root = tree ? tree->root : XCB_NONE;
     free(tree);
-    if (!frame) return std::nullopt;
+    const xcb_window_t from = frame ? parent : id;
+    if (!from || !root) return std::nullopt;
     xcb_translate_coordinates_reply_t* at =
-        xcb_translate_coordinates_reply(connection, xcb_translate_coordinates(connection, frame, root, 0, 0), nullptr);
+        xcb_translate_coordinates_reply(connection, xcb_translate_coordinates(connection, from, root, 0, 0), nullptr);
     std::optional<QPoint> place;
     if (at) place = QPoint(at->dst_x, at->dst_y);
     free(at);
     return place;
+}
+
+} // namespace
+
+std::optional<QPoint> FrameOnScreen(const QWidget* window) {
+    return OnRoot(window, true);
+}
+
+std::optional<QPoint> InsideOnScreen(const QWidget* window) {
+    return OnRoot(window, false);
 }
 
 QStringList ClickOn(const QWidget* widget) {

@@ -41,6 +41,8 @@ QWidget* ControlOf(const QString& window, const QString& control);
 // Where a window manager's frame round a top-level window stands on the screen, as the X server has it (none: the
 // window is not framed).
 std::optional<QPoint> FrameOnScreen(const QWidget* window);
+// Where the window's inside stands on the screen, as the X server has it.
+std::optional<QPoint> InsideOnScreen(const QWidget* window);
 // xdotool's arguments for a click at a point of the screen, and into the middle of a widget: a click on a window just
 // shown waits until it stands where its form put it.
 QStringList ClickAt(QPoint at);

@@ -86,8 +86,8 @@ QString WindowPlaces::Misplaced(const QWidget* window) const {
     // (the frame's edges above and left of its place), the window system not knowing the frame yet: an open fault
     // of the window layer, told here and not failed on. A window that creeps as its form follows it stands the
     // other way (below and right) and fails.
-    const QPoint edges = window->geometry().topLeft() - window->frameGeometry().topLeft();
-    if (framed && !edges.isNull() && stands == *put - edges) {
+    const std::optional<QPoint> inside = framed ? InsideOnScreen(window) : std::nullopt;
+    if (inside && *inside == *put) {
         std::cout << "place: " << WindowName(window).toStdString() << " stands with its inside where its frame was put ("
                   << put->x() << ", " << put->y() << ")" << std::endl;
         return {};
