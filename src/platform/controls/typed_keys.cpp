@@ -504,17 +504,23 @@ private:
         QWindow* keysTo = to && to->isVisible() ? to->windowHandle() : QGuiApplication::focusWindow();
         for (HeldEvent& held : events) {
             if (held.IsKey()) {
+                // No window to give the keys to now: each goes to the window that has the focus as Qt acts on it.
                 auto& key = static_cast<SystemKey&>(*held.event);
                 key.window = keysTo;
-                key.flags &= ~SystemEvent::NullWindow;
+                if (keysTo)
+                    key.flags &= ~SystemEvent::NullWindow;
+                else
+                    key.flags |= SystemEvent::NullWindow;
             }
             sending_.push_back(std::move(held));
         }
         while (!sending_.empty()) {
             HeldEvent held = std::move(sending_.front());
             sending_.pop_front();
-            if (static_cast<const QWindowSystemInterfacePrivate::UserEvent&>(*held.event).window)
-                Dispatch(held.event.get());
+            // A click on a window that has gone since goes nowhere; a key whose window has gone goes to the focus.
+            auto& event = static_cast<QWindowSystemInterfacePrivate::UserEvent&>(*held.event);
+            if (held.IsKey() && !event.window) event.flags |= SystemEvent::NullWindow;
+            if (event.window || held.IsKey()) Dispatch(held.event.get());
         }
     }
 
