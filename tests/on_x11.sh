@@ -103,7 +103,8 @@ for wm in $runs; do
         # The window manager is up once it names itself on the root window.
         wait_while_alive "$!" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
         echo "== $DISPLAY with openbox ($count tests, bound $bound s)"
-        STROVEL_TEST_WINDOW_MANAGER=openbox run "with openbox" || status=1
+        # Its process, for the tests that make it slow to act (as on a busy machine).
+        STROVEL_TEST_WINDOW_MANAGER=openbox STROVEL_TEST_WINDOW_MANAGER_PID=$! run "with openbox" || status=1
     else
         echo "openbox is not installed: the run with a window manager is left out"
     fi

@@ -4,6 +4,7 @@
 // window manager and with one; elsewhere it is skipped.
 #include "platform/controls/controls.h"
 #include "platform/pump.h"
+#include "support/arrival_order.h"
 #include "support/window_driver.h"
 #include "support/x11_windows.h"
 
@@ -13,8 +14,11 @@
 #include <QProcess>
 #include <QStringList>
 #include <QWindow>
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <thread>
 
 using namespace strovel;
@@ -71,15 +75,54 @@ QStringList TypeWords(const QString& text, int delay) {
     return words;
 }
 
-// Runs one xdotool call and lets the program act on it all.
-void Operate(const QStringList& words) {
+// Runs one xdotool call and lets the program act on it all: every key press and click it makes has come.
+void Operate(ArrivalOrder& arrivals, const QStringList& words) {
+    arrivals.Restart();
     QProcess xdotool;
     xdotool.start("xdotool", words);
     ASSERT_TRUE(xdotool.waitForStarted(5000));
     WaitUntil([&] { return xdotool.state() == QProcess::NotRunning; }, 20000);
+    int keys = 0;
+    int clicks = 0;
+    for (int i = 0; i < words.size(); ++i) {
+        if (words[i] == QLatin1String("click")) ++clicks;
+        if (words[i] != QLatin1String("key")) continue;
+        for (++i; i < words.size() && words[i] != QLatin1String("mousemove") && words[i] != QLatin1String("sleep"); ++i)
+            if (words[i] != QLatin1String("--delay") && words[i - 1] != QLatin1String("--delay")) ++keys;
+        --i;
+    }
+    WaitUntil([&] { return arrivals.KeyPresses() >= keys && arrivals.Releases() >= clicks; }, 10000);
     // What was made last has acted once the program has read the window system to its end.
     WaitUntil([] { return false; }, 300);
 }
+
+// Keeps the window manager (tests/on_x11.sh names its process) stopped most of the time while it lives, as on a busy
+// machine where it gets the processor now and then: a click it takes first reaches the program late.
+class SlowWindowManager {
+public:
+    SlowWindowManager() : pid_(qEnvironmentVariableIntValue("STROVEL_TEST_WINDOW_MANAGER_PID")) {
+        if (pid_ <= 0) return;
+        thread_ = std::thread([this] {
+            while (!done_) {
+                ::kill(pid_, SIGSTOP);
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                ::kill(pid_, SIGCONT);
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+    }
+    ~SlowWindowManager() {
+        done_ = true;
+        if (thread_.joinable()) thread_.join();
+        if (pid_ > 0) ::kill(pid_, SIGCONT);
+    }
+    bool Runs() const { return pid_ > 0; }
+
+private:
+    int pid_;
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
 
 class InputOrderOnX11 : public ::testing::Test {
 protected:
@@ -100,7 +143,14 @@ protected:
         form_.log.clear();
     }
 
+    // Notes a click a window manager handed over after keys typed after it: the program still acts in the order made.
+    void NoteLateClick() {
+        const QString late = arrivals_.ClickOvertaken();
+        if (!late.isEmpty()) std::cout << "Note: " << late.toStdString() << std::endl;
+    }
+
     OnScreen screen_;
+    ArrivalOrder arrivals_;
     frmTwoBoxes form_;
     std::unique_ptr<WindowDriver> driver_;
 };
@@ -112,11 +162,32 @@ TEST_F(InputOrderOnX11, DISABLED_KeysTypedBeforeAClickStayInTheBoxTheyWereTypedI
         for (int attempt = 1; attempt <= 3; ++attempt) {
             SCOPED_TRACE(QString("keys %1 ms apart, attempt %2").arg(delay).arg(attempt).toStdString());
             Clear();
-            Operate(ClickOn(widget("txtFirst")) + TypeWords("5853", delay) + ClickOn(widget("txtSecond")) +
+            Operate(arrivals_, ClickOn(widget("txtFirst")) + TypeWords("5853", delay) + ClickOn(widget("txtSecond")) +
                     TypeWords("ybss", delay));
+            NoteLateClick();
             EXPECT_EQ(form_.txtFirst.Text().toStdString(), "5853");
             EXPECT_EQ(form_.txtSecond.Text().toStdString(), "ybss");
         }
+}
+
+// The same with a window manager slow to act: it takes each click first and lets it go on to the program after the
+// keys typed after it have come. The keys wait for the click made before them.
+TEST_F(InputOrderOnX11, DISABLED_KeysTypedAfterAClickAWindowManagerHeldBackWaitForIt) {
+    SlowWindowManager slow;
+    if (!slow.Runs()) GTEST_SKIP() << "no window manager to slow down";
+    int late = 0;
+    for (int attempt = 1; attempt <= 4; ++attempt) {
+        SCOPED_TRACE(attempt);
+        Clear();
+        Operate(arrivals_, ClickOn(widget("txtFirst")) + TypeWords("5853", 0) + ClickOn(widget("txtSecond")) +
+                TypeWords("ybss", 0) + ClickOn(widget("btnOK")));
+        if (!arrivals_.ClickOvertaken().isEmpty()) ++late;
+        EXPECT_EQ(form_.txtFirst.Text().toStdString(), "5853");
+        EXPECT_EQ(form_.txtSecond.Text().toStdString(), "ybss");
+        EXPECT_EQ(form_.log.join(',').toStdString(), "5853|ybss");
+    }
+    // The window manager held clicks back, or the case tells nothing.
+    EXPECT_GT(late, 0);
 }
 
 // Keys typed and a click on OK at once: OK sees the whole text.
@@ -124,7 +195,8 @@ TEST_F(InputOrderOnX11, DISABLED_KeysTypedJustBeforeAClickOnOKAreAllThere) {
     for (int attempt = 1; attempt <= 3; ++attempt) {
         SCOPED_TRACE(attempt);
         Clear();
-        Operate(ClickOn(widget("txtFirst")) + TypeWords("lvhusdqrfjrc4", 0) + ClickOn(widget("btnOK")));
+        Operate(arrivals_, ClickOn(widget("txtFirst")) + TypeWords("lvhusdqrfjrc4", 0) + ClickOn(widget("btnOK")));
+        NoteLateClick();
         EXPECT_EQ(form_.log.join(',').toStdString(), "lvhusdqrfjrc4|");
     }
 }
@@ -136,10 +208,11 @@ TEST_F(InputOrderOnX11, DISABLED_KeysAndClicksMadeWhileTheProgramIsBusyActInTheO
         for (int attempt = 1; attempt <= 2; ++attempt) {
             SCOPED_TRACE(QString("%1, attempt %2").arg(busy).arg(attempt).toStdString());
             Clear();
-            Operate(ClickOn(widget(busy)) + QStringList{"sleep", "0.3"} + ClickOn(widget("txtFirst")) +
+            Operate(arrivals_, ClickOn(widget(busy)) + QStringList{"sleep", "0.3"} + ClickOn(widget("txtFirst")) +
                     TypeWords("45", 30) + QStringList{"sleep", "0.3"} + ClickOn(widget("txtSecond")) +
                     TypeWords("6", 30));
             WaitUntil([] { return false; }, 1500);
+            NoteLateClick();
             EXPECT_EQ(form_.txtFirst.Text().toStdString(), "45");
             EXPECT_EQ(form_.txtSecond.Text().toStdString(), "6");
         }

@@ -1,4 +1,5 @@
 #include "platform/controls/typed_keys.h"
+#include "platform/controls/clicks_coming.h"
 #include "platform/controls/key_compose.h"
 
 #include <QAbstractNativeEventFilter>
@@ -28,6 +29,8 @@ namespace {
 // took.
 constexpr int kGivenMs = 1000;
 constexpr int kGrabbedMs = 300;
+// How long keys wait for a click made before them that a window manager holds (one it keeps for itself never comes).
+constexpr int kClickMs = 2000;
 
 bool OnX11() {
     return QGuiApplication::platformName() == QLatin1String("xcb");
@@ -182,6 +185,63 @@ public:
     // them, and whichever window it was aimed at (also one that a modal window being shown blocks, where Qt would
     // drop it).
     bool sendEvent(SystemEvent* event) override {
+        if (!WaitsForClick(*event)) return Pass(event);
+        HeldEvent held;
+        if (event->type == QWindowSystemInterfacePrivate::Key) {
+            held.event = std::make_unique<SystemKey>(static_cast<const SystemKey&>(*event));
+            afterClick_.push_back(std::move(held));
+            return true;
+        }
+        // A click a window manager held comes after keys typed after it: it goes back in its place among them, and
+        // what waited for it may go on.
+        held.event = std::make_unique<SystemMouse>(static_cast<const SystemMouse&>(*event));
+        const auto later = std::find_if(afterClick_.begin(), afterClick_.end(), [&](const HeldEvent& waiting) {
+            return int32_t(uint32_t(TimeOf(waiting)) - uint32_t(TimeOf(held))) > 0;
+        });
+        afterClick_.insert(later, std::move(held));
+        QTimer::singleShot(0, this, [this] { SendAfterClick(); });
+        return true;
+    }
+
+    static unsigned long TimeOf(const HeldEvent& held) {
+        return static_cast<const QWindowSystemInterfacePrivate::UserEvent&>(*held.event).timestamp;
+    }
+
+    // An input event that the window system handed over before a click made before it: it waits behind that click,
+    // as does all input after it. Input made before the first waiting goes on.
+    bool WaitsForClick(const SystemEvent& event) const {
+        if (event.type == QWindowSystemInterfacePrivate::Key)
+            return !afterClick_.empty() || clicks_.Before(static_cast<const SystemKey&>(event).timestamp);
+        if (event.type != QWindowSystemInterfacePrivate::Mouse || afterClick_.empty()) return false;
+        const unsigned long time = static_cast<const SystemMouse&>(event).timestamp;
+        return int32_t(uint32_t(time) - uint32_t(TimeOf(afterClick_.front()))) > 0;
+    }
+
+    // Sends on the input that waited for a click once no click made before it is still to come.
+    void SendAfterClick() {
+        while (!afterClick_.empty()) {
+            const HeldEvent& first = afterClick_.front();
+            if (first.IsKey() && clicks_.Before(static_cast<const SystemKey&>(*first.event).timestamp)) return;
+            HeldEvent held = std::move(afterClick_.front());
+            afterClick_.pop_front();
+            // A click on a window that has gone since goes nowhere; a key whose window has gone goes to the focus.
+            auto& input = static_cast<QWindowSystemInterfacePrivate::UserEvent&>(*held.event);
+            if (!input.window && !held.IsKey()) continue;
+            if (!input.window) input.flags |= SystemEvent::NullWindow;
+            Pass(held.event.get());
+        }
+    }
+
+    bool Pass(SystemEvent* event) {
+        if (event->type == QWindowSystemInterfacePrivate::Mouse) {
+            const auto& mouse = static_cast<const SystemMouse&>(*event);
+            if (mouse.buttonType == QEvent::MouseButtonPress || mouse.buttonType == QEvent::MouseButtonRelease) {
+                clicks_.HandedOver(mouse.timestamp);
+                if (!clicks_.Any()) clickDeadline_.stop();
+                // What waited for it goes on once it has acted (in the window it brings up, if any).
+                if (!afterClick_.empty()) QTimer::singleShot(0, this, [this] { SendAfterClick(); });
+            }
+        }
         if (event->type == QWindowSystemInterfacePrivate::Key && grabAfter_) {
             const auto time = xcb_timestamp_t(static_cast<const SystemKey*>(event)->timestamp);
             if (int32_t(time - *grabAfter_) > 0) {
@@ -238,6 +298,11 @@ public:
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
         const uint8_t kind = static_cast<const xcb_generic_event_t*>(message)->response_type & 0x7f;
+        if (kind == XCB_GE_GENERIC) {
+            clicks_.Read(message);
+            if (clicks_.Any() && !clickDeadline_.isActive()) clickDeadline_.start(kClickMs);
+            return false;
+        }
         if (kind == XCB_FOCUS_OUT) {
             // The window manager took the keyboard for a key of its own (not a menu of the program's): what it does
             // acts after the keys typed before, before those typed after.
@@ -281,6 +346,11 @@ private:
         });
         // A window that never takes the keys a closing window left does not keep them: they go where the focus is,
         // or, where no window has it (a window manager refused to make the window given them active), to that window.
+        clickDeadline_.setSingleShot(true);
+        QObject::connect(&clickDeadline_, &QTimer::timeout, this, [this] {
+            clicks_.Forget();
+            SendAfterClick();
+        });
         deadline_.setSingleShot(true);
         QObject::connect(&deadline_, &QTimer::timeout, this, [this] {
             if (!hold_ || hold_->depth != 0) return;
@@ -536,6 +606,10 @@ private:
     std::vector<QPointer<QWidget>> order_;
     QTimer deadline_;
     std::deque<HeldEvent> sending_;
+    // Clicks the window system has still to hand over, the input that waits for them, and how long it waits.
+    ClicksComing clicks_{X11Connection()};
+    std::deque<HeldEvent> afterClick_;
+    QTimer clickDeadline_;
     KeyComposer composer_;
     // Windows busy that take the keys meanwhile (WindowTakesKeys).
     int busyTakesKeys_ = 0;
