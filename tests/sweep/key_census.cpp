@@ -78,6 +78,7 @@ void KeyCensus::Watch(std::vector<int> keys) {
     before_.clear();
     left_.clear();
     lastEvent_ = nullptr;
+    arrivals_.Restart();
 }
 
 std::optional<BoxState> KeyCensus::Before(const QWidget* box) const {

@@ -10,6 +10,7 @@
 // its form or, for Qt's own dialogs, by their kind ("QFileDialog").
 
 #include "box_text.h"
+#include "support/arrival_order.h"
 
 #include <QObject>
 #include <QPointer>
@@ -73,11 +74,15 @@ public:
     // "3 to frmTimeCode (txtCode), 1 to frmMDI (frmMDI); composed ê to frmTimeCode (txtCode)": where the keys and the
     // composed text went.
     QString Summary() const;
+    // The order the window system handed keys and clicks over in, since Watch (or its own Restart).
+    ArrivalOrder& Arrivals() { return arrivals_; }
+    const ArrivalOrder& Arrivals() const { return arrivals_; }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::vector<int> watched_;
+    ArrivalOrder arrivals_;
     std::vector<Key> keys_;
     std::vector<Composed> composed_;
     std::map<const QWidget*, BoxState> before_;

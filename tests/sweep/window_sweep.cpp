@@ -128,6 +128,9 @@ bool WindowSweep::Typed() const {
 }
 
 void WindowSweep::Record(SweepRow row) {
+    // A fault after a click a window manager held back (it came after keys typed after it) tells so.
+    if (!row.faults.isEmpty())
+        if (const QString late = census_.Arrivals().ClickOvertaken(); !late.isEmpty()) row.seen += "; " + late;
     rows_.push_back(std::move(row));
 }
 

@@ -91,7 +91,7 @@ void WindowSweep::EnqueueClosing(const std::shared_ptr<Cycle>& c) {
         },
         2000);
     // A key lost waits out the bound; one that comes ends the wait.
-    Then("the key has come", [this] { return census_.Last(kCloseMarker) != nullptr; }, 3000);
+    Then("the key has come", [this] { return census_.Last(kCloseMarker) != nullptr; }, 8000);
     Then(
         "below",
         [this, c] {

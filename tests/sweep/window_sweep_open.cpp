@@ -159,7 +159,8 @@ void WindowSweep::EnqueueOpening(const std::shared_ptr<Cycle>& c) {
             c->Look();
             return census_.Keys().size() >= c->watched.size();
         },
-        3000);
+        // Keys the window system has handed over may wait a while on a busy machine; a key lost waits out the bound.
+        8000, [c] { c->notes << "not every key had come after 8 s"; });
     Then(
         "in front",
         [c] {

@@ -95,6 +95,7 @@ void WindowSweep::PairCase(const QPointer<QWidget>& window, const QString& label
             s->firstText = TextOf(first);
             s->secondText = TextOf(second);
             s->held = HeldBy(window);
+            Census().Arrivals().Restart();
             Type(ClickOn(first));
             return true;
         },
@@ -102,7 +103,9 @@ void WindowSweep::PairCase(const QPointer<QWidget>& window, const QString& label
     Then(
         "it has the focus",
         [this, first, s] {
-            if (s->skip || !Typed() || QApplication::focusWidget() != first) return s->skip;
+            // The click has reached the program (the box may have had the focus before it).
+            if (s->skip || !Typed() || Census().Arrivals().Releases() == 0 || QApplication::focusWidget() != first)
+                return s->skip;
             s->clicked = StateOf(first);
             return true;
         },
