@@ -50,17 +50,30 @@ ClicksComing::ClicksComing(xcb_connection_t* connection) : xinput_(XInputCode(co
 void ClicksComing::Read(const void* event) {
     const std::optional<ButtonEvent> button = ReadButton(event, xinput_);
     // The left, middle and right buttons (a wheel's steps come otherwise for Qt), from the device that made them.
-    if (button && button->fromDevice && button->button >= 1 && button->button <= 3) times_.push_back(button->time);
+    if (button && button->fromDevice && button->button >= 1 && button->button <= 3) {
+        coming_.push_back({button->time, {}});
+        coming_.back().read.start();
+    }
 }
 
 void ClicksComing::HandedOver(unsigned long time) {
-    const auto it = std::find(times_.begin(), times_.end(), uint32_t(time));
-    if (it != times_.end()) times_.erase(it);
+    const auto it = std::find_if(coming_.begin(), coming_.end(), [time](const Coming& c) { return c.time == time; });
+    if (it != coming_.end()) coming_.erase(it);
 }
 
 bool ClicksComing::Before(unsigned long time) const {
-    return std::any_of(times_.begin(), times_.end(),
-                       [time](uint32_t click) { return int32_t(uint32_t(time) - click) > 0; });
+    return std::any_of(coming_.begin(), coming_.end(),
+                       [time](const Coming& c) { return int32_t(uint32_t(time) - c.time) > 0; });
+}
+
+void ClicksComing::ForgetOlderThan(int ms) {
+    coming_.erase(std::remove_if(coming_.begin(), coming_.end(), [ms](const Coming& c) { return c.read.hasExpired(ms); }),
+                  coming_.end());
+}
+
+int ClicksComing::MsUntilOldest(int ms) const {
+    if (coming_.empty()) return 0;
+    return std::max(1, ms - int(coming_.front().read.elapsed()));
 }
 
 } // namespace strovel::controls

@@ -6,6 +6,7 @@
 // twice: at once from the device that made it, which Qt does not act on, and from the pointer that device moves,
 // which Qt acts on and which the window manager holds back. The first tells that a click is coming, and its time.
 
+#include <QElapsedTimer>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -36,14 +37,20 @@ public:
     void HandedOver(unsigned long time);
     // Whether a click made before this time is still to come.
     bool Before(unsigned long time) const;
-    bool Any() const { return !times_.empty(); }
-    // A window manager kept the clicks (a click of its own): none is coming.
-    void Forget() { times_.clear(); }
+    bool Any() const { return !coming_.empty(); }
+    // The clicks read this long ago or longer are not coming (a window manager kept them: a click of its own).
+    void ForgetOlderThan(int ms);
+    // How long until the click read first is this old (0: none is coming).
+    int MsUntilOldest(int ms) const;
 
 private:
+    struct Coming {
+        uint32_t time = 0;
+        QElapsedTimer read;
+    };
     // The XInput extension's code (0: none or off X11).
     uint8_t xinput_ = 0;
-    std::vector<uint32_t> times_;
+    std::vector<Coming> coming_;
 };
 
 } // namespace strovel::controls

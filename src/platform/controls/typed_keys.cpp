@@ -31,6 +31,7 @@ constexpr int kGivenMs = 1000;
 constexpr int kGrabbedMs = 300;
 // How long keys wait for a click made before them that a window manager holds (one it keeps for itself never comes).
 constexpr int kClickMs = 2000;
+constexpr int kFetchedMs = 20;
 
 bool OnX11() {
     return QGuiApplication::platformName() == QLatin1String("xcb");
@@ -347,9 +348,17 @@ private:
         // A window that never takes the keys a closing window left does not keep them: they go where the focus is,
         // or, where no window has it (a window manager refused to make the window given them active), to that window.
         clickDeadline_.setSingleShot(true);
+        // A click that has not come in a while is not coming. The program may have been busy meanwhile: what the
+        // window system has for it is fetched first (a round trip) and handed over (a few turns of the event loop),
+        // and only clicks read that long ago are given up.
         QObject::connect(&clickDeadline_, &QTimer::timeout, this, [this] {
-            clicks_.Forget();
-            SendAfterClick();
+            if (xcb_connection_t* connection = X11Connection())
+                free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+            QTimer::singleShot(kFetchedMs, this, [this] {
+                clicks_.ForgetOlderThan(kClickMs);
+                SendAfterClick();
+                if (clicks_.Any() && !clickDeadline_.isActive()) clickDeadline_.start(clicks_.MsUntilOldest(kClickMs));
+            });
         });
         deadline_.setSingleShot(true);
         QObject::connect(&deadline_, &QTimer::timeout, this, [this] {
