@@ -40,7 +40,6 @@ TEST_F(TelecineSetupTest, AMissingSetupIsNamedAndNoOtherIsSentInItsPlace) {
     const auto ids = SerialUnitsOnCom1({{"RA6120TR", 2}});
     unit.setHardwareIdHigh(0x04);
     unit.setVideoStandard(2);
-    giAckTimeout = 150;
     // "Omicron", first in the list, with a head offset and a parameter of its own.
     gdbUser.Execute("INSERT INTO [Telecine Setups] VALUES ('Omicron', 'Bay 2', 'Line Array', '4 Pulses per Frame', "
                     "'Active Low Filtered', 3, 4)",
