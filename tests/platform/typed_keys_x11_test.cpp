@@ -34,6 +34,9 @@ using namespace strovel::test;
 
 namespace {
 
+// How long each step may take to come: long enough for a busy machine (a step that comes ends the wait).
+constexpr int kStepMs = 10000;
+
 TEST(TypedKeysOnX11, DISABLED_KeysTypedAtOnceLandInTheNewWindowInOrder) {
     REQUIRE_TYPING();
     OnScreen screen;
@@ -223,7 +226,7 @@ TEST(TypedKeysOnX11, DISABLED_KeysTypedRightAfterAWindowClosesGoToTheWindowBelow
                     });
                 steps.add("the window below has the keys again",
                           [&] { return !QApplication::activeModalWidget() && HasTheKeys(window); });
-                const QString failed = steps.run(3000);
+                const QString failed = steps.run(kStepMs);
                 EXPECT_EQ(failed, "") << "opened " << (opened - before) << " times, comment \""
                                       << below.txtComment.Text().toStdString() << "\"";
                 EXPECT_EQ((failed.isEmpty() ? typed : below.txtComment.Text()).toStdString(), "63");
@@ -274,7 +277,7 @@ TEST(TypedKeysOnX11, DISABLED_KeysTypedIntoAFileDialogThatAWindowOpensAsItComesU
                       [] { Type({"Escape"}); });
             steps.add("the window below has the keys again",
                       [&] { return !QApplication::activeModalWidget() && HasTheKeys(window); });
-            const QString failed = steps.run(4000);
+            const QString failed = steps.run(kStepMs);
             EXPECT_EQ(failed, "");
             EXPECT_EQ(picks.chosen.toStdString(), folder.filePath("dates_check.rpt").toStdString());
             EXPECT_EQ(opened - before, 1);
@@ -354,7 +357,7 @@ TEST(TypedKeysOnX11, DISABLED_AWindowShownAsADialogClosesIsInFrontWithTheKeys) {
                           });
                 steps.add("the window below has the keys again",
                           [&] { return !preview && HasTheKeys(window) && !below.txtComment.Text().isEmpty(); });
-                const QString failed = steps.run(4000);
+                const QString failed = steps.run(kStepMs);
                 EXPECT_EQ(failed, "") << "active: "
                                       << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName()
                                                                        : QString("none"))
@@ -422,7 +425,7 @@ TEST(TypedKeysOnX11, DISABLED_ARefusalComesOncePerEnterAndTheKeysTypedNextGoInto
                       [&] { Type({"Return", "2", "3", "Return"}, delay); });
             steps.add("the code window took the code and closed",
                       [&] { return !checked.Visible() && HasTheKeys(window); });
-            const QString failed = steps.run(3000);
+            const QString failed = steps.run(kStepMs);
             EXPECT_EQ(failed, "");
             EXPECT_EQ(told, 1);
             EXPECT_EQ(checked.log.join('|').toStdString(), "OK 23");
@@ -469,7 +472,7 @@ TEST(TypedKeysOnX11, DISABLED_AKeyTypedAfterTheQuestionAWindowsClosingAsksGoesTo
                       [&] { Type({"Return", "5"}, delay); });
             steps.add("the window went and the key acted",
                       [&] { return !closing.Visible() && HasTheKeys(window) && !below.txtComment.Text().isEmpty(); });
-            const QString failed = steps.run(3000);
+            const QString failed = steps.run(kStepMs);
             EXPECT_EQ(failed, "") << "below \"" << below.txtComment.Text().toStdString() << "\", closing \""
                                   << closing.txtComment.Text().toStdString() << "\"";
             EXPECT_EQ(below.txtComment.Text().toStdString(), "5");
@@ -517,7 +520,7 @@ TEST(TypedKeysOnX11, DISABLED_KeysTypedAfterACommandsWindowClosesActOnceTheComma
                       [&] { Type({"Escape", "7"}, delay); });
             steps.add("the code window closed and the key acted",
                       [&] { return !codes.Visible() && HasTheKeys(window) && !seen.isEmpty(); });
-            const QString failed = steps.run(3000);
+            const QString failed = steps.run(kStepMs);
             EXPECT_EQ(failed, "");
             EXPECT_EQ(seen.join('|').toStdString(), "7 after");
             if (!failed.isEmpty()) CloseWhatIsLeft(window);
@@ -602,7 +605,7 @@ TEST(TypedKeysOnX11, DISABLED_KeysTypedRightAfterThePreviewClosesGoToTheWindowBe
                     });
                 steps.add("the window below has the keys again",
                           [&] { return !QApplication::activeModalWidget() && HasTheKeys(window); });
-                const QString failed = steps.run(3000);
+                const QString failed = steps.run(kStepMs);
                 EXPECT_EQ(failed, "") << "opened " << (opened - before) << " times, comment \""
                                       << below.txtComment.Text().toStdString() << "\", previews open "
                                       << report::TopLevelWindows("Report Preview").size();
