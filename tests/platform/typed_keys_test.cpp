@@ -1,12 +1,17 @@
 // Keys typed at once after the key or click that opens a modal window land in that window, in the order typed,
 // never in the window below; keys typed while a command that opens no window runs land where they were typed.
 #include "platform/controls/controls.h"
+#include "platform/controls/typed_keys.h"
 #include "platform/pump.h"
 #include "support/scripted_prompts.h"
 #include "support/window_driver.h"
 #include "typed_keys_forms.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTimer>
+#include <qpa/qwindowsysteminterface.h>
 #include <QKeyEvent>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -113,6 +118,31 @@ TEST(TypedKeys, AMenuKeyTypedWhileACommandOpensItsWindowRunsNoItemBelow) {
     w.key(Qt::Key_F5);
     EXPECT_EQ(checks, 1) << "the menu key works again once the window is closed";
     below.UnloadForm();
+}
+
+// A key the window system read for a window that a modal window shown since blocks (the focus had not reached the
+// modal window yet) goes to the modal window in front: Qt drops a key for a blocked window.
+TEST(TypedKeys, AKeyReadForAWindowAModalWindowNowBlocksGoesToTheModalWindow) {
+    OnScreen screen;
+    WatchTypedKeys();
+    QWidget below;
+    below.resize(200, 100);
+    below.show();
+    QDialog dialog(&below);
+    auto* box = new QLineEdit(&dialog);
+    dialog.setModal(true);
+    QString typed;
+    QTimer::singleShot(0, &dialog, [&] {
+        box->setFocus();
+        // Queued as the window system's events are, for the window below.
+        QWindowSystemInterface::handleKeyEvent(below.windowHandle(), QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+        QWindowSystemInterface::handleKeyEvent(below.windowHandle(), QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a");
+        QWindowSystemInterface::flushWindowSystemEvents();
+        typed = box->text();
+        dialog.reject();
+    });
+    dialog.exec();
+    EXPECT_EQ(typed.toStdString(), "a");
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <private/qguiapplication_p.h>
 #include <qpa/qwindowsysteminterface.h>
 #include <qpa/qwindowsysteminterface_p.h>
 #include <xcb/xcb.h>
@@ -391,9 +392,24 @@ private:
 
     // Hands an input event on to Qt; a key is composed first, for the control it goes to now.
     bool Dispatch(SystemEvent* event) {
-        if (event->type == QWindowSystemInterfacePrivate::Key && !composer_.Deliverable(static_cast<SystemKey&>(*event)))
-            return true;
+        if (event->type == QWindowSystemInterfacePrivate::Key) {
+            auto& key = static_cast<SystemKey&>(*event);
+            ToWindowInFront(key);
+            if (!composer_.Deliverable(key)) return true;
+        }
         return QWindowSystemEventHandler::sendEvent(event);
+    }
+
+    // A key read for a window that a modal window shown since blocks (the window system gave it to the window that
+    // had the focus as it was typed, before the modal window's focus came) goes to that modal window, the one in
+    // front: Qt would drop it.
+    static void ToWindowInFront(SystemKey& key) {
+        const bool toFocus = key.flags & SystemEvent::NullWindow;
+        QWindow* window = toFocus ? QGuiApplication::focusWindow() : key.window.data();
+        QWindow* blocking = nullptr;
+        if (!window || !QGuiApplicationPrivate::instance()->isWindowBlocked(window, &blocking) || !blocking) return;
+        key.window = blocking;
+        key.flags &= ~SystemEvent::NullWindow;
     }
 
     // Whether an input event of the window system is held: every key while the hold lasts; a click made while keys
