@@ -226,11 +226,7 @@ public:
             if (first.IsKey() && clicks_.Before(static_cast<const SystemKey&>(*first.event).timestamp)) return;
             HeldEvent held = std::move(afterClick_.front());
             afterClick_.pop_front();
-            // A click on a window that has gone since goes nowhere; a key whose window has gone goes to the focus.
-            auto& input = static_cast<QWindowSystemInterfacePrivate::UserEvent&>(*held.event);
-            if (!input.window && !held.IsKey()) continue;
-            if (!input.window) input.flags |= SystemEvent::NullWindow;
-            Pass(held.event.get());
+            if (StillAimed(held)) Pass(held.event.get());
         }
     }
 
@@ -346,8 +342,6 @@ private:
         QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
             if (now) TryRelease();
         });
-        // A window that never takes the keys a closing window left does not keep them: they go where the focus is,
-        // or, where no window has it (a window manager refused to make the window given them active), to that window.
         clickDeadline_.setSingleShot(true);
         // A click that has not come in a while is not coming. The program may have been busy meanwhile: what the
         // window system has for it is fetched first (a round trip) and handed over (a few turns of the event loop),
@@ -361,6 +355,8 @@ private:
                 if (clicks_.Any() && !clickDeadline_.isActive()) clickDeadline_.start(clicks_.MsUntilOldest(kClickMs));
             });
         });
+        // A window that never takes the keys a closing window left does not keep them: they go where the focus is,
+        // or, where no window has it (a window manager refused to make the window given them active), to that window.
         deadline_.setSingleShot(true);
         QObject::connect(&deadline_, &QTimer::timeout, this, [this] {
             if (!hold_ || hold_->depth != 0) return;
@@ -403,6 +399,16 @@ private:
     // A key read for a window that a modal window shown since blocks (the window system gave it to the window that
     // had the focus as it was typed, before the modal window's focus came) goes to that modal window, the one in
     // front: Qt would drop it.
+    // Whether held input still has somewhere to go: a click on a window that has gone since goes nowhere; a key whose
+    // window has gone goes to the focus.
+    static bool StillAimed(HeldEvent& held) {
+        auto& input = static_cast<QWindowSystemInterfacePrivate::UserEvent&>(*held.event);
+        if (input.window) return true;
+        if (!held.IsKey()) return false;
+        input.flags |= SystemEvent::NullWindow;
+        return true;
+    }
+
     static void ToWindowInFront(SystemKey& key) {
         const bool toFocus = key.flags & SystemEvent::NullWindow;
         QWindow* window = toFocus ? QGuiApplication::focusWindow() : key.window.data();
@@ -612,10 +618,7 @@ private:
         while (!sending_.empty()) {
             HeldEvent held = std::move(sending_.front());
             sending_.pop_front();
-            // A click on a window that has gone since goes nowhere; a key whose window has gone goes to the focus.
-            auto& event = static_cast<QWindowSystemInterfacePrivate::UserEvent&>(*held.event);
-            if (held.IsKey() && !event.window) event.flags |= SystemEvent::NullWindow;
-            if (event.window || held.IsKey()) Dispatch(held.event.get());
+            if (StillAimed(held)) Dispatch(held.event.get());
         }
     }
 
