@@ -37,7 +37,9 @@ WindowSweep::WindowSweep(QWidget* mainWindow)
 }
 
 WindowSweep::~WindowSweep() {
-    if (xdotool_ && xdotool_->state() != QProcess::NotRunning) {
+    // Typing still on its way ends first, as in Type: killed between a press and its release, it would leave the key
+    // held down for the tests after (the window system drops that key's next press).
+    if (xdotool_ && xdotool_->state() != QProcess::NotRunning && !xdotool_->waitForFinished(10000)) {
         xdotool_->kill();
         xdotool_->waitForFinished(2000);
     }

@@ -396,9 +396,6 @@ private:
         return QWindowSystemEventHandler::sendEvent(event);
     }
 
-    // A key read for a window that a modal window shown since blocks (the window system gave it to the window that
-    // had the focus as it was typed, before the modal window's focus came) goes to that modal window, the one in
-    // front: Qt would drop it.
     // Whether held input still has somewhere to go: a click on a window that has gone since goes nowhere; a key whose
     // window has gone goes to the focus.
     static bool StillAimed(HeldEvent& held) {
@@ -409,6 +406,9 @@ private:
         return true;
     }
 
+    // A key read for a window that a modal window shown since blocks (the window system gave it to the window that
+    // had the focus as it was typed, before the modal window's focus came) goes to that modal window, the one in
+    // front: Qt would drop it.
     static void ToWindowInFront(SystemKey& key) {
         const bool toFocus = key.flags & SystemEvent::NullWindow;
         QWindow* window = toFocus ? QGuiApplication::focusWindow() : key.window.data();
