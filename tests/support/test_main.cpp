@@ -9,6 +9,7 @@
 
 #include "foundation/errors.h"
 #include "platform/application.h"
+#include "support/x11_keyboard.h"
 
 int main(int argc, char** argv) {
     QTemporaryDir screenDir;
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     strovel::Application app(argc, argv);
     QApplication::setApplicationName("Strovel");
     strovel::InstallUnhandledErrorReporter();
+    strovel::test::NoKeyRepeat();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

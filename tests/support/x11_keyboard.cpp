@@ -82,6 +82,14 @@ bool Settle(xcb_connection_t* connection, const MapChanges& changes, int before)
 
 } // namespace
 
+void NoKeyRepeat() {
+    xcb_connection_t* connection = X11();
+    if (!connection) return;
+    // The core keyboard's setting: the display applies it to every keyboard attached to it, XTest's too.
+    const uint32_t off[] = {XCB_AUTO_REPEAT_MODE_OFF};
+    free(xcb_request_check(connection, xcb_change_keyboard_control_checked(connection, XCB_KB_AUTO_REPEAT_MODE, off)));
+}
+
 KeyboardLayout::KeyboardLayout(const QString& layout, const QStringList& symbols) {
     xcb_connection_t* connection = X11();
     if (!connection) return;

@@ -13,6 +13,11 @@
 
 namespace strovel::test {
 
+// The tests' X display repeats no key held down. Tests type through xdotool, whose keys are pressed and released at
+// once; on a busy machine xdotool can be held up between a press and its release past the repeat delay, and the
+// display would then type the key again and again. Off X11 it does nothing.
+void NoKeyRepeat();
+
 class KeyboardLayout {
 public:
     // `layout` as setxkbmap names it ("fr", "se"); `symbols` the key symbols typed, by their X names
