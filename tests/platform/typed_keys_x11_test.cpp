@@ -8,6 +8,7 @@
 #include "platform/report/report_control.h"
 #include "support/window_driver.h"
 #include "support/timed_steps.h"
+#include "support/x11_keyboard.h"
 #include "support/x11_windows.h"
 #include "typed_keys_forms.h"
 
@@ -131,7 +132,7 @@ TEST(TypedKeysOnX11, DISABLED_TheWindowBelowHasTheKeysAgainOnceTheWindowItOpened
     ASSERT_TRUE(WaitUntil([window] { return QGuiApplication::focusWindow() == window->windowHandle(); }, 5000));
     // The keys go as the operator types them, each once the window it is for has the focus: F4, then Enter once
     // the window it opened has it. That window runs its own loop, so a timer types.
-    const auto type = [](const char* key) { QProcess::startDetached("xdotool", {"key", key}); };
+    const auto type = [](const char* key) { TypeInTurn({"key", key}); };
     int closed = 0;
     bool enterTyped = false;
     QTimer typist;
@@ -157,7 +158,7 @@ TEST(TypedKeysOnX11, DISABLED_TheWindowBelowHasTheKeysAgainOnceTheWindowItOpened
 }
 
 void Type(const QStringList& keys, int delay = 12, const QStringList& before = {}) {
-    QProcess::startDetached("xdotool", before + QStringList{"key", "--delay", QString::number(delay)} + keys);
+    TypeInTurn(before + QStringList{"key", "--delay", QString::number(delay)} + keys);
 }
 
 // The program's windows bottom to top as the window manager stacks them, by name.

@@ -5,6 +5,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QProcess>
 #include <xcb/xcb.h>
 #include <xkbcommon/xkbcommon.h>
@@ -88,6 +89,15 @@ void NoKeyRepeat() {
     // The core keyboard's setting: the display applies it to every keyboard attached to it, XTest's too.
     const uint32_t off[] = {XCB_AUTO_REPEAT_MODE_OFF};
     free(xcb_request_check(connection, xcb_change_keyboard_control_checked(connection, XCB_KB_AUTO_REPEAT_MODE, off)));
+}
+
+void TypeInTurn(const QStringList& xdotoolArguments) {
+    static QPointer<QProcess> last;
+    if (last && last->state() != QProcess::NotRunning) last->waitForFinished(10000);
+    // One still running after that is left to end (killed, it could leave a key held down).
+    if (last && last->state() == QProcess::NotRunning) delete last;
+    last = new QProcess(qApp);
+    last->start(QStringLiteral("xdotool"), xdotoolArguments);
 }
 
 KeyboardLayout::KeyboardLayout(const QString& layout, const QStringList& symbols) {

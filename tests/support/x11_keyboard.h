@@ -18,6 +18,10 @@ namespace strovel::test {
 // display would then type the key again and again. Off X11 it does nothing.
 void NoKeyRepeat();
 
+// Runs xdotool with these arguments without waiting for it, once the xdotool this started before has ended: two at
+// once could press a key that the other still holds down, and the display, repeating no key, drops that press.
+void TypeInTurn(const QStringList& xdotoolArguments);
+
 class KeyboardLayout {
 public:
     // `layout` as setxkbmap names it ("fr", "se"); `symbols` the key symbols typed, by their X names

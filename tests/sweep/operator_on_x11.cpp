@@ -1,6 +1,7 @@
 #include "operator_on_x11.h"
 
 #include "operator_steps.h"
+#include "support/x11_keyboard.h"
 #include "support/x11_windows.h"
 #include "sweep_windows.h"
 
@@ -16,7 +17,7 @@
 namespace strovel::test {
 
 void OperatorOnX11::Xdo(const QStringList& arguments) {
-    if (!arguments.isEmpty()) QProcess::startDetached(QStringLiteral("xdotool"), arguments);
+    if (!arguments.isEmpty()) TypeInTurn(arguments);
 }
 
 QStringList OperatorOnX11::ClickOnControl(const QString& window, const QString& control) {
