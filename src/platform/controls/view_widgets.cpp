@@ -705,6 +705,8 @@ void ActByKey(Control& control, QWidget* widget, const std::function<void()>& ac
 }
 
 void PressByWindowKey(CommandButton& button, QWidget* widget, bool whateverTheFocus) {
+    // Keys typed meanwhile (the message answered and a key at once) wait until the focus is back in the box left.
+    const WindowAsked asked;
     Form& form = button.form();
     Control* left = form.ActiveControl();
     const std::weak_ptr<int> leftLife = left ? left->LifeToken() : std::weak_ptr<int>();
