@@ -145,30 +145,4 @@ TEST(TypedKeys, AKeyReadForAWindowAModalWindowNowBlocksGoesToTheModalWindow) {
     EXPECT_EQ(typed.toStdString(), "a");
 }
 
-// A key the window system read for a window that has left the screen since, while it has told of no window with the
-// focus yet (a window manager slow to pass it on), goes to the window in front, not into the hidden window's box.
-TEST(TypedKeys, AKeyReadForAWindowGoneSinceWithNoFocusAnywhereGoesToTheWindowInFront) {
-    OnScreen screen;
-    WatchTypedKeys();
-    QWidget gone;
-    auto* goneBox = new QLineEdit(&gone);
-    gone.show();
-    goneBox->setFocus();
-    QWidget below;
-    auto* belowBox = new QLineEdit(&below);
-    below.show();
-    below.activateWindow();
-    belowBox->setFocus();
-    QWindowSystemInterface::flushWindowSystemEvents();
-    gone.hide();
-    QWindowSystemInterface::handleWindowActivated(nullptr);
-    QWindowSystemInterface::flushWindowSystemEvents();
-    ASSERT_EQ(QGuiApplication::focusWindow(), nullptr);
-    QWindowSystemInterface::handleKeyEvent(gone.windowHandle(), QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
-    QWindowSystemInterface::handleKeyEvent(gone.windowHandle(), QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a");
-    QWindowSystemInterface::flushWindowSystemEvents();
-    EXPECT_EQ(goneBox->text().toStdString(), "");
-    EXPECT_EQ(belowBox->text().toStdString(), "a");
-}
-
 } // namespace

@@ -406,24 +406,12 @@ private:
         return true;
     }
 
-    // A key read for a window that has left the screen since, or for none while no window has the focus (the
-    // window system has still to tell the program where the focus went), goes to the window in front by the
-    // program's own order: Qt would type it into the hidden window, or drop it. A key read for a window that a modal
-    // window shown since blocks (the window system gave it to the window that had the focus as it was typed, before
-    // the modal window's focus came) goes to that modal window, the one in front: Qt would drop it.
-    void ToWindowInFront(SystemKey& key) const {
+    // A key read for a window that a modal window shown since blocks (the window system gave it to the window that
+    // had the focus as it was typed, before the modal window's focus came) goes to that modal window, the one in
+    // front: Qt would drop it.
+    static void ToWindowInFront(SystemKey& key) {
         const bool toFocus = key.flags & SystemEvent::NullWindow;
         QWindow* window = toFocus ? QGuiApplication::focusWindow() : key.window.data();
-        if (!window || !window->isVisible()) {
-            window = QGuiApplication::focusWindow();
-            if (!window || !window->isVisible()) {
-                const QWidget* next = NextWindow(nullptr);
-                window = next ? next->windowHandle() : nullptr;
-            }
-            if (!window) return;
-            key.window = window;
-            key.flags &= ~SystemEvent::NullWindow;
-        }
         QWindow* blocking = nullptr;
         if (!window || !QGuiApplicationPrivate::instance()->isWindowBlocked(window, &blocking) || !blocking) return;
         key.window = blocking;
