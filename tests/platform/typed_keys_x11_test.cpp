@@ -485,6 +485,45 @@ TEST(TypedKeysOnX11, DISABLED_AKeyTypedAfterTheQuestionAWindowsClosingAsksGoesTo
     below.UnloadForm();
 }
 
+// The window given the keys as the window in front closed closes too before its focus has come (as a window whose
+// question was just answered hides): the keys go on to the window below it, which takes the next key typed.
+TEST(TypedKeysOnX11, DISABLED_AWindowThatClosesBeforeTheKeysGivenItCameHandsThemOn) {
+    REQUIRE_TYPING();
+    OnScreen screen;
+    frmBelow below;
+    frmBelow given;
+    frmBelow front;
+    given.SetCaption("Given");
+    given.Move(600, 600, 4800, 2400);
+    front.SetCaption("Front");
+    front.Move(1200, 1200, 4800, 2400);
+    WindowDriver w(below);
+    QWidget* window = w.window();
+    below.txtComment.SetFocus();
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(QString("attempt %1").arg(attempt).toStdString());
+        below.txtComment.SetText("");
+        given.Show();
+        front.Show();
+        WindowDriver f(front);
+        ASSERT_TRUE(WaitUntil([&] { return HasTheKeys(f.window()); }, 5000));
+        // At once: the keys go from the window in front to the one given them, and on as that one goes.
+        front.Hide();
+        given.Hide();
+        Steps steps;
+        steps.add("the window below has the keys", [&] { return HasTheKeys(window); }, [] { Type({"5"}); });
+        steps.add("the key reached its box", [&] { return !below.txtComment.Text().isEmpty(); });
+        const QString failed = steps.run(kStepMs);
+        EXPECT_EQ(failed, "");
+        EXPECT_EQ(below.txtComment.Text().toStdString(), "5");
+        EXPECT_EQ(given.txtComment.Text().toStdString(), "");
+        if (!failed.isEmpty()) CloseWhatIsLeft(window);
+    }
+    front.UnloadForm();
+    given.UnloadForm();
+    below.UnloadForm();
+}
+
 // A command whose window closes goes on a while (as an upload window's command brings the link to the unit back):
 // the keys typed right after the key that closes the window act once the command has run, in the box below.
 TEST(TypedKeysOnX11, DISABLED_KeysTypedAfterACommandsWindowClosesActOnceTheCommandHasRun) {

@@ -337,7 +337,10 @@ private:
         qApp->installEventFilter(this);
         QWindowSystemInterfacePrivate::installWindowSystemEventHandler(this);
         if (OnX11()) qApp->installNativeEventFilter(this);
-        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { TryRelease(); });
+        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) {
+            if (now && now->isVisible()) given_ = nullptr;
+            TryRelease();
+        });
         // A window made active gets its focused control only after it was told of the activation.
         QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
             if (now) TryRelease();
@@ -485,12 +488,14 @@ private:
 
     // A window leaves the screen. It is still up at the window system: when it has the keys (or is a modal window,
     // which has them or is about to), the window next in front gets them now, before the window system has nobody
-    // to give a key to; keys typed meanwhile wait for it.
+    // to give a key to; keys typed meanwhile wait for it. A window given the keyboard whose focus has still to come
+    // has the keys (while no shown window has the focus).
     void VisibleChanged(bool visible) {
         auto* handle = qobject_cast<QWindow*>(sender());
         if (visible || !handle) return;
-        const bool hadKeys = QGuiApplication::focusWindow() == handle;
+        const QWindow* focus = QGuiApplication::focusWindow();
         QWidget* closing = WindowWidget(handle);
+        const bool hadKeys = focus == handle || ((!focus || !focus->isVisible()) && closing && given_ == closing);
         if (!closing || !(hadKeys || closing->isModal())) return;
         QWidget* next = NextWindow(closing);
         if (!next) return;
@@ -539,6 +544,7 @@ private:
     // to nobody: to the window itself, or, while a window manager has still to put a window just shown on the
     // screen, to the window below it until then.
     void GiveKeyboard(QWidget* window, const QWidget* closing) {
+        given_ = window;
         xcb_connection_t* connection = X11Connection();
         if (connection) {
             const auto shown = [&](const QWidget* w) {
@@ -639,6 +645,8 @@ private:
     std::deque<HeldEvent> afterClick_;
     QTimer clickDeadline_;
     KeyComposer composer_;
+    // The window last given the keyboard, until a shown window has the focus.
+    QPointer<QWidget> given_;
     // Windows busy that take the keys meanwhile (WindowTakesKeys).
     int busyTakesKeys_ = 0;
     bool pressTaken_ = false;
