@@ -18,6 +18,9 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -26,8 +29,10 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
 #include <thread>
+#include <utility>
 
 using namespace strovel;
 using namespace strovel::controls;
@@ -521,6 +526,95 @@ TEST(TypedKeysOnX11, DISABLED_AWindowThatClosesBeforeTheKeysGivenItCameHandsThem
     }
     front.UnloadForm();
     given.UnloadForm();
+    below.UnloadForm();
+}
+
+// Once armed, runs its typing as the release of the next click on the widget it watches reaches it, before the widget
+// acts on it (a menu also gets the release of the click that opened it, outside it).
+class KeysOnRelease : public QObject {
+public:
+    explicit KeysOnRelease(std::function<void()> type) : type_(std::move(type)) {}
+    void Arm() { armed_ = true; }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonRelease || !armed_) return false;
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        if (!static_cast<QWidget*>(watched)->rect().contains(at)) return false;
+        armed_ = false;
+        type_();
+        return false;
+    }
+
+private:
+    std::function<void()> type_;
+    bool armed_ = false;
+};
+
+// Keys typed with the click on a menu item that opens a window reach that window, also those the window system gave
+// the menu before it closed: they are typed as the program reads the click (as on a busy machine), and read after
+// the menu has gone.
+TEST(TypedKeysOnX11, DISABLED_KeysTypedWithTheClickOnAMenuItemReachTheWindowItOpens) {
+    REQUIRE_TYPING();
+    OnScreen screen;
+    frmBelow below;
+    frmCodes codes;
+    int delay = 1;
+    KeysOnRelease typing([&] { QProcess::execute("xdotool", {"key", "--delay", QString::number(delay), "1", "2", "3"}); });
+    below.showCodes = [&] { codes.Show(vbModal); };
+    WindowDriver w(below);
+    QWidget* window = w.window();
+    below.txtComment.SetFocus();
+    auto* bar = window->findChild<QMenuBar*>();
+    ASSERT_TRUE(bar && !bar->actions().isEmpty() && bar->actions().first()->menu());
+    QMenu* tools = bar->actions().first()->menu();
+    tools->installEventFilter(&typing);
+    ASSERT_TRUE(WaitUntil([&] { return HasTheKeys(window); }, 5000));
+    const auto clickOn = [](const QWidget* widget, const QRect& area) {
+        const QPoint p = widget->mapToGlobal(area.center());
+        return QStringList{"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"};
+    };
+    for (const int d : {1, 12}) {
+        delay = d;
+        SCOPED_TRACE(QString("keys %1 ms apart").arg(delay).toStdString());
+        Steps steps;
+        steps.add("the window below has the keys", [&] { return HasTheKeys(window); },
+                  [&] { TypeInTurn(clickOn(bar, bar->actionGeometry(bar->actions().first()))); });
+        steps.add("the menu is up", [&] { return tools->isVisible() && Viewable(tools); },
+                  [&] {
+                      typing.Arm();
+                      TypeInTurn(clickOn(tools, tools->actionGeometry(tools->actions().first())));
+                  });
+        steps.add("the code window has the keys", [&] { return HasTheKeys(QApplication::activeModalWidget()); });
+        steps.add("the keys reached its box", [&] { return codes.txtCode.Text().size() == 3; }, [] { Type({"Escape"}); });
+        steps.add("the window below has the keys again", [&] { return !codes.Visible() && HasTheKeys(window); });
+        const QString failed = steps.run(kStepMs);
+        EXPECT_EQ(failed, "") << "code box \"" << codes.txtCode.Text().toStdString() << "\"";
+        EXPECT_EQ(codes.txtCode.Text().toStdString(), "123");
+        if (!failed.isEmpty()) CloseWhatIsLeft(window);
+        codes.txtCode.SetText("");
+    }
+    // An item that opens nothing: the keys reach the box left, also those read with the click, before the program
+    // acts on it (typed while it is kept from its events).
+    for (const bool withTheClick : {false, true}) {
+        SCOPED_TRACE(withTheClick ? "read with the click" : "read after the click");
+        below.txtComment.SetText("");
+        const QStringList click = clickOn(tools, tools->actionGeometry(tools->actions().at(1)));
+        Steps steps;
+        steps.add("the window below has the keys", [&] { return HasTheKeys(window); },
+                  [&] { TypeInTurn(clickOn(bar, bar->actionGeometry(bar->actions().first()))); });
+        steps.add("the menu is up", [&] { return tools->isVisible() && Viewable(tools); }, [&] {
+            if (withTheClick) {
+                QProcess::execute("xdotool", click + QStringList{"key", "--delay", "1", "1", "2", "3"});
+                return;
+            }
+            typing.Arm();
+            TypeInTurn(click);
+        });
+        steps.add("the keys reached the box left", [&] { return below.txtComment.Text().size() == 3; });
+        EXPECT_EQ(steps.run(kStepMs), "") << "box left \"" << below.txtComment.Text().toStdString() << "\"";
+        EXPECT_EQ(below.txtComment.Text().toStdString(), "123");
+    }
+    if (codes.Visible()) codes.Hide();
+    codes.UnloadForm();
     below.UnloadForm();
 }
 

@@ -291,8 +291,8 @@ public:
     }
 
     // The window system gives a key to the window that had its focus as the key was typed. A key typed to a window
-    // that has left the screen since (closed as a key typed before it acted) goes to the window that has the keys
-    // now, or is to have them: the window a closing window handed them to.
+    // that has left the screen since (closed as a key typed before it acted, or a menu closed by the click that
+    // chose its item) goes to the window that has the keys now, or is to have them (KeysComing).
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
         const uint8_t kind = static_cast<const xcb_generic_event_t*>(message)->response_type & 0x7f;
@@ -316,7 +316,8 @@ public:
         lastKeyTime_ = key->time;
         if (ShownWindow(key->event)) return false;
         QWindow* now = QGuiApplication::focusWindow();
-        if (!now && hold_ && hold_->next && hold_->next->isVisible()) now = hold_->next->windowHandle();
+        if (!now)
+            if (const QWidget* coming = KeysComing()) now = coming->windowHandle();
         if (now && now->handle()) {
             key->event = xcb_window_t(now->winId());
             key->child = XCB_NONE;
@@ -325,6 +326,16 @@ public:
     }
 
 private:
+    // The window that is to have the keys while no window has the focus: the one held keys wait for, the one in front
+    // as the ask holding them began, the one given the keyboard last, else the one in front.
+    QWidget* KeysComing() const {
+        QWidget* const coming[] = {hold_ ? hold_->next.data() : nullptr, hold_ ? hold_->below.data() : nullptr,
+                                   given_.data(), FrontWindow()};
+        for (QWidget* w : coming)
+            if (w && w->isVisible()) return w;
+        return nullptr;
+    }
+
     // Whether a window of the window system is one of the program's shown windows.
     static bool ShownWindow(xcb_window_t id) {
         const QWindowList windows = QGuiApplication::allWindows();
@@ -411,10 +422,16 @@ private:
 
     // A key read for a window that a modal window shown since blocks (the window system gave it to the window that
     // had the focus as it was typed, before the modal window's focus came) goes to that modal window, the one in
-    // front: Qt would drop it.
+    // front: Qt would drop it. A key read for a menu that has closed since (the click on its item read with it)
+    // goes to the window the menu was over, the one in front: Qt would give it to the menu.
     static void ToWindowInFront(SystemKey& key) {
         const bool toFocus = key.flags & SystemEvent::NullWindow;
         QWindow* window = toFocus ? QGuiApplication::focusWindow() : key.window.data();
+        if (window && window->type() == Qt::Popup && !window->isVisible()) {
+            QWidget* front = FrontWindow();
+            if (front && front->isVisible() && front->windowHandle()) key.window = front->windowHandle();
+            return;
+        }
         QWindow* blocking = nullptr;
         if (!window || !QGuiApplicationPrivate::instance()->isWindowBlocked(window, &blocking) || !blocking) return;
         key.window = blocking;
