@@ -429,7 +429,10 @@ private:
         QWindow* window = toFocus ? QGuiApplication::focusWindow() : key.window.data();
         if (window && window->type() == Qt::Popup && !window->isVisible()) {
             QWidget* front = FrontWindow();
-            if (front && front->isVisible() && front->windowHandle()) key.window = front->windowHandle();
+            if (front && front->isVisible() && front->windowHandle()) {
+                key.window = front->windowHandle();
+                key.flags &= ~SystemEvent::NullWindow;
+            }
             return;
         }
         QWindow* blocking = nullptr;
