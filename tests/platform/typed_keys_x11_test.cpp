@@ -558,7 +558,8 @@ TEST(TypedKeysOnX11, DISABLED_KeysTypedWithTheClickOnAMenuItemReachTheWindowItOp
     frmBelow below;
     frmCodes codes;
     int delay = 1;
-    KeysOnRelease typing([&] { QProcess::execute("xdotool", {"key", "--delay", QString::number(delay), "1", "2", "3"}); });
+    const auto keys = [&] { return QStringList{"key", "--delay", QString::number(delay), "1", "2", "3"}; };
+    KeysOnRelease typing([&] { QProcess::execute("xdotool", keys()); });
     below.showCodes = [&] { codes.Show(vbModal); };
     WindowDriver w(below);
     QWidget* window = w.window();
@@ -572,17 +573,21 @@ TEST(TypedKeysOnX11, DISABLED_KeysTypedWithTheClickOnAMenuItemReachTheWindowItOp
         const QPoint p = widget->mapToGlobal(area.center());
         return QStringList{"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"};
     };
+    const auto clickOnItem = [&](int item) { return clickOn(tools, tools->actionGeometry(tools->actions().at(item))); };
+    // The menu opened by a click on its title; once it is up, `atMenu` runs.
+    const auto openMenu = [&](Steps& steps, std::function<void()> atMenu) {
+        steps.add("the window below has the keys", [&] { return HasTheKeys(window); },
+                  [&] { TypeInTurn(clickOn(bar, bar->actionGeometry(bar->actions().first()))); });
+        steps.add("the menu is up", [&] { return tools->isVisible() && Viewable(tools); }, std::move(atMenu));
+    };
     for (const int d : {1, 12}) {
         delay = d;
         SCOPED_TRACE(QString("keys %1 ms apart").arg(delay).toStdString());
         Steps steps;
-        steps.add("the window below has the keys", [&] { return HasTheKeys(window); },
-                  [&] { TypeInTurn(clickOn(bar, bar->actionGeometry(bar->actions().first()))); });
-        steps.add("the menu is up", [&] { return tools->isVisible() && Viewable(tools); },
-                  [&] {
-                      typing.Arm();
-                      TypeInTurn(clickOn(tools, tools->actionGeometry(tools->actions().first())));
-                  });
+        openMenu(steps, [&] {
+            typing.Arm();
+            TypeInTurn(clickOnItem(0));
+        });
         steps.add("the code window has the keys", [&] { return HasTheKeys(QApplication::activeModalWidget()); });
         steps.add("the keys reached its box", [&] { return codes.txtCode.Text().size() == 3; }, [] { Type({"Escape"}); });
         steps.add("the window below has the keys again", [&] { return !codes.Visible() && HasTheKeys(window); });
@@ -597,17 +602,15 @@ TEST(TypedKeysOnX11, DISABLED_KeysTypedWithTheClickOnAMenuItemReachTheWindowItOp
     for (const bool withTheClick : {false, true}) {
         SCOPED_TRACE(withTheClick ? "read with the click" : "read after the click");
         below.txtComment.SetText("");
-        const QStringList click = clickOn(tools, tools->actionGeometry(tools->actions().at(1)));
+        delay = 1;
         Steps steps;
-        steps.add("the window below has the keys", [&] { return HasTheKeys(window); },
-                  [&] { TypeInTurn(clickOn(bar, bar->actionGeometry(bar->actions().first()))); });
-        steps.add("the menu is up", [&] { return tools->isVisible() && Viewable(tools); }, [&] {
+        openMenu(steps, [&] {
             if (withTheClick) {
-                QProcess::execute("xdotool", click + QStringList{"key", "--delay", "1", "1", "2", "3"});
+                QProcess::execute("xdotool", clickOnItem(1) + keys());
                 return;
             }
             typing.Arm();
-            TypeInTurn(click);
+            TypeInTurn(clickOnItem(1));
         });
         steps.add("the keys reached the box left", [&] { return below.txtComment.Text().size() == 3; });
         EXPECT_EQ(steps.run(kStepMs), "") << "box left \"" << below.txtComment.Text().toStdString() << "\"";
