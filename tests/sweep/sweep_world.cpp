@@ -63,11 +63,14 @@ void CopyFolder(const QString& from, const QString& to) {
 // Escape too).
 class ModalCloser {
 public:
-    // `accept`: the window of this name is closed as by its OK.
-    explicit ModalCloser(const QString& accept = QString()) {
-        QObject::connect(&timer_, &QTimer::timeout, [accept] {
-            if (QWidget* modal = QApplication::activeModalWidget())
+    // `accept`: the window of this name is closed as by its OK. `closed`, when given, gets the text of each window
+    // closed.
+    explicit ModalCloser(const QString& accept = QString(), QStringList* closed = nullptr) {
+        QObject::connect(&timer_, &QTimer::timeout, [accept, closed] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                if (closed) closed->append(modal->objectName() + ": " + MessageText(modal));
                 CloseWindow(modal, modal->objectName() == accept);
+            }
         });
         timer_.start(200);
     }
@@ -81,6 +84,9 @@ private:
 void SweepWorld::SetUp() {
     StartupTest::SetUp();
     PrepareLinkedStart();
+    // The unit stands in on a thread of this process: on a machine busy with other tests its answer can come later
+    // than the 300 ms a unit is given, and the program would then tell of a unit that does not answer.
+    WriteIni("Communications", "ACK Timeout", "2000", ProgramIni());
     CopyFolder(QStringLiteral(STROVEL_BUILD_PROGRAM_DIR) + "/reports", folders.programFile("reports"));
     QDir().mkpath(folders.programFile("Projects"));
     ReelOptions reel;
@@ -106,7 +112,13 @@ void SweepWorld::SetUp() {
     std::signal(SIGTERM, SIG_DFL);
     InstallProgramWindows();
     qInfo("sweep: starting the program");
-    ASSERT_EQ(RunMain(), -1);
+    {
+        // The start asks nothing: a window it shows all the same is told and closed, so the run does not wait on it.
+        QStringList shown;
+        const ModalCloser closer(QString(), &shown);
+        ASSERT_EQ(RunMain(), -1);
+        ASSERT_TRUE(shown.isEmpty()) << "the start showed " << shown.join("; ").toStdString();
+    }
     qInfo("sweep: started");
     ASSERT_TRUE(WaitUntil([] { return giCommState == giCOMM_BROADCAST && gbLoadFilm; }, 10000))
         << "the unit does not stream a standing telecine";
