@@ -30,7 +30,11 @@ TEST_F(DownloadFaultTest, FaultPartWayIsToldOnceAndTheNextApplySucceeds) {
     const auto ids = SerialUnitsOnCom1({{"RA6120TR", 2}});
     unit.setHardwareIdHigh(0x04);
     unit.setVideoStandard(2);
-    giAckTimeout = 150;
+    // The downloads that are counted whole wait long for each answer: on a busy machine an answer later than a
+    // short wait would be asked for again, one command more. The faulted ones wait briefly, as silence waits it out.
+    constexpr int16_t kPatientMs = 2000;
+    constexpr int16_t kBriefMs = 150;
+    giAckTimeout = kPatientMs;
     OpenProject("System Default SD60I BiPhase Test Config");
     frmMDI().btnDevices(0).SetTag(QString::number(ids[0]));
     frmMDI().btnDevices(0).SetToolTipText("RA6120TR on COM 1");
@@ -51,7 +55,9 @@ TEST_F(DownloadFaultTest, FaultPartWayIsToldOnceAndTheNextApplySucceeds) {
             unit.setFault(c.answer, 10, 300);
             for (const QString& box : c.boxes)
                 prompts.answerMsgDialog("OK", box);
+            giAckTimeout = kBriefMs;
             EXPECT_TRUE(f.btnApply.UserClick());
+            giAckTimeout = kPatientMs;
             EXPECT_EQ(prompts.unanswered(), 0u);
             // The progress display is closed, the buttons are back.
             EXPECT_FALSE(f.prgProgress.Visible());

@@ -97,7 +97,9 @@ void Operate(ArrivalOrder& arrivals, const QStringList& words) {
 }
 
 // Keeps the window manager (tests/on_x11.sh names its process) stopped most of the time while it lives, as on a busy
-// machine where it gets the processor now and then: a click it takes first reaches the program late.
+// machine where it gets the processor now and then: a click it takes first reaches the program late. It runs 100 ms
+// of every 400, so that even on a machine busy with other tests it lets a click go well within the 2 s the program
+// waits for one.
 class SlowWindowManager {
 public:
     SlowWindowManager() : pid_(qEnvironmentVariableIntValue("STROVEL_TEST_WINDOW_MANAGER_PID")) {
@@ -107,7 +109,7 @@ public:
                 ::kill(pid_, SIGSTOP);
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
                 ::kill(pid_, SIGCONT);
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
             }
         });
     }
