@@ -3,6 +3,7 @@
 #include "shell/daily_files.h"
 #include "shell/window_hooks.h"
 #include "support/pump_until.h"
+#include "support/scoped_value.h"
 
 namespace strovel::test {
 namespace {
@@ -55,9 +56,10 @@ TEST_F(DownloadFaultTest, FaultPartWayIsToldOnceAndTheNextApplySucceeds) {
             unit.setFault(c.answer, 10, 300);
             for (const QString& box : c.boxes)
                 prompts.answerMsgDialog("OK", box);
-            giAckTimeout = kBriefMs;
-            EXPECT_TRUE(f.btnApply.UserClick());
-            giAckTimeout = kPatientMs;
+            {
+                const ScopedValue<int16_t> brief(giAckTimeout, kBriefMs);
+                EXPECT_TRUE(f.btnApply.UserClick());
+            }
             EXPECT_EQ(prompts.unanswered(), 0u);
             // The progress display is closed, the buttons are back.
             EXPECT_FALSE(f.prgProgress.Visible());
