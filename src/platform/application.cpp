@@ -1,5 +1,5 @@
 #include "platform/application.h"
-#include "platform/controls/key_compose.h"
+#include "platform/controls/input_method.h"
 #include "platform/controls/typed_keys.h"
 #include "platform/controls/view.h"
 
@@ -68,8 +68,10 @@ void ClosedByAltF4(const QPointer<QObject>& receiver, QEvent* event) {
 
 } // namespace
 
-// Dead keys compose where the keys are delivered (key_compose.h), so the application starts without Qt's input context.
-Application::Application(int& argc, char** argv) : QApplication((controls::UseComposeAtDelivery(), argc), argv) {
+// Typed keys meet the desktop's input method, or are composed, where they are delivered (input_method.h): the
+// application starts with the program's input context.
+Application::Application(int& argc, char** argv) : QApplication((controls::InputMethodAtDelivery(), argc), argv) {
+    controls::InputMethodStarted();
     controls::WatchTypedKeys();
 }
 

@@ -1,9 +1,11 @@
 #include "platform/controls/key_compose.h"
+#include "platform/controls/input_method.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QInputMethodQueryEvent>
 #include <QPointer>
+#include <QWidget>
 #include <QWindow>
 #include <xkbcommon/xkbcommon-compose.h>
 #include <xkbcommon/xkbcommon.h>
@@ -11,10 +13,6 @@
 #include <cstdlib>
 
 namespace strovel::controls {
-
-void UseComposeAtDelivery() {
-    qputenv("QT_IM_MODULE", "none");
-}
 
 namespace {
 
@@ -34,9 +32,12 @@ bool TakesTextInput(QObject* object) {
     return query.value(Qt::ImEnabled).toBool();
 }
 
-// The control a key goes to: the focused control of its window (the window in front when it names none).
+// The control a key goes to: the focused control of its window (the window in front when it names none). A list that
+// pops up over a box (a completer's, a combo box's) takes the keys for the control it stands for: the completer's
+// list for its box, which keeps composing.
 QObject* KeyTarget(const QWindowSystemInterfacePrivate::KeyEvent& key) {
-    if (QApplication::activePopupWidget()) return nullptr;
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return TypedInto(popup->focusWidget() ? popup->focusWidget() : popup);
     QWindow* window = key.window && !(key.flags & QWindowSystemInterfacePrivate::WindowSystemEvent::NullWindow)
                           ? key.window.data()
                           : QGuiApplication::focusWindow();

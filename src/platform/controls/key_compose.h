@@ -1,19 +1,13 @@
 #pragma once
 
-// Dead keys and compose sequences are composed where a key is delivered, not where the window system hands it to Qt:
-// in the order typed, in the window that takes the key, also for keys held while a window comes up. Qt's own compose
-// input context composes as keys are read, before they are held, and sends the composed letter at once to whatever
-// control has the focus then (ahead of the keys typed before it, or into the window that was going); the program
-// therefore starts without it (UseComposeAtDelivery, before the application is made) and composes here.
+// Dead keys and compose sequences (the locale's compose table) composed where a key is delivered, in the control that
+// takes it: where the desktop names no input method, the program composes typed keys itself (input_method.h).
 
 #include <qpa/qwindowsysteminterface_p.h>
 
 #include <memory>
 
 namespace strovel::controls {
-
-// Sets the program to start without a platform input context (before QApplication is constructed).
-void UseComposeAtDelivery();
 
 class KeyComposer {
 public:

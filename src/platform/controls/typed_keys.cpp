@@ -1,6 +1,6 @@
 #include "platform/controls/typed_keys.h"
 #include "platform/controls/clicks_coming.h"
-#include "platform/controls/key_compose.h"
+#include "platform/controls/input_method.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -248,7 +248,24 @@ public:
             }
         }
         if (hold_ && !TakenByBusyWindow() && Holds(*event)) return true;
+        if (WaitsForAnswer(*event)) return true;
         return Dispatch(event);
+    }
+
+    // Input that comes while the input method has a key still to answer waits for the answer (its text, or the key
+    // handed back) to act first, behind the input that waits for it already.
+    bool WaitsForAnswer(const SystemEvent& event) {
+        if (!text_.Answering() && (sending_.empty() || sendingOn_)) return false;
+        HeldEvent held;
+        if (event.type == QWindowSystemInterfacePrivate::Key)
+            held.event = std::make_unique<SystemKey>(static_cast<const SystemKey&>(event));
+        else if (event.type == QWindowSystemInterfacePrivate::Mouse)
+            held.event = std::make_unique<SystemMouse>(static_cast<const SystemMouse&>(event));
+        else
+            return false;
+        sending_.push_back(std::move(held));
+        if (!text_.Answering()) SendOn();
+        return true;
     }
 
     // Keys that reach a control without passing the window system's queue (sent straight to a window, as tests do)
@@ -265,6 +282,8 @@ public:
             return false;
         }
         if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) return false;
+        // A key the input method handed back as not taken acts now, in its place among the keys.
+        const bool returned = text_.Returned(*static_cast<const QKeyEvent*>(event));
         if (!watched->isWidgetType()) return false;
         // The press that follows the shortcut check taken below is that key itself.
         const bool taken = std::exchange(pressTaken_, false) && type == QEvent::KeyPress;
@@ -282,7 +301,8 @@ public:
             nullptr, key->timestamp(), type == QEvent::KeyRelease ? QEvent::KeyRelease : QEvent::KeyPress, key->key(),
             key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(), key->nativeModifiers(), key->text(),
             key->isAutoRepeat(), key->count());
-        hold_->events.push_back(std::move(held));
+        // One handed back by the input method once a hold began was typed before every key held.
+        hold_->events.insert(returned ? hold_->events.begin() : hold_->events.end(), std::move(held));
         if (type == QEvent::ShortcutOverride) {
             pressTaken_ = true;
             event->accept();
@@ -356,6 +376,8 @@ private:
         QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
             if (now) TryRelease();
         });
+        // The input method has answered: the input that waited for it goes on, after what the answer does.
+        text_.answered = [this] { QTimer::singleShot(0, this, [this] { SendOn(); }); };
         clickDeadline_.setSingleShot(true);
         // A click that has not come in a while is not coming. The program may have been busy meanwhile: what the
         // window system has for it is fetched first (a round trip) and handed over (a few turns of the event loop),
@@ -400,12 +422,13 @@ private:
         deadline_.start(kGrabbedMs);
     }
 
-    // Hands an input event on to Qt; a key is composed first, for the control it goes to now.
+    // Hands an input event on to Qt; a key goes first to the input method, or is composed, for the control it goes to
+    // now.
     bool Dispatch(SystemEvent* event) {
         if (event->type == QWindowSystemInterfacePrivate::Key) {
             auto& key = static_cast<SystemKey&>(*event);
             ToWindowInFront(key);
-            if (!composer_.Deliverable(key)) return true;
+            if (text_.Feed(key) != TypedText::Fed::Deliver) return true;
         }
         return QWindowSystemEventHandler::sendEvent(event);
     }
@@ -641,11 +664,19 @@ private:
             }
             sending_.push_back(std::move(held));
         }
-        while (!sending_.empty()) {
+        SendOn();
+    }
+
+    // Sends on the input being sent, one event at a time, while the input method answers no key (input after one it
+    // has waits for its answer).
+    void SendOn() {
+        const bool outer = !std::exchange(sendingOn_, true);
+        while (!sending_.empty() && !text_.Answering()) {
             HeldEvent held = std::move(sending_.front());
             sending_.pop_front();
             if (StillAimed(held)) Dispatch(held.event.get());
         }
+        if (outer) sendingOn_ = false;
     }
 
     static QPointer<TypedKeys>& Slot();
@@ -660,11 +691,13 @@ private:
     std::vector<QPointer<QWidget>> order_;
     QTimer deadline_;
     std::deque<HeldEvent> sending_;
+    bool sendingOn_ = false;
     // Clicks the window system has still to hand over, the input that waits for them, and how long it waits.
     ClicksComing clicks_{X11Connection()};
     std::deque<HeldEvent> afterClick_;
     QTimer clickDeadline_;
-    KeyComposer composer_;
+    // What each key becomes as it is delivered: the desktop's input method's, or the program's composing.
+    TypedText text_;
     // The window last given the keyboard, until a shown window has the focus.
     QPointer<QWidget> given_;
     // Windows busy that take the keys meanwhile (WindowTakesKeys).

@@ -1,0 +1,214 @@
+// Built with QT_STATICPLUGIN (CMakeLists.txt): the program's input context is a plugin linked into the program.
+#include "platform/controls/input_method.h"
+#include "platform/controls/key_compose.h"
+
+#include <QDBusPendingCallWatcher>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QWidget>
+#include <QWindow>
+#include <QtPlugin>
+#include <qpa/qplatforminputcontext.h>
+#include <qpa/qplatforminputcontextfactory_p.h>
+#include <qpa/qplatforminputcontextplugin_p.h>
+
+namespace strovel::controls {
+
+namespace {
+
+// The key that names the program's input context to Qt (QT_IM_MODULE), and what the desktop set there.
+constexpr char kKey[] = "strovel";
+struct DesktopSetting {
+    bool set = false;
+    QByteArray value;
+};
+DesktopSetting& Desktop() {
+    static DesktopSetting setting;
+    return setting;
+}
+
+// How long the program waits for the input method to answer a key before it goes on with the input after it (an
+// input method that has stopped answering must not stop the keyboard).
+constexpr int kAnswerMs = 3000;
+// Marks an input method's call the program waits on.
+constexpr char kWatched[] = "strovelWatched";
+
+// The application's input context: the desktop's one (none where it names none or it cannot be reached), to which it
+// passes everything but the keys as the window system hands them over; those go on as they are, and meet the
+// desktop's one as they are delivered (TypedText).
+class DeliveryContext : public QPlatformInputContext {
+public:
+    explicit DeliveryContext(const QString& desktop) {
+        const QString name = desktop.section(u':', 0, 0).toLower();
+        // Qt's own composing ("compose", also its default) and "none" are no desktop input method: the program
+        // composes instead.
+        if (!desktop.isEmpty() && name != QLatin1String("compose") && name != QLatin1String("none") &&
+            name != QLatin1String(kKey))
+            desktop_.reset(QPlatformInputContextFactory::create(desktop));
+        if (desktop_) QCoreApplication::instance()->installEventFilter(this);
+        instance_ = this;
+    }
+    ~DeliveryContext() override {
+        if (instance_ == this) instance_ = nullptr;
+    }
+
+    static QPlatformInputContext* DesktopOne() { return instance_ ? instance_->desktop_.get() : nullptr; }
+
+    bool isValid() const override { return true; }
+    bool hasCapability(Capability capability) const override {
+        return desktop_ ? desktop_->hasCapability(capability) : QPlatformInputContext::hasCapability(capability);
+    }
+    void reset() override {
+        if (desktop_) desktop_->reset();
+    }
+    void commit() override {
+        if (desktop_) desktop_->commit();
+    }
+    void update(Qt::InputMethodQueries queries) override {
+        if (desktop_) desktop_->update(queries);
+    }
+    void invokeAction(QInputMethod::Action action, int cursorPosition) override {
+        if (desktop_) desktop_->invokeAction(action, cursorPosition);
+    }
+    // Keys pass as the window system hands them over.
+    bool filterEvent(const QEvent*) override { return false; }
+    QRectF keyboardRect() const override { return desktop_ ? desktop_->keyboardRect() : QRectF(); }
+    bool isAnimating() const override { return desktop_ && desktop_->isAnimating(); }
+    void showInputPanel() override {
+        if (desktop_) desktop_->showInputPanel();
+    }
+    void hideInputPanel() override {
+        if (desktop_) desktop_->hideInputPanel();
+    }
+    bool isInputPanelVisible() const override { return desktop_ && desktop_->isInputPanelVisible(); }
+    QLocale locale() const override { return desktop_ ? desktop_->locale() : QPlatformInputContext::locale(); }
+    Qt::LayoutDirection inputDirection() const override {
+        return desktop_ ? desktop_->inputDirection() : QPlatformInputContext::inputDirection();
+    }
+    void setFocusObject(QObject* object) override {
+        if (desktop_) desktop_->setFocusObject(object);
+    }
+
+    // A list popped up over a box (a completer's) stands for the box: what the input method asks of it the box
+    // answers (that it takes text, where its caret is), and the list hands the input method's text on to the box.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::InputMethodQuery) return false;
+        QObject* box = TypedInto(watched);
+        if (box == watched) return false;
+        QCoreApplication::sendEvent(box, event);
+        return true;
+    }
+
+private:
+    std::unique_ptr<QPlatformInputContext> desktop_;
+    static DeliveryContext* instance_;
+};
+
+DeliveryContext* DeliveryContext::instance_ = nullptr;
+
+} // namespace
+
+class DeliveryContextPlugin : public QPlatformInputContextPlugin {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID QPlatformInputContextFactoryInterface_iid FILE "input_method.json")
+public:
+    QPlatformInputContext* create(const QString& key, const QStringList& parameters) override {
+        if (key.compare(QLatin1String(kKey), Qt::CaseInsensitive) != 0) return nullptr;
+        return new DeliveryContext(parameters.join(u':'));
+    }
+};
+
+void InputMethodAtDelivery() {
+    const QByteArray now = qgetenv("QT_IM_MODULE");
+    if (now == kKey || now.startsWith(QByteArray(kKey) + ':')) return;
+    Desktop() = {qEnvironmentVariableIsSet("QT_IM_MODULE"), now};
+    qputenv("QT_IM_MODULE", now.isEmpty() ? QByteArray(kKey) : QByteArray(kKey) + ':' + now);
+}
+
+void InputMethodStarted() {
+    if (Desktop().set)
+        qputenv("QT_IM_MODULE", Desktop().value);
+    else
+        qunsetenv("QT_IM_MODULE");
+}
+
+QObject* TypedInto(QObject* focus) {
+    auto* widget = qobject_cast<QWidget*>(focus);
+    if (!widget || widget->window()->windowType() != Qt::Popup) return focus;
+    QWidget* box = widget->window();
+    while (QWidget* proxy = box->focusProxy())
+        box = proxy;
+    return box == widget->window() ? focus : box;
+}
+
+bool DesktopInputMethod() {
+    return DeliveryContext::DesktopOne() != nullptr;
+}
+
+TypedText::TypedText() {
+    bound_.setSingleShot(true);
+    QObject::connect(&bound_, &QTimer::timeout, [this] { Answered(); });
+}
+
+TypedText::~TypedText() = default;
+
+TypedText::Fed TypedText::Feed(QWindowSystemInterfacePrivate::KeyEvent& key) {
+    using SystemEvent = QWindowSystemInterfacePrivate::WindowSystemEvent;
+    QPlatformInputContext* desktop = DeliveryContext::DesktopOne();
+    if (!desktop) {
+        if (!composer_) composer_ = std::make_unique<KeyComposer>();
+        return composer_->Deliverable(key) ? Fed::Deliver : Fed::Taken;
+    }
+    // The input method speaks to the control with the focus: a key for another window goes on as it is.
+    if (!(key.flags & SystemEvent::NullWindow) && key.window != QGuiApplication::focusWindow()) return Fed::Deliver;
+    QKeyEvent event(key.keyType, key.key, key.modifiers, key.nativeScanCode, key.nativeVirtualKey, key.nativeModifiers,
+                    key.unicode, key.repeat, ushort(key.repeatCount));
+    event.setTimestamp(key.timestamp);
+    if (!desktop->filterEvent(&event)) return Fed::Deliver;
+    // An input method over D-Bus (IBus, fcitx) answers later, through a watcher of the call it made for the key: its
+    // text comes before the answer, and a key it did not take comes back as the answer.
+    for (QDBusPendingCallWatcher* call : desktop->findChildren<QDBusPendingCallWatcher*>()) {
+        if (call->property(kWatched).isValid()) continue;
+        call->setProperty(kWatched, true);
+        calls_.emplace_back(call);
+        QObject::connect(call, &QDBusPendingCallWatcher::finished, &bound_, [this, call] {
+            std::erase(calls_, call);
+            if (calls_.empty() && answering_) Answered();
+        });
+        QObject::connect(call, &QObject::destroyed, &bound_, [this] {
+            std::erase_if(calls_, [](const QPointer<QObject>& c) { return c.isNull(); });
+            if (calls_.empty() && answering_) Answered();
+        });
+    }
+    if (calls_.empty()) return Fed::Taken;
+    answering_ = Pending{key.keyType, key.timestamp, key.nativeScanCode};
+    bound_.start(kAnswerMs);
+    return Fed::Answering;
+}
+
+bool TypedText::Pending::Is(const QKeyEvent& event) const {
+    const QEvent::Type pressed = event.type() == QEvent::ShortcutOverride ? QEvent::KeyPress : event.type();
+    return pressed == type && event.timestamp() == timestamp && event.nativeScanCode() == scanCode;
+}
+
+bool TypedText::Returned(const QKeyEvent& event) {
+    if (answering_ && answering_->Is(event)) {
+        returned_ = answering_;
+        Answered();
+        return true;
+    }
+    return returned_ && returned_->Is(event);
+}
+
+void TypedText::Answered() {
+    answering_.reset();
+    calls_.clear();
+    bound_.stop();
+    if (answered) answered();
+}
+
+} // namespace strovel::controls
+
+Q_IMPORT_PLUGIN(DeliveryContextPlugin)
+
+#include "input_method.moc"

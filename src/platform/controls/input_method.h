@@ -1,0 +1,80 @@
+#pragma once
+
+// Typed keys become text where they are delivered, not where the window system hands them to Qt: in the order typed
+// and in the control that takes them, also for keys held while a window comes up (typed_keys.h). Where the desktop
+// names an input method (QT_IM_MODULE: IBus or fcitx, for Japanese, Chinese, Korean, or dead keys on such a desktop)
+// each key is handed to it there, and its preedit and committed text go to the control with the focus then; where it
+// names none, the locale's compose sequences are composed there (key_compose.h).
+//
+// Qt hands a key to the input method as it reads it from the window system, before the program can hold it, and an
+// input method such as IBus answers later and sends its text to whatever control has the focus by then. The
+// application therefore starts with an input context of the program's own (InputMethodAtDelivery), which holds the
+// desktop's, lets every key pass as it is read, and hands it to the desktop's as it is delivered (TypedText).
+
+#include <qpa/qwindowsysteminterface_p.h>
+
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QKeyEvent;
+
+namespace strovel::controls {
+
+class KeyComposer;
+
+// Before the application is made: its input context is the program's, over the one the desktop names.
+void InputMethodAtDelivery();
+// Once it is made: programs started from the program get the desktop's input method again.
+void InputMethodStarted();
+// Whether keys go through the desktop's input method (it names one and it could be reached).
+bool DesktopInputMethod();
+
+// The control that takes what is typed while `focus` has the focus: the control itself, or, for a list that pops up
+// over a box and stands for it (a file dialog's name completer), that box.
+QObject* TypedInto(QObject* focus);
+
+// What becomes of each key about to be delivered: the desktop's input method takes it, or the program composes it.
+class TypedText {
+public:
+    TypedText();
+    ~TypedText();
+    TypedText(const TypedText&) = delete;
+    TypedText& operator=(const TypedText&) = delete;
+
+    enum class Fed {
+        Deliver,   // goes on to Qt (the letter composed, where the key ends a compose sequence)
+        Taken,     // taken into a sequence or by the input method, which has done with it
+        Answering, // the input method has it and answers later: input after it waits until Answering() is false
+    };
+    Fed Feed(QWindowSystemInterfacePrivate::KeyEvent& key);
+    // The input method has a key and has not answered yet (it hands an untaken key back as a key of its own).
+    bool Answering() const { return answering_.has_value(); }
+    // Whether a key event that Qt is about to act on is the key the input method had, handed back as not taken: the
+    // first sighting of it is the input method's answer.
+    bool Returned(const QKeyEvent& event);
+    // Runs once the input method has answered, or has not in time.
+    std::function<void()> answered;
+
+private:
+    void Answered();
+
+    struct Pending {
+        QEvent::Type type;
+        ulong timestamp;
+        quint32 scanCode;
+        bool Is(const QKeyEvent& event) const;
+    };
+    std::unique_ptr<KeyComposer> composer_;
+    std::optional<Pending> answering_;
+    // The key last handed back.
+    std::optional<Pending> returned_;
+    // The input method's calls still to answer the key (its D-Bus calls' watchers).
+    std::vector<QPointer<QObject>> calls_;
+    QTimer bound_;
+};
+
+} // namespace strovel::controls
