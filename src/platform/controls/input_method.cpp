@@ -2,6 +2,7 @@
 #include "platform/controls/input_method.h"
 #include "platform/controls/key_compose.h"
 
+#include <QApplication>
 #include <QDBusPendingCallWatcher>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -11,6 +12,9 @@
 #include <qpa/qplatforminputcontext.h>
 #include <qpa/qplatforminputcontextfactory_p.h>
 #include <qpa/qplatforminputcontextplugin_p.h>
+#include <qpa/qwindowsysteminterface.h>
+
+#include <algorithm>
 
 namespace strovel::controls {
 
@@ -32,6 +36,18 @@ DesktopSetting& Desktop() {
 constexpr int kAnswerMs = 3000;
 // Marks an input method's call the program waits on.
 constexpr char kWatched[] = "strovelWatched";
+
+// Whether a list that stands for the box with the focus (a completer's) is coming up or going.
+bool ListOverFocusedBox() {
+    QWidget* box = QApplication::focusWidget();
+    if (!box) return false;
+    if (QWidget* popup = QApplication::activePopupWidget(); popup && TypedInto(popup) == box) return true;
+    const QWindow* focus = QGuiApplication::focusWindow();
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return focus && std::any_of(windows.begin(), windows.end(), [focus, box](QWidget* w) {
+               return w->windowHandle() == focus && w->windowType() == Qt::Popup && TypedInto(w) == box;
+           });
+}
 
 // The application's input context: the desktop's one (none where it names none or it cannot be reached), to which it
 // passes everything but the keys as the window system hands them over; those go on as they are, and meet the
@@ -61,8 +77,10 @@ public:
     void reset() override {
         if (desktop_) desktop_->reset();
     }
+    // Qt commits what the input method holds when the focus moves to another window; a list that pops up over the box
+    // with the focus, or goes, is no such move: what the box composes goes on.
     void commit() override {
-        if (desktop_) desktop_->commit();
+        if (desktop_ && !ListOverFocusedBox()) desktop_->commit();
     }
     void update(Qt::InputMethodQueries queries) override {
         if (desktop_) desktop_->update(queries);
@@ -159,8 +177,11 @@ TypedText::Fed TypedText::Feed(QWindowSystemInterfacePrivate::KeyEvent& key) {
         if (!composer_) composer_ = std::make_unique<KeyComposer>();
         return composer_->Deliverable(key) ? Fed::Deliver : Fed::Taken;
     }
-    // The input method speaks to the control with the focus: a key for another window goes on as it is.
-    if (!(key.flags & SystemEvent::NullWindow) && key.window != QGuiApplication::focusWindow()) return Fed::Deliver;
+    // The input method speaks to the control with the focus: a key for another window goes on as it is. While a list
+    // pops up, every key goes to it, whichever window it was read for.
+    if (!(key.flags & SystemEvent::NullWindow) && key.window != QGuiApplication::focusWindow() &&
+        !QApplication::activePopupWidget())
+        return Fed::Deliver;
     QKeyEvent event(key.keyType, key.key, key.modifiers, key.nativeScanCode, key.nativeVirtualKey, key.nativeModifiers,
                     key.unicode, key.repeat, ushort(key.repeatCount));
     event.setTimestamp(key.timestamp);
@@ -169,16 +190,13 @@ TypedText::Fed TypedText::Feed(QWindowSystemInterfacePrivate::KeyEvent& key) {
     // text comes before the answer, and a key it did not take comes back as the answer.
     for (QDBusPendingCallWatcher* call : desktop->findChildren<QDBusPendingCallWatcher*>()) {
         if (call->property(kWatched).isValid()) continue;
-        call->setProperty(kWatched, true);
+        call->setProperty(kWatched, 1);
         calls_.emplace_back(call);
         QObject::connect(call, &QDBusPendingCallWatcher::finished, &bound_, [this, call] {
-            std::erase(calls_, call);
-            if (calls_.empty() && answering_) Answered();
+            call->setProperty(kWatched, 2);
+            CallAnswered();
         });
-        QObject::connect(call, &QObject::destroyed, &bound_, [this] {
-            std::erase_if(calls_, [](const QPointer<QObject>& c) { return c.isNull(); });
-            if (calls_.empty() && answering_) Answered();
-        });
+        QObject::connect(call, &QObject::destroyed, &bound_, [this] { CallAnswered(); });
     }
     if (calls_.empty()) return Fed::Taken;
     answering_ = Pending{key.keyType, key.timestamp, key.nativeScanCode};
@@ -186,18 +204,35 @@ TypedText::Fed TypedText::Feed(QWindowSystemInterfacePrivate::KeyEvent& key) {
     return Fed::Answering;
 }
 
-bool TypedText::Pending::Is(const QKeyEvent& event) const {
-    const QEvent::Type pressed = event.type() == QEvent::ShortcutOverride ? QEvent::KeyPress : event.type();
-    return pressed == type && event.timestamp() == timestamp && event.nativeScanCode() == scanCode;
+bool TypedText::Pending::Is(QEvent::Type eventType, ulong eventTimestamp, quint32 eventScanCode) const {
+    const QEvent::Type pressed = eventType == QEvent::ShortcutOverride ? QEvent::KeyPress : eventType;
+    return pressed == type && eventTimestamp == timestamp && eventScanCode == scanCode;
+}
+
+bool TypedText::Returned(QEvent::Type type, ulong timestamp, quint32 scanCode) {
+    if (!answering_ || !answering_->Is(type, timestamp, scanCode)) return false;
+    returned_ = answering_;
+    Answered();
+    return true;
 }
 
 bool TypedText::Returned(const QKeyEvent& event) {
-    if (answering_ && answering_->Is(event)) {
-        returned_ = answering_;
-        Answered();
-        return true;
-    }
-    return returned_ && returned_->Is(event);
+    return Returned(event.type(), event.timestamp(), event.nativeScanCode());
+}
+
+bool TypedText::Returned(const QWindowSystemInterfacePrivate::KeyEvent& key) {
+    return takingAnswer_ && Returned(key.keyType, key.timestamp, key.nativeScanCode);
+}
+
+// A call of the input method's for the key has been answered. An untaken key it hands back through the window
+// system's queue (fcitx) is taken from there first, as the answer; with none, the key was taken.
+void TypedText::CallAnswered() {
+    std::erase_if(calls_, [](const QPointer<QObject>& c) { return c.isNull() || c->property(kWatched).toInt() == 2; });
+    if (!calls_.empty() || !answering_) return;
+    takingAnswer_ = true;
+    QWindowSystemInterface::flushWindowSystemEvents();
+    takingAnswer_ = false;
+    if (answering_) Answered();
 }
 
 void TypedText::Answered() {

@@ -53,25 +53,35 @@ public:
     Fed Feed(QWindowSystemInterfacePrivate::KeyEvent& key);
     // The input method has a key and has not answered yet (it hands an untaken key back as a key of its own).
     bool Answering() const { return answering_.has_value(); }
-    // Whether a key event that Qt is about to act on is the key the input method had, handed back as not taken: the
-    // first sighting of it is the input method's answer.
+    // Whether a key that Qt is about to act on is the key the input method has, handed back as not taken: its answer.
+    // IBus hands it straight to Qt; fcitx through the window system's queue, as the program takes its answer from
+    // there (a key read from the queue at any other time is typed anew, however like it).
     bool Returned(const QKeyEvent& event);
+    bool Returned(const QWindowSystemInterfacePrivate::KeyEvent& key);
+    // Whether a key event is like the one handed back last.
+    bool LikeReturned(const QKeyEvent& event) const {
+        return returned_ && returned_->Is(event.type(), event.timestamp(), event.nativeScanCode());
+    }
     // Runs once the input method has answered, or has not in time.
     std::function<void()> answered;
 
 private:
     void Answered();
+    bool Returned(QEvent::Type type, ulong timestamp, quint32 scanCode);
+    void CallAnswered();
 
     struct Pending {
         QEvent::Type type;
         ulong timestamp;
         quint32 scanCode;
-        bool Is(const QKeyEvent& event) const;
+        bool Is(QEvent::Type eventType, ulong eventTimestamp, quint32 eventScanCode) const;
     };
     std::unique_ptr<KeyComposer> composer_;
     std::optional<Pending> answering_;
-    // The key last handed back.
+    // The key handed back last.
     std::optional<Pending> returned_;
+    // The input method's answer is being taken from the window system's queue.
+    bool takingAnswer_ = false;
     // The input method's calls still to answer the key (its D-Bus calls' watchers).
     std::vector<QPointer<QObject>> calls_;
     QTimer bound_;

@@ -247,6 +247,18 @@ public:
                 Grabbed();
             }
         }
+        if (event->type == QWindowSystemInterfacePrivate::Key && text_.Returned(static_cast<SystemKey&>(*event))) {
+            // A key the input method handed back as not taken, through the window system's queue: it was typed before
+            // what waited for the answer, and goes on as it is (also ahead of the keys held since).
+            if (hold_ && !TakenByBusyWindow()) {
+                HeldEvent held;
+                held.event = std::make_unique<SystemKey>(static_cast<const SystemKey&>(*event));
+                hold_->events.insert(hold_->events.begin(), std::move(held));
+                return true;
+            }
+            ToWindowInFront(static_cast<SystemKey&>(*event));
+            return QWindowSystemEventHandler::sendEvent(event);
+        }
         if (hold_ && !TakenByBusyWindow() && Holds(*event)) return true;
         if (WaitsForAnswer(*event)) return true;
         return Dispatch(event);
@@ -282,8 +294,10 @@ public:
             return false;
         }
         if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) return false;
-        // A key the input method handed back as not taken acts now, in its place among the keys.
-        const bool returned = text_.Returned(*static_cast<const QKeyEvent*>(event));
+        // A key the input method handed back as not taken acts now, in its place among the keys (Qt hands it to the
+        // window, then to the control).
+        if (text_.Returned(*static_cast<const QKeyEvent*>(event))) returnedKey_ = event;
+        const bool returned = event == returnedKey_ && text_.LikeReturned(*static_cast<const QKeyEvent*>(event));
         if (!watched->isWidgetType()) return false;
         // The press that follows the shortcut check taken below is that key itself.
         const bool taken = std::exchange(pressTaken_, false) && type == QEvent::KeyPress;
@@ -698,6 +712,8 @@ private:
     QTimer clickDeadline_;
     // What each key becomes as it is delivered: the desktop's input method's, or the program's composing.
     TypedText text_;
+    // The key event the input method handed back last, as Qt hands it on.
+    const QEvent* returnedKey_ = nullptr;
     // The window last given the keyboard, until a shown window has the focus.
     QPointer<QWidget> given_;
     // Windows busy that take the keys meanwhile (WindowTakesKeys).
