@@ -105,7 +105,8 @@ TEST_F(NetworkLinkTest, StreamArrivesAsPackets) {
 
 // A window that serves the answer waits lets its events run inside them also on a network unit, yet
 // the socket's receive handler never takes the acknowledge or the reply: they are the senders'. A
-// serve that ends the wait ends it at once, after one send and without the time-out box.
+// serve that ends the wait ends it at once, after one send and without the time-out box. The unit
+// answers only once the wait has been served, so that each answer comes while the wait serves.
 TEST_F(NetworkLinkTest, ServedAnswerWaitsKeepTheReceiveHandlerOffTheSocket) {
     UdpSocket& socket = host->sockets[0];
     int taken = 0;
@@ -119,15 +120,20 @@ TEST_F(NetworkLinkTest, ServedAnswerWaitsKeepTheReceiveHandlerOffTheSocket) {
     {
         const AnswerWaitsServed serving([&] {
             ++served;
+            unit.holdAnswers(false);
             PumpEvents();
             return false;
         });
+        unit.holdAnswers(true);
         EXPECT_TRUE(Send(kCharGenWindowsOn));
+        const int servedForTheAcknowledge = served;
         unit.setVideoStandard(0x47);
+        unit.holdAnswers(true);
         EXPECT_EQ(SendMessageWaitForReply(BuildMessage(15, 0, 0x34, {}), kSenseVideoStandard.name()),
                   QByteArray(1, '\x47'));
+        EXPECT_GT(servedForTheAcknowledge, 0);
+        EXPECT_GT(served, servedForTheAcknowledge);
     }
-    EXPECT_GT(served, 0);
     EXPECT_EQ(taken, 0);
 
     unit.setAnswer(UnitEmulator::Answer::Silent);

@@ -259,7 +259,11 @@ void UnitEmulator::start() {
 }
 
 void UnitEmulator::stop() {
-    running_ = false;
+    {
+        std::lock_guard lock(mutex_);
+        running_ = false;
+    }
+    changed_.notify_all();
     if (thread_.joinable()) thread_.join();
 }
 
@@ -270,6 +274,13 @@ void UnitEmulator::setAnswer(Answer answer) {
 void UnitEmulator::nakNext(int count) {
     std::lock_guard lock(mutex_);
     nakCount_ = count;
+}
+void UnitEmulator::holdAnswers(bool held) {
+    {
+        std::lock_guard lock(mutex_);
+        answersHeld_ = held;
+    }
+    changed_.notify_all();
 }
 void UnitEmulator::setTrailingByteAfterAck(bool on) {
     std::lock_guard lock(mutex_);
@@ -559,6 +570,10 @@ void UnitEmulator::dispatch(const Command& c, bool udp) {
         before = beforeAnswer_;
     }
     changed_.notify_all();
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return !answersHeld_ || !running_; });
+    }
     if (!udp && c.addr == 15 && c.id == 0 && c.cmd == 0x23 && answer == Answer::Ack && !programmingTaken()) return;
     if (answer == Answer::Silent) return;
     if (!udp && streaming_ && answerPause_) streamHoldUntilMs_ = NowMs() + kStreamHoldMs;

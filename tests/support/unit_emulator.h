@@ -83,6 +83,9 @@ public:
     // Answers to commands. The next `count` commands are answered with NAK first.
     void setAnswer(Answer answer);
     void nakNext(int count);
+    // While held, the unit takes commands and keeps its answers back until they are let go (a unit that answers late,
+    // for a test that needs the program to wait for an answer).
+    void holdAnswers(bool held);
     // An acknowledge is followed by stray bytes within 20 ms (the program must not take it).
     void setTrailingByteAfterAck(bool on);
     // Bytes written just before each single-byte answer on the serial line (a stream caught mid-way).
@@ -272,6 +275,7 @@ private:
     std::vector<Command> commands_;
     Answer answer_ = Answer::Ack;
     int nakCount_ = 0;
+    bool answersHeld_ = false;
     bool trailingByte_ = false;
     bool noiseBeforeReply_ = false;
     QByteArray beforeAnswer_;
