@@ -2,9 +2,13 @@
 #include "platform/controls/controls.h"
 #include "support/drawn_dialog.h"
 #include "support/scripted_prompts.h"
+#include "support/timed_steps.h"
 #include "support/window_driver.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -139,3 +143,28 @@ TEST(WindowDriver, WithoutAScreenTheScriptTakesTheWindowActivated) {
 }
 
 } // namespace
+
+// A run of timed steps whose step does not come closes the modal window left up, wherever it was started, also one
+// whose closing is refused: the run ends at once instead of waiting below its loop.
+TEST(TimedSteps, AFailedStepEndsTheModalWindowLeftUpEvenOneThatRefusesToClose) {
+    OnScreen screen;
+    class Stubborn : public QDialog {
+    protected:
+        void closeEvent(QCloseEvent* event) override { event->ignore(); }
+    };
+    Stubborn dialog;
+    bool forced = false;
+    // Only a safety net: the run must not need it.
+    QTimer::singleShot(20000, &dialog, [&] {
+        forced = dialog.isVisible();
+        dialog.reject();
+    });
+    Steps steps;
+    steps.add(
+        "the dialog is up", [] { return true; },
+        [&dialog] { QTimer::singleShot(0, &dialog, [&dialog] { dialog.exec(); }); });
+    steps.add("something that never comes", [] { return false; });
+    EXPECT_EQ(steps.run(300).toStdString(), "something that never comes");
+    EXPECT_FALSE(forced);
+    EXPECT_FALSE(dialog.isVisible());
+}
