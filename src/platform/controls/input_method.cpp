@@ -185,10 +185,11 @@ TypedText::Fed TypedText::Feed(QWindowSystemInterfacePrivate::KeyEvent& key) {
     QKeyEvent event(key.keyType, key.key, key.modifiers, key.nativeScanCode, key.nativeVirtualKey, key.nativeModifiers,
                     key.unicode, key.repeat, ushort(key.repeatCount));
     event.setTimestamp(key.timestamp);
-    if (!desktop->filterEvent(&event)) return Fed::Deliver;
+    const bool taken = desktop->filterEvent(&event);
     // An input method over D-Bus (IBus, fcitx) answers later, through a watcher of the call it made for the key: its
     // text comes before the answer, and a key it did not take comes back as the answer.
-    for (QDBusPendingCallWatcher* call : desktop->findChildren<QDBusPendingCallWatcher*>()) {
+    for (QDBusPendingCallWatcher* call :
+         taken ? desktop->findChildren<QDBusPendingCallWatcher*>() : QList<QDBusPendingCallWatcher*>()) {
         if (call->property(kWatched).isValid()) continue;
         call->setProperty(kWatched, 1);
         calls_.emplace_back(call);
@@ -198,7 +199,16 @@ TypedText::Fed TypedText::Feed(QWindowSystemInterfacePrivate::KeyEvent& key) {
         });
         QObject::connect(call, &QObject::destroyed, &bound_, [this] { CallAnswered(); });
     }
-    if (calls_.empty()) return Fed::Taken;
+    if (calls_.empty()) {
+        // It answered at once (its answer had come by the time it asked): what it sent for the key (its text, its
+        // preedit) waits among the program's posted events still, and acts before the input after the key.
+        settling_ = true;
+        QTimer::singleShot(0, &bound_, [this] {
+            settling_ = false;
+            if (!answering_ && answered) answered();
+        });
+        return taken ? Fed::Taken : Fed::Deliver;
+    }
     answering_ = Pending{key.keyType, key.timestamp, key.nativeScanCode};
     bound_.start(kAnswerMs);
     return Fed::Answering;
@@ -209,29 +219,35 @@ bool TypedText::Pending::Is(QEvent::Type eventType, ulong eventTimestamp, quint3
     return pressed == type && eventTimestamp == timestamp && eventScanCode == scanCode;
 }
 
-bool TypedText::Returned(QEvent::Type type, ulong timestamp, quint32 scanCode) {
-    if (!answering_ || !answering_->Is(type, timestamp, scanCode)) return false;
+bool TypedText::Returned(const QKeyEvent& event) {
+    if (!answering_ || !answering_->Is(event.type(), event.timestamp(), event.nativeScanCode())) return false;
     returned_ = answering_;
     Answered();
     return true;
 }
 
-bool TypedText::Returned(const QKeyEvent& event) {
-    return Returned(event.type(), event.timestamp(), event.nativeScanCode());
+void TypedText::Read(QEvent::Type type, ulong timestamp, quint32 scanCode) {
+    if (!DesktopInputMethod()) return;
+    read_.push_back({type, timestamp, scanCode});
+    if (read_.size() > 256) read_.pop_front();
 }
 
-bool TypedText::Returned(const QWindowSystemInterfacePrivate::KeyEvent& key) {
-    return takingAnswer_ && Returned(key.keyType, key.timestamp, key.nativeScanCode);
+bool TypedText::Own(const QWindowSystemInterfacePrivate::KeyEvent& key) {
+    if (!DesktopInputMethod() || QGuiApplication::platformName() != QLatin1String("xcb")) return false;
+    const auto read = std::find_if(read_.begin(), read_.end(), [&key](const Pending& k) {
+        return k.Is(key.keyType, key.timestamp, key.nativeScanCode);
+    });
+    if (read == read_.end()) return true;
+    read_.erase(read_.begin(), read + 1);
+    return false;
 }
 
-// A call of the input method's for the key has been answered. An untaken key it hands back through the window
-// system's queue (fcitx) is taken from there first, as the answer; with none, the key was taken.
+// A call of the input method's for the key has been answered. The keys it handed back or sent through the window
+// system's queue (fcitx) are part of its answer: they are taken from there first.
 void TypedText::CallAnswered() {
     std::erase_if(calls_, [](const QPointer<QObject>& c) { return c.isNull() || c->property(kWatched).toInt() == 2; });
     if (!calls_.empty() || !answering_) return;
-    takingAnswer_ = true;
     QWindowSystemInterface::flushWindowSystemEvents();
-    takingAnswer_ = false;
     if (answering_) Answered();
 }
 

@@ -15,6 +15,7 @@
 
 #include <QPointer>
 #include <QTimer>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -45,29 +46,34 @@ public:
     TypedText(const TypedText&) = delete;
     TypedText& operator=(const TypedText&) = delete;
 
+    // What becomes of the key. After a key the input method saw, the input after it waits until Answering() is false.
     enum class Fed {
         Deliver,   // goes on to Qt (the letter composed, where the key ends a compose sequence)
-        Taken,     // taken into a sequence or by the input method, which has done with it
-        Answering, // the input method has it and answers later: input after it waits until Answering() is false
+        Taken,     // taken into a compose sequence, or by the input method
+        Answering, // the input method has it and answers later
     };
     Fed Feed(QWindowSystemInterfacePrivate::KeyEvent& key);
-    // The input method has a key and has not answered yet (it hands an untaken key back as a key of its own).
-    bool Answering() const { return answering_.has_value(); }
-    // Whether a key that Qt is about to act on is the key the input method has, handed back as not taken: its answer.
-    // IBus hands it straight to Qt; fcitx through the window system's queue, as the program takes its answer from
-    // there (a key read from the queue at any other time is typed anew, however like it).
+    // The input method has a key and has not answered yet (it hands an untaken key back as a key of its own), or what
+    // it answered has still to act.
+    bool Answering() const { return answering_.has_value() || settling_; }
+    // Whether a key that Qt is about to act on is the key the input method has, handed back straight to Qt as not
+    // taken (IBus): its answer.
     bool Returned(const QKeyEvent& event);
-    bool Returned(const QWindowSystemInterfacePrivate::KeyEvent& key);
     // Whether a key event is like the one handed back last.
     bool LikeReturned(const QKeyEvent& event) const {
         return returned_ && returned_->Is(event.type(), event.timestamp(), event.nativeScanCode());
     }
+    // Notes a key the window system read, as Qt is about to hand it over.
+    void Read(QEvent::Type type, ulong timestamp, quint32 scanCode);
+    // Whether a key that comes through the window system's queue is the input method's own, not one the window system
+    // read: a key it handed back as not taken, or sent (fcitx does both through the queue). It is not the input
+    // method's to take again, and goes on as it is.
+    bool Own(const QWindowSystemInterfacePrivate::KeyEvent& key);
     // Runs once the input method has answered, or has not in time.
     std::function<void()> answered;
 
 private:
     void Answered();
-    bool Returned(QEvent::Type type, ulong timestamp, quint32 scanCode);
     void CallAnswered();
 
     struct Pending {
@@ -78,10 +84,12 @@ private:
     };
     std::unique_ptr<KeyComposer> composer_;
     std::optional<Pending> answering_;
+    // The input method answered at once; what it sent meanwhile has still to act.
+    bool settling_ = false;
+    // The keys the window system read that Qt has still to hand over (the last few hundred).
+    std::deque<Pending> read_;
     // The key handed back last.
     std::optional<Pending> returned_;
-    // The input method's answer is being taken from the window system's queue.
-    bool takingAnswer_ = false;
     // The input method's calls still to answer the key (its D-Bus calls' watchers).
     std::vector<QPointer<QObject>> calls_;
     QTimer bound_;

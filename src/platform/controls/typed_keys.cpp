@@ -52,6 +52,8 @@ using SystemMouse = QWindowSystemInterfacePrivate::MouseEvent;
 // a click (a press, its moves and its release), sent on to the window it was made on.
 struct HeldEvent {
     std::unique_ptr<SystemEvent> event;
+    // A key of the input method's own, which goes on as it is.
+    bool own = false;
     bool IsKey() const { return event->type == QWindowSystemInterfacePrivate::Key; }
 };
 
@@ -187,6 +189,8 @@ public:
     // them, and whichever window it was aimed at (also one that a modal window being shown blocks, where Qt would
     // drop it).
     bool sendEvent(SystemEvent* event) override {
+        if (event->type == QWindowSystemInterfacePrivate::Key && text_.Own(static_cast<SystemKey&>(*event)))
+            return PassOwn(static_cast<SystemKey&>(*event));
         if (!WaitsForClick(*event)) return Pass(event);
         HeldEvent held;
         if (event->type == QWindowSystemInterfacePrivate::Key) {
@@ -203,6 +207,20 @@ public:
         afterClick_.insert(later, std::move(held));
         QTimer::singleShot(0, this, [this] { SendAfterClick(); });
         return true;
+    }
+
+    // The input method's own key is part of its answer to a key typed before whatever waits now: it goes on as it is,
+    // at once (also ahead of the keys held since).
+    bool PassOwn(SystemKey& key) {
+        if (hold_ && !TakenByBusyWindow()) {
+            HeldEvent held;
+            held.event = std::make_unique<SystemKey>(key);
+            held.own = true;
+            hold_->events.insert(hold_->events.begin(), std::move(held));
+            return true;
+        }
+        ToWindowInFront(key);
+        return QWindowSystemEventHandler::sendEvent(&key);
     }
 
     static unsigned long TimeOf(const HeldEvent& held) {
@@ -246,18 +264,6 @@ public:
                 grabAfter_.reset();
                 Grabbed();
             }
-        }
-        if (event->type == QWindowSystemInterfacePrivate::Key && text_.Returned(static_cast<SystemKey&>(*event))) {
-            // A key the input method handed back as not taken, through the window system's queue: it was typed before
-            // what waited for the answer, and goes on as it is (also ahead of the keys held since).
-            if (hold_ && !TakenByBusyWindow()) {
-                HeldEvent held;
-                held.event = std::make_unique<SystemKey>(static_cast<const SystemKey&>(*event));
-                hold_->events.insert(hold_->events.begin(), std::move(held));
-                return true;
-            }
-            ToWindowInFront(static_cast<SystemKey&>(*event));
-            return QWindowSystemEventHandler::sendEvent(event);
         }
         if (hold_ && !TakenByBusyWindow() && Holds(*event)) return true;
         if (WaitsForAnswer(*event)) return true;
@@ -315,7 +321,8 @@ public:
             nullptr, key->timestamp(), type == QEvent::KeyRelease ? QEvent::KeyRelease : QEvent::KeyPress, key->key(),
             key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(), key->nativeModifiers(), key->text(),
             key->isAutoRepeat(), key->count());
-        // One handed back by the input method once a hold began was typed before every key held.
+        // One handed back by the input method once a hold began was typed before every key held, and goes on as it is.
+        held.own = returned;
         hold_->events.insert(returned ? hold_->events.begin() : hold_->events.end(), std::move(held));
         if (type == QEvent::ShortcutOverride) {
             pressTaken_ = true;
@@ -348,6 +355,7 @@ public:
         if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
         auto* key = static_cast<xcb_key_press_event_t*>(message);
         lastKeyTime_ = key->time;
+        text_.Read(kind == XCB_KEY_PRESS ? QEvent::KeyPress : QEvent::KeyRelease, key->time, key->detail);
         if (ShownWindow(key->event)) return false;
         QWindow* now = QGuiApplication::focusWindow();
         if (!now)
@@ -445,6 +453,15 @@ private:
             if (text_.Feed(key) != TypedText::Fed::Deliver) return true;
         }
         return QWindowSystemEventHandler::sendEvent(event);
+    }
+
+    void Dispatch(HeldEvent& held) {
+        if (!held.own) {
+            Dispatch(held.event.get());
+            return;
+        }
+        ToWindowInFront(static_cast<SystemKey&>(*held.event));
+        QWindowSystemEventHandler::sendEvent(held.event.get());
     }
 
     // Whether held input still has somewhere to go: a click on a window that has gone since goes nowhere; a key whose
@@ -688,7 +705,7 @@ private:
         while (!sending_.empty() && !text_.Answering()) {
             HeldEvent held = std::move(sending_.front());
             sending_.pop_front();
-            if (StillAimed(held)) Dispatch(held.event.get());
+            if (StillAimed(held)) Dispatch(held);
         }
         if (outer) sendingOn_ = false;
     }
