@@ -63,6 +63,9 @@ TEST(BoxFocusOnX11, DISABLED_TheBoxOfAWindowMadeActiveAgainHasItsTextSelected) {
         WindowDriver o(other);
         QWidget* window = w.window();
         QWidget* otherWindow = o.window();
+        // The window shown last comes to the front (a window manager puts it there on its own time): the click goes
+        // to the other window once that is done.
+        ASSERT_TRUE(HasFocus(otherWindow));
         ASSERT_TRUE(ClickOn(w.widget("txtValue"), QPoint(20, 8)));
         ASSERT_TRUE(HasFocus(window));
         ASSERT_TRUE(XdoTool({"type", "3"}));
