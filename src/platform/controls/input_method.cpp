@@ -31,9 +31,9 @@ DesktopSetting& Desktop() {
     return setting;
 }
 
-// How long the program waits for the input method to answer a key before it goes on with the input after it (an
-// input method that has stopped answering must not stop the keyboard).
-constexpr int kAnswerMs = 3000;
+// How long the program waits for the input method to answer a key before it goes on with the input after it: an
+// input method that has stopped answering must not stop the keyboard, and one on a busy machine may take seconds.
+constexpr int kAnswerMs = 10000;
 // Marks an input method's call the program waits on.
 constexpr char kWatched[] = "strovelWatched";
 
