@@ -3,6 +3,7 @@
 // busy and a click after them, keys typed and a click on OK. tests/on_x11.sh runs this on an X display, without a
 // window manager and with one; elsewhere it is skipped.
 #include "platform/controls/controls.h"
+#include "platform/controls/typed_keys.h"
 #include "platform/pump.h"
 #include "support/arrival_order.h"
 #include "support/window_driver.h"
@@ -91,7 +92,9 @@ void Operate(ArrivalOrder& arrivals, const QStringList& words) {
             if (words[i] != QLatin1String("--delay") && words[i - 1] != QLatin1String("--delay")) ++keys;
         --i;
     }
-    WaitUntil([&] { return arrivals.KeyPresses() >= keys && arrivals.Releases() >= clicks; }, 10000);
+    // Everything has come, and nothing waits (for a click, or for the input method's answer to a key).
+    WaitUntil([&] { return arrivals.KeyPresses() >= keys && arrivals.Releases() >= clicks && !TypedInputWaits(); },
+              20000);
     // What was made last has acted once the program has read the window system to its end.
     WaitUntil([] { return false; }, 300);
 }

@@ -130,6 +130,7 @@ public:
     static TypedKeys* Existing() { return Slot().data(); }
 
     bool Capturing() const { return hold_.has_value(); }
+    bool Waits() const { return hold_ || !afterClick_.empty() || !sending_.empty() || text_.Answering(); }
     void BusyTakesKeys(int step) { busyTakesKeys_ += step; }
 
     void Begin() {
@@ -753,6 +754,11 @@ void WatchTypedKeys() { TypedKeys::Instance(); }
 bool TypedKeysHeld() {
     const TypedKeys* keys = TypedKeys::Existing();
     return keys && keys->Capturing();
+}
+
+bool TypedInputWaits() {
+    const TypedKeys* keys = TypedKeys::Existing();
+    return keys && keys->Waits();
 }
 
 WindowTakesKeys::WindowTakesKeys() {

@@ -55,6 +55,9 @@ public:
 // Whether the keys typed now are held for the window that comes to the front next (a menu key among them is no
 // shortcut then).
 bool TypedKeysHeld();
+// Whether input the window system handed over has still to act: held for a window, waiting for a click made before
+// it, or for the input method's answer to a key before it.
+bool TypedInputWaits();
 
 // A form's modal window being shown (its dialog about to run): it is asked for, and takes held keys once its first
 // Activate has run (Activated), so that they reach the control that Activate focused.
