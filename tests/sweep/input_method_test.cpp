@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 using namespace strovel;
 using namespace strovel::test;
@@ -147,10 +148,10 @@ TEST_F(OperatorOnX11, DISABLED_ADeadKeyTypedWhileTheNameCompleterIsUpComposesInT
 }
 
 // IBus on its French keyboard composes the dead keys: typed at once as the file dialog opens they land whole in its
-// box, also while the name completer's list is up.
+// box, and so they do while the name completer's list is up (a file in the folder begins as the name typed).
 TEST_F(OperatorOnX11, DISABLED_DeadKeysTypedThroughIBusComposeInTheWindowThatOpens) {
     REQUIRE_TYPING();
-    const MatchingFile forest(folders.programFile("Projects"), QStringLiteral("Forêt été ça.tsn"));
+    const QString projects = folders.programFile("Projects");
     Operator op;
     op.Run([&] {
         const IBusEngine french(QStringLiteral("xkb:fr::fra"));
@@ -159,13 +160,19 @@ TEST_F(OperatorOnX11, DISABLED_DeadKeysTypedThroughIBusComposeInTheWindowThatOpe
             return;
         }
         if (!op.Layout("fr")) return;
-        for (const char* opener : {"ctrl+n", "ctrl+o"})
-            for (const int delay : {20, 1, -1})
-                op.Try(QStringLiteral("IBus fr: %1, F o r ^ e t %2: the box holds Forêt")
-                           .arg(opener, delay < 0 ? QStringLiteral("into the dialog up")
-                                                  : QStringLiteral("at once %1 ms apart").arg(delay)),
-                       Operator::kTries,
-                       [&](int) { return TypeIntoTheNameBox(op, opener, delay, kForest, QStringLiteral("Forêt")); });
+        for (const bool matching : {false, true}) {
+            std::optional<MatchingFile> forest;
+            if (matching) forest.emplace(projects, QStringLiteral("Forêt été ça.tsn"));
+            for (const char* opener : {"ctrl+n", "ctrl+o"})
+                for (const int delay : {20, 1, -1})
+                    op.Try(QStringLiteral("IBus fr%1: %2, F o r ^ e t %3: the box holds Forêt")
+                               .arg(matching ? QStringLiteral(", 'Forêt été ça.tsn' in the folder") : QString(), opener,
+                                    delay < 0 ? QStringLiteral("into the dialog up")
+                                              : QStringLiteral("at once %1 ms apart").arg(delay)),
+                           Operator::kTries, [&](int) {
+                               return TypeIntoTheNameBox(op, opener, delay, kForest, QStringLiteral("Forêt"));
+                           });
+        }
     });
 }
 
