@@ -3,8 +3,8 @@
 #include "platform/pump.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
@@ -18,13 +18,12 @@ namespace strovel::test {
 // until its condition holds, then acts.
 class Steps {
 public:
-    void add(
-        QString what, std::function<bool()> ready, std::function<void()> act = [] {}) {
+    void add(QString what, std::function<bool()> ready, std::function<void()> act = [] {}) {
         steps_.push_back({std::move(what), std::move(ready), std::move(act)});
     }
     // Runs them all; the step whose condition did not come in time, or "" when all ran. After a step that did not
     // come, the modal windows left open are closed (from the timer: the run waits below their loops), wherever they
-    // were started (one the program started inside its own handling of a key, too), so that a failed run ends at once.
+    // were started (one the program started inside its own handling of a key, too), so that a failed run ends soon.
     QString run(int boundMs) {
         size_t at = 0;
         QString failed;
@@ -33,7 +32,7 @@ public:
         clock.start();
         QTimer timer;
         QPointer<QWidget> closing;
-        int tries = 0;
+        QElapsedTimer closingFor;
         QObject::connect(&timer, &QTimer::timeout, [&] {
             if (over) return;
             if (!failed.isEmpty()) {
@@ -42,17 +41,19 @@ public:
                     over = true;
                     return;
                 }
-                tries = up == closing ? tries + 1 : 0;
-                closing = up;
-                // Closed as by its close box; one that stays up (its closing refused, or its window not yet the
-                // one the window system has the focus on) is ended as its dialog, or hidden.
-                auto* dialog = qobject_cast<QDialog*>(up);
-                if (tries < 20)
-                    up->close();
-                else if (dialog)
-                    dialog->reject();
-                else
-                    up->hide();
+                if (up != closing) {
+                    closing = up;
+                    closingFor.start();
+                }
+                // Closed as by its close box; one that stays up (its closing refused, or not yet the window the
+                // window system gives the keys to) is given the Escape the operator would type.
+                up->close();
+                if (closing && closingFor.elapsed() > 2000) {
+                    QWidget* to = closing->focusWidget() ? closing->focusWidget() : closing.data();
+                    QApplication::postEvent(to, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+                    QApplication::postEvent(to, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
+                    closingFor.start();
+                }
             } else if (at >= steps_.size()) {
                 over = true;
             } else if (steps_[at].ready()) {
