@@ -2,6 +2,7 @@
 
 #include "platform/controls/form.h"
 #include "platform/controls/text_controls.h"
+#include "platform/controls/typed_keys.h"
 #include "shell/main_window_controls.h"
 #include "support/scoped_locale.h"
 #include "support/x11_windows.h"
@@ -223,7 +224,11 @@ bool Operator::WaitFor(const std::function<bool()>& condition, int ms) {
     QElapsedTimer clock;
     clock.start();
     while (!OnGui(condition)) {
-        if (clock.elapsed() > ms) return false;
+        // The bound runs on while what was typed still waits (for the input method's answer above all, which a busy
+        // machine can keep for seconds), within the program's own bound for it.
+        if (clock.elapsed() > ms &&
+            (clock.elapsed() > ms + 15000 || !OnGui([] { return controls::TypedInputWaits(); })))
+            return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;

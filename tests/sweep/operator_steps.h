@@ -72,7 +72,7 @@ public:
     }
     // xdotool with these arguments; returns once it has ended (false: it failed), what it printed in `output`.
     bool Xdotool(const QStringList& arguments, QString* output = nullptr);
-    // Waits until `condition` (run on the program's thread) holds; false after `ms`.
+    // Waits until `condition` (run on the program's thread) holds; false after `ms` once no typed input waits.
     bool WaitFor(const std::function<bool()>& condition, int ms = 5000);
     // The keyboard layout of the display ("fr", "se", "us"), once the program reads keys by it (a failed step
     // otherwise).
