@@ -272,9 +272,10 @@ public:
     }
 
     // Input that comes while the input method has a key still to answer waits for the answer (its text, or the key
-    // handed back) to act first, behind the input that waits for it already.
+    // handed back) to act first, behind the input that waits for it already; input that comes while input made before
+    // it is still being sent on (from a loop that the sending of one of those runs) goes behind that too.
     bool WaitsForAnswer(const SystemEvent& event) {
-        if (!text_.Answering() && (sending_.empty() || sendingOn_)) return false;
+        if (!text_.Answering() && sending_.empty()) return false;
         HeldEvent held;
         if (event.type == QWindowSystemInterfacePrivate::Key)
             held.event = std::make_unique<SystemKey>(static_cast<const SystemKey&>(event));
@@ -702,13 +703,11 @@ private:
     // Sends on the input being sent, one event at a time, while the input method answers no key (input after one it
     // has waits for its answer).
     void SendOn() {
-        const bool outer = !std::exchange(sendingOn_, true);
         while (!sending_.empty() && !text_.Answering()) {
             HeldEvent held = std::move(sending_.front());
             sending_.pop_front();
             if (StillAimed(held)) Dispatch(held);
         }
-        if (outer) sendingOn_ = false;
     }
 
     static QPointer<TypedKeys>& Slot();
@@ -723,7 +722,6 @@ private:
     std::vector<QPointer<QWidget>> order_;
     QTimer deadline_;
     std::deque<HeldEvent> sending_;
-    bool sendingOn_ = false;
     // Clicks the window system has still to hand over, the input that waits for them, and how long it waits.
     ClicksComing clicks_{X11Connection()};
     std::deque<HeldEvent> afterClick_;
