@@ -210,6 +210,7 @@ TypedText::Fed TypedText::Feed(QWindowSystemInterfacePrivate::KeyEvent& key) {
         return taken ? Fed::Taken : Fed::Deliver;
     }
     answering_ = Pending{key.keyType, key.timestamp, key.nativeScanCode};
+    ++fed_;
     bound_.start(kAnswerMs);
     return Fed::Answering;
 }
@@ -247,8 +248,10 @@ bool TypedText::Own(const QWindowSystemInterfacePrivate::KeyEvent& key) {
 void TypedText::CallAnswered() {
     std::erase_if(calls_, [](const QPointer<QObject>& c) { return c.isNull() || c->property(kWatched).toInt() == 2; });
     if (!calls_.empty() || !answering_) return;
+    // The flush may hand the input method the next key as well: its answer is still to come.
+    const quint64 key = fed_;
     QWindowSystemInterface::flushWindowSystemEvents();
-    if (answering_) Answered();
+    if (answering_ && fed_ == key) Answered();
 }
 
 void TypedText::Answered() {

@@ -84,6 +84,8 @@ private:
     };
     std::unique_ptr<KeyComposer> composer_;
     std::optional<Pending> answering_;
+    // The count of keys the input method has had to answer later.
+    quint64 fed_ = 0;
     // The input method answered at once; what it sent meanwhile has still to act.
     bool settling_ = false;
     // The keys the window system read that Qt has still to hand over (the last few hundred).
