@@ -75,7 +75,7 @@ TEST(TypedKeysOnX11, DISABLED_ADeadKeyTypedAsAWindowOpensComposesInThatWindow) {
                 // The code window closes once it has as many letters as typed, or when they do not come.
                 QObject::connect(&closer, &QTimer::timeout, [&] {
                     if (!codes.Visible() || closed) return;
-                    if (codes.txtCode.Text().size() >= c.text.size() || clock.elapsed() > 5000) {
+                    if (codes.txtCode.Text().size() >= c.text.size() || TypedWaitOver(clock, 5000)) {
                         // The last key may still be on its way: the box's text once it has had a moment.
                         WaitUntil([] { return false; }, 50);
                         landed = codes.txtCode.Text();
@@ -85,7 +85,7 @@ TEST(TypedKeysOnX11, DISABLED_ADeadKeyTypedAsAWindowOpensComposesInThatWindow) {
                 });
                 closer.start(10);
                 TypeKeys(QStringList{"F4"} + c.keys, delay);
-                WaitUntil([&] { return closed; }, 8000);
+                WaitUntil([&] { return closed; }, 25000);
                 closer.stop();
                 EXPECT_EQ(landed.toStdString(), c.text.toStdString());
                 EXPECT_EQ(below.txtComment.Text().toStdString(), "");
@@ -124,7 +124,7 @@ TEST(TypedKeysOnX11, DISABLED_LettersMadeWithADeadKeyStayInTheOrderTyped) {
                 QTimer::singleShot(0, [] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); });
                 TypeKeys(keys, 0);
             }
-            WaitUntil([&] { return below.txtComment.Text().size() >= text.size(); }, 3000);
+            WaitForTyped([&] { return below.txtComment.Text().size() >= text.size(); }, 3000);
             WaitUntil([] { return false; }, 50);
             EXPECT_EQ(below.txtComment.Text().toStdString(), text.toStdString());
         }

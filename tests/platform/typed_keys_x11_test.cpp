@@ -67,7 +67,7 @@ TEST(TypedKeysOnX11, DISABLED_KeysTypedAtOnceLandInTheNewWindowInOrder) {
                     below.showCodes = [&codes] { codes.Show(vbModal); };
                     WindowDriver w(below);
                     below.txtComment.SetFocus();
-                    QWidget* window = w.window();
+                    QPointer<QWidget> window = w.window();
                     ASSERT_TRUE(
                         WaitUntil([window] { return QGuiApplication::focusWindow() == window->windowHandle(); }, 5000));
 
@@ -89,7 +89,8 @@ TEST(TypedKeysOnX11, DISABLED_KeysTypedAtOnceLandInTheNewWindowInOrder) {
                     xdotool.start("xdotool", typing);
                     ASSERT_TRUE(xdotool.waitForStarted(5000));
 
-                    // The code window is closed once the typing is over and its keys have come, or after a bound.
+                    // The code window is closed once the typing is over and its keys have come, or after a bound (which
+                    // runs on while typed input waits in the program).
                     QString landed;
                     bool closed = false;
                     QElapsedTimer clock;
@@ -98,14 +99,14 @@ TEST(TypedKeysOnX11, DISABLED_KeysTypedAtOnceLandInTheNewWindowInOrder) {
                     QObject::connect(&closer, &QTimer::timeout, [&] {
                         if (!codes.Visible() || closed) return;
                         const bool typed = xdotool.state() == QProcess::NotRunning;
-                        if ((typed && codes.txtCode.Text().size() >= code.size()) || clock.elapsed() > 8000) {
+                        if ((typed && codes.txtCode.Text().size() >= code.size()) || TypedWaitOver(clock, 8000)) {
                             landed = codes.txtCode.Text();
                             closed = true;
                             codes.Hide();
                         }
                     });
                     closer.start(10);
-                    EXPECT_TRUE(WaitUntil([&] { return closed && xdotool.state() == QProcess::NotRunning; }, 15000));
+                    EXPECT_TRUE(WaitUntil([&] { return closed && xdotool.state() == QProcess::NotRunning; }, 30000));
                     closer.stop();
                     if (xdotool.state() != QProcess::NotRunning) xdotool.kill();
                     xdotool.waitForFinished(2000);
@@ -133,7 +134,7 @@ TEST(TypedKeysOnX11, DISABLED_TheWindowBelowHasTheKeysAgainOnceTheWindowItOpened
             Prompts().messageBox(QStringLiteral("Checked."), vbOKOnly, QString());
     };
     WindowDriver w(below);
-    QWidget* window = w.window();
+    QPointer<QWidget> window = w.window();
     ASSERT_TRUE(WaitUntil([window] { return QGuiApplication::focusWindow() == window->windowHandle(); }, 5000));
     // The keys go as the operator types them, each once the window it is for has the focus: F4, then Enter once
     // the window it opened has it. That window runs its own loop, so a timer types.
@@ -171,12 +172,19 @@ QString StackingByName() {
     return Stacking([](const QWidget* w) { return w->objectName(); }).join(' ');
 }
 
+// The window has the keys, and a window manager, whose own keys (Alt+F4) act on the window it takes to be active,
+// has caught up with that.
 bool HasTheKeys(const QWidget* window) {
-    return window && window->isVisible() && QGuiApplication::focusWindow() == window->windowHandle();
+    if (!window || !window->isVisible() || QGuiApplication::focusWindow() != window->windowHandle()) return false;
+    if (!WindowManaged()) return true;
+    const std::vector<XWindow> active = WindowsOf(RootWindow(), Atom("_NET_ACTIVE_WINDOW"));
+    return !active.empty() && active.front() == XWindowOf(window);
 }
 
-// Whatever a failed try left open besides modal windows goes, and the window below has the keys for the next try.
+// Whatever a failed try left open besides modal windows goes, and the window below has the keys for the next try
+// (unless it has gone: a window manager closed it).
 void CloseWhatIsLeft(QWidget* window) {
+    if (!window) return;
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top->isVisible() && top->objectName() == "Preview") top->close();
     window->activateWindow();
@@ -201,7 +209,7 @@ TEST(TypedKeysOnX11, DISABLED_KeysTypedRightAfterAWindowClosesGoToTheWindowBelow
     };
     WindowDriver w(below);
     below.txtComment.SetFocus();
-    QWidget* window = w.window();
+    QPointer<QWidget> window = w.window();
     ASSERT_TRUE(WaitUntil([&] { return HasTheKeys(window); }, 5000));
     for (const bool byMessage : {false, true})
         for (const int delay : {1, 12, 50, 100})
@@ -263,7 +271,7 @@ TEST(TypedKeysOnX11, DISABLED_KeysTypedIntoAFileDialogThatAWindowOpensAsItComesU
     };
     WindowDriver w(below);
     below.txtComment.SetFocus();
-    QWidget* window = w.window();
+    QPointer<QWidget> window = w.window();
     ASSERT_TRUE(WaitUntil([&] { return HasTheKeys(window); }, 5000));
     const QStringList name{"d", "a", "t", "e", "s", "underscore", "c", "h", "e", "c", "k", "period", "r", "p", "t"};
     for (const int delay : {1, 20})
@@ -333,7 +341,7 @@ TEST(TypedKeysOnX11, DISABLED_AWindowShownAsADialogClosesIsInFrontWithTheKeys) {
     };
     WindowDriver w(below);
     below.txtComment.SetFocus();
-    QWidget* window = w.window();
+    QPointer<QWidget> window = w.window();
     ASSERT_TRUE(WaitUntil([&] { return HasTheKeys(window); }, 5000));
     for (const bool afterClosing : {false, true})
         for (const int delay : {1, 20})
@@ -412,7 +420,7 @@ TEST(TypedKeysOnX11, DISABLED_ARefusalComesOncePerEnterAndTheKeysTypedNextGoInto
     };
     WindowDriver w(below);
     below.txtComment.SetFocus();
-    QWidget* window = w.window();
+    QPointer<QWidget> window = w.window();
     ASSERT_TRUE(WaitUntil([&] { return HasTheKeys(window); }, 5000));
     for (const int delay : {1, 12, 40})
         for (int attempt = 1; attempt <= 2; ++attempt) {
@@ -460,7 +468,7 @@ TEST(TypedKeysOnX11, DISABLED_AKeyTypedAfterTheQuestionAWindowsClosingAsksGoesTo
         closing.Hide();
     };
     WindowDriver w(below);
-    QWidget* window = w.window();
+    QPointer<QWidget> window = w.window();
     below.txtComment.SetFocus();
     for (const int delay : {0, 12})
         for (int attempt = 1; attempt <= 2; ++attempt) {
@@ -503,7 +511,7 @@ TEST(TypedKeysOnX11, DISABLED_AWindowThatClosesBeforeTheKeysGivenItCameHandsThem
     front.SetCaption("Front");
     front.Move(1200, 1200, 4800, 2400);
     WindowDriver w(below);
-    QWidget* window = w.window();
+    QPointer<QWidget> window = w.window();
     below.txtComment.SetFocus();
     for (int attempt = 1; attempt <= 2; ++attempt) {
         SCOPED_TRACE(QString("attempt %1").arg(attempt).toStdString());
@@ -562,7 +570,7 @@ TEST(TypedKeysOnX11, DISABLED_KeysTypedWithTheClickOnAMenuItemReachTheWindowItOp
     KeysOnRelease typing([&] { QProcess::execute("xdotool", keys()); });
     below.showCodes = [&] { codes.Show(vbModal); };
     WindowDriver w(below);
-    QWidget* window = w.window();
+    QPointer<QWidget> window = w.window();
     below.txtComment.SetFocus();
     auto* bar = window->findChild<QMenuBar*>();
     ASSERT_TRUE(bar && !bar->actions().isEmpty() && bar->actions().first()->menu());
@@ -644,7 +652,7 @@ TEST(TypedKeysOnX11, DISABLED_KeysTypedAfterACommandsWindowClosesActOnceTheComma
     below.txtComment.Change = [&] { seen << below.txtComment.Text() + (commandRan ? " after" : " before"); };
     WindowDriver w(below);
     below.txtComment.SetFocus();
-    QWidget* window = w.window();
+    QPointer<QWidget> window = w.window();
     ASSERT_TRUE(WaitUntil([&] { return HasTheKeys(window); }, 5000));
     for (const int delay : {0, 12})
         for (int attempt = 1; attempt <= 2; ++attempt) {
@@ -694,7 +702,7 @@ TEST(TypedKeysOnX11, DISABLED_KeysTypedRightAfterThePreviewClosesGoToTheWindowBe
     };
     WindowDriver w(below);
     below.txtComment.SetFocus();
-    QWidget* window = w.window();
+    QPointer<QWidget> window = w.window();
     ASSERT_TRUE(WaitUntil([&] { return HasTheKeys(window); }, 5000));
     const auto previewUp = [] {
         const QList<QWidget*> previews = report::TopLevelWindows("Report Preview");

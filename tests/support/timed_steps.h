@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/pump.h"
+#include "support/x11_keyboard.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -21,9 +22,10 @@ public:
     void add(QString what, std::function<bool()> ready, std::function<void()> act = [] {}) {
         steps_.push_back({std::move(what), std::move(ready), std::move(act)});
     }
-    // Runs them all; the step whose condition did not come in time, or "" when all ran. After a step that did not
-    // come, the modal windows left open are closed (from the timer: the run waits below their loops), wherever they
-    // were started (one the program started inside its own handling of a key, too), so that a failed run ends soon.
+    // Runs them all; the step whose condition did not come in time (its bound runs on while typed input waits in the
+    // program), or "" when all ran. After a step that did not come, the modal windows left open are closed (from the
+    // timer: the run waits below their loops), wherever they were started (one the program started inside its own
+    // handling of a key, too), so that a failed run ends soon.
     QString run(int boundMs) {
         size_t at = 0;
         QString failed;
@@ -59,12 +61,12 @@ public:
             } else if (steps_[at].ready()) {
                 steps_[at++].act();
                 clock.restart();
-            } else if (clock.elapsed() > boundMs) {
+            } else if (TypedWaitOver(clock, boundMs)) {
                 failed = steps_[at].what;
             }
         });
         timer.start(5);
-        WaitUntil([&] { return over; }, boundMs * int(steps_.size() + 2));
+        WaitUntil([&] { return over; }, (boundMs + 16000) * int(steps_.size() + 2));
         steps_.clear();
         return failed;
     }

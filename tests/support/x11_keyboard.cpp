@@ -1,5 +1,6 @@
 #include "support/x11_keyboard.h"
 
+#include "platform/controls/typed_keys.h"
 #include "support/pump_until.h"
 
 #include <QAbstractNativeEventFilter>
@@ -89,6 +90,16 @@ void NoKeyRepeat() {
     // The core keyboard's setting: the display applies it to every keyboard attached to it, XTest's too.
     const uint32_t off[] = {XCB_AUTO_REPEAT_MODE_OFF};
     free(xcb_request_check(connection, xcb_change_keyboard_control_checked(connection, XCB_KB_AUTO_REPEAT_MODE, off)));
+}
+
+bool TypedWaitOver(const QElapsedTimer& clock, int ms) {
+    return clock.elapsed() > ms && (clock.elapsed() > ms + 15000 || !controls::TypedInputWaits());
+}
+
+bool WaitForTyped(const std::function<bool()>& condition, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    return WaitUntil([&] { return condition() || TypedWaitOver(clock, ms); }, ms + 16000) && condition();
 }
 
 void TypeInTurn(const QStringList& xdotoolArguments) {

@@ -7,8 +7,10 @@
 // there. The US map comes back at the end. The display must outlive its clients (Xvfb -noreset, as tests/on_x11.sh
 // starts it), or the layout goes with the last one. Off X11 it does nothing.
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace strovel::test {
@@ -21,6 +23,13 @@ void NoKeyRepeat();
 // Runs xdotool with these arguments without waiting for it, once the xdotool this started before has ended: two at
 // once could press a key that the other still holds down, and the display, repeating no key, drops that press.
 void TypeInTurn(const QStringList& xdotoolArguments);
+
+// Whether a wait of `ms` begun at `clock` is over: its time has run out and nothing typed still waits in the program
+// (held for a window, behind a click, or for the input method's answer, which a busy machine can keep for seconds),
+// or 15 s more have passed.
+bool TypedWaitOver(const QElapsedTimer& clock, int ms);
+// Runs events until the condition holds or such a wait is over; false when it is.
+bool WaitForTyped(const std::function<bool()>& condition, int ms);
 
 class KeyboardLayout {
 public:
