@@ -2,9 +2,9 @@
 
 #include "platform/controls/form.h"
 #include "platform/controls/text_controls.h"
-#include "platform/controls/typed_keys.h"
 #include "shell/main_window_controls.h"
 #include "support/scoped_locale.h"
+#include "support/x11_keyboard.h"
 #include "support/x11_windows.h"
 #include "sweep_windows.h"
 
@@ -225,10 +225,8 @@ bool Operator::WaitFor(const std::function<bool()>& condition, int ms) {
     clock.start();
     while (!OnGui(condition)) {
         // The bound runs on while what was typed still waits (for the input method's answer above all, which a busy
-        // machine can keep for seconds), within the program's own bound for it.
-        if (clock.elapsed() > ms &&
-            (clock.elapsed() > ms + 15000 || !OnGui([] { return controls::TypedInputWaits(); })))
-            return false;
+        // machine can keep for seconds).
+        if (clock.elapsed() > ms && OnGui([&] { return TypedWaitOver(clock, ms); })) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;

@@ -220,6 +220,11 @@ public:
             hold_->events.insert(hold_->events.begin(), std::move(held));
             return true;
         }
+        return SendOwn(key);
+    }
+
+    // Hands a key of the input method's own on to Qt as it is.
+    bool SendOwn(SystemKey& key) {
         ToWindowInFront(key);
         return QWindowSystemEventHandler::sendEvent(&key);
     }
@@ -458,12 +463,10 @@ private:
     }
 
     void Dispatch(HeldEvent& held) {
-        if (!held.own) {
+        if (held.own)
+            SendOwn(static_cast<SystemKey&>(*held.event));
+        else
             Dispatch(held.event.get());
-            return;
-        }
-        ToWindowInFront(static_cast<SystemKey&>(*held.event));
-        QWindowSystemEventHandler::sendEvent(held.event.get());
     }
 
     // Whether held input still has somewhere to go: a click on a window that has gone since goes nowhere; a key whose
