@@ -71,6 +71,11 @@ bound=$((count * per_test))
 work=$(mktemp -d)
 started=()
 cleanup() {
+    # A daemon that a test started in place of the run's (its address file names it) ends with the run's.
+    if [ -n "${IBUS_ADDRESS_FILE:-}" ]; then
+        restarted=$(sed -n 's/^IBUS_DAEMON_PID=//p' "$IBUS_ADDRESS_FILE" 2>/dev/null)
+        [ -n "$restarted" ] && started+=("$restarted")
+    fi
     # The last started first: the input method's daemon before its bus, the window manager before the display.
     for ((i = ${#started[@]} - 1; i >= 0; i--)); do kill "${started[i]}" 2>/dev/null; done
     for pid in "${started[@]}"; do wait "$pid" 2>/dev/null; done

@@ -3,6 +3,7 @@
 // --ibus: the tests named ThroughIBus), Japanese converted by the anthy engine and dead keys composed by IBus's
 // French keyboard, also typed at once as the window opens. Each step reads the box as drawn (its text, and the preedit
 // the input method shows in it) and what the program kept (the project file, the stored description).
+#include "ibus_engine.h"
 #include "operator_steps.h"
 
 #include "database/dbfiles.h"
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QLineEdit>
-#include <QProcess>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -53,38 +53,6 @@ public:
         return false;
     }
     QString text;
-};
-
-// The IBus engine the daemon of the run types with (`ibus engine`); false when it could not be chosen. The command
-// ends in failure after choosing an engine whose keyboard layout it leaves to the desktop (anthy's): what the daemon
-// says it types with tells.
-bool Engine(const QString& name) {
-    QProcess::execute(QStringLiteral("ibus"), {"engine", name});
-    QProcess now;
-    now.start(QStringLiteral("ibus"), {"engine"});
-    return now.waitForFinished(10000) && QString::fromUtf8(now.readAllStandardOutput()).trimmed() == name;
-}
-
-// For its life IBus types with an engine of the test's; the US keyboard engine that tests/on_x11.sh --ibus starts the
-// daemon with comes back at the end, for the tests after.
-class IBusEngine {
-public:
-    explicit IBusEngine(const QString& engine) {
-        if (qgetenv("QT_IM_MODULE") != "ibus")
-            missing_ = QStringLiteral("QT_IM_MODULE is not ibus (tests/on_x11.sh --ibus)");
-        else if (!Engine(engine))
-            missing_ = "IBus did not take the engine " + engine;
-    }
-    ~IBusEngine() {
-        if (missing_.isEmpty()) Engine(QStringLiteral("xkb:us::eng"));
-    }
-    IBusEngine(const IBusEngine&) = delete;
-    IBusEngine& operator=(const IBusEngine&) = delete;
-    // What kept the engine from being chosen ("" when it was).
-    QString Missing() const { return missing_; }
-
-private:
-    QString missing_;
 };
 
 // Opens a file dialog with `opener` and types `keys` into its name box `delay` ms apart, in the one xdotool call that

@@ -173,10 +173,7 @@ TypedText::~TypedText() = default;
 TypedText::Fed TypedText::Feed(QWindowSystemInterfacePrivate::KeyEvent& key) {
     using SystemEvent = QWindowSystemInterfacePrivate::WindowSystemEvent;
     QPlatformInputContext* desktop = DeliveryContext::DesktopOne();
-    if (!desktop) {
-        if (!composer_) composer_ = std::make_unique<KeyComposer>();
-        return composer_->Deliverable(key) ? Fed::Deliver : Fed::Taken;
-    }
+    if (!desktop) return Compose(key) ? Fed::Deliver : Fed::Taken;
     // The input method speaks to the control with the focus: a key for another window goes on as it is. While a list
     // pops up, every key goes to it, whichever window it was read for.
     if (!(key.flags & SystemEvent::NullWindow) && key.window != QGuiApplication::focusWindow() &&
@@ -195,6 +192,8 @@ TypedText::Fed TypedText::Feed(QWindowSystemInterfacePrivate::KeyEvent& key) {
         calls_.emplace_back(call);
         QObject::connect(call, &QDBusPendingCallWatcher::finished, &bound_, [this, call] {
             call->setProperty(kWatched, 2);
+            // A call that failed (the input method has gone, or its connection) drops the key: it goes on as typed.
+            if (call->isError()) failed_ = true;
             CallAnswered();
         });
         QObject::connect(call, &QObject::destroyed, &bound_, [this] { CallAnswered(); });
@@ -207,9 +206,12 @@ TypedText::Fed TypedText::Feed(QWindowSystemInterfacePrivate::KeyEvent& key) {
             settling_ = false;
             if (!answering_ && answered) answered();
         });
-        return taken ? Fed::Taken : Fed::Deliver;
+        // One it did not take at once (also where it has gone and knows it) is composed as typed.
+        return taken ? Fed::Taken : Compose(key) ? Fed::Deliver : Fed::Taken;
     }
     answering_ = Pending{key.keyType, key.timestamp, key.nativeScanCode};
+    key_ = key;
+    failed_ = false;
     ++fed_;
     bound_.start(kAnswerMs);
     return Fed::Answering;
@@ -254,7 +256,22 @@ void TypedText::CallAnswered() {
     if (answering_ && fed_ == key) Answered();
 }
 
+bool TypedText::Compose(QWindowSystemInterfacePrivate::KeyEvent& key) {
+    if (!composer_) composer_ = std::make_unique<KeyComposer>();
+    return composer_->Deliverable(key);
+}
+
+std::optional<QWindowSystemInterfacePrivate::KeyEvent> TypedText::TakeUnanswered() {
+    if (unanswered_.empty()) return std::nullopt;
+    std::optional<QWindowSystemInterfacePrivate::KeyEvent> key(std::move(unanswered_.front()));
+    unanswered_.pop_front();
+    return key;
+}
+
 void TypedText::Answered() {
+    if (failed_ && key_) unanswered_.push_back(*key_);
+    failed_ = false;
+    key_.reset();
     answering_.reset();
     calls_.clear();
     bound_.stop();

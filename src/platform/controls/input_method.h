@@ -69,6 +69,11 @@ public:
     // read: a key it handed back as not taken, or sent (fcitx does both through the queue). It is not the input
     // method's to take again, and goes on as it is.
     bool Own(const QWindowSystemInterfacePrivate::KeyEvent& key);
+    // A key whose input-method call failed (the input method has gone): it is the program's to deliver, as typed.
+    std::optional<QWindowSystemInterfacePrivate::KeyEvent> TakeUnanswered();
+    bool Unanswered() const { return !unanswered_.empty(); }
+    // Composes a key the input method did not take, as where none is set: whether it goes on to Qt.
+    bool Compose(QWindowSystemInterfacePrivate::KeyEvent& key);
     // Runs once the input method has answered, or has not in time.
     std::function<void()> answered;
 
@@ -84,6 +89,11 @@ private:
     };
     std::unique_ptr<KeyComposer> composer_;
     std::optional<Pending> answering_;
+    // The key the input method has, and whether a call of its for it failed.
+    std::optional<QWindowSystemInterfacePrivate::KeyEvent> key_;
+    bool failed_ = false;
+    // Keys whose call failed, still to deliver.
+    std::deque<QWindowSystemInterfacePrivate::KeyEvent> unanswered_;
     // The count of keys the input method has had to answer later.
     quint64 fed_ = 0;
     // The input method answered at once; what it sent meanwhile has still to act.

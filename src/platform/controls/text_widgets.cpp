@@ -3,9 +3,12 @@
 #include "platform/controls/view.h"
 
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace strovel::controls {
@@ -80,6 +83,50 @@ bool Typed(TextBox& box, QPlainTextEdit* edit, const QKeyEvent& key) {
     return true;
 }
 
+// Text an input method commits is typed text: each character goes through the box's rules as a typed key's would
+// (the form's and the box's KeyPress, Locked, MaxLength, the mask). The widget is then given what the rules let
+// through as the input method's own commit, so that it keeps the preedit that may come with it: setting its text
+// would reset the input method.
+//
+// A one-line box types into its model, in place of the selection (or of the text the input method replaces around
+// the caret); what the model then holds in that place is the commit the widget is given. Where the rules changed
+// more than that place, the widget is given no commit and shows the model's text after.
+std::optional<QString> RuledCommit(TextBox& box, QLineEdit* edit, const QInputMethodEvent& event) {
+    const QString before = edit->text();
+    int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+    int length = int(edit->selectedText().size());
+    if (event.replacementLength() > 0 || event.replacementStart() != 0) {
+        if (length > 0) return std::nullopt;
+        start = std::clamp(start + event.replacementStart(), 0, int(before.size()));
+        length = std::clamp(event.replacementLength(), 0, int(before.size()) - start);
+    }
+    box.UserSelect(start, length);
+    for (const QChar c : event.commitString())
+        box.UserType(int16_t(c.unicode()));
+    const QString after = box.Text();
+    const int kept = int(before.size()) - length;
+    const int tail = int(before.size()) - start - length;
+    if (after.size() < kept || after.left(start) != before.left(start) || after.right(tail) != before.right(tail))
+        return std::nullopt;
+    return after.mid(start, after.size() - kept);
+}
+// A multi-line box types for itself: its KeyPress sees each character first and may change or cancel it.
+std::optional<QString> RuledCommit(TextBox& box, QPlainTextEdit*, const QInputMethodEvent& event) {
+    QString ruled;
+    for (const QChar c : event.commitString()) {
+        int16_t ascii = int16_t(c.unicode());
+        if (box.UserKeyPress(ascii)) ruled += QChar(char16_t(uint16_t(ascii)));
+    }
+    return ruled;
+}
+// Shows the model's text where the rules changed more than the committed text's place.
+void ShowText(TextBox& box, QLineEdit* edit) {
+    if (edit->text() == box.Text()) return;
+    edit->setText(box.Text());
+    edit->setCursorPosition(box.SelStart());
+}
+void ShowText(TextBox&, QPlainTextEdit*) {}
+
 // A text box's widget, and the one rule for what gaining the focus does for it, on every way in: Tab, a click, an
 // access key, a move of the form's focus in code, and the focus coming back to the box that kept its form's focus
 // (its window made active again, a window or message over it closed). A box whose entry selects its whole text
@@ -107,6 +154,10 @@ protected:
             focusingClick_ = clickedAway_ = false;
             if (Typed(*box_, this, *static_cast<QKeyEvent*>(event))) return true;
             break;
+        case QEvent::InputMethod:
+            focusingClick_ = clickedAway_ = false;
+            InputMethod(*static_cast<QInputMethodEvent*>(event));
+            return true;
         default:
             if (KeepsSelection(event)) return true;
             break;
@@ -137,12 +188,40 @@ protected:
         }
     }
 
+public:
+    // The widget is taking what the input method sends: the box's refresh leaves its text to it.
+    bool InInputMethod() const { return inInputMethod_; }
+    // The input method has text open in the box (a preedit), or is acting on it now: the box's own refresh leaves
+    // the widget's caret and selection alone then, since moving them commits or resets what the input method holds
+    // (and the key that opened it would be lost).
+    bool Composing() const { return inInputMethod_ || preedit_; }
+
 private:
+    // What the input method sends: its preedit as it is, its committed text through the box's rules.
+    void InputMethod(QInputMethodEvent& event) {
+        inInputMethod_ = true;
+        std::optional<QString> commit;
+        if (!event.commitString().isEmpty()) commit = RuledCommit(*box_, this, event);
+        if (!commit || *commit != event.commitString()) {
+            QInputMethodEvent ruled(event.preeditString(), event.attributes());
+            if (commit) ruled.setCommitString(*commit, event.replacementStart(), event.replacementLength());
+            Edit::event(&ruled);
+        } else {
+            Edit::event(&event);
+        }
+        inInputMethod_ = false;
+        preedit_ = !event.preeditString().isEmpty();
+        if (!commit) ShowText(*box_, this);
+    }
+
     // The box has the form's focus and its entry selects its whole text.
     bool Selects() const { return box_->form().ActiveControl() == box_ && box_->SelectsOnEntry(); }
 
     void FocusIn(QFocusEvent* event) {
+        // An input method's text is committed or dropped as the focus leaves for another control: a box entered so
+        // has none open (a list that popped up over it leaves it open).
         const Qt::FocusReason reason = event->reason();
+        if (reason != Qt::PopupFocusReason) preedit_ = false;
         // A menu or popup that closes gives the focus back as it found it.
         const bool fromMenu = reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason;
         // What the entry or the operator left (the caret a click that activated the window put, too).
@@ -162,6 +241,8 @@ private:
     bool focusingClick_ = false;
     bool clickedAway_ = false;
     bool keepSelection_ = false;
+    bool inInputMethod_ = false;
+    bool preedit_ = false;
 };
 
 // A multi-line box takes its clicks on its viewport. Tab moves the focus on, as in every box.
@@ -205,10 +286,11 @@ QWidget* TextWidget(TextBox& box, QWidget* parent) {
     });
     BindRefresh(box, edit, [&box, edit] {
         ApplyCommon(box, edit);
-        if (edit->text() != box.Text()) edit->setText(box.Text());
+        if (!edit->InInputMethod() && edit->text() != box.Text()) edit->setText(box.Text());
         edit->setReadOnly(box.Locked());
         edit->setEchoMode(box.PasswordChar().isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
         edit->setAlignment(ToAlignment(box.Alignment()) | Qt::AlignVCenter);
+        if (edit->Composing()) return;
         if (box.SelLength() > 0)
             edit->setSelection(box.SelStart(), box.SelLength());
         else

@@ -130,7 +130,9 @@ public:
     static TypedKeys* Existing() { return Slot().data(); }
 
     bool Capturing() const { return hold_.has_value(); }
-    bool Waits() const { return hold_ || !afterClick_.empty() || !sending_.empty() || text_.Answering(); }
+    bool Waits() const {
+        return hold_ || !afterClick_.empty() || !sending_.empty() || text_.Answering() || text_.Unanswered();
+    }
     void BusyTakesKeys(int step) { busyTakesKeys_ += step; }
 
     void Begin() {
@@ -280,7 +282,7 @@ public:
     // handed back) to act first, behind the input that waits for it already; input that comes while input made before
     // it is still being sent on (from a loop that the sending of one of those runs) goes behind that too.
     bool WaitsForAnswer(const SystemEvent& event) {
-        if (!text_.Answering() && sending_.empty()) return false;
+        if (!text_.Answering() && !text_.Unanswered() && sending_.empty()) return false;
         HeldEvent held;
         if (event.type == QWindowSystemInterfacePrivate::Key)
             held.event = std::make_unique<SystemKey>(static_cast<const SystemKey&>(event));
@@ -706,7 +708,13 @@ private:
     // Sends on the input being sent, one event at a time, while the input method answers no key (input after one it
     // has waits for its answer).
     void SendOn() {
-        while (!sending_.empty() && !text_.Answering()) {
+        while (!text_.Answering()) {
+            // A key the input method dropped (its call failed) goes on first, as typed: the input after it waited.
+            if (std::optional<SystemKey> key = text_.TakeUnanswered()) {
+                if (text_.Compose(*key)) QWindowSystemEventHandler::sendEvent(&*key);
+                continue;
+            }
+            if (sending_.empty()) break;
             HeldEvent held = std::move(sending_.front());
             sending_.pop_front();
             if (StillAimed(held)) Dispatch(held);

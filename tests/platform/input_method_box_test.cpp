@@ -1,0 +1,140 @@
+// What an input method sends a text box, as its QInputMethodEvents: a preedit that opens over the box's selected text
+// stays open while the box follows the change (the key that opened it would be lost where the caret moved), and the
+// text it commits goes through the box's typing rules as typed keys do.
+#include "platform/controls/controls.h"
+#include "support/window_driver.h"
+
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QtWidgets/private/qlineedit_p.h>
+#include <QtWidgets/private/qwidgetlinecontrol_p.h>
+#include <gtest/gtest.h>
+
+using namespace strovel::controls;
+using namespace strovel::test;
+
+namespace {
+
+// A window with the kinds of rule boxes have: capitals and a length, a number box that swallows what is no digit
+// or point, a multi-line box that swallows "#", and the form's own "+" key.
+class frmRules : public Form {
+public:
+    TextBox txtRoll{*this, "txtRoll"};
+    TextBox txtSlope{*this, "txtSlope"};
+    TextBox txtNotes{*this, "txtNotes"};
+    QStringList log;
+
+    frmRules() : Form("frmRules") {
+        SetKeyPreview(true);
+        KeyPress = [this](int16_t& key) {
+            if (key != '+') return;
+            log << "plus";
+            key = 0;
+        };
+        txtRoll.SetMaxLength(6);
+        txtRoll.KeyPress = [](int16_t& key) { key = int16_t(QChar(char16_t(uint16_t(key))).toUpper().unicode()); };
+        txtSlope.KeyPress = [](int16_t& key) {
+            if (!(key >= '0' && key <= '9') && key != '.' && key != 8) key = 0;
+        };
+        txtNotes.SetMultiLine(true);
+        txtNotes.KeyPress = [](int16_t& key) {
+            if (key == '#') key = 0;
+        };
+        txtRoll.Change = [this] { log << "Change " + txtRoll.Text(); };
+    }
+};
+
+// The preedit a one-line box shows.
+QString ShownPreedit(QLineEdit* edit) {
+    return static_cast<QLineEditPrivate*>(QObjectPrivate::get(edit))->control->preeditAreaText();
+}
+
+void SendToBox(QWidget* box, const QString& preedit, const QString& commit = {}) {
+    QInputMethodEvent event(preedit, {});
+    if (!commit.isEmpty()) event.setCommitString(commit);
+    QApplication::sendEvent(box, &event);
+}
+
+} // namespace
+
+// The operator enters a box whose text is selected and types through a composing input method: the first key's
+// preedit replaces the selection and stays open, and the conversion committed is the box's text, under its rules.
+TEST(InputMethodBox, APreeditOverTheSelectedTextStaysOpenAndItsCommitIsTyped) {
+    OnScreen screen;
+    frmRules f;
+    f.txtRoll.SetText("ADMIN");
+    WindowDriver w(f);
+    auto* roll = static_cast<QLineEdit*>(w.widget("txtRoll"));
+    roll->setFocus();
+    roll->selectAll();
+    ASSERT_EQ(f.txtRoll.SelLength(), 5);
+
+    SendToBox(roll, "d");
+    EXPECT_EQ(ShownPreedit(roll), "d") << "the box's refresh committed or dropped the preedit";
+    EXPECT_EQ(roll->text(), "");
+    EXPECT_EQ(f.txtRoll.Text(), "");
+    SendToBox(roll, "dmi");
+    EXPECT_EQ(ShownPreedit(roll), "dmi");
+    SendToBox(roll, "", "dmin");
+    EXPECT_EQ(roll->text(), "DMIN") << "the committed text went through KeyPress's capitals";
+    EXPECT_EQ(f.txtRoll.Text(), "DMIN");
+    EXPECT_EQ(ShownPreedit(roll), "");
+
+    // A commit with a new preedit after it (a Korean syllable done, the next begun): both stay, under MaxLength.
+    SendToBox(roll, "ㄱ", "한국");
+    EXPECT_EQ(f.txtRoll.Text(), "DMIN한국");
+    EXPECT_EQ(ShownPreedit(roll), "ㄱ");
+    SendToBox(roll, "", "xyz");
+    EXPECT_EQ(f.txtRoll.Text(), "DMIN한국") << "MaxLength 6 holds for committed text";
+    EXPECT_EQ(roll->text(), f.txtRoll.Text());
+    EXPECT_EQ(f.log.last(), "Change DMIN한국");
+}
+
+// Committed text meets each rule a typed key meets, character by character.
+TEST(InputMethodBox, CommittedTextMeetsTheBoxsAndTheFormsRules) {
+    OnScreen screen;
+    struct Case {
+        const char* box;
+        QString before;
+        QString commit;
+        QString after;
+        QStringList log;
+    };
+    const Case cases[] = {
+        {"txtSlope", "0.9", "ü", "0.9", {}},
+        {"txtSlope", "0.9", "é5", "0.95", {}},
+        {"txtSlope", "", "0.9ü¨5", "0.95", {}},
+        {"txtRoll", "A", "b+c", "ABC", {"plus"}},
+        {"txtRoll", "", "ê", "Ê", {}},
+        {"txtNotes", "x", "a#b", "xab", {}},
+        {"txtNotes", "x", "+", "x", {"plus"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 '%2' + '%3'").arg(c.box, c.before, c.commit).toStdString());
+        frmRules f;
+        WindowDriver w(f);
+        QWidget* box = w.widget(c.box);
+        if (auto* edit = qobject_cast<QLineEdit*>(box)) {
+            edit->setText(c.before);
+            Q_EMIT edit->textEdited(c.before);
+            edit->setFocus();
+            edit->end(false);
+        } else {
+            auto* lines = static_cast<QPlainTextEdit*>(box);
+            lines->setPlainText(c.before);
+            lines->setFocus();
+            lines->moveCursor(QTextCursor::End);
+        }
+        f.log.clear();
+        SendToBox(box, "", c.commit);
+        const auto* text = c.box == QLatin1String("txtRoll")    ? &f.txtRoll
+                           : c.box == QLatin1String("txtSlope") ? &f.txtSlope
+                                                                : &f.txtNotes;
+        EXPECT_EQ(text->Text(), c.after);
+        EXPECT_EQ(w.text(c.box), c.after);
+        f.log.removeIf([](const QString& line) { return line.startsWith("Change"); });
+        EXPECT_EQ(f.log, c.log);
+    }
+}

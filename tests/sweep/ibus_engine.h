@@ -1,0 +1,49 @@
+#pragma once
+
+// The IBus daemon of the run's own (tests/on_x11.sh --ibus) as the X11 steps use it: the engine it types with, what it
+// shows and commits in the program's boxes, and the daemon ended and started again.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+namespace strovel::test {
+
+// The IBus engine the daemon types with (`ibus engine`); false when it could not be chosen. The command ends in
+// failure after choosing an engine whose keyboard layout it leaves to the desktop (anthy's): what the daemon says it
+// types with tells.
+bool IBusEngineChosen(const QString& name);
+
+// For its life IBus types with an engine of the test's; the US keyboard engine that tests/on_x11.sh --ibus starts the
+// daemon with comes back at the end, for the tests after.
+class IBusEngine {
+public:
+    explicit IBusEngine(const QString& engine);
+    ~IBusEngine();
+    IBusEngine(const IBusEngine&) = delete;
+    IBusEngine& operator=(const IBusEngine&) = delete;
+    // What kept the engine from being chosen ("" when it was).
+    QString Missing() const { return missing_; }
+
+private:
+    QString missing_;
+};
+
+// What the input method sent the program's boxes, read on the program's thread: the preedit it shows (what it sent
+// last) and the text it committed.
+class InputMethodSent : public QObject {
+public:
+    InputMethodSent();
+    ~InputMethodSent() override;
+    bool eventFilter(QObject*, QEvent* event) override;
+    QString preedit;
+    QStringList commits;
+};
+
+// Ends the daemon as a crash would (SIGKILL); its pid, 0 when none was found.
+qint64 KillIBusDaemon();
+// Starts a daemon again where the one of the run was, and waits until it lists its engines; "" or what went wrong.
+// The program's input context finds it by the address file, as on a desktop.
+QString StartIBusDaemon();
+
+} // namespace strovel::test

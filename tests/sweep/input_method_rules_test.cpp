@@ -1,0 +1,283 @@
+// Typing through the desktop's input method (tests/on_x11.sh --ibus: an IBus daemon of the run's own) into the
+// program's boxes as an operator does: over a box whose text is selected as it is entered (a click, Tab, Shift+Tab),
+// with Chinese (libpinyin), Japanese (anthy), Korean (hangul) and IBus's French keyboard; committed letters into a box whose rules
+// swallow them; and the daemon ended while typing, then started again. Each step reads the box as drawn, and where its
+// text goes on, what the unit got.
+#include "ibus_engine.h"
+#include "operator_steps.h"
+#include "support/x11_windows.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <functional>
+#include <memory>
+
+using namespace strovel;
+using namespace strovel::test;
+using namespace strovel::test::seen;
+
+namespace {
+
+const QString kProduction = QStringLiteral("frmProdSingle");
+const QString kLabRoll = QStringLiteral("txtField_1");
+const QString kCameraRoll = QStringLiteral("txtField_2");
+
+QString Selected(const QString& window, const QString& box) {
+    auto* edit = qobject_cast<QLineEdit*>(Control(window, box));
+    return edit ? edit->selectedText() : QString();
+}
+
+// The unit's character window `window`: the text it got last.
+QByteArray UnitWindow(const UnitEmulator& unit, int window) {
+    QByteArray text;
+    for (const UnitEmulator::Command& c : unit.commands())
+        if (c.cmd == 0x28 && !c.data.isEmpty() && uint8_t(c.data[0]) == window) text = c.data.mid(1);
+    return text;
+}
+
+// How an engine is typed with: the keyboard layout, the keys and what they commit in a box that keeps capitals.
+struct EngineCase {
+    QString engine;
+    QString layout;
+    QStringList keys;
+    QString committed;
+    // Its toggle key, and a key and the preedit it shows once it is in its own mode (none: it starts there).
+    QString toggle, probe, shown;
+};
+
+// A way into a box whose text is then selected: the window brought up, the box's text set, the box entered.
+struct Way {
+    QString name;
+    QString box;
+    std::function<QString(Operator&)> enter;
+};
+
+// An engine that starts in its Latin mode is turned to its own mode by its toggle key (anthy: Ctrl+comma to its next
+// mode, hangul: Shift+space), until `probe` typed into Lab Roll shows `shown`.
+QString TurnEngine(Operator& op, InputMethodSent& sent, const QString& toggle, const QString& probe,
+                   const QString& shown) {
+    for (int turn = 0; turn < 6; ++turn) {
+        op.OnGui([&] {
+            sent.preedit.clear();
+            SetText(kProduction, kLabRoll, QString());
+        });
+        op.Xdotool({"key", probe});
+        op.WaitFor([&] { return !sent.preedit.isEmpty() || !Text(kProduction, kLabRoll).isEmpty(); }, 3000);
+        const QString seen = op.OnGui([&] { return sent.preedit; });
+        if (!seen.isEmpty()) {
+            // BackSpace empties the preedit (Escape would turn hangul back to its Latin mode).
+            op.Xdotool({"key", "BackSpace"});
+            op.WaitFor([&] { return sent.preedit.isEmpty(); }, 3000);
+        }
+        op.OnGui([] { SetText(kProduction, kLabRoll, QString()); });
+        if (seen == shown) return {};
+        op.Xdotool({"key", toggle});
+    }
+    return QStringLiteral("the engine never showed %1 for %2").arg(shown, probe);
+}
+
+} // namespace
+
+// The first key typed through a composing input method into a box whose text is selected as it is entered is kept:
+// its preedit replaces the selection and the engine converts the whole reading; what it commits is typed text under
+// the box's rules (the roll boxes keep capitals), and the unit gets it.
+TEST_F(OperatorOnX11, DISABLED_TypedThroughIBusOverASelectedBoxTheFirstKeyIsKept) {
+    REQUIRE_TYPING();
+    Operator op;
+    OpenProject();
+    const auto sent = std::make_shared<InputMethodSent>();
+    const auto production = [](Operator& o) {
+        o.Xdotool({"key", "ctrl+p"});
+        return o.WaitFor([] { return InFront(kProduction); }) ? QString()
+                                                              : QStringLiteral("the Production window is not in front");
+    };
+    const auto into = [](Operator& o, const QString& box, const QStringList& keys) {
+        o.OnGui([] {
+            SetText(kProduction, kLabRoll, QStringLiteral("X1"));
+            SetText(kProduction, kCameraRoll, QStringLiteral("Y2"));
+        });
+        o.Xdotool(keys);
+        const QString selected = box == kLabRoll ? QStringLiteral("X1") : QStringLiteral("Y2");
+        if (o.WaitFor([&] { return Focus() == kProduction + "." + box && Selected(kProduction, box) == selected; }))
+            return QString();
+        return "the box is not entered with its text selected (focus " + o.OnGui([] { return Focus(); }) + ")";
+    };
+    // A click into a box that has the focus already is no entry: the box clicked from is another.
+    const auto from = [](Operator& o, const QString& box) {
+        o.Xdotool(o.ClickInto(kProduction, box));
+        return o.WaitFor([&] { return Focus() == kProduction + "." + box; }) ? QString()
+                                                                            : QStringLiteral("no focus in ") + box;
+    };
+    const Way ways[] = {
+        {"a click into Lab Roll", kLabRoll,
+         [&](Operator& o) {
+             const QString clicked = from(o, kCameraRoll);
+             return clicked.isEmpty() ? into(o, kLabRoll, o.ClickInto(kProduction, kLabRoll)) : clicked;
+         }},
+        {"Tab from Lab Roll into Camera Roll", kCameraRoll,
+         [&](Operator& o) {
+             const QString clicked = from(o, kLabRoll);
+             return clicked.isEmpty() ? into(o, kCameraRoll, {"key", "Tab"}) : clicked;
+         }},
+        {"Shift+Tab from Camera Roll into Lab Roll", kLabRoll,
+         [&](Operator& o) {
+             const QString clicked = from(o, kCameraRoll);
+             return clicked.isEmpty() ? into(o, kLabRoll, {"key", "shift+Tab"}) : clicked;
+         }},
+    };
+    const EngineCase engines[] = {
+        {"libpinyin", "us", {"d", "o", "n", "g", "j", "i", "n", "g", "space"}, QStringLiteral("东京")},
+        {"anthy", "us", {"t", "o", "u", "k", "y", "o", "u", "space", "Return"}, QStringLiteral("東京"), "ctrl+comma",
+         "a", QStringLiteral("あ")},
+        {"hangul", "us", {"g", "k", "s", "r", "m", "f", "Return"}, QStringLiteral("한글"), "shift+space", "g",
+         QStringLiteral("ㅎ")},
+        {"xkb:fr::fra", "fr", {"dead_circumflex", "e", "t"}, QStringLiteral("ÊT")},
+    };
+    op.Run([&] {
+        for (const EngineCase& engine : engines) {
+            // The layout first: the program is told of it by a key that an engine may take.
+            if (!op.Layout(engine.layout)) return;
+            const IBusEngine chosen(engine.engine);
+            if (const QString missing = chosen.Missing(); !missing.isEmpty()) {
+                op.Try("IBus types with " + engine.engine, 1, [missing](int) { return missing; });
+                continue;
+            }
+            if (!engine.toggle.isEmpty()) {
+                op.Try(engine.engine + " is turned to its own mode in Lab Roll", 1, [&](int) {
+                    const QString up = production(op);
+                    const QString in = up.isEmpty() ? from(op, kLabRoll) : up;
+                    return in.isEmpty() ? TurnEngine(op, *sent, engine.toggle, engine.probe, engine.shown) : in;
+                });
+            }
+            for (const Way& way : ways)
+                op.Try(QStringLiteral("IBus %1: %2, %3: the box holds %4")
+                           .arg(engine.engine, way.name, engine.keys.join(' '), engine.committed),
+                       Operator::kTries, [&](int) {
+                           if (QString up = production(op); !up.isEmpty()) return up;
+                           if (QString entered = way.enter(op); !entered.isEmpty()) return entered;
+                           unit.clearCommands();
+                           op.Xdotool(Keys(30, engine.keys));
+                           op.WaitFor([&] { return Text(kProduction, way.box) == engine.committed; }, 10000);
+                           const QString box = op.OnGui([&] { return Text(kProduction, way.box); });
+                           if (box != engine.committed) return "the box holds '" + box + "'";
+                           // The unit's window 8 shows Lab Roll, in its code page.
+                           if (way.box != kLabRoll || engine.layout != QLatin1String("fr")) return QString();
+                           const QByteArray expected = QByteArray("\xCA" "T");
+                           op.WaitFor([&] { return UnitWindow(unit, 8) == expected; }, 3000);
+                           const QByteArray got = UnitWindow(unit, 8);
+                           return got == expected ? QString()
+                                                  : "the unit's window 8 got " + QString::fromLatin1(got.toHex(' '));
+                       });
+        }
+        op.CloseChildWindows();
+    });
+}
+
+// Letters IBus's Swedish keyboard commits (a dead key and its letter) into a colour decision's number box meet its
+// rules as typed keys do: the box swallows them, keeps the digits typed around them and shows no message.
+TEST_F(OperatorOnX11, DISABLED_LettersCommittedThroughIBusIntoANumberBoxAreSwallowed) {
+    REQUIRE_TYPING();
+    Operator op;
+    OpenProject();
+    op.Run([&] {
+        if (!op.Layout("se")) return;
+        const IBusEngine swedish(QStringLiteral("xkb:se::swe"));
+        if (const QString missing = swedish.Missing(); !missing.isEmpty()) {
+            op.Try("IBus types with its Swedish keyboard", 1, [missing](int) { return missing; });
+            return;
+        }
+        const QStringList letters[] = {{"dead_diaeresis", "u"}, {"dead_acute", "e"}, {"odiaeresis"}};
+        for (const QStringList& letter : letters)
+            op.Try("IBus se: Slope G clicked into, 0 . 9 " + letter.join(' ') + " 5: the box holds 0.95, no message",
+                   Operator::kTries, [&](int) {
+                       op.Xdotool({"key", "ctrl+a"});
+                       if (!op.WaitFor([] { return InFront("frmCDL"); }))
+                           return QStringLiteral("the colour-decision window is not in front");
+                       op.OnGui([] { SetText("frmCDL", "txtField_2", QStringLiteral("1.0")); });
+                       // Entered from Slope R, so that the click selects its text.
+                       op.Xdotool(op.ClickInto("frmCDL", "txtField_1"));
+                       op.WaitFor([] { return Focus() == "frmCDL.txtField_1"; });
+                       op.Xdotool(op.ClickInto("frmCDL", "txtField_2"));
+                       if (!op.WaitFor([] {
+                               return Focus() == "frmCDL.txtField_2" &&
+                                      Selected("frmCDL", "txtField_2") == QLatin1String("1.0");
+                           }))
+                           return "the click did not enter Slope G (focus " + op.OnGui([] { return Focus(); }) + ")";
+                       op.OnGui([&] { op.CountMessages(); });
+                       op.Xdotool(Keys(30, QStringList{"0", "period", "9"} + letter + QStringList{"5", "Tab"}));
+                       op.WaitFor([] { return Focus() != "frmCDL.txtField_2"; });
+                       const QString box = op.OnGui([] { return Text("frmCDL", "txtField_2"); });
+                       const int messages = op.OnGui([&] { return op.Messages(); });
+                       if (box == QLatin1String("0.95") && messages == 0) return QString();
+                       return QStringLiteral("Slope G holds '%1', %2 messages (the last '%3')")
+                           .arg(box)
+                           .arg(messages)
+                           .arg(op.OnGui([&] { return op.LastMessage(); }));
+                   });
+        op.CloseChildWindows();
+    });
+}
+
+// The IBus daemon ended as a crash ends it while the operator types into a file dialog's box: every key typed after
+// goes on as typed (a dead key composed by the program), none is lost, Escape still closes the dialog; once a daemon
+// is started again, keys go through it again. The daemon it starts serves the steps after it.
+TEST_F(OperatorOnX11, DISABLED_KeysTypedThroughIBusAfterItsDaemonDiedGoOnAsTyped) {
+    REQUIRE_TYPING();
+    Operator op;
+    const auto sent = std::make_shared<InputMethodSent>();
+    const QString dialog = QStringLiteral("QFileDialog"), nameBox = QStringLiteral("fileNameEdit");
+    const auto nameBoxUp = [&] { return InFront(dialog) && Focus() == dialog + "." + nameBox; };
+    op.Run([&] {
+        if (!op.Layout("fr")) return;
+        {
+            const IBusEngine french(QStringLiteral("xkb:fr::fra"));
+            if (const QString missing = french.Missing(); !missing.isEmpty()) {
+                op.Try("IBus types with its French keyboard", 1, [missing](int) { return missing; });
+                return;
+            }
+            op.Try("IBus fr: a ^ e c, the daemon killed, d e f g h ^ o i j k: the box holds aêcdefghôijk; Escape "
+                   "closes the dialog",
+                   1, [&](int) {
+                       op.Xdotool({"key", "ctrl+n"});
+                       if (!op.WaitFor(nameBoxUp)) return QStringLiteral("no file dialog came up");
+                       op.Xdotool(Keys(20, {"a", "dead_circumflex", "e", "c"}));
+                       if (!op.WaitFor([&] { return Text(dialog, nameBox) == QStringLiteral("aêc"); }))
+                           return "before: the box holds '" + op.OnGui([&] { return Text(dialog, nameBox); }) + "'";
+                       if (KillIBusDaemon() == 0) return QStringLiteral("no daemon to end");
+                       QThread::msleep(500);
+                       op.Xdotool(Keys(20, {"d", "e", "f", "g", "h", "dead_circumflex", "o", "i", "j", "k"}));
+                       const QString expected = QStringLiteral("aêcdefghôijk");
+                       op.WaitFor([&] { return Text(dialog, nameBox) == expected; }, 15000);
+                       const QString box = op.OnGui([&] { return Text(dialog, nameBox); });
+                       if (box != expected) return "after: the box holds '" + box + "'";
+                       op.Xdotool({"key", "Escape"});
+                       return op.WaitFor([&] { return !Window(dialog); }) ? QString()
+                                                                         : QStringLiteral("Escape left the dialog up");
+                   });
+        }
+        op.Try("a daemon started again: ^ e typed into the file dialog is committed by IBus", 1, [&](int) {
+            if (const QString started = StartIBusDaemon(); !started.isEmpty()) return started;
+            if (!IBusEngineChosen(QStringLiteral("xkb:fr::fra"))) return QStringLiteral("no French keyboard engine");
+            QString box;
+            // The program's input context finds the new daemon by its address file, a moment after it is up.
+            for (int attempt = 0; attempt < 10; ++attempt) {
+                op.Xdotool({"key", "ctrl+n"});
+                if (!op.WaitFor(nameBoxUp)) return QStringLiteral("no file dialog came up");
+                op.OnGui([&] { sent->commits.clear(); });
+                op.Xdotool(Keys(20, {"dead_circumflex", "e"}));
+                op.WaitFor([&] { return Text(dialog, nameBox) == QStringLiteral("ê"); });
+                box = op.OnGui([&] { return Text(dialog, nameBox); });
+                const bool throughIBus = op.OnGui([&] { return sent->commits.contains(QStringLiteral("ê")); });
+                op.Xdotool({"key", "Escape"});
+                op.WaitFor([&] { return !Window(dialog); });
+                if (box != QStringLiteral("ê")) break;
+                if (throughIBus) return IBusEngineChosen(QStringLiteral("xkb:us::eng")) ? QString()
+                                                                                       : QStringLiteral("no US engine");
+                QThread::msleep(500);
+            }
+            return "the box held '" + box + "', not committed by IBus";
+        });
+    });
+}
