@@ -175,6 +175,47 @@ TEST_F(OperatorOnX11, DISABLED_TypedThroughIBusOverASelectedBoxTheFirstKeyIsKept
     });
 }
 
+// Keys typed through IBus's French keyboard (dead keys among them), a click into another box and more keys, all at
+// once: each box holds what was typed into it, whole. The click waits behind the keys still waiting for the input
+// method's answer.
+TEST_F(OperatorOnX11, DISABLED_KeysTypedThroughIBusThenAClickAtOnceStayInTheBoxTypedInto) {
+    REQUIRE_TYPING();
+    Operator op;
+    OpenProject();
+    op.Run([&] {
+        if (!op.Layout("fr")) return;
+        const IBusEngine french(QStringLiteral("xkb:fr::fra"));
+        if (const QString missing = french.Missing(); !missing.isEmpty()) {
+            op.Try("IBus types with its French keyboard", 1, [missing](int) { return missing; });
+            return;
+        }
+        const QStringList forest = {"F", "o", "r", "dead_circumflex", "e", "t"};
+        const QStringList summer = {"eacute", "t", "eacute", "space", "dead_circumflex", "a"};
+        for (const int delay : {20, 1})
+            op.Try(QStringLiteral("IBus fr: Forêt into Lab Roll, a click into Camera Roll, été â, %1 ms apart").arg(delay),
+                   5, [&](int) {
+                       op.Xdotool({"key", "ctrl+p"});
+                       if (!op.WaitFor([] { return InFront(kProduction); }))
+                           return QStringLiteral("the Production window is not in front");
+                       op.OnGui([] {
+                           SetText(kProduction, kLabRoll, QString());
+                           SetText(kProduction, kCameraRoll, QString());
+                       });
+                       op.Xdotool(op.ClickInto(kProduction, kLabRoll));
+                       if (!op.WaitFor([] { return Focus() == kProduction + "." + kLabRoll; }))
+                           return "the click did not focus Lab Roll (focus " + op.OnGui([] { return Focus(); }) + ")";
+                       op.Xdotool(Keys(delay, forest) + op.ClickInto(kProduction, kCameraRoll) + Keys(delay, summer));
+                       const QString lab = QStringLiteral("FORÊT"), camera = QStringLiteral("ÉTÉ Â");
+                       op.WaitFor([&] { return Text(kProduction, kCameraRoll) == camera; }, 10000);
+                       const QString labBox = op.OnGui([] { return Text(kProduction, kLabRoll); });
+                       const QString cameraBox = op.OnGui([] { return Text(kProduction, kCameraRoll); });
+                       if (labBox == lab && cameraBox == camera) return QString();
+                       return QStringLiteral("Lab Roll holds '%1', Camera Roll '%2'").arg(labBox, cameraBox);
+                   });
+        op.CloseChildWindows();
+    });
+}
+
 // Letters IBus's Swedish keyboard commits (a dead key and its letter) into a colour decision's number box meet its
 // rules as typed keys do: the box swallows them, keeps the digits typed around them and shows no message.
 TEST_F(OperatorOnX11, DISABLED_LettersCommittedThroughIBusIntoANumberBoxAreSwallowed) {
