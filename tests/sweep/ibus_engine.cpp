@@ -67,9 +67,9 @@ bool InputMethodSent::eventFilter(QObject*, QEvent* event) {
     return false;
 }
 
-qint64 KillIBusDaemon() {
+qint64 SignalIBusDaemon(int signal) {
     const qint64 pid = AddressFileValue(QStringLiteral("IBUS_DAEMON_PID")).toLongLong();
-    if (pid > 0) ::kill(pid_t(pid), SIGKILL);
+    if (pid > 0) ::kill(pid_t(pid), signal);
     return pid;
 }
 

@@ -40,8 +40,9 @@ public:
     QStringList commits;
 };
 
-// Ends the daemon as a crash would (SIGKILL); its pid, 0 when none was found.
-qint64 KillIBusDaemon();
+// Sends the daemon a signal (SIGKILL ends it as a crash would, SIGSTOP and SIGCONT freeze it and let it run on); its
+// pid, 0 when none was found.
+qint64 SignalIBusDaemon(int signal);
 // Starts a daemon again where the one of the run was, and waits until it lists its engines; "" or what went wrong.
 // The program's input context finds it by the address file, as on a desktop.
 QString StartIBusDaemon();

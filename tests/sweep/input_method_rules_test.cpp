@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <csignal>
 #include <functional>
 #include <memory>
 
@@ -261,7 +262,8 @@ TEST_F(OperatorOnX11, DISABLED_LettersCommittedThroughIBusIntoANumberBoxAreSwall
     });
 }
 
-// The IBus daemon ended as a crash ends it while the operator types into a file dialog's box: every key typed after
+// The IBus daemon frozen a while, then ended as a crash ends it, while the operator types into a file dialog's box:
+// the keys typed while it was frozen come once it runs on, in order and once each; every key typed after its end
 // goes on as typed (a dead key composed by the program), none is lost, Escape still closes the dialog; once a daemon
 // is started again, keys go through it again. The daemon it starts serves the steps after it.
 TEST_F(OperatorOnX11, DISABLED_KeysTypedThroughIBusAfterItsDaemonDiedGoOnAsTyped) {
@@ -278,18 +280,28 @@ TEST_F(OperatorOnX11, DISABLED_KeysTypedThroughIBusAfterItsDaemonDiedGoOnAsTyped
                 op.Try("IBus types with its French keyboard", 1, [missing](int) { return missing; });
                 return;
             }
-            op.Try("IBus fr: a ^ e c, the daemon killed, d e f g h ^ o i j k: the box holds aêcdefghôijk; Escape "
-                   "closes the dialog",
+            op.Try("IBus fr: a ^ e c, the daemon frozen 12 s while x y z are typed, then killed, d e f g h ^ o i j k: "
+                   "the box holds aêcxyzdefghôijk; Escape closes the dialog",
                    1, [&](int) {
                        op.Xdotool({"key", "ctrl+n"});
                        if (!op.WaitFor(nameBoxUp)) return QStringLiteral("no file dialog came up");
                        op.Xdotool(Keys(20, {"a", "dead_circumflex", "e", "c"}));
                        if (!op.WaitFor([&] { return Text(dialog, nameBox) == QStringLiteral("aêc"); }))
                            return "before: the box holds '" + op.OnGui([&] { return Text(dialog, nameBox); }) + "'";
-                       if (KillIBusDaemon() == 0) return QStringLiteral("no daemon to end");
+                       // A daemon that stops answering for a while and then answers loses, doubles and reorders
+                       // nothing.
+                       if (SignalIBusDaemon(SIGSTOP) == 0) return QStringLiteral("no daemon to freeze");
+                       op.Xdotool(Keys(20, {"x", "y", "z"}));
+                       QThread::msleep(12000);
+                       SignalIBusDaemon(SIGCONT);
+                       op.WaitFor([&] { return Text(dialog, nameBox) == QStringLiteral("aêcxyz"); }, 30000);
+                       if (const QString box = op.OnGui([&] { return Text(dialog, nameBox); });
+                           box != QStringLiteral("aêcxyz"))
+                           return "frozen: the box holds '" + box + "'";
+                       if (SignalIBusDaemon(SIGKILL) == 0) return QStringLiteral("no daemon to end");
                        QThread::msleep(500);
                        op.Xdotool(Keys(20, {"d", "e", "f", "g", "h", "dead_circumflex", "o", "i", "j", "k"}));
-                       const QString expected = QStringLiteral("aêcdefghôijk");
+                       const QString expected = QStringLiteral("aêcxyzdefghôijk");
                        op.WaitFor([&] { return Text(dialog, nameBox) == expected; }, 15000);
                        const QString box = op.OnGui([&] { return Text(dialog, nameBox); });
                        if (box != expected) return "after: the box holds '" + box + "'";

@@ -193,7 +193,8 @@ TypedText::Fed TypedText::Feed(QWindowSystemInterfacePrivate::KeyEvent& key) {
         QObject::connect(call, &QDBusPendingCallWatcher::finished, &bound_, [this, call] {
             call->setProperty(kWatched, 2);
             // A call that failed (the input method has gone, or its connection) drops the key: it goes on as typed.
-            if (call->isError()) failed_ = true;
+            // One that fails after the wait for it ended is for a key gone on already.
+            if (call->isError() && std::find(calls_.begin(), calls_.end(), call) != calls_.end()) failed_ = true;
             CallAnswered();
         });
         QObject::connect(call, &QObject::destroyed, &bound_, [this] { CallAnswered(); });
