@@ -4,6 +4,8 @@
 // swallow them; and the daemon ended while typing, then started again. Each step reads the box as drawn, and where its
 // text goes on, what the unit got.
 #include "ibus_engine.h"
+#include "database/dbfiles.h"
+#include "platform/dao/dao.h"
 #include "operator_steps.h"
 #include "support/x11_windows.h"
 
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <csignal>
 #include <functional>
+#include <map>
 #include <memory>
 
 using namespace strovel;
@@ -24,6 +27,11 @@ namespace {
 const QString kProduction = QStringLiteral("frmProdSingle");
 const QString kLabRoll = QStringLiteral("txtField_1");
 const QString kCameraRoll = QStringLiteral("txtField_2");
+const QString kEventDetail = QStringLiteral("frmEventDetail");
+const QString kScene = QStringLiteral("txtField_4");
+const QString kTake = QStringLiteral("txtField_5");
+const QString kSceneDesc = QStringLiteral("txtField_8");
+const QString kComments = QStringLiteral("txtField_13");
 
 QString Selected(const QString& window, const QString& box) {
     auto* edit = qobject_cast<QLineEdit*>(Control(window, box));
@@ -48,12 +56,28 @@ struct EngineCase {
     QString toggle, probe, shown;
 };
 
-// A way into a box whose text is then selected: the window brought up, the box's text set, the box entered.
+// A way into a box of a window up, which enters it with its text selected.
 struct Way {
-    QString name;
+    QString window;
     QString box;
+    QString name;
     std::function<QString(Operator&)> enter;
 };
+
+// Return in Edit Event is its OK: the event's stored Comments are `expected`.
+QString StoredOnOK(Operator& op, const QString& expected) {
+    const QString event = op.OnGui([] { return Text(kEventDetail, "txtField_0"); });
+    op.Xdotool({"key", "Return"});
+    if (!op.WaitFor([] { return !Window(kEventDetail); }))
+        return "Edit Event did not close; Comments holds '" + op.OnGui([] { return Text(kEventDetail, kComments); }) +
+               "'";
+    const QString stored = op.OnGui([event] {
+        dao::Recordset rs = gdbProject.OpenRecordset("SELECT [Comments] FROM [Events] WHERE [Event Number] = ?",
+                                                     dao::dbOpenSnapshot, 0, {event});
+        return rs.Eof() ? QStringLiteral("(no event %1)").arg(event) : rs["Comments"].toString();
+    });
+    return stored == expected ? QString() : "stored '" + stored + "'";
+}
 
 // An engine that starts in its Latin mode is turned to its own mode by its toggle key (anthy: Ctrl+comma to its next
 // mode, hangul: Shift+space), until `probe` typed into Lab Roll shows `shown`.
@@ -83,58 +107,88 @@ QString TurnEngine(Operator& op, InputMethodSent& sent, const QString& toggle, c
 
 // The first key typed through a composing input method into a box whose text is selected as it is entered is kept:
 // its preedit replaces the selection and the engine converts the whole reading; what it commits is typed text under
-// the box's rules (the roll boxes keep capitals), and the unit gets it.
+// the box's rules (the Production window's roll boxes keep capitals), and it is what the unit gets and what is stored.
 TEST_F(OperatorOnX11, DISABLED_TypedThroughIBusOverASelectedBoxTheFirstKeyIsKept) {
     REQUIRE_TYPING();
     Operator op;
     OpenProject();
     const auto sent = std::make_shared<InputMethodSent>();
-    const auto production = [](Operator& o) {
-        o.Xdotool({"key", "ctrl+p"});
-        return o.WaitFor([] { return InFront(kProduction); }) ? QString()
-                                                              : QStringLiteral("the Production window is not in front");
-    };
-    const auto into = [](Operator& o, const QString& box, const QStringList& keys) {
-        o.OnGui([] {
-            SetText(kProduction, kLabRoll, QStringLiteral("X1"));
-            SetText(kProduction, kCameraRoll, QStringLiteral("Y2"));
+    // The text each box of a way holds before it is entered.
+    const std::map<QString, QString> held = {
+        {kProduction + "." + kLabRoll, "X1"}, {kProduction + "." + kCameraRoll, "Y2"},
+        {kEventDetail + "." + kSceneDesc, "X1"}, {kEventDetail + "." + kComments, "Y2"},
+        {kEventDetail + "." + kScene, "S1"},     {kEventDetail + "." + kTake, "T2"}};
+    // The window brought up (Production by its key, Edit Event from the event log's Edit) and its boxes filled.
+    const auto up = [&](Operator& o, const QString& window) {
+        if (window == kProduction) {
+            o.Xdotool({"key", "ctrl+p"});
+            if (!o.WaitFor([] { return InFront(kProduction); }))
+                return QStringLiteral("the Production window is not in front");
+        } else if (!o.OnGui([] { return InFront(kEventDetail); })) {
+            o.Xdotool({"key", "ctrl+e"});
+            if (!o.WaitFor([] { return InFront("frmEvents") && Control("frmEvents", "btnEdit"); }))
+                return QStringLiteral("the event log is not in front");
+            o.Xdotool(o.ClickInto("frmEvents", "btnEdit"));
+            if (!o.WaitFor([] { return InFront(kEventDetail); })) return QStringLiteral("Edit Event did not come up");
+        }
+        o.OnGui([&] {
+            for (const auto& [box, text] : held)
+                if (box.startsWith(window + ".")) SetText(window, box.section('.', 1), text);
         });
+        return QString();
+    };
+    // The keys that enter the box: it has the focus, its text selected.
+    const auto into = [&](Operator& o, const QString& window, const QString& box, const QStringList& keys) {
         o.Xdotool(keys);
-        const QString selected = box == kLabRoll ? QStringLiteral("X1") : QStringLiteral("Y2");
-        if (o.WaitFor([&] { return Focus() == kProduction + "." + box && Selected(kProduction, box) == selected; }))
+        const QString text = held.at(window + "." + box);
+        if (o.WaitFor([&] { return Focus() == window + "." + box && Selected(window, box) == text; }))
             return QString();
         return "the box is not entered with its text selected (focus " + o.OnGui([] { return Focus(); }) + ")";
     };
-    // A click into a box that has the focus already is no entry: the box clicked from is another.
-    const auto from = [](Operator& o, const QString& box) {
-        o.Xdotool(o.ClickInto(kProduction, box));
-        return o.WaitFor([&] { return Focus() == kProduction + "." + box; }) ? QString()
-                                                                            : QStringLiteral("no focus in ") + box;
+    // A click into a box that has the focus already is no entry: the way starts from another.
+    const auto from = [](Operator& o, const QString& window, const QString& box) {
+        o.Xdotool(o.ClickInto(window, box));
+        return o.WaitFor([&] { return Focus() == window + "." + box; }) ? QString()
+                                                                        : QStringLiteral("no focus in ") + box;
     };
+    const auto fromThen = [&](const QString& window, const QString& start, const QString& box,
+                              std::function<QStringList(Operator&)> keys) {
+        return [&, window, start, box, keys](Operator& o) {
+            const QString clicked = from(o, window, start);
+            return clicked.isEmpty() ? into(o, window, box, keys(o)) : clicked;
+        };
+    };
+    const auto click = [](const QString& window, const QString& box) {
+        return [window, box](Operator& o) { return o.ClickInto(window, box); };
+    };
+    const auto key = [](const QString& name) { return [name](Operator&) { return QStringList{"key", name}; }; };
     const Way ways[] = {
-        {"a click into Lab Roll", kLabRoll,
+        {kProduction, kLabRoll, "a click into Lab Roll", fromThen(kProduction, kCameraRoll, kLabRoll,
+                                                                   click(kProduction, kLabRoll))},
+        {kProduction, kCameraRoll, "Tab from Lab Roll into Camera Roll",
+         fromThen(kProduction, kLabRoll, kCameraRoll, key("Tab"))},
+        {kProduction, kLabRoll, "Shift+Tab from Camera Roll into Lab Roll",
+         fromThen(kProduction, kCameraRoll, kLabRoll, key("shift+Tab"))},
+        {kEventDetail, kComments, "Edit Event: a click into Comments",
+         fromThen(kEventDetail, kSceneDesc, kComments, click(kEventDetail, kComments))},
+        {kEventDetail, kTake, "Edit Event: Tab from Scene into Take", fromThen(kEventDetail, kScene, kTake, key("Tab"))},
+        // Clicked into twice (the caret at the click), then Ctrl+A.
+        {kEventDetail, kSceneDesc, "Edit Event: Ctrl+A in Scene Desc",
          [&](Operator& o) {
-             const QString clicked = from(o, kCameraRoll);
-             return clicked.isEmpty() ? into(o, kLabRoll, o.ClickInto(kProduction, kLabRoll)) : clicked;
-         }},
-        {"Tab from Lab Roll into Camera Roll", kCameraRoll,
-         [&](Operator& o) {
-             const QString clicked = from(o, kLabRoll);
-             return clicked.isEmpty() ? into(o, kCameraRoll, {"key", "Tab"}) : clicked;
-         }},
-        {"Shift+Tab from Camera Roll into Lab Roll", kLabRoll,
-         [&](Operator& o) {
-             const QString clicked = from(o, kCameraRoll);
-             return clicked.isEmpty() ? into(o, kLabRoll, {"key", "shift+Tab"}) : clicked;
+             const QString clicked = from(o, kEventDetail, kSceneDesc);
+             if (!clicked.isEmpty()) return clicked;
+             o.Xdotool(o.ClickInto(kEventDetail, kSceneDesc));
+             return into(o, kEventDetail, kSceneDesc, {"key", "ctrl+a"});
          }},
     };
     const EngineCase engines[] = {
         {"libpinyin", "us", {"d", "o", "n", "g", "j", "i", "n", "g", "space"}, QStringLiteral("东京")},
         {"anthy", "us", {"t", "o", "u", "k", "y", "o", "u", "space", "Return"}, QStringLiteral("東京"), "ctrl+comma",
          "a", QStringLiteral("あ")},
-        {"hangul", "us", {"g", "k", "s", "r", "m", "f", "Return"}, QStringLiteral("한글"), "shift+space", "g",
+        // Hangul commits its last syllable on space, which it types as well (Return would go on to the dialog's OK).
+        {"hangul", "us", {"g", "k", "s", "r", "m", "f", "space"}, QStringLiteral("한글 "), "shift+space", "g",
          QStringLiteral("ㅎ")},
-        {"xkb:fr::fra", "fr", {"dead_circumflex", "e", "t"}, QStringLiteral("ÊT")},
+        {"xkb:fr::fra", "fr", {"dead_circumflex", "e", "t"}, QStringLiteral("êt")},
     };
     op.Run([&] {
         for (const EngineCase& engine : engines) {
@@ -147,30 +201,33 @@ TEST_F(OperatorOnX11, DISABLED_TypedThroughIBusOverASelectedBoxTheFirstKeyIsKept
             }
             if (!engine.toggle.isEmpty()) {
                 op.Try(engine.engine + " is turned to its own mode in Lab Roll", 1, [&](int) {
-                    const QString up = production(op);
-                    const QString in = up.isEmpty() ? from(op, kLabRoll) : up;
+                    QString in = up(op, kProduction);
+                    if (in.isEmpty()) in = from(op, kProduction, kLabRoll);
                     return in.isEmpty() ? TurnEngine(op, *sent, engine.toggle, engine.probe, engine.shown) : in;
                 });
             }
-            for (const Way& way : ways)
+            for (const Way& way : ways) {
+                const QString expected = way.window == kProduction ? engine.committed.toUpper() : engine.committed;
                 op.Try(QStringLiteral("IBus %1: %2, %3: the box holds %4")
-                           .arg(engine.engine, way.name, engine.keys.join(' '), engine.committed),
+                           .arg(engine.engine, way.name, engine.keys.join(' '), expected),
                        Operator::kTries, [&](int) {
-                           if (QString up = production(op); !up.isEmpty()) return up;
+                           if (QString shown = up(op, way.window); !shown.isEmpty()) return shown;
                            if (QString entered = way.enter(op); !entered.isEmpty()) return entered;
                            unit.clearCommands();
                            op.Xdotool(Keys(30, engine.keys));
-                           op.WaitFor([&] { return Text(kProduction, way.box) == engine.committed; }, 10000);
-                           const QString box = op.OnGui([&] { return Text(kProduction, way.box); });
-                           if (box != engine.committed) return "the box holds '" + box + "'";
+                           op.WaitFor([&] { return Text(way.window, way.box) == expected; }, 10000);
+                           const QString box = op.OnGui([&] { return Text(way.window, way.box); });
+                           if (box != expected) return "the box holds '" + box + "'";
+                           if (way.box == kComments) return StoredOnOK(op, expected);
                            // The unit's window 8 shows Lab Roll, in its code page.
                            if (way.box != kLabRoll || engine.layout != QLatin1String("fr")) return QString();
-                           const QByteArray expected = QByteArray("\xCA" "T");
-                           op.WaitFor([&] { return UnitWindow(unit, 8) == expected; }, 3000);
+                           const QByteArray ansi = QByteArray("\xCA" "T");
+                           op.WaitFor([&] { return UnitWindow(unit, 8) == ansi; }, 3000);
                            const QByteArray got = UnitWindow(unit, 8);
-                           return got == expected ? QString()
-                                                  : "the unit's window 8 got " + QString::fromLatin1(got.toHex(' '));
+                           return got == ansi ? QString()
+                                              : "the unit's window 8 got " + QString::fromLatin1(got.toHex(' '));
                        });
+            }
         }
         op.CloseChildWindows();
     });
