@@ -322,7 +322,7 @@ TEST_F(OperatorOnX11, DISABLED_LettersCommittedThroughIBusIntoANumberBoxAreSwall
 // The IBus daemon frozen a while, then ended as a crash ends it, while the operator types into a file dialog's box:
 // the keys typed while it was frozen come once it runs on, in order and once each; every key typed after its end
 // goes on as typed (a dead key composed by the program), none is lost, Escape still closes the dialog; once a daemon
-// is started again, keys go through it again. The daemon it starts serves the steps after it.
+// is started again, keys go through it again. A ctest entry of its own: the daemon it starts serves no other step.
 TEST_F(OperatorOnX11, DISABLED_KeysTypedThroughIBusAfterItsDaemonDiedGoOnAsTyped) {
     REQUIRE_TYPING();
     Operator op;
