@@ -182,16 +182,16 @@ TEST_F(ProductionWindowTest, AStoredDateOpensAndATypedOneIsTakenInTheLocalesOwnF
     const struct {
         const char* locale;
         const char* shown;
-        const char* typed; // 15 December 2026
+        const char* typed; // 14 November 2019
         const char* atUnit;
     } cases[] = {
-        {"ko_KR", "2026. 12. 16.", "2026. 12. 15.", "26. 12. 16."},
-        {"hu_HU", "2026. 12. 16.", "2026. 12. 15.", "26. 12. 16."},
-        {"bg_BG", "16.12.2026 \u0433.", "15.12.2026 \u0433.", nullptr},
-        {"ar_EG", "16\u200f/12\u200f/2026", "15/12/2026", nullptr},
-        {"sr_RS", "16.12.2026.", "15.12.2026.", "16.12.26."},
+        {"ko_KR", "2019. 11. 16.", "2019. 11. 14.", "19. 11. 16."},
+        {"hu_HU", "2019. 11. 16.", "2019. 11. 14.", "19. 11. 16."},
+        {"bg_BG", "16.11.2019 \u0433.", "14.11.2019 \u0433.", nullptr},
+        {"ar_EG", "16\u200f/11\u200f/2019", "14/11/2019", nullptr},
+        {"sr_RS", "16.11.2019.", "14.11.2019.", "16.11.19."},
     };
-    Store("Production Date", QDateTime(QDate(2026, 12, 16), QTime(0, 0)));
+    Store("Production Date", QDateTime(QDate(2019, 11, 16), QTime(0, 0)));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale);
         ScopedLocale locale(c.locale);
@@ -202,14 +202,14 @@ TEST_F(ProductionWindowTest, AStoredDateOpensAndATypedOneIsTakenInTheLocalesOwnF
         const QStringList dateWindow = Windows().filter(QRegularExpression("^13:"));
         if (c.atUnit) EXPECT_EQ(dateWindow.isEmpty() ? QString() : dateWindow.last(), QString("13:") + c.atUnit);
         EXPECT_TRUE(w.UserClose());
-        EXPECT_EQ(Stored("Production Date").toDate(), QDate(2026, 12, 16));
+        EXPECT_EQ(Stored("Production Date").toDate(), QDate(2019, 11, 16));
         Type(Open().txtField(P::kDate), QString::fromUtf8(c.typed));
         frmProdSingle().txtField(P::kSlate).SetFocus();
-        EXPECT_EQ(frmProdSingle().txtField(P::kDate).Text(), ShortDate(QDate(2026, 12, 15)));
+        EXPECT_EQ(frmProdSingle().txtField(P::kDate).Text(), ShortDate(QDate(2019, 11, 14)));
         EXPECT_TRUE(frmProdSingle().UserClose());
-        EXPECT_EQ(Stored("Production Date").toDate(), QDate(2026, 12, 15));
+        EXPECT_EQ(Stored("Production Date").toDate(), QDate(2019, 11, 14));
         EXPECT_TRUE(prompts.asked().empty()) << prompts.asked().front().text.toStdString();
-        Store("Production Date", QDateTime(QDate(2026, 12, 16), QTime(0, 0)));
+        Store("Production Date", QDateTime(QDate(2019, 11, 16), QTime(0, 0)));
     }
 }
 

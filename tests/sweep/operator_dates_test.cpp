@@ -1,5 +1,5 @@
 // The operator's steps with dates on the whole program (tests/on_x11.sh) in a locale whose short date has blanks and
-// a closing dot (Korean, "2026. 12. 16."): the Production window opens on the project's stored date without a
+// a closing dot (Korean, "2019. 11. 16."): the Production window opens on the project's stored date without a
 // message, a date typed in the form the box shows is taken, shown, sent to the unit and stored, and a wrong date's
 // message ends with one OK.
 #include "operator_steps.h"
@@ -44,7 +44,7 @@ TEST_F(OperatorOnX11, DISABLED_DatesInAKoreanShortFormAreShownTakenAndRefusedOnc
             op.CloseChildWindows();
             op.OnGui([&] {
                 gdbProject.Execute(QStringLiteral("UPDATE [Daily] SET [Production Date] = ?"),
-                                   {QDateTime(QDate(2026, 12, 16), QTime(0, 0))}, dao::dbFailOnError);
+                                   {QDateTime(QDate(2019, 11, 16), QTime(0, 0))}, dao::dbFailOnError);
                 op.CountMessages();
             });
             op.Xdotool({"key", "ctrl+p"});
@@ -52,7 +52,7 @@ TEST_F(OperatorOnX11, DISABLED_DatesInAKoreanShortFormAreShownTakenAndRefusedOnc
                 return "the Production window is not in front (" + op.OnGui([&] { return op.LastMessage(); }) + ")";
             const QString shown = op.OnGui(DateBox);
             const int messages = op.OnGui([&] { return op.Messages(); });
-            if (shown != QLatin1String("2026. 12. 16.") || messages != 0)
+            if (shown != QLatin1String("2019. 11. 16.") || messages != 0)
                 return QStringLiteral("the date box shows '%1', %2 message(s): %3")
                     .arg(shown)
                     .arg(messages)
@@ -69,11 +69,11 @@ TEST_F(OperatorOnX11, DISABLED_DatesInAKoreanShortFormAreShownTakenAndRefusedOnc
         };
         op.Try("ko: Ctrl+P opens the Production window on the stored date without a message", Operator::kTries,
                [&](int) { return open(); });
-        op.Try("ko: 2026. 12. 15. typed into the date box and Tab: shown, sent to the unit as 26. 12. 15., stored",
+        op.Try("ko: 2019. 11. 14. typed into the date box and Tab: shown, sent to the unit as 19. 11. 14., stored",
                Operator::kTries, [&](int) {
                    if (QString fault = open(); !fault.isEmpty()) return fault;
                    unit.clearCommands();
-                   if (QString fault = typeDate(QStringLiteral("2026. 12. 15.")); !fault.isEmpty()) return fault;
+                   if (QString fault = typeDate(QStringLiteral("2019. 11. 14.")); !fault.isEmpty()) return fault;
                    op.Xdotool({"key", "Tab"});
                    op.WaitFor(
                        [] { return Focus() != kProduction + "." + kDate && !QApplication::activeModalWidget(); });
@@ -88,8 +88,8 @@ TEST_F(OperatorOnX11, DISABLED_DatesInAKoreanShortFormAreShownTakenAndRefusedOnc
                    const int messages = op.OnGui([&] { return op.Messages(); });
                    op.CloseChildWindows();
                    const QDate stored = op.OnGui(StoredDate);
-                   if (shown == QLatin1String("2026. 12. 15.") && atUnit == QLatin1String("26. 12. 15.") &&
-                       messages == 0 && stored == QDate(2026, 12, 15))
+                   if (shown == QLatin1String("2019. 11. 14.") && atUnit == QLatin1String("19. 11. 14.") &&
+                       messages == 0 && stored == QDate(2019, 11, 14))
                        return QString();
                    return QStringLiteral("the box shows '%1', the unit's date window got '%2', %3 message(s) (%4), "
                                          "stored %5")
