@@ -35,9 +35,20 @@ QDate DateInOrder(const int (&fields)[3], const qsizetype (&digits)[3], const QS
     return QDate(year, month, day);
 }
 
-} // namespace
+// The time of day that may follow a date (hours, minutes and optional seconds captured from `first` on): midnight
+// where there is none, an invalid QDateTime when it is no time.
+QDateTime WithTime(const QDate& date, const QRegularExpressionMatch& m, int first) {
+    if (!date.isValid()) return {};
+    QTime time(0, 0);
+    if (m.capturedLength(first) > 0) {
+        time = QTime(m.captured(first).toInt(), m.captured(first + 1).toInt(), m.captured(first + 2).toInt());
+        if (!time.isValid()) return {};
+    }
+    return QDateTime(date, time);
+}
 
-QDateTime RecogniseDate(const QString& text) {
+// Three numbers separated by "/", "-" or "." alike, in any locale.
+QDateTime NumericDate(const QString& text) {
     static const QRegularExpression form(
         QStringLiteral(R"(^\s*(\d{1,4})([/.\-])(\d{1,2})\2(\d{1,4})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?)?\s*$)"));
     const QRegularExpressionMatch m = form.match(text);
@@ -63,13 +74,83 @@ QDateTime RecogniseDate(const QString& text) {
             if (date.isValid()) break;
         }
     }
-    if (!date.isValid()) return {};
-    QTime time(0, 0);
-    if (m.capturedLength(5) > 0) {
-        time = QTime(m.captured(5).toInt(), m.captured(6).toInt(), m.captured(7).toInt());
-        if (!time.isValid()) return {};
+    return WithTime(date, m, 5);
+}
+
+// The short date form as a pattern that reads it back: the form's numbers in its order, between its own
+// separators and text ("yyyy. M. d.", "d.MM.yyyy 'г'.", "d\u200f/M\u200f/yyyy"). Blanks and direction marks may
+// stand anywhere between the numbers or be left out, and so may the text before the first number and after the
+// last, so that the date the program shows, the pattern its refusal names and a date typed in either are read.
+struct ShortForm {
+    QString qtPattern;
+    QRegularExpression pattern;
+    QString order; // empty where the form is not three numbers
+};
+
+ShortForm ReadShortForm(const QString& qtPattern) {
+    static const QString gap = QStringLiteral(R"([\s\p{Z}\p{Cf}]*)");
+    QStringList texts(1);
+    QString order;
+    QString numbers[3];
+    for (qsizetype i = 0; i < qtPattern.size();) {
+        const QChar c = qtPattern[i];
+        if (c == u'\'') {
+            // Quoted text; two quotes stand for one.
+            const qsizetype close = qtPattern.indexOf(u'\'', i + 1);
+            const qsizetype stop = close < 0 ? qtPattern.size() : close;
+            texts.back() += stop == i + 1 ? QStringLiteral("'") : qtPattern.mid(i + 1, stop - i - 1);
+            i = stop + 1;
+            continue;
+        }
+        qsizetype run = 1;
+        while (i + run < qtPattern.size() && qtPattern[i + run] == c)
+            ++run;
+        if (c == u'd' || c == u'M' || c == u'y') {
+            if (order.size() == 3 || run > (c == u'y' ? 4 : 2)) return {qtPattern, {}, {}};
+            numbers[order.size()] = c == u'y' ? QStringLiteral(R"((\d{1,4}))") : QStringLiteral(R"((\d{1,2}))");
+            order += c == u'd' ? u'D' : c == u'M' ? u'M' : u'Y';
+            texts.append(QString());
+        } else {
+            texts.back() += QString(run, c);
+        }
+        i += run;
     }
-    return QDateTime(date, time);
+    if (order.size() != 3 || order.count(u'D') != 1 || order.count(u'M') != 1) return {qtPattern, {}, {}};
+    // A separator's own characters, blanks and direction marks left out; a separator of blanks alone is one blank
+    // at least.
+    const auto text = [](const QString& separator, bool between) -> QString {
+        QStringList kept;
+        for (QChar c : separator)
+            if (!c.isSpace() && c.category() != QChar::Other_Format) kept << QRegularExpression::escape(QString(c));
+        if (kept.isEmpty()) return between ? QStringLiteral(R"([\s\p{Z}\p{Cf}]+)") : QString();
+        return gap + kept.join(gap) + gap;
+    };
+    const QString expression =
+        QStringLiteral("^%1(?:%2)?%1%3%4%5%6%7%1(?:%8)?%9%1$")
+            .arg(gap, text(texts[0], false), numbers[0], text(texts[1], true), numbers[1], text(texts[2], true),
+                 numbers[2], text(texts[3], false), QStringLiteral(R"((?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?)?)"));
+    return {qtPattern, QRegularExpression(expression, QRegularExpression::CaseInsensitiveOption), order};
+}
+
+// The locale's short date form as the program writes it.
+QDateTime ShortFormDate(const QString& text) {
+    thread_local ShortForm form;
+    if (const QString qtPattern = ShortDateQtPattern(); qtPattern != form.qtPattern) form = ReadShortForm(qtPattern);
+    if (form.order.isEmpty()) return {};
+    const QRegularExpressionMatch m = form.pattern.match(text);
+    if (!m.hasMatch()) return {};
+    const int fields[3] = {m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()};
+    const qsizetype digits[3] = {m.capturedLength(1), m.capturedLength(2), m.capturedLength(3)};
+    return WithTime(DateInOrder(fields, digits, form.order), m, 4);
+}
+
+} // namespace
+
+QDateTime RecogniseDate(const QString& text) {
+    // The numeric form keeps every reading it has; the locale's own form reads what it leaves, the forms with
+    // blanks, a closing dot, text or direction marks.
+    const QDateTime numeric = NumericDate(text);
+    return numeric.isValid() ? numeric : ShortFormDate(text);
 }
 
 std::optional<QDate> SixDigitDate(const QString& digits) {

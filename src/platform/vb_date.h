@@ -11,8 +11,11 @@ namespace strovel::vb {
 // with an optional time of day. A leading number of more than two digits is the year (year, month,
 // day); so is a trailing one (month and day in the short date form's order, else the other way
 // round); three numbers of at most two digits are read in the short date form's order only, a
-// two-digit year falling in 1930 to 2029. An invalid QDateTime when the text is no date. The
-// database layer reads a text stored into a date column the same way.
+// two-digit year falling in 1930 to 2029. A text that is not so is read as the locale's short date
+// form, the form the program shows dates in ("2026. 12. 16.", "16.12.2026 г."): its numbers in its
+// order, its blanks and direction marks free, its text before and after the numbers optional. An
+// invalid QDateTime when the text is no date. The database layer reads a text stored into a date
+// column the same way.
 QDateTime RecogniseDate(const QString& text);
 
 // Six digits typed without separators, read as two-digit day, month and year in the order of the

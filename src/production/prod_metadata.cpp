@@ -14,7 +14,6 @@
 #include "production/unit_target.h"
 
 #include <QDate>
-#include <QRegularExpression>
 
 namespace strovel {
 
@@ -33,19 +32,18 @@ bool IsMos(const QString& text) {
 
 // Whether a date being typed (its trimmed text) is long enough to be checked: the length of the
 // system's short date form written with two-digit day and month (and its four-digit year), or six
-// characters without the form's separator. A shorter date is checked when the focus leaves the box:
-// checking it earlier would cut a four-digit year short.
+// characters without the form's separator (its first sign other than a blank or a direction mark, which
+// nobody types). A shorter date is checked when the focus leaves the box: checking it earlier would cut
+// a four-digit year short.
 bool TypedDateComplete(const QString& typed) {
-    QString pattern = vb::ShortDateQtPattern();
+    const QString written = vb::Format(QDate(1996, 12, 31), QStringLiteral("Short Date"));
     QChar separator = u'/';
-    for (QChar c : pattern)
-        if (!c.isLetter()) {
+    for (QChar c : written)
+        if (!c.isDigit() && !c.isSpace() && c.category() != QChar::Other_Format) {
             separator = c;
             break;
         }
-    static const QRegularExpression day(QStringLiteral("d+")), month(QStringLiteral("M+"));
-    pattern.replace(day, QStringLiteral("dd")).replace(month, QStringLiteral("MM"));
-    return typed.size() == pattern.size() || (typed.size() == 6 && !typed.contains(separator));
+    return typed.size() == written.size() || (typed.size() == 6 && !typed.contains(separator));
 }
 
 // The character window of each field (index 1 to 8): 0 where the field has none of its own.

@@ -122,8 +122,9 @@ TEST_F(CaptureTest, TheTypedProductionDateIsStoredAndKept) {
     const struct {
         const char* locale;
         const char* typed;
-    } cases[] = {{"C", "2026-12-01"},    {"en_US", "12/01/2026"}, {"en_GB", "01/12/2026"},
-                 {"de_DE", "01.12.2026"}, {"sv_SE", "2026-12-01"}};
+    } cases[] = {{"C", "2026-12-01"},        {"en_US", "12/01/2026"},       {"en_GB", "01/12/2026"},
+                 {"de_DE", "01.12.2026"},    {"sv_SE", "2026-12-01"},       {"ko_KR", "2026. 12. 1."},
+                 {"hu_HU", "2026. 12. 01."}, {"bg_BG", "1.12.2026 \u0433."}};
     const QDate typedDate(2026, 12, 1);
     OnScreen screen;
     for (const auto& c : cases) {
@@ -131,7 +132,11 @@ TEST_F(CaptureTest, TheTypedProductionDateIsStoredAndKept) {
         ScopedLocale locale(c.locale);
         gdbProject.Execute("DELETE FROM [Events]");
         WindowDriver w(frmProdSingle());
-        w.click("txtField_8").key(Qt::Key_Home).key(Qt::Key_End, Qt::ShiftModifier).type(c.typed).tab();
+        w.click("txtField_8")
+            .key(Qt::Key_Home)
+            .key(Qt::Key_End, Qt::ShiftModifier)
+            .type(QString::fromUtf8(c.typed))
+            .tab();
         const QString shown = w.text("txtField_8");
         EXPECT_EQ(TextToDateOrNull(shown).toDateTime().date(), typedDate) << shown.toStdString();
         storeLockEntryToLockExit();

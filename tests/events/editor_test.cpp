@@ -103,7 +103,12 @@ TEST_F(EventEditorTest, ChecksBeforeSaving) {
 // A date typed with separators and a two-digit year is stored as read in the system's short date order, or
 // refused; never read in another order.
 TEST_F(EventEditorTest, TypedDatesAreReadInTheShortDateOrder) {
-    AddEventRow({{"Event Number", 1}, {"VT Roll", "    VT01"}, {"Camera Roll", "A001"}, {"Sound Roll", "S1"}});
+    AddEventRow({{"Event Number", 1},
+                 {"VT Roll", "    VT01"},
+                 {"Camera Roll", "A001"},
+                 {"Sound Roll", "S1"},
+                 {"Loaded", QDateTime(QDate(2025, 1, 2), QTime(0, 0))},
+                 {"Production Date", QDateTime(QDate(2024, 12, 16), QTime(14, 7, 9))}});
     frmEvents& log = OpenLog();
     const struct {
         const char* locale;
@@ -114,6 +119,9 @@ TEST_F(EventEditorTest, TypedDatesAreReadInTheShortDateOrder) {
         {"sv_SE", "26-12-01", false, "2026-12-01T00:00:00.000"}, {"C", "24-05-04", false, "2024-05-04T00:00:00.000"},
         {"en_GB", "5/4/24", false, "2024-04-05T00:00:00.000"},   {"sv_SE", "01-31-12", true, "2024-04-05T00:00:00.000"},
         {"C", "12-31-24", true, "2024-04-05T00:00:00.000"},
+        // The locale's own form, blanks and a closing dot: the stored date shown passes OK with the one typed.
+        {"ko_KR", "2026. 12. 1.", false, "2026-12-01T00:00:00.000"},
+        {"ko_KR", "2026. 13. 1.", true, "2026-12-01T00:00:00.000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.locale) + " " + c.typed);
@@ -130,6 +138,8 @@ TEST_F(EventEditorTest, TypedDatesAreReadInTheShortDateOrder) {
         log.EditEvent();
         EXPECT_EQ(prompts.unanswered(), 0u);
         EXPECT_EQ(Column("Print Date"), QString(c.stored));
+        EXPECT_EQ(Column("Loaded") + " " + Column("Production Date"),
+                  "2025-01-02T00:00:00.000 2024-12-16T14:07:09.000");
     }
 }
 

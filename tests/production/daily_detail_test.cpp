@@ -1,5 +1,6 @@
 #include "daily_fixture.h"
 #include "platform/controls/view.h"
+#include "support/scoped_locale.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -196,6 +197,30 @@ TEST_F(DailyDetail, DigitsDateAndTracksWithoutSoundRoll) {
     w.EditDailyRecord();
     EXPECT_EQ(Column("Audio Tracks"), "");
     EXPECT_TRUE(Column("Production Date").startsWith("2003-12-15"));
+}
+
+// In a locale whose short date has blanks and a closing dot, the record's stored date (with its time of day) is
+// shown and passes OK unchanged, and a date typed in the form the refusal names is stored.
+TEST_F(DailyDetail, DatesInTheLocalesOwnFormPassOk) {
+    ScopedLocale locale("ko_KR");
+    AddTake({"Event Number=1", "Scene=1", "Production Date=2026-12-16 14:07:09"});
+    frmProduction& w = Open();
+    AnswerDetail([](frmProdDetail& d) {
+        EXPECT_EQ(d.txtField(8).Text(), "2026. 12. 16. 14:07:09");
+        d.btnOK.UserClick();
+        EXPECT_FALSE(d.Visible());
+    });
+    w.EditDailyRecord();
+    EXPECT_TRUE(gbDetailOK);
+    EXPECT_EQ(Column("Production Date"), "2026-12-16T14:07:09.000");
+    AnswerDetail([](frmProdDetail& d) {
+        d.txtField(8).SetText("2026. 12. 15.");
+        d.btnOK.UserClick();
+        EXPECT_FALSE(d.Visible());
+    });
+    w.EditDailyRecord();
+    EXPECT_TRUE(Column("Production Date").startsWith("2026-12-15T00:00:00"));
+    EXPECT_EQ(prompts.unanswered(), 0u);
 }
 
 TEST_F(DailyDetail, EachLabelSitsBesideItsBoxInsideTheWindow) {

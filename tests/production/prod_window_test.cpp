@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTcpSocket>
 
@@ -175,6 +176,43 @@ TEST_F(ProductionWindowTest, DatesTypedInTheSystemsFormAreKept) {
     EXPECT_EQ(w.text("txtField_8"), Yesterday());
 }
 
+// A stored date opens in the locale's short form without a message and is stored again as it was; a date typed in
+// the form a refusal names is taken, in locales whose form has blanks, a closing dot, text or direction marks.
+TEST_F(ProductionWindowTest, AStoredDateOpensAndATypedOneIsTakenInTheLocalesOwnForm) {
+    const struct {
+        const char* locale;
+        const char* shown;
+        const char* typed; // 14 November 2019
+        const char* atUnit;
+    } cases[] = {
+        {"ko_KR", "2019. 11. 16.", "2019. 11. 14.", "19. 11. 16."},
+        {"hu_HU", "2019. 11. 16.", "2019. 11. 14.", "19. 11. 16."},
+        {"bg_BG", "16.11.2019 \u0433.", "14.11.2019 \u0433.", nullptr},
+        {"ar_EG", "16\u200f/11\u200f/2019", "14/11/2019", nullptr},
+        {"sr_RS", "16.11.2019.", "14.11.2019.", "16.11.19."},
+    };
+    Store("Production Date", QDateTime(QDate(2019, 11, 16), QTime(0, 0)));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        ScopedLocale locale(c.locale);
+        Windows();
+        P& w = Open();
+        EXPECT_TRUE(prompts.asked().empty()) << prompts.asked().front().text.toStdString();
+        EXPECT_EQ(w.txtField(P::kDate).Text(), QString::fromUtf8(c.shown));
+        const QStringList dateWindow = Windows().filter(QRegularExpression("^13:"));
+        if (c.atUnit) EXPECT_EQ(dateWindow.isEmpty() ? QString() : dateWindow.last(), QString("13:") + c.atUnit);
+        EXPECT_TRUE(w.UserClose());
+        EXPECT_EQ(Stored("Production Date").toDate(), QDate(2019, 11, 16));
+        Type(Open().txtField(P::kDate), QString::fromUtf8(c.typed));
+        frmProdSingle().txtField(P::kSlate).SetFocus();
+        EXPECT_EQ(frmProdSingle().txtField(P::kDate).Text(), ShortDate(QDate(2019, 11, 14)));
+        EXPECT_TRUE(frmProdSingle().UserClose());
+        EXPECT_EQ(Stored("Production Date").toDate(), QDate(2019, 11, 14));
+        EXPECT_TRUE(prompts.asked().empty()) << prompts.asked().front().text.toStdString();
+        Store("Production Date", QDateTime(QDate(2019, 11, 16), QTime(0, 0)));
+    }
+}
+
 // A date typed with separators and a two-digit year is read in the order of the system's short date when the
 // box is left, or refused; never in another order.
 TEST_F(ProductionWindowTest, TwoDigitYearsTypedWithSeparatorsFollowTheSystemsOrder) {
@@ -190,7 +228,10 @@ TEST_F(ProductionWindowTest, TwoDigitYearsTypedWithSeparatorsFollowTheSystemsOrd
         {"en_GB", "5/4/24", "05/04/2024", {2024, 4, 5}, ""},
         {"de_DE", "4.5.24", "04.05.2024", {2024, 5, 4}, ""},
         {"en_US", "5/4/24", "5/4/2024", {2024, 5, 4}, ""},
+        {"ko_KR", "24. 5. 4.", "2024. 5. 4.", {2024, 5, 4}, ""},
         {"sv_SE", "01-31-12", nullptr, QDate::currentDate().addDays(-1), "yyyy-mm-dd"},
+        // Refused at its full length as typed: one message, and yesterday's date put back is taken.
+        {"ko_KR", "2026. 13. 45.", nullptr, QDate::currentDate().addDays(-1), "yyyy. mm. dd."},
         {"en_US", "13/1/24", nullptr, QDate::currentDate().addDays(-1), "mm/dd/yyyy"},
         {"C", "12-31-24", nullptr, QDate::currentDate().addDays(-1), "yyyy-mm-dd"},
     };

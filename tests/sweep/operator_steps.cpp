@@ -88,8 +88,8 @@ public:
     QString last;
 };
 
-Operator::Operator() : messages_(std::make_unique<MessageCount>()) {
-    if (const QByteArray name = qgetenv("STROVEL_TEST_LOCALE"); !name.isEmpty()) {
+Operator::Operator(const char* locale) : messages_(std::make_unique<MessageCount>()) {
+    if (const QByteArray name = locale ? QByteArray(locale) : qgetenv("STROVEL_TEST_LOCALE"); !name.isEmpty()) {
         locale_ = std::make_unique<ScopedLocale>(name.constData());
         // The input method reads its compose table by the locale of the environment, as the first key comes.
         qputenv("LC_ALL", name + ".UTF-8");

@@ -20,8 +20,9 @@
 // reads the program on the program's thread (OnGui, WaitFor). Each step prints one line, "[step] <name>: <n>/<tries>
 // ok" followed by what was seen where a try failed, and fails the test naming the step.
 //
-// STROVEL_TEST_LOCALE (say "de_DE") runs the steps in that locale (the C library's, Qt's and the input method's);
-// the keyboard layout is set by a step (setxkbmap on the test's own display) and put back to "us" at the end.
+// STROVEL_TEST_LOCALE (say "de_DE"), or the locale a test names, runs the steps in that locale (the C library's, Qt's
+// and the input method's); the keyboard layout is set by a step (setxkbmap on the test's own display) and put back to
+// "us" at the end.
 
 #include "operator_on_x11.h"
 
@@ -46,7 +47,8 @@ public:
     // How often each step is tried.
     static constexpr int kTries = 3;
 
-    Operator();
+    // In the locale named (say "ko_KR"), else in STROVEL_TEST_LOCALE's where that is set.
+    explicit Operator(const char* locale = nullptr);
     ~Operator();
     Operator(const Operator&) = delete;
     Operator& operator=(const Operator&) = delete;
