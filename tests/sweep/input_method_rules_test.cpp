@@ -16,6 +16,7 @@
 #include <csignal>
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 
 using namespace strovel;
@@ -101,6 +102,18 @@ QString TurnEngine(Operator& op, InputMethodSent& sent, const QString& toggle, c
         op.Xdotool({"key", toggle});
     }
     return QStringLiteral("the engine never showed %1 for %2").arg(shown, probe);
+}
+
+// For the life of `engine`, IBus types with the engine `name` on the keyboard layout `layout` (set first: the
+// program is told of it by a key that an engine may take). False, with a failed step, where either could not be set.
+bool TypeWith(Operator& op, const QString& layout, const QString& name, std::optional<IBusEngine>& engine) {
+    if (!op.Layout(layout)) return false;
+    engine.emplace(name);
+    if (const QString missing = engine->Missing(); !missing.isEmpty()) {
+        op.Try("IBus types with " + name, 1, [missing](int) { return missing; });
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -192,13 +205,8 @@ TEST_F(OperatorOnX11, DISABLED_TypedThroughIBusOverASelectedBoxTheFirstKeyIsKept
     };
     op.Run([&] {
         for (const EngineCase& engine : engines) {
-            // The layout first: the program is told of it by a key that an engine may take.
-            if (!op.Layout(engine.layout)) return;
-            const IBusEngine chosen(engine.engine);
-            if (const QString missing = chosen.Missing(); !missing.isEmpty()) {
-                op.Try("IBus types with " + engine.engine, 1, [missing](int) { return missing; });
-                continue;
-            }
+            std::optional<IBusEngine> chosen;
+            if (!TypeWith(op, engine.layout, engine.engine, chosen)) continue;
             if (!engine.toggle.isEmpty()) {
                 op.Try(engine.engine + " is turned to its own mode in Lab Roll", 1, [&](int) {
                     QString in = up(op, kProduction);
@@ -241,12 +249,8 @@ TEST_F(OperatorOnX11, DISABLED_KeysTypedThroughIBusThenAClickAtOnceStayInTheBoxT
     Operator op;
     OpenProject();
     op.Run([&] {
-        if (!op.Layout("fr")) return;
-        const IBusEngine french(QStringLiteral("xkb:fr::fra"));
-        if (const QString missing = french.Missing(); !missing.isEmpty()) {
-            op.Try("IBus types with its French keyboard", 1, [missing](int) { return missing; });
-            return;
-        }
+        std::optional<IBusEngine> french;
+        if (!TypeWith(op, "fr", "xkb:fr::fra", french)) return;
         const QStringList forest = {"F", "o", "r", "dead_circumflex", "e", "t"};
         const QStringList summer = {"eacute", "t", "eacute", "space", "dead_circumflex", "a"};
         for (const int delay : {20, 1})
@@ -281,12 +285,8 @@ TEST_F(OperatorOnX11, DISABLED_LettersCommittedThroughIBusIntoANumberBoxAreSwall
     Operator op;
     OpenProject();
     op.Run([&] {
-        if (!op.Layout("se")) return;
-        const IBusEngine swedish(QStringLiteral("xkb:se::swe"));
-        if (const QString missing = swedish.Missing(); !missing.isEmpty()) {
-            op.Try("IBus types with its Swedish keyboard", 1, [missing](int) { return missing; });
-            return;
-        }
+        std::optional<IBusEngine> swedish;
+        if (!TypeWith(op, "se", "xkb:se::swe", swedish)) return;
         const QStringList letters[] = {{"dead_diaeresis", "u"}, {"dead_acute", "e"}, {"odiaeresis"}};
         for (const QStringList& letter : letters)
             op.Try("IBus se: Slope G clicked into, 0 . 9 " + letter.join(' ') + " 5: the box holds 0.95, no message",
@@ -330,13 +330,9 @@ TEST_F(OperatorOnX11, DISABLED_KeysTypedThroughIBusAfterItsDaemonDiedGoOnAsTyped
     const QString dialog = QStringLiteral("QFileDialog"), nameBox = QStringLiteral("fileNameEdit");
     const auto nameBoxUp = [&] { return InFront(dialog) && Focus() == dialog + "." + nameBox; };
     op.Run([&] {
-        if (!op.Layout("fr")) return;
         {
-            const IBusEngine french(QStringLiteral("xkb:fr::fra"));
-            if (const QString missing = french.Missing(); !missing.isEmpty()) {
-                op.Try("IBus types with its French keyboard", 1, [missing](int) { return missing; });
-                return;
-            }
+            std::optional<IBusEngine> french;
+            if (!TypeWith(op, "fr", "xkb:fr::fra", french)) return;
             op.Try("IBus fr: a ^ e c, the daemon frozen 12 s while x y z are typed, then killed, d e f g h ^ o i j k: "
                    "the box holds aêcxyzdefghôijk; Escape closes the dialog",
                    1, [&](int) {
