@@ -4,6 +4,7 @@
 #include "platform/controls/controls.h"
 #include "support/window_driver.h"
 
+#include <QComboBox>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -18,12 +19,13 @@ using namespace strovel::test;
 namespace {
 
 // A window with the kinds of rule boxes have: capitals and a length, a number box that swallows what is no digit
-// or point, a multi-line box that swallows "#", and the form's own "+" key.
+// or point, a multi-line box that swallows "#", a combo box's own box, and the form's own "+" key.
 class frmRules : public Form {
 public:
     TextBox txtRoll{*this, "txtRoll"};
     TextBox txtSlope{*this, "txtSlope"};
     TextBox txtNotes{*this, "txtNotes"};
+    ComboBox cmbName{*this, "cmbName"};
     QStringList log;
 
     frmRules() : Form("frmRules") {
@@ -110,13 +112,18 @@ TEST(InputMethodBox, CommittedTextMeetsTheBoxsAndTheFormsRules) {
         {"txtRoll", "", "ê", "Ê", {}},
         {"txtNotes", "x", "a#b", "xab", {}},
         {"txtNotes", "x", "+", "x", {"plus"}},
+        {"cmbName", "x", "a+b", "xab", {"plus"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 '%2' + '%3'").arg(c.box, c.before, c.commit).toStdString());
         frmRules f;
         WindowDriver w(f);
         QWidget* box = w.widget(c.box);
-        if (auto* edit = qobject_cast<QLineEdit*>(box)) {
+        if (auto* combo = qobject_cast<QComboBox*>(box)) {
+            combo->setEditText(c.before);
+            combo->setFocus();
+            combo->lineEdit()->end(false);
+        } else if (auto* edit = qobject_cast<QLineEdit*>(box)) {
             edit->setText(c.before);
             Q_EMIT edit->textEdited(c.before);
             edit->setFocus();
@@ -129,10 +136,11 @@ TEST(InputMethodBox, CommittedTextMeetsTheBoxsAndTheFormsRules) {
         }
         f.log.clear();
         SendToBox(box, "", c.commit);
-        const auto* text = c.box == QLatin1String("txtRoll")    ? &f.txtRoll
-                           : c.box == QLatin1String("txtSlope") ? &f.txtSlope
-                                                                : &f.txtNotes;
-        EXPECT_EQ(text->Text(), c.after);
+        const QString kept = c.box == QLatin1String("txtRoll")    ? f.txtRoll.Text()
+                             : c.box == QLatin1String("txtSlope") ? f.txtSlope.Text()
+                             : c.box == QLatin1String("txtNotes") ? f.txtNotes.Text()
+                                                                  : f.cmbName.Text();
+        EXPECT_EQ(kept, c.after);
         EXPECT_EQ(w.text(c.box), c.after);
         f.log.removeIf([](const QString& line) { return line.startsWith("Change"); });
         EXPECT_EQ(f.log, c.log);

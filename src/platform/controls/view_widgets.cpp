@@ -14,6 +14,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLabel>
@@ -185,6 +186,10 @@ public:
                 if (!control_->UserKeyPress(ascii)) return true;
             }
         }
+        // Text an input method commits into a combo box's own box is typed text too: each character meets the
+        // form's and the control's KeyPress as a typed key does (text boxes route theirs through their model).
+        if (event->type() == QEvent::InputMethod && !life_.expired() && control_->kind() == Kind::ComboBox)
+            RuleCommit(*static_cast<QInputMethodEvent*>(event));
         // A press that moved the focus here, where the control left refused it and put it back (after its
         // message), does nothing more: as on the platform, the refusal took the press. The window's own focus
         // tells it, since the window may not be active again yet when its message has just gone.
@@ -214,6 +219,16 @@ public:
     }
 
 private:
+    void RuleCommit(QInputMethodEvent& event) {
+        QString ruled;
+        for (const QChar c : event.commitString()) {
+            int16_t ascii = int16_t(c.unicode());
+            if (control_->UserKeyPress(ascii)) ruled += QChar(char16_t(uint16_t(ascii)));
+        }
+        if (ruled != event.commitString())
+            event.setCommitString(ruled, event.replacementStart(), event.replacementLength());
+    }
+
     void Refresh() {
         if (refreshing_) return;
         refreshing_ = true;
