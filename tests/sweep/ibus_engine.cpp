@@ -4,6 +4,8 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QWidget>
 #include <QProcess>
 #include <QThread>
 #include <csignal>
@@ -59,11 +61,14 @@ InputMethodSent::~InputMethodSent() {
     qApp->removeEventFilter(this);
 }
 
-bool InputMethodSent::eventFilter(QObject*, QEvent* event) {
+bool InputMethodSent::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() && static_cast<QWidget*>(watched)->hasFocus())
+        trace << "k:" + static_cast<QKeyEvent*>(event)->text();
     if (event->type() != QEvent::InputMethod) return false;
     const auto* sent = static_cast<QInputMethodEvent*>(event);
     preedit = sent->preeditString();
     if (!sent->commitString().isEmpty()) commits << sent->commitString();
+    trace << "p:" + sent->preeditString() + (sent->commitString().isEmpty() ? QString() : " c:" + sent->commitString());
     return false;
 }
 

@@ -38,6 +38,8 @@ public:
     bool eventFilter(QObject*, QEvent* event) override;
     QString preedit;
     QStringList commits;
+    // Every event in turn: "p:" a preedit, "c:" a commit, "k:" a key press's text (for a failure's account).
+    QStringList trace;
 };
 
 // Sends the daemon a signal (SIGKILL ends it as a crash would, SIGSTOP and SIGCONT freeze it and let it run on); its
