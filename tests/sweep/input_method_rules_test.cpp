@@ -55,6 +55,9 @@ struct EngineCase {
     QString committed;
     // Its toggle key, and a key and the preedit it shows once it is in its own mode (none: it starts there).
     QString toggle, probe, shown;
+    // Milliseconds between keys: an engine of its own process (anthy's) falls behind on a busy machine and, far
+    // behind, drops its reading; an operator types slower than 30 ms a key.
+    int delay = 30;
 };
 
 // A way into a box of a window up, which enters it with its text selected.
@@ -197,7 +200,7 @@ TEST_F(OperatorOnX11, DISABLED_TypedThroughIBusOverASelectedBoxTheFirstKeyIsKept
     const EngineCase engines[] = {
         {"libpinyin", "us", {"d", "o", "n", "g", "j", "i", "n", "g", "space"}, QStringLiteral("东京")},
         {"anthy", "us", {"t", "o", "u", "k", "y", "o", "u", "space", "Return"}, QStringLiteral("東京"), "ctrl+comma",
-         "a", QStringLiteral("あ")},
+         "a", QStringLiteral("あ"), 150},
         // Hangul commits its last syllable on space, which it types as well (Return would go on to the dialog's OK).
         {"hangul", "us", {"g", "k", "s", "r", "m", "f", "space"}, QStringLiteral("한글 "), "shift+space", "g",
          QStringLiteral("ㅎ")},
@@ -223,7 +226,7 @@ TEST_F(OperatorOnX11, DISABLED_TypedThroughIBusOverASelectedBoxTheFirstKeyIsKept
                            if (QString entered = way.enter(op); !entered.isEmpty()) return entered;
                            unit.clearCommands();
                            op.OnGui([&] { sent->trace.clear(); });
-                           op.Xdotool(Keys(30, engine.keys));
+                           op.Xdotool(Keys(engine.delay, engine.keys));
                            // An engine of its own process (anthy's) may take seconds a key on a busy machine.
                            op.WaitFor([&] { return Text(way.window, way.box) == expected; }, 30000);
                            const QString box = op.OnGui([&] { return Text(way.window, way.box); });
