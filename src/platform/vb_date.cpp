@@ -84,14 +84,25 @@ QDateTime NumericDate(const QString& text) {
 struct ShortForm {
     QString qtPattern;
     QRegularExpression pattern;
-    QString order; // empty where the form is not three numbers
+    QString order;   // empty where the form is not three numbers
+    QString closing; // the form's text after its last number, without blanks and direction marks
+    qsizetype yearDigits = 4;
 };
+
+// The text without its blanks and direction marks.
+QString WithoutGaps(const QString& text) {
+    QString kept;
+    for (QChar c : text)
+        if (!c.isSpace() && c.category() != QChar::Other_Format) kept += c;
+    return kept;
+}
 
 ShortForm ReadShortForm(const QString& qtPattern) {
     static const QString gap = QStringLiteral(R"([\s\p{Z}\p{Cf}]*)");
     QStringList texts(1);
     QString order;
     QString numbers[3];
+    qsizetype yearDigits = 4;
     for (qsizetype i = 0; i < qtPattern.size();) {
         const QChar c = qtPattern[i];
         if (c == u'\'') {
@@ -108,6 +119,7 @@ ShortForm ReadShortForm(const QString& qtPattern) {
         if (c == u'd' || c == u'M' || c == u'y') {
             if (order.size() == 3 || run > (c == u'y' ? 4 : 2)) return {qtPattern, {}, {}};
             numbers[order.size()] = c == u'y' ? QStringLiteral(R"((\d{1,4}))") : QStringLiteral(R"((\d{1,2}))");
+            if (c == u'y') yearDigits = run;
             order += c == u'd' ? u'D' : c == u'M' ? u'M' : u'Y';
             texts.append(QString());
         } else {
@@ -120,8 +132,8 @@ ShortForm ReadShortForm(const QString& qtPattern) {
     // at least.
     const auto text = [](const QString& separator, bool between) -> QString {
         QStringList kept;
-        for (QChar c : separator)
-            if (!c.isSpace() && c.category() != QChar::Other_Format) kept << QRegularExpression::escape(QString(c));
+        for (QChar c : WithoutGaps(separator))
+            kept << QRegularExpression::escape(QString(c));
         if (kept.isEmpty()) return between ? QStringLiteral(R"([\s\p{Z}\p{Cf}]+)") : QString();
         return gap + kept.join(gap) + gap;
     };
@@ -129,13 +141,20 @@ ShortForm ReadShortForm(const QString& qtPattern) {
         QStringLiteral("^%1(?:%2)?%1%3%4%5%6%7%1(?:%8)?%9%1$")
             .arg(gap, text(texts[0], false), numbers[0], text(texts[1], true), numbers[1], text(texts[2], true),
                  numbers[2], text(texts[3], false), QStringLiteral(R"((?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?)?)"));
-    return {qtPattern, QRegularExpression(expression, QRegularExpression::CaseInsensitiveOption), order};
+    return {qtPattern, QRegularExpression(expression, QRegularExpression::CaseInsensitiveOption), order,
+            WithoutGaps(texts[3]), yearDigits};
+}
+
+// The locale's short date form, read again when the locale changed.
+const ShortForm& CurrentShortForm() {
+    thread_local ShortForm form;
+    if (const QString qtPattern = ShortDateQtPattern(); qtPattern != form.qtPattern) form = ReadShortForm(qtPattern);
+    return form;
 }
 
 // The locale's short date form as the program writes it.
 QDateTime ShortFormDate(const QString& text) {
-    thread_local ShortForm form;
-    if (const QString qtPattern = ShortDateQtPattern(); qtPattern != form.qtPattern) form = ReadShortForm(qtPattern);
+    const ShortForm& form = CurrentShortForm();
     if (form.order.isEmpty()) return {};
     const QRegularExpressionMatch m = form.pattern.match(text);
     if (!m.hasMatch()) return {};
@@ -160,6 +179,21 @@ std::optional<QDate> SixDigitDate(const QString& digits) {
     const int fields[3] = {m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()};
     const qsizetype widths[3] = {2, 2, 2};
     return DateInOrder(fields, widths, ShortDateOrder());
+}
+
+bool DateTypedWhole(const QString& text) {
+    const QString typed = text.trimmed();
+    if (SixDigitDate(typed)) return true;
+    static const QRegularExpression threeNumbers(QStringLiteral(R"(^\D*(\d+)\D+(\d+)\D+(\d+)(\D*)$)"));
+    const QRegularExpressionMatch m = threeNumbers.match(typed);
+    if (!m.hasMatch()) return false;
+    const ShortForm& form = CurrentShortForm();
+    const QString order = form.order.isEmpty() ? ShortDateOrder() : form.order;
+    if (m.capturedLength(1 + order.indexOf(u'Y')) != form.yearDigits) return false;
+    // A closing text ends the date; without one, a last number ends it when it can take no more digits.
+    const QString after = WithoutGaps(m.captured(4));
+    if (!form.closing.isEmpty()) return after.compare(form.closing, Qt::CaseInsensitive) == 0;
+    return after.isEmpty() && (order.back() == u'Y' || m.capturedLength(3) == 2);
 }
 
 } // namespace strovel::vb

@@ -23,4 +23,10 @@ QDateTime RecogniseDate(const QString& text);
 // when the text is not six digits.
 std::optional<QDate> SixDigitDate(const QString& digits);
 
+// Whether a date being typed is whole, so that reading it now cannot cut it short: six digits, or three numbers
+// whose year (the number in the year's place of the short date form) has as many digits as the form writes and
+// whose end is the form's closing text where it has one ("2026. 12. 16."), else a last number that takes no more
+// digits (the year, or a day or month of two). A shorter text may still grow into another date.
+bool DateTypedWhole(const QString& text);
+
 } // namespace strovel::vb

@@ -30,22 +30,6 @@ bool IsMos(const QString& text) {
     return text.trimmed().toUpper() == QLatin1String("MOS");
 }
 
-// Whether a date being typed (its trimmed text) is long enough to be checked: the length of the
-// system's short date form written with two-digit day and month (and its four-digit year), or six
-// characters without the form's separator (its first sign other than a blank or a direction mark, which
-// nobody types). A shorter date is checked when the focus leaves the box: checking it earlier would cut
-// a four-digit year short.
-bool TypedDateComplete(const QString& typed) {
-    const QString written = vb::Format(QDate(1996, 12, 31), QStringLiteral("Short Date"));
-    QChar separator = u'/';
-    for (QChar c : written)
-        if (!c.isDigit() && !c.isSpace() && c.category() != QChar::Other_Format) {
-            separator = c;
-            break;
-        }
-    return typed.size() == written.size() || (typed.size() == 6 && !typed.contains(separator));
-}
-
 // The character window of each field (index 1 to 8): 0 where the field has none of its own.
 constexpr int kWindowOf[] = {0, 8, 6, 7, 17, 9, 10, 11, 13};
 constexpr int kTextWindow = 23;
@@ -223,8 +207,9 @@ void ProductionMetaData::ApplyMosRule() {
 bool ProductionMetaData::ApplyDateRule() {
     controls::TextBox& box = txtField(kDate);
     const QString typed = box.Text().trimmed();
-    const bool typing = ActiveControl() == &box && !leaving_;
-    if (typing && !TypedDateComplete(typed)) return false;
+    // While it is typed, a date is read only once it is whole: a shorter one waits for the box to be left.
+    const bool typing = ActiveControl() == &box && !leaving_ && !closing_;
+    if (typing && !vb::DateTypedWhole(typed)) return false;
     bool refused = false;
     QString text = box.Text();
     if (typed.isEmpty()) {
@@ -240,6 +225,11 @@ bool ProductionMetaData::ApplyDateRule() {
                           vbExclamation, QStringLiteral("Data Validation Error"));
                 SkipOnError([&] { box.SetFocus(); });
                 refused = true;
+                // The window's close keeps it open with the text typed, selected to be typed over.
+                if (closing_) {
+                    SelectAllText(box);
+                    return true;
+                }
             }
             text = YesterdayShortDate();
         }
@@ -247,6 +237,14 @@ bool ProductionMetaData::ApplyDateRule() {
     const QDateTime when = vb::RecogniseDate(text);
     box.SetText(when.isValid() ? vb::Format(when.date(), QStringLiteral("Short Date")) : text);
     return refused;
+}
+
+bool ProductionMetaData::DateTakenOnClose() {
+    closing_ = true;
+    bool refused = false;
+    SkipOnError([&] { refused = ApplyDateRule(); });
+    closing_ = false;
+    return !refused;
 }
 
 void ProductionMetaData::FieldGotFocus(int index) {

@@ -68,6 +68,9 @@ private:
     void FieldKeyPress(int index, int16_t& keyAscii);
     // The Date box's rule; the text it leaves in the box. True when it refused the typed text with its message.
     bool ApplyDateRule();
+    // The Date box's rule as leaving the box runs it, for the window's close: false when the date was refused with
+    // its message, the box keeping the text typed.
+    bool DateTakenOnClose();
     // The Sound Roll's "MOS" rule on the track boxes.
     void ApplyMosRule();
     // Sends one field's character window(s).
@@ -81,6 +84,8 @@ private:
     bool clearing_ = false;
     // Set while a box's focus-loss processing runs (the focus is leaving it).
     bool leaving_ = false;
+    // Set while the window's close checks the date.
+    bool closing_ = false;
     // Set once the fields were saved during a close by the user.
     bool saved_ = false;
     dao::Recordset dbProduction;

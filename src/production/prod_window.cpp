@@ -105,8 +105,10 @@ bool ProductionMetaData::SaveProduction() {
 
 bool ProductionMetaData::Form_QueryUnload(int unloadMode) {
     // The user's own close keeps the window open when its fields cannot be stored, so that
-    // nothing typed is lost; every other unload (project, daily roll, program end) goes on.
+    // nothing typed is lost, and so does a date it refuses as leaving the box would; every other unload (project,
+    // daily roll, program end) goes on.
     if (unloadMode != controls::vbFormControlMenu) return true;
+    if (!DateTakenOnClose()) return false;
     saved_ = SaveProduction();
     return saved_;
 }

@@ -123,3 +123,54 @@ TEST(DateLocales, TheLocalesOwnFormIsReadInItsOrder) {
         EXPECT_EQ(vb::RecogniseDate(QString::fromUtf8(c.text)).date(), c.date);
     }
 }
+
+// A date being typed is read only once it is whole in the short date form's shape: its year with the form's four
+// digits in the form's place, its end the form's closing text or a last number that takes no more digits; six
+// digits are whole. Whatever is shorter, or another order, waits for the box to be left.
+TEST(DateLocales, ADateTypedIsWholeOnlyInTheFormsShape) {
+    const struct {
+        const char* locale;
+        const char* typed;
+        bool whole;
+    } cases[] = {
+        {"de_DE", "14. 12. 2026", true},   {"de_DE", "14. 12. 20", false},  {"de_DE", "14. 12. 202", false},
+        {"de_DE", "14.12. 2026", true},    {"de_DE", "14.12. 20", false},   {"de_DE", "1. 12. 2026", true},
+        {"de_DE", "1. 12. 202", false},    {"de_DE", "141226", true},       {"de_DE", "14-12-2026", true},
+        {"de_DE", "2026-12-14", false},    {"de_DE", "14.13.2026", true},   {"de_DE", "14.12.2026 1", false},
+        {"ko_KR", "2026. 12. 15.", true},  {"ko_KR", "2026. 12. 15", false}, {"ko_KR", "2026. 12. 1", false},
+        {"ko_KR", "2026. 13. 1", false},   {"ko_KR", "2026. 12. 1.", true}, {"ko_KR", "2026-12-15", false},
+        {"ko_KR", "2026-1", false},        {"ko_KR", "26-12-01", false},    {"ko_KR", "26-12-", false},
+        {"ko_KR", "26. 12. 1.", false},    {"ko_KR", "261201", true},       {"ko_KR", "2026. 13. 45.", true},
+        {"en_GB", "25.11.2026", true},     {"en_GB", "25.11.", false},      {"en_GB", "25/11/20", false},
+        {"en_GB", "2026-11-25", false},    {"en_GB", "2026-11-2", false},   {"en_GB", "25/11/2026", true},
+        {"de_CH", "25-11-2026", true},     {"de_CH", "25-11-", false},      {"lt_LT", "2026/11/25", true},
+        {"lt_LT", "2026/11/2", false},     {"lt_LT", "2026-11-25", true},   {"lt_LT", "25.11.2026", false},
+        {"ja_JP", "2026/11/25", true},     {"ja_JP", "2026-11-2", false},   {"ja_JP", "26/11/25", false},
+        {"ja_JP", "2026/11/", false},      {"bg_BG", "16.12.2026", false},  {"bg_BG", "16.12.2026 \u0433.", true},
+        {"en_US", "12/31/2024", true},     {"en_US", "1/2/2024", true},     {"en_US", "1/2/24", false},
+    };
+    for (const auto& c : cases) {
+        test::ScopedLocale locale(c.locale);
+        SCOPED_TRACE(std::string(c.locale) + " (" + vb::ShortDateQtPattern().toStdString() + ") [" + c.typed + "]");
+        EXPECT_EQ(vb::DateTypedWhole(QString::fromUtf8(c.typed)), c.whole);
+    }
+}
+
+// In every installed locale, a date typed as the refusal asks for it is whole once typed to its end and not before,
+// and no part of a date as the program shows it is whole before its end: a date read while typed is never cut short.
+TEST(DateLocales, NoDateIsWholeBeforeItsEndInAnyInstalledLocale) {
+    const QStringList locales = InstalledLocales();
+    ASSERT_TRUE(locales.contains(QStringLiteral("ko_KR"))) << "locales-all is not installed (scripts/setup)";
+    const QDate dates[] = {QDate(2026, 12, 16), QDate(2027, 1, 1), QDate(1999, 11, 30)};
+    for (const QString& name : locales) {
+        test::ScopedLocale locale(name.toLatin1().constData());
+        SCOPED_TRACE(name.toStdString() + " (" + vb::ShortDateQtPattern().toStdString() + ")");
+        for (const QDate& date : dates) {
+            const QString asked = TypedAsAsked(date), shown = vb::Format(date, QStringLiteral("Short Date"));
+            EXPECT_TRUE(vb::DateTypedWhole(asked)) << asked.toStdString();
+            for (const QString& text : {asked, shown})
+                for (qsizetype length = 1; length < text.trimmed().size(); ++length)
+                    EXPECT_FALSE(vb::DateTypedWhole(text.left(length))) << text.left(length).toStdString();
+        }
+    }
+}

@@ -1,6 +1,7 @@
 #include "metadata_fixture.h"
 
 #include "foundation/formsopen.h"
+#include "foundation/textutil.h"
 #include "platform/vb.h"
 #include "shell/project_commands.h"
 
@@ -248,6 +249,93 @@ TEST_F(ProductionWindowTest, TwoDigitYearsTypedWithSeparatorsFollowTheSystemsOrd
         EXPECT_EQ(prompts.unanswered(), 0u);
         frmProdSingle().UnloadForm();
         EXPECT_EQ(Stored("Production Date").toDate(), c.date);
+    }
+}
+
+// A date typed key by key into the drawn window is read only once it is whole in the shape of the locale's short date
+// (its four-digit year in the form's place, its closing text or a last number of two digits); until then each key
+// leaves the text as typed, and what is shorter, or in another order or with other separators, is read when the box
+// is left: three numbers with "/", "-" or "." and six digits in every locale, a wrong date refused once.
+TEST_F(ProductionWindowTest, ADateTypedIsReadOnlyOnceItIsWhole) {
+    const struct {
+        const char* locale;
+        const char* typed;
+        const char* whole;   // what the box shows after the last key: nullptr for the text as typed
+        const char* left;    // after Tab; nullptr: refused, yesterday's date shown
+        const char* pattern; // of the refusal
+    } cases[] = {
+        {"de_DE", "14. 12. 2026", "14.12.2026", "14.12.2026", nullptr},
+        {"de_DE", "14.12. 2026", "14.12.2026", "14.12.2026", nullptr},
+        {"de_DE", "1. 12. 2026", "01.12.2026", "01.12.2026", nullptr},
+        {"de_DE", "14.12.20", nullptr, "14.12.2020", nullptr},
+        {"de_DE", "14.13.2026", nullptr, nullptr, "dd.mm.yyyy"},
+        {"ko_KR", "2026-12-15", nullptr, "2026. 12. 15.", nullptr},
+        {"ko_KR", "26-12-01", nullptr, "2026. 12. 1.", nullptr},
+        {"ko_KR", "2026. 12. 15.", "2026. 12. 15.", "2026. 12. 15.", nullptr},
+        {"ko_KR", "261215", "2026. 12. 15.", "2026. 12. 15.", nullptr},
+        {"ko_KR", "2026. 13. 1", nullptr, nullptr, "yyyy. mm. dd."},
+        {"en_GB", "25.11.2026", "25/11/2026", "25/11/2026", nullptr},
+        {"en_GB", "2026-11-25", nullptr, "25/11/2026", nullptr},
+        {"en_GB", "251126", "25/11/2026", "25/11/2026", nullptr},
+        {"de_CH", "25-11-2026", "25.11.2026", "25.11.2026", nullptr},
+        {"lt_LT", "2026/11/25", "2026-11-25", "2026-11-25", nullptr},
+        {"lt_LT", "25.11.2026", nullptr, "2026-11-25", nullptr},
+        {"ja_JP", "2026-11-25", "2026/11/25", "2026/11/25", nullptr},
+        {"ja_JP", "26.11.25", nullptr, "2026/11/25", nullptr},
+    };
+    OnScreen screen;
+    for (const auto& c : cases) {
+        ScopedLocale locale(c.locale);
+        SCOPED_TRACE(std::string(c.locale) + " (" + vb::ShortDateQtPattern().toStdString() + ") [" + c.typed + "]");
+        const QString typed = QString::fromUtf8(c.typed);
+        WindowDriver w(Open());
+        const size_t before = prompts.asked().size();
+        w.click("txtField_8").key(Qt::Key_Home).key(Qt::Key_End, Qt::ShiftModifier);
+        if (c.pattern)
+            prompts.answerMsgDialog("OK", QStringLiteral("\"%1\" is not a valid date.\nPlease enter dates as %2.")
+                                              .arg(typed, c.pattern));
+        for (qsizetype length = 1; length < typed.size(); ++length) {
+            w.type(typed.mid(length - 1, 1));
+            ASSERT_EQ(w.text("txtField_8"), typed.left(length));
+            ASSERT_EQ(prompts.asked().size(), before) << prompts.asked().back().text.toStdString();
+        }
+        w.type(typed.right(1));
+        if (c.left) EXPECT_EQ(w.text("txtField_8"), c.whole ? QString::fromUtf8(c.whole) : typed);
+        w.tab();
+        EXPECT_EQ(w.text("txtField_8"), c.left ? QString::fromUtf8(c.left) : Yesterday());
+        EXPECT_EQ(prompts.asked().size() - before, c.pattern ? 1u : 0u);
+        EXPECT_EQ(prompts.unanswered(), 0u);
+        frmProdSingle().UnloadForm();
+    }
+}
+
+// The close box with a date that is no date, typed in part and never left, says so once and keeps the window open
+// with what was typed, the date stored before kept; the date typed next is stored.
+TEST_F(ProductionWindowTest, TheCloseBoxRefusesAPartTypedWrongDateAndKeepsTheStoredOne) {
+    const char* const locales[] = {"ko_KR", "en_GB", "de_CH", "lt_LT", "ja_JP"};
+    OnScreen screen;
+    for (const char* name : locales) {
+        ScopedLocale locale(name);
+        SCOPED_TRACE(name);
+        Store("Production Date", QDateTime(QDate(2019, 11, 16), QTime(0, 0)));
+        WindowDriver w(Open());
+        const size_t before = prompts.asked().size();
+        w.click("txtField_8").key(Qt::Key_Home).key(Qt::Key_End, Qt::ShiftModifier).type("2026. 13. 1");
+        prompts.answerMsgDialog("OK", QStringLiteral("\"2026. 13. 1\" is not a valid date.\nPlease enter dates as %1.")
+                                          .arg(ShortDatePattern()));
+        w.window()->close();
+        EXPECT_EQ(prompts.unanswered(), 0u);
+        EXPECT_EQ(prompts.asked().size() - before, 1u);
+        ASSERT_TRUE(gaFormOpen[kFormProdSingle]);
+        EXPECT_EQ(w.text("txtField_8"), "2026. 13. 1");
+        EXPECT_EQ(w.selectedText("txtField_8"), "2026. 13. 1");
+        EXPECT_EQ(w.focused(), "txtField_8");
+        EXPECT_EQ(Stored("Production Date").toDate(), QDate(2019, 11, 16));
+        w.type(ShortDate(QDate(2026, 12, 15)));
+        w.window()->close();
+        EXPECT_FALSE(gaFormOpen[kFormProdSingle]);
+        EXPECT_EQ(prompts.asked().size() - before, 1u);
+        EXPECT_EQ(Stored("Production Date").toDate(), QDate(2026, 12, 15));
     }
 }
 
