@@ -219,7 +219,8 @@ bool ProductionMetaData::ApplyDateRule() {
         if (ParseDateEntry(text, result)) {
             if (!result.isEmpty()) text = result;
         } else {
-            if (!CaptureModeOn()) {
+            // Capture goes on without a message; the operator's own close of the window says so.
+            if (!CaptureModeOn() || closing_) {
                 MsgDialog(QLatin1Char('"') + box.Text() + QStringLiteral("\" is not a valid date.\nPlease enter dates as ") +
                               ShortDatePattern() + QLatin1Char('.'),
                           vbExclamation, QStringLiteral("Data Validation Error"));

@@ -310,13 +310,19 @@ TEST_F(ProductionWindowTest, ADateTypedIsReadOnlyOnceItIsWhole) {
 }
 
 // The close box with a date that is no date, typed in part and never left, says so once and keeps the window open
-// with what was typed, the date stored before kept; the date typed next is stored.
+// with what was typed, the date stored before kept, also while capturing; the date typed next is stored.
 TEST_F(ProductionWindowTest, TheCloseBoxRefusesAPartTypedWrongDateAndKeepsTheStoredOne) {
-    const char* const locales[] = {"ko_KR", "en_GB", "de_CH", "lt_LT", "ja_JP"};
+    const struct {
+        const char* locale;
+        bool capturing;
+    } cases[] = {{"ko_KR", false}, {"en_GB", false}, {"de_CH", false}, {"lt_LT", false}, {"ja_JP", false},
+                 {"ja_JP", true}};
     OnScreen screen;
-    for (const char* name : locales) {
-        ScopedLocale locale(name);
-        SCOPED_TRACE(name);
+    for (const auto& c : cases) {
+        ScopedLocale locale(c.locale);
+        SCOPED_TRACE(std::string(c.locale) + (c.capturing ? ", capturing" : ""));
+        frmMDI().Toolbar1.Buttons(MainWindowControls::kCaptureButton)
+            .SetValue(c.capturing ? controls::tbrPressed : controls::tbrUnpressed);
         Store("Production Date", QDateTime(QDate(2019, 11, 16), QTime(0, 0)));
         WindowDriver w(Open());
         const size_t before = prompts.asked().size();
@@ -337,6 +343,7 @@ TEST_F(ProductionWindowTest, TheCloseBoxRefusesAPartTypedWrongDateAndKeepsTheSto
         EXPECT_EQ(prompts.asked().size() - before, 1u);
         EXPECT_EQ(Stored("Production Date").toDate(), QDate(2026, 12, 15));
     }
+    frmMDI().Toolbar1.Buttons(MainWindowControls::kCaptureButton).SetValue(controls::tbrUnpressed);
 }
 
 // A refused date is replaced with its whole text selected, as a box gaining the focus selects it, whether the
