@@ -26,10 +26,78 @@ QString DateBox() {
     return Text(kProduction, kDate);
 }
 
+// What the unit's date window got since the commands were last cleared, in order.
+QStringList DateWindowAtUnit(const UnitEmulator& unit) {
+    QStringList texts;
+    for (const UnitEmulator::Command& c : unit.commands())
+        if (c.cmd == 0x28 && !c.data.isEmpty() && uint8_t(c.data[0]) == 13) texts << QString::fromLatin1(c.data.mid(1));
+    return texts;
+}
+
 QDate StoredDate() {
     dao::Recordset rs =
         gdbProject.OpenRecordset(QStringLiteral("SELECT [Production Date] FROM [Daily]"), dao::dbOpenSnapshot);
     return rs[0].toDateTime().date();
+}
+
+// The Production window opened by Ctrl+P on the row's stored date (16 November 2019), none of the program's
+// messages shown; what went wrong, else "".
+QString OpenProduction(Operator& op) {
+    op.CloseChildWindows();
+    const QString stored = op.OnGui([&] {
+        gdbProject.Execute(QStringLiteral("UPDATE [Daily] SET [Production Date] = ?"),
+                           {QDateTime(QDate(2019, 11, 16), QTime(0, 0))}, dao::dbFailOnError);
+        op.CountMessages();
+        return vb::Format(QDate(2019, 11, 16), QStringLiteral("Short Date"));
+    });
+    op.Xdotool({"key", "ctrl+p"});
+    if (!op.WaitFor([] { return InFront(kProduction) && !QApplication::activeModalWidget(); }))
+        return "the Production window is not in front (" + op.OnGui([&] { return op.LastMessage(); }) + ")";
+    const QString shown = op.OnGui(DateBox);
+    const int messages = op.OnGui([&] { return op.Messages(); });
+    if (shown != stored || messages != 0)
+        return QStringLiteral("the date box shows '%1', %2 message(s): %3")
+            .arg(shown)
+            .arg(messages)
+            .arg(op.OnGui([&] { return op.LastMessage(); }));
+    return QString();
+}
+
+// The date box clicked into, emptied and the text typed `delay` ms a key.
+QString TypeIntoDate(Operator& op, const QString& typed, int delay) {
+    op.Xdotool(op.ClickInto(kProduction, kDate));
+    if (!op.WaitFor([] { return Focus() == kProduction + "." + kDate; }))
+        return "the click did not focus the date box (focus " + op.OnGui([] { return Focus(); }) + ")";
+    op.Xdotool(Keys(1, {"End", "shift+Home", "BackSpace"}) + Typed(delay, typed));
+    return QString();
+}
+
+// The date typed 40 ms a key and Tab: the box shows `shown` when left, the unit's date window has `atUnit`, no message
+// came, and after the window is closed `stored` is stored; what went wrong, else "". The unit's date window never gets
+// `neverAtUnit` on the way.
+QString TypedAndLeft(Operator& op, UnitEmulator& unit, const QString& typed, const QString& shown, const QString& atUnit,
+                     const QDate& stored, const QString& neverAtUnit = QString()) {
+    if (QString fault = OpenProduction(op); !fault.isEmpty()) return fault;
+    op.OnGui([&] { unit.clearCommands(); });
+    if (QString fault = TypeIntoDate(op, typed, 40); !fault.isEmpty()) return fault;
+    op.WaitFor([&] { return DateBox() == typed || DateBox() == shown || QApplication::activeModalWidget(); });
+    const QStringList sent = op.OnGui([&] { return DateWindowAtUnit(unit); });
+    op.Xdotool({"key", "Tab"});
+    op.WaitFor([] { return Focus() != kProduction + "." + kDate && !QApplication::activeModalWidget(); });
+    const QString left = op.OnGui(DateBox);
+    const QStringList all = op.OnGui([&] { return DateWindowAtUnit(unit); });
+    const QString last = all.isEmpty() ? QString() : all.last();
+    const int messages = op.OnGui([&] { return op.Messages(); });
+    op.CloseChildWindows();
+    const QDate kept = op.OnGui(StoredDate);
+    if (left == shown && messages == 0 && kept == stored && last == atUnit &&
+        (neverAtUnit.isEmpty() || !sent.contains(neverAtUnit)))
+        return QString();
+    return QStringLiteral("the box shows '%1' when left, the unit's date window got %2 while typed and '%3' last, "
+                          "%4 message(s) (%5), stored %6")
+        .arg(left, sent.join(QStringLiteral(", ")), last)
+        .arg(messages)
+        .arg(op.OnGui([&] { return op.LastMessage(); }), kept.toString(Qt::ISODate));
 }
 
 } // namespace
@@ -39,34 +107,8 @@ TEST_F(OperatorOnX11, DISABLED_DatesInAKoreanShortFormAreShownTakenAndRefusedOnc
     Operator op("ko_KR");
     OpenProject();
     op.Run([&] {
-        // The Production window opened by Ctrl+P on the row's stored date, none of the program's messages shown.
-        const auto open = [&]() -> QString {
-            op.CloseChildWindows();
-            op.OnGui([&] {
-                gdbProject.Execute(QStringLiteral("UPDATE [Daily] SET [Production Date] = ?"),
-                                   {QDateTime(QDate(2019, 11, 16), QTime(0, 0))}, dao::dbFailOnError);
-                op.CountMessages();
-            });
-            op.Xdotool({"key", "ctrl+p"});
-            if (!op.WaitFor([] { return InFront(kProduction) && !QApplication::activeModalWidget(); }))
-                return "the Production window is not in front (" + op.OnGui([&] { return op.LastMessage(); }) + ")";
-            const QString shown = op.OnGui(DateBox);
-            const int messages = op.OnGui([&] { return op.Messages(); });
-            if (shown != QLatin1String("2019. 11. 16.") || messages != 0)
-                return QStringLiteral("the date box shows '%1', %2 message(s): %3")
-                    .arg(shown)
-                    .arg(messages)
-                    .arg(op.OnGui([&] { return op.LastMessage(); }));
-            return QString();
-        };
-        // The date box clicked into, emptied and the text typed.
-        const auto typeDate = [&](const QString& typed) -> QString {
-            op.Xdotool(op.ClickInto(kProduction, kDate));
-            if (!op.WaitFor([] { return Focus() == kProduction + "." + kDate; }))
-                return "the click did not focus the date box (focus " + op.OnGui([] { return Focus(); }) + ")";
-            op.Xdotool(Keys(1, {"End", "shift+Home", "BackSpace"}) + Typed(1, typed));
-            return QString();
-        };
+        const auto open = [&] { return OpenProduction(op); };
+        const auto typeDate = [&](const QString& typed) { return TypeIntoDate(op, typed, 1); };
         op.Try("ko: Ctrl+P opens the Production window on the stored date without a message", Operator::kTries,
                [&](int) { return open(); });
         op.Try("ko: 2019. 11. 14. typed into the date box and Tab: shown, sent to the unit as 19. 11. 14., stored",
@@ -78,13 +120,8 @@ TEST_F(OperatorOnX11, DISABLED_DatesInAKoreanShortFormAreShownTakenAndRefusedOnc
                    op.WaitFor(
                        [] { return Focus() != kProduction + "." + kDate && !QApplication::activeModalWidget(); });
                    const QString shown = op.OnGui(DateBox);
-                   const QString atUnit = op.OnGui([&] {
-                       QString text;
-                       for (const UnitEmulator::Command& c : unit.commands())
-                           if (c.cmd == 0x28 && !c.data.isEmpty() && uint8_t(c.data[0]) == 13)
-                               text = QString::fromLatin1(c.data.mid(1));
-                       return text;
-                   });
+                   const QStringList sent = op.OnGui([&] { return DateWindowAtUnit(unit); });
+                   const QString atUnit = sent.isEmpty() ? QString() : sent.last();
                    const int messages = op.OnGui([&] { return op.Messages(); });
                    op.CloseChildWindows();
                    const QDate stored = op.OnGui(StoredDate);
@@ -128,5 +165,78 @@ TEST_F(OperatorOnX11, DISABLED_DatesInAKoreanShortFormAreShownTakenAndRefusedOnc
                     .arg(messages)
                     .arg(op.OnGui([&] { return op.LastMessage(); }), afterOk, left);
             });
+        op.Try("ko: 2026-12-15 and 26-12-15 typed 40 ms a key and Tab: read when left, 2026. 12. 15. shown and stored",
+               Operator::kTries, [&](int) {
+                   for (const char* typed : {"2026-12-15", "26-12-15"})
+                       if (QString fault = TypedAndLeft(op, unit, QLatin1String(typed), QStringLiteral("2026. 12. 15."),
+                                                        QStringLiteral("26. 12. 15."), QDate(2026, 12, 15));
+                           !fault.isEmpty())
+                           return QLatin1String(typed) + ": " + fault;
+                   return QString();
+               });
+        op.Try("ko: 2026. 13. 1 typed into the date box, then its close box: one message, ended by Return; the window "
+               "stays with 2026. 13. 1 in the box, the stored date kept",
+               Operator::kTries, [&](int) {
+                   if (QString fault = open(); !fault.isEmpty()) return fault;
+                   const QString typed = QStringLiteral("2026. 13. 1");
+                   if (QString fault = typeDate(typed); !fault.isEmpty()) return fault;
+                   op.WaitFor([&] { return DateBox() == typed; });
+                   op.Xdotool(op.ClickOnCloseBoxOf(kProduction));
+                   if (!op.WaitFor([&] {
+                           return op.Messages() >= 1 && QApplication::activeModalWidget() &&
+                                  IsMessageBox(QApplication::activeModalWidget());
+                       }))
+                       return "no refusal came (the date box holds '" + op.OnGui(DateBox) + "')";
+                   const QString refusal = op.OnGui([&] { return op.LastMessage(); });
+                   op.Xdotool({"key", "Return"});
+                   op.WaitFor([&] {
+                       return !QApplication::activeModalWidget() && InFront(kProduction) &&
+                              Focus() == kProduction + "." + kDate;
+                   });
+                   const QString kept = op.OnGui(DateBox), focus = op.OnGui([] { return Focus(); });
+                   const bool stillOpen = op.OnGui([] { return Window(kProduction) != nullptr; });
+                   const int messages = op.OnGui([&] { return op.Messages(); });
+                   const QDate stored = op.OnGui(StoredDate);
+                   // A date put back, so that the window closes for the next step.
+                   op.OnGui([] { SetText(kProduction, kDate, vb::Format(QDate(2019, 11, 16), "Short Date")); });
+                   if (stillOpen && kept == typed && focus == kProduction + "." + kDate && messages == 1 &&
+                       stored == QDate(2019, 11, 16) && refusal.contains("\"2026. 13. 1\" is not a valid date."))
+                       return QString();
+                   return QStringLiteral("the window %1, the box holds '%2', focus %3, %4 message(s), the last '%5', "
+                                         "stored %6")
+                       .arg(stillOpen ? "stays" : "closed", kept, focus)
+                       .arg(messages)
+                       .arg(refusal, stored.toString(Qt::ISODate));
+               });
+    });
+}
+
+// In German (31.12.2026), a date typed 40 ms a key with blanks, a one-digit day or other separators is read once its
+// four-digit year is typed, never at the form's length before it: the box and the unit's date window never get the
+// year cut short.
+TEST_F(OperatorOnX11, DISABLED_DatesInAGermanShortFormAreReadOnlyOnceWhole) {
+    REQUIRE_TYPING();
+    Operator op("de_DE");
+    OpenProject();
+    op.Run([&] {
+        const struct {
+            const char* typed;
+            const char* shown;
+            const char* atUnit;
+            QDate stored;
+            const char* neverAtUnit;
+        } steps[] = {
+            {"14. 12. 2026", "14.12.2026", "14.12.26", QDate(2026, 12, 14), "14.12.20"},
+            {"1. 12. 2026", "01.12.2026", "01.12.26", QDate(2026, 12, 1), "01.12.02"},
+            {"25-11-2026", "25.11.2026", "25.11.26", QDate(2026, 11, 25), "25.11.20"},
+        };
+        for (const auto& step : steps)
+            op.Try(QStringLiteral("de: %1 typed 40 ms a key and Tab: %2 shown, the unit's date window %3 (never %4), "
+                                  "stored")
+                       .arg(step.typed, step.shown, step.atUnit, step.neverAtUnit),
+                   Operator::kTries, [&](int) {
+                       return TypedAndLeft(op, unit, QString::fromUtf8(step.typed), QLatin1String(step.shown),
+                                           QLatin1String(step.atUnit), step.stored, QLatin1String(step.neverAtUnit));
+                   });
     });
 }
