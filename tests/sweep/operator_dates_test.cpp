@@ -72,6 +72,18 @@ QString TypeIntoDate(Operator& op, const QString& typed, int delay) {
     return QString();
 }
 
+// The program's refusal, once it is up, read into `refusal` and ended by Return; what went wrong, else "".
+QString RefusalEndedByReturn(Operator& op, QString& refusal) {
+    if (!op.WaitFor([&] {
+            return op.Messages() >= 1 && QApplication::activeModalWidget() &&
+                   IsMessageBox(QApplication::activeModalWidget());
+        }))
+        return "no refusal came (the date box holds '" + op.OnGui(DateBox) + "')";
+    refusal = op.OnGui([&] { return op.LastMessage(); });
+    op.Xdotool({"key", "Return"});
+    return QString();
+}
+
 // The date typed 40 ms a key and Tab: the box shows `shown` when left, the unit's date window has `atUnit`, no message
 // came, and after the window is closed `stored` is stored; what went wrong, else "". The unit's date window never gets
 // `neverAtUnit` on the way.
@@ -140,13 +152,8 @@ TEST_F(OperatorOnX11, DISABLED_DatesInAKoreanShortFormAreShownTakenAndRefusedOnc
             Operator::kTries, [&](int) {
                 if (QString fault = open(); !fault.isEmpty()) return fault;
                 if (QString fault = typeDate(QStringLiteral("2026. 13. 45.")); !fault.isEmpty()) return fault;
-                if (!op.WaitFor([&] {
-                        return op.Messages() >= 1 && QApplication::activeModalWidget() &&
-                               IsMessageBox(QApplication::activeModalWidget());
-                    }))
-                    return "no refusal came (the date box holds '" + op.OnGui(DateBox) + "')";
-                const QString refusal = op.OnGui([&] { return op.LastMessage(); });
-                op.Xdotool({"key", "Return"});
+                QString refusal;
+                if (QString fault = RefusalEndedByReturn(op, refusal); !fault.isEmpty()) return fault;
                 const QString yesterday =
                     op.OnGui([] { return vb::Format(QDate::currentDate().addDays(-1), QStringLiteral("Short Date")); });
                 op.WaitFor([&] {
@@ -182,13 +189,8 @@ TEST_F(OperatorOnX11, DISABLED_DatesInAKoreanShortFormAreShownTakenAndRefusedOnc
                    if (QString fault = typeDate(typed); !fault.isEmpty()) return fault;
                    op.WaitFor([&] { return DateBox() == typed; });
                    op.Xdotool(op.ClickOnCloseBoxOf(kProduction));
-                   if (!op.WaitFor([&] {
-                           return op.Messages() >= 1 && QApplication::activeModalWidget() &&
-                                  IsMessageBox(QApplication::activeModalWidget());
-                       }))
-                       return "no refusal came (the date box holds '" + op.OnGui(DateBox) + "')";
-                   const QString refusal = op.OnGui([&] { return op.LastMessage(); });
-                   op.Xdotool({"key", "Return"});
+                   QString refusal;
+                   if (QString fault = RefusalEndedByReturn(op, refusal); !fault.isEmpty()) return fault;
                    op.WaitFor([&] {
                        return !QApplication::activeModalWidget() && InFront(kProduction) &&
                               Focus() == kProduction + "." + kDate;
