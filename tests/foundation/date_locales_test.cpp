@@ -6,7 +6,6 @@
 #include "support/scoped_locale.h"
 
 #include <QDateTime>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -14,19 +13,6 @@
 using namespace strovel;
 
 namespace {
-
-// The locales `locale -a` lists, by language and territory ("ko_KR"), each once.
-QStringList InstalledLocales() {
-    QProcess list;
-    list.start(QStringLiteral("locale"), {QStringLiteral("-a")});
-    if (!list.waitForFinished(30000)) return {};
-    QStringList names;
-    for (const QString& line : QString::fromLocal8Bit(list.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
-        const QString name = line.section(u'.', 0, 0).section(u'@', 0, 0).trimmed();
-        if (!name.isEmpty() && !names.contains(name)) names << name;
-    }
-    return names;
-}
 
 // The date as six digits, two for each of day, month and year in the short date form's order.
 QString SixDigits(const QDate& date) {
@@ -52,7 +38,7 @@ QString TypedAsAsked(const QDate& date) {
 } // namespace
 
 TEST(DateLocales, EveryDateShownOrTypedAsAskedIsReadBackInEveryInstalledLocale) {
-    const QStringList locales = InstalledLocales();
+    const QStringList locales = test::InstalledLocales();
     // The locales of the system (Debian's locales-all, which scripts/setup installs); Korean writes its short date
     // with blanks and a closing dot, a form the numeric reading does not take.
     ASSERT_TRUE(locales.contains(QStringLiteral("ko_KR"))) << "locales-all is not installed (scripts/setup)";
@@ -159,7 +145,7 @@ TEST(DateLocales, ADateTypedIsWholeOnlyInTheFormsShape) {
 // In every installed locale, a date typed as the refusal asks for it is whole once typed to its end and not before,
 // and no part of a date as the program shows it is whole before its end: a date read while typed is never cut short.
 TEST(DateLocales, NoDateIsWholeBeforeItsEndInAnyInstalledLocale) {
-    const QStringList locales = InstalledLocales();
+    const QStringList locales = test::InstalledLocales();
     ASSERT_TRUE(locales.contains(QStringLiteral("ko_KR"))) << "locales-all is not installed (scripts/setup)";
     const QDate dates[] = {QDate(2026, 12, 16), QDate(2027, 1, 1), QDate(1999, 11, 30)};
     for (const QString& name : locales) {

@@ -309,6 +309,28 @@ TEST_F(ProductionWindowTest, ADateTypedIsReadOnlyOnceItIsWhole) {
     }
 }
 
+// In every short date form of the installed locales, a date typed key by key as the window shows it is kept as that
+// day when the box is left, without a message: no part of it is read as a date before it is typed whole.
+TEST_F(ProductionWindowTest, ADateTypedAsShownIsKeptInEveryInstalledLocale) {
+    const QStringList locales = InstalledLocales();
+    ASSERT_TRUE(locales.contains(QStringLiteral("ko_KR"))) << "locales-all is not installed (scripts/setup)";
+    P& w = Open();
+    QStringList forms;
+    for (const QString& name : locales) {
+        ScopedLocale locale(name.toLatin1().constData());
+        // The typing rule follows the form alone: one locale of each.
+        if (forms.contains(vb::ShortDateQtPattern())) continue;
+        forms << vb::ShortDateQtPattern();
+        SCOPED_TRACE(name.toStdString() + " (" + vb::ShortDateQtPattern().toStdString() + ")");
+        for (const QDate& date : {QDate(2026, 12, 16), QDate(2027, 1, 1)}) {
+            Type(w.txtField(P::kDate), ShortDate(date));
+            w.txtField(P::kSlate).SetFocus();
+            EXPECT_EQ(w.txtField(P::kDate).Text(), ShortDate(date));
+        }
+    }
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.asked().front().text.toStdString();
+}
+
 // The close box with a date that is no date, typed in part and never left, says so once and keeps the window open
 // with what was typed, the date stored before kept, also while capturing; the date typed next is stored.
 TEST_F(ProductionWindowTest, TheCloseBoxRefusesAPartTypedWrongDateAndKeepsTheStoredOne) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QLocale>
+#include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <clocale>
 #include <string>
 
@@ -37,5 +39,18 @@ private:
     std::string previousC_;
     bool available_ = false;
 };
+
+// The locales `locale -a` lists, by language and territory ("ko_KR"), each once.
+inline QStringList InstalledLocales() {
+    QProcess list;
+    list.start(QStringLiteral("locale"), {QStringLiteral("-a")});
+    if (!list.waitForFinished(30000)) return {};
+    QStringList names;
+    for (const QString& line : QString::fromLocal8Bit(list.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
+        const QString name = line.section(u'.', 0, 0).section(u'@', 0, 0).trimmed();
+        if (!name.isEmpty() && !names.contains(name)) names << name;
+    }
+    return names;
+}
 
 } // namespace strovel::test
