@@ -34,6 +34,16 @@ QStringList DateWindowAtUnit(const UnitEmulator& unit) {
     return texts;
 }
 
+// The unit's date windows since the commands were last cleared, once the last is `expected` (the unit reads what it
+// is sent on a thread of its own), else after the wait's bound.
+QStringList DateWindowsOnceLastIs(Operator& op, const UnitEmulator& unit, const QString& expected) {
+    op.WaitFor([&] {
+        const QStringList texts = DateWindowAtUnit(unit);
+        return !texts.isEmpty() && texts.last() == expected;
+    });
+    return op.OnGui([&] { return DateWindowAtUnit(unit); });
+}
+
 QDate StoredDate() {
     dao::Recordset rs =
         gdbProject.OpenRecordset(QStringLiteral("SELECT [Production Date] FROM [Daily]"), dao::dbOpenSnapshot);
@@ -93,19 +103,18 @@ QString TypedAndLeft(Operator& op, UnitEmulator& unit, const QString& typed, con
     op.OnGui([&] { unit.clearCommands(); });
     if (QString fault = TypeIntoDate(op, typed, 40); !fault.isEmpty()) return fault;
     op.WaitFor([&] { return DateBox() == typed || DateBox() == shown || QApplication::activeModalWidget(); });
-    const QStringList sent = op.OnGui([&] { return DateWindowAtUnit(unit); });
     op.Xdotool({"key", "Tab"});
     op.WaitFor([] { return Focus() != kProduction + "." + kDate && !QApplication::activeModalWidget(); });
     const QString left = op.OnGui(DateBox);
-    const QStringList all = op.OnGui([&] { return DateWindowAtUnit(unit); });
-    const QString last = all.isEmpty() ? QString() : all.last();
+    const QStringList sent = DateWindowsOnceLastIs(op, unit, atUnit);
+    const QString last = sent.isEmpty() ? QString() : sent.last();
     const int messages = op.OnGui([&] { return op.Messages(); });
     op.CloseChildWindows();
     const QDate kept = op.OnGui(StoredDate);
     if (left == shown && messages == 0 && kept == stored && last == atUnit &&
         (neverAtUnit.isEmpty() || !sent.contains(neverAtUnit)))
         return QString();
-    return QStringLiteral("the box shows '%1' when left, the unit's date window got %2 while typed and '%3' last, "
+    return QStringLiteral("the box shows '%1' when left, the unit's date window got %2 and '%3' last, "
                           "%4 message(s) (%5), stored %6")
         .arg(left, sent.join(QStringLiteral(", ")), last)
         .arg(messages)
@@ -132,7 +141,7 @@ TEST_F(OperatorOnX11, DISABLED_DatesInAKoreanShortFormAreShownTakenAndRefusedOnc
                    op.WaitFor(
                        [] { return Focus() != kProduction + "." + kDate && !QApplication::activeModalWidget(); });
                    const QString shown = op.OnGui(DateBox);
-                   const QStringList sent = op.OnGui([&] { return DateWindowAtUnit(unit); });
+                   const QStringList sent = DateWindowsOnceLastIs(op, unit, QStringLiteral("19. 11. 14."));
                    const QString atUnit = sent.isEmpty() ? QString() : sent.last();
                    const int messages = op.OnGui([&] { return op.Messages(); });
                    op.CloseChildWindows();
