@@ -90,9 +90,21 @@ bool Typed(TextBox& box, QPlainTextEdit* edit, const QKeyEvent& key) {
 //
 // A one-line box types into its model, in place of the selection (or of the text the input method replaces around
 // the caret); what the model then holds in that place is the commit the widget is given. Where the rules changed
-// more than that place, the widget is given no commit and shows the model's text after.
-std::optional<QString> RuledCommit(TextBox& box, QLineEdit* edit, const QInputMethodEvent& event) {
+// more than that place, the widget is given no commit and shows the model's text after. `taken`: whether the rules
+// took any of it. Where a preedit took the selected text `removed` away from the widget and the model kept it (a
+// mask keeps its literals), the commit types over that selection in the model, and the widget shows the model's text.
+std::optional<QString> RuledCommit(TextBox& box, QLineEdit* edit, const QInputMethodEvent& event, bool& taken,
+                                   const QString& removed, Span removedSelection) {
+    const auto type = [&box, &event, &taken] {
+        for (const QChar c : event.commitString())
+            if (TakeCommitted(c, [&box](int16_t& key) { return box.UserType(key); })) taken = true;
+    };
     const QString before = edit->text();
+    if (removedSelection.length > 0 && box.Text() == removed && before != removed) {
+        box.UserSelect(removedSelection.start, removedSelection.length);
+        type();
+        return std::nullopt;
+    }
     int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
     int length = int(edit->selectedText().size());
     if (event.replacementLength() > 0 || event.replacementStart() != 0) {
@@ -101,8 +113,7 @@ std::optional<QString> RuledCommit(TextBox& box, QLineEdit* edit, const QInputMe
         length = std::clamp(event.replacementLength(), 0, int(before.size()) - start);
     }
     box.UserSelect(start, length);
-    for (const QChar c : event.commitString())
-        box.UserType(int16_t(c.unicode()));
+    type();
     const QString after = box.Text();
     const int kept = int(before.size()) - length;
     const int tail = int(before.size()) - start - length;
@@ -111,12 +122,13 @@ std::optional<QString> RuledCommit(TextBox& box, QLineEdit* edit, const QInputMe
     return after.mid(start, after.size() - kept);
 }
 // A multi-line box types for itself: its KeyPress sees each character first and may change or cancel it.
-std::optional<QString> RuledCommit(TextBox& box, QPlainTextEdit*, const QInputMethodEvent& event) {
+std::optional<QString> RuledCommit(TextBox& box, QPlainTextEdit*, const QInputMethodEvent& event, bool& taken,
+                                   const QString&, Span) {
     QString ruled;
-    for (const QChar c : event.commitString()) {
-        int16_t ascii = int16_t(c.unicode());
-        if (box.UserKeyPress(ascii)) ruled += QChar(char16_t(uint16_t(ascii)));
-    }
+    for (const QChar c : event.commitString())
+        if (const auto key = TakeCommitted(c, [&box](int16_t& k) { return box.UserKeyPress(k); }))
+            ruled += QChar(char16_t(uint16_t(*key)));
+    taken = !ruled.isEmpty();
     return ruled;
 }
 // Shows the model's text where the rules changed more than the committed text's place.
@@ -197,11 +209,20 @@ public:
     bool Composing() const { return inInputMethod_ || preedit_; }
 
 private:
-    // What the input method sends: its preedit as it is, its committed text through the box's rules.
+    // What the input method sends: its preedit as it is, its committed text through the box's rules. A preedit that
+    // opens over selected text takes that text away while it is open; where it ends with nothing the rules take (its
+    // commit swallowed, or it was cancelled), the text and its selection come back.
     void InputMethod(QInputMethodEvent& event) {
+        if (const Span selected = KeptSelection(*box_, this); !preedit_ && selected.length > 0 &&
+                                                               !event.preeditString().isEmpty() &&
+                                                               event.commitString().isEmpty())
+            removed_ = Removed{box_->Text(), selected};
         inInputMethod_ = true;
+        bool taken = event.replacementLength() > 0;
         std::optional<QString> commit;
-        if (!event.commitString().isEmpty()) commit = RuledCommit(*box_, this, event);
+        if (!event.commitString().isEmpty())
+            commit = removed_ ? RuledCommit(*box_, this, event, taken, removed_->text, removed_->selection)
+                              : RuledCommit(*box_, this, event, taken, QString(), Span());
         if (!commit || *commit != event.commitString()) {
             QInputMethodEvent ruled(event.preeditString(), event.attributes());
             if (commit) ruled.setCommitString(*commit, event.replacementStart(), event.replacementLength());
@@ -211,7 +232,20 @@ private:
         }
         inInputMethod_ = false;
         preedit_ = !event.preeditString().isEmpty();
-        if (!commit) ShowText(*box_, this);
+        if (!commit && !event.commitString().isEmpty()) ShowText(*box_, this);
+        if (taken) removed_.reset();
+        if (!preedit_ && removed_) GiveBack(*std::exchange(removed_, std::nullopt));
+    }
+
+    // The text and the selection a preedit took away.
+    struct Removed {
+        QString text;
+        Span selection;
+    };
+    void GiveBack(const Removed& removed) {
+        box_->UserSetText(removed.text);
+        ShowText(*box_, this);
+        Show(*box_, this, removed.selection);
     }
 
     // The box has the form's focus and its entry selects its whole text.
@@ -221,7 +255,10 @@ private:
         // An input method's text is committed or dropped as the focus leaves for another control: a box entered so
         // has none open (a list that popped up over it leaves it open).
         const Qt::FocusReason reason = event->reason();
-        if (reason != Qt::PopupFocusReason) preedit_ = false;
+        if (reason != Qt::PopupFocusReason) {
+            preedit_ = false;
+            removed_.reset();
+        }
         // A menu or popup that closes gives the focus back as it found it.
         const bool fromMenu = reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason;
         // What the entry or the operator left (the caret a click that activated the window put, too).
@@ -243,6 +280,7 @@ private:
     bool keepSelection_ = false;
     bool inInputMethod_ = false;
     bool preedit_ = false;
+    std::optional<Removed> removed_;
 };
 
 // A multi-line box takes its clicks on its viewport. Tab moves the focus on, as in every box.
@@ -270,6 +308,15 @@ QWidget* MultiLineWidget(TextBox& box, QWidget* parent) {
 }
 
 } // namespace
+
+std::optional<int16_t> TakeCommitted(QChar c, const std::function<bool(int16_t&)>& take) {
+    int16_t key = int16_t(c.unicode());
+    if (take(key)) return key;
+    if (c.unicode() < 0xFF10 || c.unicode() > 0xFF19) return std::nullopt;
+    key = int16_t('0' + (c.unicode() - 0xFF10));
+    if (take(key)) return key;
+    return std::nullopt;
+}
 
 QWidget* TextWidget(TextBox& box, QWidget* parent) {
     if (box.MultiLine()) return MultiLineWidget(box, parent);
