@@ -328,9 +328,11 @@ TEST_F(OperatorOnX11, DISABLED_LettersCommittedThroughIBusIntoANumberBoxAreSwall
 }
 
 // The IBus daemon frozen a while, then ended as a crash ends it, while the operator types into a file dialog's box:
-// the keys typed while it was frozen come once it runs on, in order and once each; every key typed after its end
-// goes on as typed (a dead key composed by the program), none is lost, Escape still closes the dialog; once a daemon
-// is started again, keys go through it again. A ctest entry of its own: the daemon it starts serves no other step.
+// the keys typed while it was frozen come once it runs on, in order and once each, also the first one, whose wait
+// ended at the program's bound and whose call D-Bus gave up on before the daemon ran on; frozen again and ended
+// after the bound, the keys typed meanwhile go on as typed, the first too; every key typed after its end goes on as
+// typed (a dead key composed by the program), none is lost, Escape still closes the dialog; once a daemon is started
+// again, keys go through it again. A ctest entry of its own: the daemon it starts serves no other step.
 TEST_F(OperatorOnX11, DISABLED_KeysTypedThroughIBusAfterItsDaemonDiedGoOnAsTyped) {
     REQUIRE_TYPING();
     Operator op;
@@ -341,28 +343,40 @@ TEST_F(OperatorOnX11, DISABLED_KeysTypedThroughIBusAfterItsDaemonDiedGoOnAsTyped
         {
             std::optional<IBusEngine> french;
             if (!TypeWith(op, "fr", "xkb:fr::fra", french)) return;
-            op.Try("IBus fr: a ^ e c, the daemon frozen 12 s while x y z are typed, then killed, d e f g h ^ o i j k: "
-                   "the box holds aêcxyzdefghôijk; Escape closes the dialog",
+            op.Try("IBus fr: a ^ e c, the daemon frozen 12 s while x y z are typed, frozen 30 s while l m n are typed, "
+                   "frozen while u v w are typed and killed 13 s later, d e f g h ^ o i j k: the box holds "
+                   "aêcxyzlmnuvwdefghôijk; Escape closes the dialog",
                    1, [&](int) {
                        op.Xdotool({"key", "ctrl+n"});
                        if (!op.WaitFor(nameBoxUp)) return QStringLiteral("no file dialog came up");
                        op.Xdotool(Keys(20, {"a", "dead_circumflex", "e", "c"}));
                        if (!op.WaitFor([&] { return Text(dialog, nameBox) == QStringLiteral("aêc"); }))
                            return "before: the box holds '" + op.OnGui([&] { return Text(dialog, nameBox); }) + "'";
+                       // The daemon frozen while `keys` are typed, then after `ms` sent `signal`: the box holds
+                       // `expected` ("" when it does).
+                       const auto frozen = [&](const QStringList& keys, int ms, int signal, const QString& expected) {
+                           if (SignalIBusDaemon(SIGSTOP) == 0) return QStringLiteral("no daemon to freeze");
+                           op.Xdotool(Keys(20, keys));
+                           QThread::msleep(ulong(ms));
+                           if (SignalIBusDaemon(signal) == 0) return QStringLiteral("no daemon to signal");
+                           op.WaitFor([&] { return Text(dialog, nameBox) == expected; }, 30000);
+                           const QString box = op.OnGui([&] { return Text(dialog, nameBox); });
+                           return box == expected ? QString() : "the box holds '" + box + "'";
+                       };
                        // A daemon that stops answering for a while and then answers loses, doubles and reorders
-                       // nothing.
-                       if (SignalIBusDaemon(SIGSTOP) == 0) return QStringLiteral("no daemon to freeze");
-                       op.Xdotool(Keys(20, {"x", "y", "z"}));
-                       QThread::msleep(12000);
-                       SignalIBusDaemon(SIGCONT);
-                       op.WaitFor([&] { return Text(dialog, nameBox) == QStringLiteral("aêcxyz"); }, 30000);
-                       if (const QString box = op.OnGui([&] { return Text(dialog, nameBox); });
-                           box != QStringLiteral("aêcxyz"))
-                           return "frozen: the box holds '" + box + "'";
-                       if (SignalIBusDaemon(SIGKILL) == 0) return QStringLiteral("no daemon to end");
-                       QThread::msleep(500);
+                       // nothing; frozen past D-Bus's own 25 s, the call for the first key fails, the others are
+                       // answered; ended once the program's wait for the first key has ended, every call fails.
+                       if (QString box = frozen({"x", "y", "z"}, 12000, SIGCONT, QStringLiteral("aêcxyz"));
+                           !box.isEmpty())
+                           return "frozen 12 s: " + box;
+                       if (QString box = frozen({"l", "m", "n"}, 30000, SIGCONT, QStringLiteral("aêcxyzlmn"));
+                           !box.isEmpty())
+                           return "frozen 30 s: " + box;
+                       if (QString box = frozen({"u", "v", "w"}, 13000, SIGKILL, QStringLiteral("aêcxyzlmnuvw"));
+                           !box.isEmpty())
+                           return "frozen, then ended: " + box;
                        op.Xdotool(Keys(20, {"d", "e", "f", "g", "h", "dead_circumflex", "o", "i", "j", "k"}));
-                       const QString expected = QStringLiteral("aêcxyzdefghôijk");
+                       const QString expected = QStringLiteral("aêcxyzlmnuvwdefghôijk");
                        op.WaitFor([&] { return Text(dialog, nameBox) == expected; }, 15000);
                        const QString box = op.OnGui([&] { return Text(dialog, nameBox); });
                        if (box != expected) return "after: the box holds '" + box + "'";
