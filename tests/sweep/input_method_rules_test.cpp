@@ -287,42 +287,94 @@ TEST_F(OperatorOnX11, DISABLED_KeysTypedThroughIBusThenAClickAtOnceStayInTheBoxT
 }
 
 // Letters IBus's Swedish keyboard commits (a dead key and its letter) into a colour decision's number box meet its
-// rules as typed keys do: the box swallows them, keeps the digits typed around them and shows no message.
+// rules as typed keys do: the box swallows them, keeps the digits typed around them and shows no message. A Hangul
+// syllable composed over the box's selected text, which the box swallows, leaves the text as it was; digits anthy
+// commits full-width in its Hiragana mode are the box's digits.
 TEST_F(OperatorOnX11, DISABLED_LettersCommittedThroughIBusIntoANumberBoxAreSwallowed) {
     REQUIRE_TYPING();
     Operator op;
     OpenProject();
+    const auto sent = std::make_shared<InputMethodSent>();
+    // The colour-decision window up, Slope G holding `text` and entered by a click from Slope R, so that the click
+    // selects its text; "" when it is.
+    const auto intoSlopeG = [&](const QString& text) {
+        op.Xdotool({"key", "ctrl+a"});
+        if (!op.WaitFor([] { return InFront("frmCDL"); }))
+            return QStringLiteral("the colour-decision window is not in front");
+        op.OnGui([&] { SetText("frmCDL", "txtField_2", text); });
+        op.Xdotool(op.ClickInto("frmCDL", "txtField_1"));
+        op.WaitFor([] { return Focus() == "frmCDL.txtField_1"; });
+        op.Xdotool(op.ClickInto("frmCDL", "txtField_2"));
+        if (!op.WaitFor([&] { return Focus() == "frmCDL.txtField_2" && Selected("frmCDL", "txtField_2") == text; }))
+            return "the click did not enter Slope G (focus " + op.OnGui([] { return Focus(); }) + ")";
+        op.OnGui([&] {
+            op.CountMessages();
+            sent->trace.clear();
+        });
+        return QString();
+    };
+    // Tab after the keys: Slope G holds `expected`, and no message came.
+    const auto leftHolding = [&](const QString& expected) {
+        op.Xdotool({"key", "Tab"});
+        op.WaitFor([] { return Focus() != "frmCDL.txtField_2"; });
+        const QString box = op.OnGui([] { return Text("frmCDL", "txtField_2"); });
+        const int messages = op.OnGui([&] { return op.Messages(); });
+        if (box == expected && messages == 0) return QString();
+        return QStringLiteral("Slope G holds '%1', %2 messages (the last '%3'; sent %4)")
+            .arg(box)
+            .arg(messages)
+            .arg(op.OnGui([&] { return op.LastMessage(); }), op.OnGui([&] { return sent->trace.join(' '); }));
+    };
+    // An engine that starts in its Latin mode turned to its own in the Production window's Lab Roll.
+    const auto turned = [&](const QString& toggle, const QString& probe, const QString& shown) {
+        op.Xdotool({"key", "ctrl+p"});
+        if (!op.WaitFor([] { return InFront(kProduction); })) return QStringLiteral("the Production window is not up");
+        op.Xdotool(op.ClickInto(kProduction, kLabRoll));
+        if (!op.WaitFor([] { return Focus() == kProduction + "." + kLabRoll; })) return QStringLiteral("no Lab Roll");
+        return TurnEngine(op, *sent, toggle, probe, shown);
+    };
     op.Run([&] {
-        std::optional<IBusEngine> swedish;
-        if (!TypeWith(op, "se", "xkb:se::swe", swedish)) return;
-        const QStringList letters[] = {{"dead_diaeresis", "u"}, {"dead_acute", "e"}, {"odiaeresis"}};
-        for (const QStringList& letter : letters)
-            op.Try("IBus se: Slope G clicked into, 0 . 9 " + letter.join(' ') + " 5: the box holds 0.95, no message",
+        {
+            std::optional<IBusEngine> swedish;
+            if (!TypeWith(op, "se", "xkb:se::swe", swedish)) return;
+            const QStringList letters[] = {{"dead_diaeresis", "u"}, {"dead_acute", "e"}, {"odiaeresis"}};
+            for (const QStringList& letter : letters)
+                op.Try("IBus se: Slope G clicked into, 0 . 9 " + letter.join(' ') + " 5: the box holds 0.95, no message",
+                       Operator::kTries, [&](int) {
+                           if (QString in = intoSlopeG(QStringLiteral("1.0")); !in.isEmpty()) return in;
+                           op.Xdotool(Keys(30, QStringList{"0", "period", "9"} + letter + QStringList{"5"}));
+                           return leftHolding(QStringLiteral("0.95"));
+                       });
+        }
+        {
+            std::optional<IBusEngine> hangul;
+            if (!TypeWith(op, "us", "hangul", hangul)) return;
+            op.Try("IBus hangul is turned to its Hangul mode", 1,
+                   [&](int) { return turned("shift+space", "g", QStringLiteral("ㅎ")); });
+            op.Try("IBus hangul: Slope G 1.0000 clicked into, g k space: the box holds 1.0000, no message",
                    Operator::kTries, [&](int) {
-                       op.Xdotool({"key", "ctrl+a"});
-                       if (!op.WaitFor([] { return InFront("frmCDL"); }))
-                           return QStringLiteral("the colour-decision window is not in front");
-                       op.OnGui([] { SetText("frmCDL", "txtField_2", QStringLiteral("1.0")); });
-                       // Entered from Slope R, so that the click selects its text.
-                       op.Xdotool(op.ClickInto("frmCDL", "txtField_1"));
-                       op.WaitFor([] { return Focus() == "frmCDL.txtField_1"; });
-                       op.Xdotool(op.ClickInto("frmCDL", "txtField_2"));
-                       if (!op.WaitFor([] {
-                               return Focus() == "frmCDL.txtField_2" &&
-                                      Selected("frmCDL", "txtField_2") == QLatin1String("1.0");
-                           }))
-                           return "the click did not enter Slope G (focus " + op.OnGui([] { return Focus(); }) + ")";
-                       op.OnGui([&] { op.CountMessages(); });
-                       op.Xdotool(Keys(30, QStringList{"0", "period", "9"} + letter + QStringList{"5", "Tab"}));
-                       op.WaitFor([] { return Focus() != "frmCDL.txtField_2"; });
-                       const QString box = op.OnGui([] { return Text("frmCDL", "txtField_2"); });
-                       const int messages = op.OnGui([&] { return op.Messages(); });
-                       if (box == QLatin1String("0.95") && messages == 0) return QString();
-                       return QStringLiteral("Slope G holds '%1', %2 messages (the last '%3')")
-                           .arg(box)
-                           .arg(messages)
-                           .arg(op.OnGui([&] { return op.LastMessage(); }));
+                       if (QString in = intoSlopeG(QStringLiteral("1.0000")); !in.isEmpty()) return in;
+                       op.Xdotool(Keys(30, {"g", "k", "space"}));
+                       // The syllable is committed (and swallowed), or the space has come.
+                       op.WaitFor([&] { return sent->trace.join(' ').contains(QLatin1String("c:")); }, 10000);
+                       op.WaitFor([&] { return sent->preedit.isEmpty(); }, 5000);
+                       return leftHolding(QStringLiteral("1.0000"));
                    });
+        }
+        {
+            std::optional<IBusEngine> anthy;
+            if (!TypeWith(op, "us", "anthy", anthy)) return;
+            op.Try("IBus anthy is turned to its Hiragana mode", 1,
+                   [&](int) { return turned("ctrl+comma", "a", QStringLiteral("あ")); });
+            op.Try("IBus anthy: Slope G 1.0000 clicked into, 2 5 Return: the box holds 25, no message",
+                   Operator::kTries, [&](int) {
+                       if (QString in = intoSlopeG(QStringLiteral("1.0000")); !in.isEmpty()) return in;
+                       op.Xdotool(Keys(150, {"2", "5", "Return"}));
+                       // An engine of its own process may take seconds a key on a busy machine.
+                       op.WaitFor([&] { return Text("frmCDL", "txtField_2") == QLatin1String("25"); }, 30000);
+                       return leftHolding(QStringLiteral("25"));
+                   });
+        }
         op.CloseChildWindows();
     });
 }
