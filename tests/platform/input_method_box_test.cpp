@@ -96,7 +96,7 @@ TEST(InputMethodBox, APreeditOverTheSelectedTextStaysOpenAndItsCommitIsTyped) {
     SendToBox(roll, "d");
     EXPECT_EQ(ShownPreedit(roll), "d") << "the box's refresh committed or dropped the preedit";
     EXPECT_EQ(roll->text(), "");
-    EXPECT_EQ(f.txtRoll.Text(), "");
+    EXPECT_EQ(f.txtRoll.Text(), "ADMIN") << "the box holds its text until the preedit ends";
     SendToBox(roll, "dmi");
     EXPECT_EQ(ShownPreedit(roll), "dmi");
     SendToBox(roll, "", "dmin");
@@ -197,11 +197,12 @@ TEST(InputMethodBox, APreeditOverTheSelectionThatEndsInNothingTakenGivesTheTextB
         QWidget* widget = EnterSelected(w, c.box);
         SendToBox(widget, QStringLiteral("ㅎ"));
         EXPECT_EQ(w.text(c.box), "") << "the preedit took the selection away";
+        EXPECT_EQ(box.Text(), "1.0000") << "the box holds its text until the preedit ends";
         SendToBox(widget, "", c.commit);
         EXPECT_EQ(w.text(c.box), c.after);
         EXPECT_EQ(box.Text(), c.after);
-        // What the window's handlers saw last is what the box holds (a colour decision's box sends it on).
-        EXPECT_EQ(changes.isEmpty() ? QString() : changes.last(), c.after);
+        // The window sees no change but the one to what the box holds at the end (a colour decision sends each on).
+        EXPECT_EQ(changes, c.after == "1.0000" ? QStringList() : QStringList{c.after});
         if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
             EXPECT_EQ(edit->selectedText(), c.selected ? c.after : QString());
             EXPECT_EQ(box.SelLength(), c.selected ? int(c.after.size()) : 0);
