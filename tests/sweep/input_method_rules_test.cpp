@@ -289,7 +289,7 @@ TEST_F(OperatorOnX11, DISABLED_KeysTypedThroughIBusThenAClickAtOnceStayInTheBoxT
 // Letters IBus's Swedish keyboard commits (a dead key and its letter) into a colour decision's number box meet its
 // rules as typed keys do: the box swallows them, keeps the digits typed around them and shows no message. A Hangul
 // syllable composed over the box's selected text, which the box swallows, leaves the text as it was; digits anthy
-// commits full-width in its Hiragana mode are the box's digits.
+// commits full-width in its Hiragana mode are the box's digits, also in the daily roll record's Capture In (a mask).
 TEST_F(OperatorOnX11, DISABLED_LettersCommittedThroughIBusIntoANumberBoxAreSwallowed) {
     REQUIRE_TYPING();
     Operator op;
@@ -333,6 +333,8 @@ TEST_F(OperatorOnX11, DISABLED_LettersCommittedThroughIBusIntoANumberBoxAreSwall
         if (!op.WaitFor([] { return Focus() == kProduction + "." + kLabRoll; })) return QStringLiteral("no Lab Roll");
         return TurnEngine(op, *sent, toggle, probe, shown);
     };
+    // Kept in its Hiragana mode for the daily roll's steps.
+    std::optional<IBusEngine> anthy;
     op.Run([&] {
         {
             std::optional<IBusEngine> swedish;
@@ -362,7 +364,6 @@ TEST_F(OperatorOnX11, DISABLED_LettersCommittedThroughIBusIntoANumberBoxAreSwall
                    });
         }
         {
-            std::optional<IBusEngine> anthy;
             if (!TypeWith(op, "us", "anthy", anthy)) return;
             op.Try("IBus anthy is turned to its Hiragana mode", 1,
                    [&](int) { return turned("ctrl+comma", "a", QStringLiteral("あ")); });
@@ -375,6 +376,37 @@ TEST_F(OperatorOnX11, DISABLED_LettersCommittedThroughIBusIntoANumberBoxAreSwall
                        return leftHolding(QStringLiteral("25"));
                    });
         }
+        op.CloseChildWindows();
+    });
+    if (!anthy || !anthy->Missing().isEmpty()) return;
+    OpenDailyRoll();
+    op.Run([&] {
+        const QString record = QStringLiteral("frmProdDetail"), in = QStringLiteral("medCaptureIn");
+        op.Try("IBus anthy: the daily roll record's Capture In clicked into, 1 2 3 4 Return, Tab: it holds 1234+00",
+               Operator::kTries, [&](int) {
+                   op.Xdotool({"key", "ctrl+p"});
+                   if (!op.WaitFor([] { return InFront("frmProduction"); }))
+                       return QStringLiteral("the daily roll window is not in front");
+                   op.Xdotool(op.ClickInto("frmProduction", "btnEdit"));
+                   if (!op.WaitFor([&] { return InFront(record); })) return QStringLiteral("no record dialog came up");
+                   op.Xdotool(op.ClickInto(record, in));
+                   if (!op.WaitFor([&] {
+                           const QString text = Text(record, in);
+                           return Focus() == record + "." + in && !text.isEmpty() && Selected(record, in) == text;
+                       }))
+                       return "the click did not enter Capture In (focus " + op.OnGui([] { return Focus(); }) + ")";
+                   op.OnGui([&] { sent->trace.clear(); });
+                   op.Xdotool(Keys(150, {"1", "2", "3", "4", "Return"}));
+                   op.WaitFor([&] { return Text(record, in).startsWith(QLatin1String("1234+")); }, 30000);
+                   op.Xdotool({"key", "Tab"});
+                   op.WaitFor([&] { return Focus() != record + "." + in; });
+                   const QString box = op.OnGui([&] { return Text(record, in); });
+                   op.Xdotool({"key", "Escape"});
+                   op.WaitFor([&] { return !Window(record); });
+                   if (box == QLatin1String("1234+00")) return QString();
+                   return "Capture In holds '" + box + "' (sent " + op.OnGui([&] { return sent->trace.join(' '); }) +
+                          ")";
+               });
         op.CloseChildWindows();
     });
 }
