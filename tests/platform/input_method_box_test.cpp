@@ -12,6 +12,7 @@
 #include <QtWidgets/private/qlineedit_p.h>
 #include <QtWidgets/private/qwidgetlinecontrol_p.h>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using namespace strovel::controls;
 using namespace strovel::test;
@@ -19,13 +20,14 @@ using namespace strovel::test;
 namespace {
 
 // A window with the kinds of rule boxes have: capitals and a length, a number box that swallows what is no digit
-// or point, a multi-line box that swallows "#", a combo box's own box, and the form's own "+" key.
+// or point, a multi-line box that swallows "#", a combo box's own box, a mask of digits, and the form's own "+" key.
 class frmRules : public Form {
 public:
     TextBox txtRoll{*this, "txtRoll"};
     TextBox txtSlope{*this, "txtSlope"};
     TextBox txtNotes{*this, "txtNotes"};
     ComboBox cmbName{*this, "cmbName"};
+    MaskEdBox medInk{*this, "medInk"};
     QStringList log;
 
     frmRules() : Form("frmRules") {
@@ -45,12 +47,30 @@ public:
             if (key == '#') key = 0;
         };
         txtRoll.Change = [this] { log << "Change " + txtRoll.Text(); };
+        medInk.SetPromptChar(' ');
+        medInk.SetMask("####+##");
+    }
+    TextBox& Box(const QString& name) {
+        for (TextBox* box : {&txtRoll, &txtSlope, &txtNotes, static_cast<TextBox*>(&medInk)})
+            if (box->Name() == name) return *box;
+        throw std::invalid_argument(name.toStdString());
     }
 };
 
 // The preedit a one-line box shows.
 QString ShownPreedit(QLineEdit* edit) {
     return static_cast<QLineEditPrivate*>(QObjectPrivate::get(edit))->control->preeditAreaText();
+}
+
+// A box of the window given the focus, its whole text selected.
+QWidget* EnterSelected(WindowDriver& w, const QString& name) {
+    QWidget* box = w.widget(name);
+    box->setFocus();
+    if (auto* edit = qobject_cast<QLineEdit*>(box))
+        edit->selectAll();
+    else
+        static_cast<QPlainTextEdit*>(box)->selectAll();
+    return box;
 }
 
 void SendToBox(QWidget* box, const QString& preedit, const QString& commit = {}) {
@@ -76,7 +96,7 @@ TEST(InputMethodBox, APreeditOverTheSelectedTextStaysOpenAndItsCommitIsTyped) {
     SendToBox(roll, "d");
     EXPECT_EQ(ShownPreedit(roll), "d") << "the box's refresh committed or dropped the preedit";
     EXPECT_EQ(roll->text(), "");
-    EXPECT_EQ(f.txtRoll.Text(), "");
+    EXPECT_EQ(f.txtRoll.Text(), "ADMIN") << "the box holds its text until the preedit ends";
     SendToBox(roll, "dmi");
     EXPECT_EQ(ShownPreedit(roll), "dmi");
     SendToBox(roll, "", "dmin");
@@ -144,5 +164,83 @@ TEST(InputMethodBox, CommittedTextMeetsTheBoxsAndTheFormsRules) {
         EXPECT_EQ(w.text(c.box), c.after);
         f.log.removeIf([](const QString& line) { return line.startsWith("Change"); });
         EXPECT_EQ(f.log, c.log);
+    }
+}
+
+// A preedit that opens over the selected text takes it away while it is open. Where it ends with nothing the box's
+// rules take (a letter in a number box, or no commit at all), the text and its selection come back, in the box and
+// its model; where it ends in what the rules take, that replaces the text.
+TEST(InputMethodBox, APreeditOverTheSelectionThatEndsInNothingTakenGivesTheTextBack) {
+    OnScreen screen;
+    struct Case {
+        const char* box;
+        QString commit;
+        QString after;
+        bool selected;
+    };
+    const Case cases[] = {
+        {"txtSlope", QStringLiteral("하"), "1.0000", true},
+        {"txtSlope", "", "1.0000", true},
+        {"txtSlope", QStringLiteral("한5"), "5", false},
+        {"txtNotes", "#", "1.0000", true},
+        {"txtNotes", "", "1.0000", true},
+        {"txtNotes", "a#", "a", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1: '%2'").arg(c.box, c.commit).toStdString());
+        frmRules f;
+        TextBox& box = f.Box(c.box);
+        box.SetText("1.0000");
+        QStringList changes;
+        box.Change = [&] { changes << box.Text(); };
+        WindowDriver w(f);
+        QWidget* widget = EnterSelected(w, c.box);
+        SendToBox(widget, QStringLiteral("ㅎ"));
+        EXPECT_EQ(w.text(c.box), "") << "the preedit took the selection away";
+        EXPECT_EQ(box.Text(), "1.0000") << "the box holds its text until the preedit ends";
+        SendToBox(widget, "", c.commit);
+        EXPECT_EQ(w.text(c.box), c.after);
+        EXPECT_EQ(box.Text(), c.after);
+        // The window sees no change but the one to what the box holds at the end (a colour decision sends each on).
+        EXPECT_EQ(changes, c.after == "1.0000" ? QStringList() : QStringList{c.after});
+        if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+            EXPECT_EQ(edit->selectedText(), c.selected ? c.after : QString());
+            EXPECT_EQ(box.SelLength(), c.selected ? int(c.after.size()) : 0);
+        } else {
+            EXPECT_EQ(static_cast<QPlainTextEdit*>(widget)->textCursor().selectedText(),
+                      c.selected ? c.after : QString());
+        }
+    }
+}
+
+// Digits an input method commits full-width (anthy and Pinyin do in their own modes) are digits to a box that takes
+// digits only, a number box and a mask's digit places, also where a preedit opened over the selected text first; a
+// box that takes any text keeps them as committed, as a plain box does.
+TEST(InputMethodBox, FullWidthDigitsCommittedAreDigitsWhereTheBoxTakesDigitsOnly) {
+    OnScreen screen;
+    struct Case {
+        const char* box;
+        QString preedit;
+        QString commit;
+        QString after;
+    };
+    const Case cases[] = {
+        {"medInk", "", QStringLiteral("１２３４"), "1234+  "},
+        {"medInk", QStringLiteral("１２３４"), QStringLiteral("１２３４"), "1234+  "},
+        {"medInk", "", QStringLiteral("０１２３４５６"), "0123+45"},
+        {"txtSlope", QStringLiteral("０"), QStringLiteral("０.９"), "0.9"},
+        {"txtRoll", "", QStringLiteral("１２"), QStringLiteral("１２")},
+        {"txtNotes", "", QStringLiteral("１#"), QStringLiteral("１")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1: '%2' then '%3'").arg(c.box, c.preedit, c.commit).toStdString());
+        frmRules f;
+        f.medInk.SetText("0000+00");
+        WindowDriver w(f);
+        QWidget* widget = EnterSelected(w, c.box);
+        if (!c.preedit.isEmpty()) SendToBox(widget, c.preedit);
+        SendToBox(widget, "", c.commit);
+        EXPECT_EQ(f.Box(c.box).Text(), c.after);
+        EXPECT_EQ(w.text(c.box), c.after);
     }
 }

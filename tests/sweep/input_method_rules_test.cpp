@@ -287,50 +287,136 @@ TEST_F(OperatorOnX11, DISABLED_KeysTypedThroughIBusThenAClickAtOnceStayInTheBoxT
 }
 
 // Letters IBus's Swedish keyboard commits (a dead key and its letter) into a colour decision's number box meet its
-// rules as typed keys do: the box swallows them, keeps the digits typed around them and shows no message.
+// rules as typed keys do: the box swallows them, keeps the digits typed around them and shows no message. A Hangul
+// syllable composed over the box's selected text, which the box swallows, leaves the text as it was; digits anthy
+// commits full-width in its Hiragana mode are the box's digits, also in the daily roll record's Capture In (a mask).
 TEST_F(OperatorOnX11, DISABLED_LettersCommittedThroughIBusIntoANumberBoxAreSwallowed) {
     REQUIRE_TYPING();
     Operator op;
     OpenProject();
+    const auto sent = std::make_shared<InputMethodSent>();
+    // The colour-decision window up, Slope G holding `text` and entered by a click from Slope R, so that the click
+    // selects its text; "" when it is.
+    const auto intoSlopeG = [&](const QString& text) {
+        op.Xdotool({"key", "ctrl+a"});
+        if (!op.WaitFor([] { return InFront("frmCDL"); }))
+            return QStringLiteral("the colour-decision window is not in front");
+        op.OnGui([&] { SetText("frmCDL", "txtField_2", text); });
+        op.Xdotool(op.ClickInto("frmCDL", "txtField_1"));
+        op.WaitFor([] { return Focus() == "frmCDL.txtField_1"; });
+        op.Xdotool(op.ClickInto("frmCDL", "txtField_2"));
+        if (!op.WaitFor([&] { return Focus() == "frmCDL.txtField_2" && Selected("frmCDL", "txtField_2") == text; }))
+            return "the click did not enter Slope G (focus " + op.OnGui([] { return Focus(); }) + ")";
+        op.OnGui([&] {
+            op.CountMessages();
+            sent->trace.clear();
+        });
+        return QString();
+    };
+    // Tab after the keys: Slope G holds `expected`, and no message came.
+    const auto leftHolding = [&](const QString& expected) {
+        op.Xdotool({"key", "Tab"});
+        op.WaitFor([] { return Focus() != "frmCDL.txtField_2"; });
+        const QString box = op.OnGui([] { return Text("frmCDL", "txtField_2"); });
+        const int messages = op.OnGui([&] { return op.Messages(); });
+        if (box == expected && messages == 0) return QString();
+        return QStringLiteral("Slope G holds '%1', %2 messages (the last '%3'; sent %4)")
+            .arg(box)
+            .arg(messages)
+            .arg(op.OnGui([&] { return op.LastMessage(); }), op.OnGui([&] { return sent->trace.join(' '); }));
+    };
+    // An engine that starts in its Latin mode turned to its own in the Production window's Lab Roll.
+    const auto turned = [&](const QString& toggle, const QString& probe, const QString& shown) {
+        op.Xdotool({"key", "ctrl+p"});
+        if (!op.WaitFor([] { return InFront(kProduction); })) return QStringLiteral("the Production window is not up");
+        op.Xdotool(op.ClickInto(kProduction, kLabRoll));
+        if (!op.WaitFor([] { return Focus() == kProduction + "." + kLabRoll; })) return QStringLiteral("no Lab Roll");
+        return TurnEngine(op, *sent, toggle, probe, shown);
+    };
+    // Kept in its Hiragana mode for the daily roll's steps.
+    std::optional<IBusEngine> anthy;
     op.Run([&] {
-        std::optional<IBusEngine> swedish;
-        if (!TypeWith(op, "se", "xkb:se::swe", swedish)) return;
-        const QStringList letters[] = {{"dead_diaeresis", "u"}, {"dead_acute", "e"}, {"odiaeresis"}};
-        for (const QStringList& letter : letters)
-            op.Try("IBus se: Slope G clicked into, 0 . 9 " + letter.join(' ') + " 5: the box holds 0.95, no message",
+        {
+            std::optional<IBusEngine> swedish;
+            if (!TypeWith(op, "se", "xkb:se::swe", swedish)) return;
+            const QStringList letters[] = {{"dead_diaeresis", "u"}, {"dead_acute", "e"}, {"odiaeresis"}};
+            for (const QStringList& letter : letters)
+                op.Try("IBus se: Slope G clicked into, 0 . 9 " + letter.join(' ') + " 5: the box holds 0.95, no message",
+                       Operator::kTries, [&](int) {
+                           if (QString in = intoSlopeG(QStringLiteral("1.0")); !in.isEmpty()) return in;
+                           op.Xdotool(Keys(30, QStringList{"0", "period", "9"} + letter + QStringList{"5"}));
+                           return leftHolding(QStringLiteral("0.95"));
+                       });
+        }
+        {
+            std::optional<IBusEngine> hangul;
+            if (!TypeWith(op, "us", "hangul", hangul)) return;
+            op.Try("IBus hangul is turned to its Hangul mode", 1,
+                   [&](int) { return turned("shift+space", "g", QStringLiteral("ㅎ")); });
+            op.Try("IBus hangul: Slope G 1.0000 clicked into, g k space: the box holds 1.0000, no message",
                    Operator::kTries, [&](int) {
-                       op.Xdotool({"key", "ctrl+a"});
-                       if (!op.WaitFor([] { return InFront("frmCDL"); }))
-                           return QStringLiteral("the colour-decision window is not in front");
-                       op.OnGui([] { SetText("frmCDL", "txtField_2", QStringLiteral("1.0")); });
-                       // Entered from Slope R, so that the click selects its text.
-                       op.Xdotool(op.ClickInto("frmCDL", "txtField_1"));
-                       op.WaitFor([] { return Focus() == "frmCDL.txtField_1"; });
-                       op.Xdotool(op.ClickInto("frmCDL", "txtField_2"));
-                       if (!op.WaitFor([] {
-                               return Focus() == "frmCDL.txtField_2" &&
-                                      Selected("frmCDL", "txtField_2") == QLatin1String("1.0");
-                           }))
-                           return "the click did not enter Slope G (focus " + op.OnGui([] { return Focus(); }) + ")";
-                       op.OnGui([&] { op.CountMessages(); });
-                       op.Xdotool(Keys(30, QStringList{"0", "period", "9"} + letter + QStringList{"5", "Tab"}));
-                       op.WaitFor([] { return Focus() != "frmCDL.txtField_2"; });
-                       const QString box = op.OnGui([] { return Text("frmCDL", "txtField_2"); });
-                       const int messages = op.OnGui([&] { return op.Messages(); });
-                       if (box == QLatin1String("0.95") && messages == 0) return QString();
-                       return QStringLiteral("Slope G holds '%1', %2 messages (the last '%3')")
-                           .arg(box)
-                           .arg(messages)
-                           .arg(op.OnGui([&] { return op.LastMessage(); }));
+                       if (QString in = intoSlopeG(QStringLiteral("1.0000")); !in.isEmpty()) return in;
+                       op.Xdotool(Keys(30, {"g", "k", "space"}));
+                       // The syllable is committed (and swallowed), or the space has come.
+                       op.WaitFor([&] { return sent->trace.join(' ').contains(QLatin1String("c:")); }, 10000);
+                       op.WaitFor([&] { return sent->preedit.isEmpty(); }, 5000);
+                       return leftHolding(QStringLiteral("1.0000"));
                    });
+        }
+        {
+            if (!TypeWith(op, "us", "anthy", anthy)) return;
+            op.Try("IBus anthy is turned to its Hiragana mode", 1,
+                   [&](int) { return turned("ctrl+comma", "a", QStringLiteral("あ")); });
+            op.Try("IBus anthy: Slope G 1.0000 clicked into, 2 5 Return: the box holds 25, no message",
+                   Operator::kTries, [&](int) {
+                       if (QString in = intoSlopeG(QStringLiteral("1.0000")); !in.isEmpty()) return in;
+                       op.Xdotool(Keys(150, {"2", "5", "Return"}));
+                       // An engine of its own process may take seconds a key on a busy machine.
+                       op.WaitFor([&] { return Text("frmCDL", "txtField_2") == QLatin1String("25"); }, 30000);
+                       return leftHolding(QStringLiteral("25"));
+                   });
+        }
+        op.CloseChildWindows();
+    });
+    if (!anthy || !anthy->Missing().isEmpty()) return;
+    OpenDailyRoll();
+    op.Run([&] {
+        const QString record = QStringLiteral("frmProdDetail"), in = QStringLiteral("medCaptureIn");
+        op.Try("IBus anthy: the daily roll record's Capture In clicked into, 1 2 3 4 Return, Tab: it holds 1234+00",
+               Operator::kTries, [&](int) {
+                   op.Xdotool({"key", "ctrl+p"});
+                   if (!op.WaitFor([] { return InFront("frmProduction"); }))
+                       return QStringLiteral("the daily roll window is not in front");
+                   op.Xdotool(op.ClickInto("frmProduction", "btnEdit"));
+                   if (!op.WaitFor([&] { return InFront(record); })) return QStringLiteral("no record dialog came up");
+                   op.Xdotool(op.ClickInto(record, in));
+                   if (!op.WaitFor([&] {
+                           const QString text = Text(record, in);
+                           return Focus() == record + "." + in && !text.isEmpty() && Selected(record, in) == text;
+                       }))
+                       return "the click did not enter Capture In (focus " + op.OnGui([] { return Focus(); }) + ")";
+                   op.OnGui([&] { sent->trace.clear(); });
+                   op.Xdotool(Keys(150, {"1", "2", "3", "4", "Return"}));
+                   op.WaitFor([&] { return Text(record, in).startsWith(QLatin1String("1234+")); }, 30000);
+                   op.Xdotool({"key", "Tab"});
+                   op.WaitFor([&] { return Focus() != record + "." + in; });
+                   const QString box = op.OnGui([&] { return Text(record, in); });
+                   op.Xdotool({"key", "Escape"});
+                   op.WaitFor([&] { return !Window(record); });
+                   if (box == QLatin1String("1234+00")) return QString();
+                   return "Capture In holds '" + box + "' (sent " + op.OnGui([&] { return sent->trace.join(' '); }) +
+                          ")";
+               });
         op.CloseChildWindows();
     });
 }
 
 // The IBus daemon frozen a while, then ended as a crash ends it, while the operator types into a file dialog's box:
-// the keys typed while it was frozen come once it runs on, in order and once each; every key typed after its end
-// goes on as typed (a dead key composed by the program), none is lost, Escape still closes the dialog; once a daemon
-// is started again, keys go through it again. A ctest entry of its own: the daemon it starts serves no other step.
+// the keys typed while it was frozen come once it runs on, in order and once each, also the first one, whose wait
+// ended at the program's bound and whose call D-Bus gave up on before the daemon ran on; frozen again and ended
+// after the bound, the keys typed meanwhile go on as typed, the first too; every key typed after its end goes on as
+// typed (a dead key composed by the program), none is lost, Escape still closes the dialog; once a daemon is started
+// again, keys go through it again. A ctest entry of its own: the daemon it starts serves no other step.
 TEST_F(OperatorOnX11, DISABLED_KeysTypedThroughIBusAfterItsDaemonDiedGoOnAsTyped) {
     REQUIRE_TYPING();
     Operator op;
@@ -341,28 +427,40 @@ TEST_F(OperatorOnX11, DISABLED_KeysTypedThroughIBusAfterItsDaemonDiedGoOnAsTyped
         {
             std::optional<IBusEngine> french;
             if (!TypeWith(op, "fr", "xkb:fr::fra", french)) return;
-            op.Try("IBus fr: a ^ e c, the daemon frozen 12 s while x y z are typed, then killed, d e f g h ^ o i j k: "
-                   "the box holds aêcxyzdefghôijk; Escape closes the dialog",
+            op.Try("IBus fr: a ^ e c, the daemon frozen 12 s while x y z are typed, frozen 30 s while l m n are typed, "
+                   "frozen while u v w are typed and killed 13 s later, d e f g h ^ o i j k: the box holds "
+                   "aêcxyzlmnuvwdefghôijk; Escape closes the dialog",
                    1, [&](int) {
                        op.Xdotool({"key", "ctrl+n"});
                        if (!op.WaitFor(nameBoxUp)) return QStringLiteral("no file dialog came up");
                        op.Xdotool(Keys(20, {"a", "dead_circumflex", "e", "c"}));
                        if (!op.WaitFor([&] { return Text(dialog, nameBox) == QStringLiteral("aêc"); }))
                            return "before: the box holds '" + op.OnGui([&] { return Text(dialog, nameBox); }) + "'";
+                       // The daemon frozen while `keys` are typed, then after `ms` sent `signal`: the box holds
+                       // `expected` ("" when it does).
+                       const auto frozen = [&](const QStringList& keys, int ms, int signal, const QString& expected) {
+                           if (SignalIBusDaemon(SIGSTOP) == 0) return QStringLiteral("no daemon to freeze");
+                           op.Xdotool(Keys(20, keys));
+                           QThread::msleep(ulong(ms));
+                           if (SignalIBusDaemon(signal) == 0) return QStringLiteral("no daemon to signal");
+                           op.WaitFor([&] { return Text(dialog, nameBox) == expected; }, 30000);
+                           const QString box = op.OnGui([&] { return Text(dialog, nameBox); });
+                           return box == expected ? QString() : "the box holds '" + box + "'";
+                       };
                        // A daemon that stops answering for a while and then answers loses, doubles and reorders
-                       // nothing.
-                       if (SignalIBusDaemon(SIGSTOP) == 0) return QStringLiteral("no daemon to freeze");
-                       op.Xdotool(Keys(20, {"x", "y", "z"}));
-                       QThread::msleep(12000);
-                       SignalIBusDaemon(SIGCONT);
-                       op.WaitFor([&] { return Text(dialog, nameBox) == QStringLiteral("aêcxyz"); }, 30000);
-                       if (const QString box = op.OnGui([&] { return Text(dialog, nameBox); });
-                           box != QStringLiteral("aêcxyz"))
-                           return "frozen: the box holds '" + box + "'";
-                       if (SignalIBusDaemon(SIGKILL) == 0) return QStringLiteral("no daemon to end");
-                       QThread::msleep(500);
+                       // nothing; frozen past D-Bus's own 25 s, the call for the first key fails, the others are
+                       // answered; ended once the program's wait for the first key has ended, every call fails.
+                       if (QString box = frozen({"x", "y", "z"}, 12000, SIGCONT, QStringLiteral("aêcxyz"));
+                           !box.isEmpty())
+                           return "frozen 12 s: " + box;
+                       if (QString box = frozen({"l", "m", "n"}, 30000, SIGCONT, QStringLiteral("aêcxyzlmn"));
+                           !box.isEmpty())
+                           return "frozen 30 s: " + box;
+                       if (QString box = frozen({"u", "v", "w"}, 13000, SIGKILL, QStringLiteral("aêcxyzlmnuvw"));
+                           !box.isEmpty())
+                           return "frozen, then ended: " + box;
                        op.Xdotool(Keys(20, {"d", "e", "f", "g", "h", "dead_circumflex", "o", "i", "j", "k"}));
-                       const QString expected = QStringLiteral("aêcxyzdefghôijk");
+                       const QString expected = QStringLiteral("aêcxyzlmnuvwdefghôijk");
                        op.WaitFor([&] { return Text(dialog, nameBox) == expected; }, 15000);
                        const QString box = op.OnGui([&] { return Text(dialog, nameBox); });
                        if (box != expected) return "after: the box holds '" + box + "'";

@@ -15,6 +15,7 @@
 #include <qpa/qwindowsysteminterface.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace strovel::controls {
 
@@ -165,7 +166,11 @@ bool DesktopInputMethod() {
 
 TypedText::TypedText() {
     bound_.setSingleShot(true);
-    QObject::connect(&bound_, &QTimer::timeout, [this] { Answered(); });
+    QObject::connect(&bound_, &QTimer::timeout, [this] {
+        // The input after the key goes on; the key is the input method's still, unless its call fails after all.
+        if (key_ && !failed_ && !calls_.empty()) abandoned_.emplace(fed_, *key_);
+        Answered();
+    });
 }
 
 TypedText::~TypedText() = default;
@@ -184,20 +189,24 @@ TypedText::Fed TypedText::Feed(QWindowSystemInterfacePrivate::KeyEvent& key) {
     event.setTimestamp(key.timestamp);
     const bool taken = desktop->filterEvent(&event);
     // An input method over D-Bus (IBus, fcitx) answers later, through a watcher of the call it made for the key: its
-    // text comes before the answer, and a key it did not take comes back as the answer.
+    // text comes before the answer, and a key it did not take comes back as the answer. A call that fails (the input
+    // method has gone, or its connection, or it answered too late), or that is dropped unanswered, drops the key: it
+    // goes on as typed, also where the wait for it ended before.
+    const quint64 count = fed_ + 1;
     for (QDBusPendingCallWatcher* call :
          taken ? desktop->findChildren<QDBusPendingCallWatcher*>() : QList<QDBusPendingCallWatcher*>()) {
         if (call->property(kWatched).isValid()) continue;
         call->setProperty(kWatched, 1);
         calls_.emplace_back(call);
-        QObject::connect(call, &QDBusPendingCallWatcher::finished, &bound_, [this, call] {
+        const auto finished = std::make_shared<bool>(false);
+        QObject::connect(call, &QDBusPendingCallWatcher::finished, &bound_, [this, call, count, finished] {
+            *finished = true;
             call->setProperty(kWatched, 2);
-            // A call that failed (the input method has gone, or its connection) drops the key: it goes on as typed.
-            // One that fails after the wait for it ended is for a key gone on already.
-            if (call->isError() && std::find(calls_.begin(), calls_.end(), call) != calls_.end()) failed_ = true;
-            CallAnswered();
+            CallEnded(count, call->isError());
         });
-        QObject::connect(call, &QObject::destroyed, &bound_, [this] { CallAnswered(); });
+        QObject::connect(call, &QObject::destroyed, &bound_, [this, count, finished] {
+            if (!*finished) CallEnded(count, true);
+        });
     }
     if (calls_.empty()) {
         // It answered at once (its answer had come by the time it asked): what it sent for the key (its text, its
@@ -213,7 +222,7 @@ TypedText::Fed TypedText::Feed(QWindowSystemInterfacePrivate::KeyEvent& key) {
     answering_ = Pending{key.keyType, key.timestamp, key.nativeScanCode};
     key_ = key;
     failed_ = false;
-    ++fed_;
+    fed_ = count;
     bound_.start(kAnswerMs);
     return Fed::Answering;
 }
@@ -246,6 +255,27 @@ bool TypedText::Own(const QWindowSystemInterfacePrivate::KeyEvent& key) {
     return false;
 }
 
+// A call of the input method's for the key `count` has ended. A failure drops that key: the key waited for goes on
+// once the wait ends, one whose wait ended before goes on now (the input method has not acted on it, nor will).
+void TypedText::CallEnded(quint64 count, bool failed) {
+    if (answering_ && count == fed_) {
+        if (failed) failed_ = true;
+        CallAnswered();
+        return;
+    }
+    const auto abandoned = abandoned_.find(count);
+    if (abandoned == abandoned_.end()) return;
+    if (failed) Unanswer(count, abandoned->second);
+    abandoned_.erase(abandoned);
+    if (failed && answered) answered();
+}
+
+void TypedText::Unanswer(quint64 count, const QWindowSystemInterfacePrivate::KeyEvent& key) {
+    const auto later = std::find_if(unanswered_.begin(), unanswered_.end(),
+                                    [count](const auto& waiting) { return waiting.first > count; });
+    unanswered_.emplace(later, count, key);
+}
+
 // A call of the input method's for the key has been answered. The keys it handed back or sent through the window
 // system's queue (fcitx) are part of its answer: they are taken from there first.
 void TypedText::CallAnswered() {
@@ -264,13 +294,13 @@ bool TypedText::Compose(QWindowSystemInterfacePrivate::KeyEvent& key) {
 
 std::optional<QWindowSystemInterfacePrivate::KeyEvent> TypedText::TakeUnanswered() {
     if (unanswered_.empty()) return std::nullopt;
-    std::optional<QWindowSystemInterfacePrivate::KeyEvent> key(std::move(unanswered_.front()));
+    std::optional<QWindowSystemInterfacePrivate::KeyEvent> key(std::move(unanswered_.front().second));
     unanswered_.pop_front();
     return key;
 }
 
 void TypedText::Answered() {
-    if (failed_ && key_) unanswered_.push_back(*key_);
+    if (failed_ && key_) Unanswer(fed_, *key_);
     failed_ = false;
     key_.reset();
     answering_.reset();

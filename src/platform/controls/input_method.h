@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -69,7 +70,8 @@ public:
     // read: a key it handed back as not taken, or sent (fcitx does both through the queue). It is not the input
     // method's to take again, and goes on as it is.
     bool Own(const QWindowSystemInterfacePrivate::KeyEvent& key);
-    // A key whose input-method call failed (the input method has gone): it is the program's to deliver, as typed.
+    // A key whose input-method call failed (the input method has gone) or was dropped: it is the program's to deliver,
+    // as typed, in the order typed; it goes before the key the input method has now, if any.
     std::optional<QWindowSystemInterfacePrivate::KeyEvent> TakeUnanswered();
     bool Unanswered() const { return !unanswered_.empty(); }
     // Composes a key the input method did not take, as where none is set: whether it goes on to Qt.
@@ -80,6 +82,8 @@ public:
 private:
     void Answered();
     void CallAnswered();
+    void CallEnded(quint64 count, bool failed);
+    void Unanswer(quint64 count, const QWindowSystemInterfacePrivate::KeyEvent& key);
 
     struct Pending {
         QEvent::Type type;
@@ -92,9 +96,11 @@ private:
     // The key the input method has, and whether a call of its for it failed.
     std::optional<QWindowSystemInterfacePrivate::KeyEvent> key_;
     bool failed_ = false;
-    // Keys whose call failed, still to deliver.
-    std::deque<QWindowSystemInterfacePrivate::KeyEvent> unanswered_;
-    // The count of keys the input method has had to answer later.
+    // Keys whose call failed, still to deliver, by their count.
+    std::deque<std::pair<quint64, QWindowSystemInterfacePrivate::KeyEvent>> unanswered_;
+    // Keys whose wait ended before their call did, by their count: the input method's, unless the call fails.
+    std::map<quint64, QWindowSystemInterfacePrivate::KeyEvent> abandoned_;
+    // The count of keys the input method has had to answer later (the last one's).
     quint64 fed_ = 0;
     // The input method answered at once; what it sent meanwhile has still to act.
     bool settling_ = false;

@@ -173,15 +173,17 @@ QString MaskEdBox::ClipText() const {
 }
 
 bool MaskEdBox::Accepts(const Place& place, QChar c) const {
+    // A digit place holds one of 0 to 9 (another script's digit, a full-width one among them, is no digit here).
+    const bool digit = c >= u'0' && c <= u'9';
     switch (place.rule.unicode()) {
     case '#':
-        return c.isDigit();
+        return digit;
     case '9':
-        return c.isDigit() || c == ' ';
+        return digit || c == ' ';
     case 'A':
-        return c.isLetterOrNumber();
+        return c.isLetter() || digit;
     case 'a':
-        return c.isLetterOrNumber() || c == ' ';
+        return c.isLetter() || digit || c == ' ';
     case '?':
         return c.isLetter();
     default:

@@ -55,6 +55,13 @@ void Show(TextBox&, QPlainTextEdit* edit, Span span) {
     edit->setTextCursor(cursor);
 }
 
+// The text a preedit took away from a box's widget as it opened over the selection. The model keeps it until the
+// preedit ends: in what the box's rules take of its commit, or as it was.
+struct Removed {
+    QString text;
+    Span selection;
+};
+
 // A one-line box sends typed characters to its model, so KeyPress, Locked, MaxLength and the mask decide what is
 // typed. Enter goes on to the dialog (its default button). True when the key was taken.
 bool Typed(TextBox& box, QLineEdit* edit, const QKeyEvent& key) {
@@ -90,19 +97,28 @@ bool Typed(TextBox& box, QPlainTextEdit* edit, const QKeyEvent& key) {
 //
 // A one-line box types into its model, in place of the selection (or of the text the input method replaces around
 // the caret); what the model then holds in that place is the commit the widget is given. Where the rules changed
-// more than that place, the widget is given no commit and shows the model's text after.
-std::optional<QString> RuledCommit(TextBox& box, QLineEdit* edit, const QInputMethodEvent& event) {
+// more than that place, the widget is given no commit and shows the model's text after. `taken`: whether the rules
+// took any of it. Where a preedit took the selected text away from the widget (`removed`), the model, which kept it,
+// types over that selection, and the widget is given what the model holds in its place.
+std::optional<QString> RuledCommit(TextBox& box, QLineEdit* edit, const QInputMethodEvent& event, bool& taken,
+                                   const std::optional<Removed>& removed) {
     const QString before = edit->text();
     int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
     int length = int(edit->selectedText().size());
-    if (event.replacementLength() > 0 || event.replacementStart() != 0) {
+    Span typedOver{start, length};
+    if (removed && box.Text() == removed->text && before != removed->text) {
+        start = removed->selection.start;
+        length = 0;
+        typedOver = removed->selection;
+    } else if (event.replacementLength() > 0 || event.replacementStart() != 0) {
         if (length > 0) return std::nullopt;
         start = std::clamp(start + event.replacementStart(), 0, int(before.size()));
         length = std::clamp(event.replacementLength(), 0, int(before.size()) - start);
+        typedOver = {start, length};
     }
-    box.UserSelect(start, length);
+    box.UserSelect(typedOver.start, typedOver.length);
     for (const QChar c : event.commitString())
-        box.UserType(int16_t(c.unicode()));
+        if (TakeCommitted(c, [&box](int16_t& key) { return box.UserType(key); })) taken = true;
     const QString after = box.Text();
     const int kept = int(before.size()) - length;
     const int tail = int(before.size()) - start - length;
@@ -111,12 +127,13 @@ std::optional<QString> RuledCommit(TextBox& box, QLineEdit* edit, const QInputMe
     return after.mid(start, after.size() - kept);
 }
 // A multi-line box types for itself: its KeyPress sees each character first and may change or cancel it.
-std::optional<QString> RuledCommit(TextBox& box, QPlainTextEdit*, const QInputMethodEvent& event) {
+std::optional<QString> RuledCommit(TextBox& box, QPlainTextEdit*, const QInputMethodEvent& event, bool& taken,
+                                   const std::optional<Removed>&) {
     QString ruled;
-    for (const QChar c : event.commitString()) {
-        int16_t ascii = int16_t(c.unicode());
-        if (box.UserKeyPress(ascii)) ruled += QChar(char16_t(uint16_t(ascii)));
-    }
+    for (const QChar c : event.commitString())
+        if (const auto key = TakeCommitted(c, [&box](int16_t& k) { return box.UserKeyPress(k); }))
+            ruled += QChar(char16_t(uint16_t(*key)));
+    taken = !ruled.isEmpty();
     return ruled;
 }
 // Shows the model's text where the rules changed more than the committed text's place.
@@ -125,7 +142,10 @@ void ShowText(TextBox& box, QLineEdit* edit) {
     edit->setText(box.Text());
     edit->setCursorPosition(box.SelStart());
 }
-void ShowText(TextBox&, QPlainTextEdit*) {}
+void ShowText(TextBox& box, QPlainTextEdit* edit) {
+    const QString shown = QString(box.Text()).replace("\r\n", "\n");
+    if (edit->toPlainText() != shown) edit->setPlainText(shown);
+}
 
 // A text box's widget, and the one rule for what gaining the focus does for it, on every way in: Tab, a click, an
 // access key, a move of the form's focus in code, and the focus coming back to the box that kept its form's focus
@@ -189,19 +209,30 @@ protected:
     }
 
 public:
-    // The widget is taking what the input method sends: the box's refresh leaves its text to it.
-    bool InInputMethod() const { return inInputMethod_; }
+    // The widget is showing a preedit the input method sent (no commit): the model keeps its text meanwhile, also
+    // the selection the preedit takes away as it opens.
+    bool InPreedit() const { return inPreedit_; }
     // The input method has text open in the box (a preedit), or is acting on it now: the box's own refresh leaves
-    // the widget's caret and selection alone then, since moving them commits or resets what the input method holds
-    // (and the key that opened it would be lost).
+    // the widget's text, caret and selection alone then, since setting or moving them commits or resets what the
+    // input method holds (and the key that opened it would be lost).
     bool Composing() const { return inInputMethod_ || preedit_; }
 
 private:
-    // What the input method sends: its preedit as it is, its committed text through the box's rules.
+    // What the input method sends: its preedit as it is, its committed text through the box's rules. A preedit that
+    // opens over selected text takes that text away from the widget while it is open (the model keeps it); where it
+    // ends with nothing the rules take (its commit swallowed, or it was cancelled), the text and its selection are
+    // shown again.
     void InputMethod(QInputMethodEvent& event) {
+        if (const Span selected = KeptSelection(*box_, this); !preedit_ && selected.length > 0 &&
+                                                               !event.preeditString().isEmpty() &&
+                                                               event.commitString().isEmpty())
+            removed_ = Removed{box_->Text(), selected};
         inInputMethod_ = true;
+        bool taken = event.replacementLength() > 0;
         std::optional<QString> commit;
-        if (!event.commitString().isEmpty()) commit = RuledCommit(*box_, this, event);
+        if (!event.commitString().isEmpty()) commit = RuledCommit(*box_, this, event, taken, removed_);
+        // Where the widget is given no commit, all it changes is its preedit.
+        inPreedit_ = (!commit || commit->isEmpty()) && event.replacementLength() == 0;
         if (!commit || *commit != event.commitString()) {
             QInputMethodEvent ruled(event.preeditString(), event.attributes());
             if (commit) ruled.setCommitString(*commit, event.replacementStart(), event.replacementLength());
@@ -209,9 +240,15 @@ private:
         } else {
             Edit::event(&event);
         }
-        inInputMethod_ = false;
+        inInputMethod_ = inPreedit_ = false;
         preedit_ = !event.preeditString().isEmpty();
-        if (!commit) ShowText(*box_, this);
+        if (taken) removed_.reset();
+        // The model's text shows again once no preedit is open (or where the rules changed more than the commit's
+        // place), and with it the selection a preedit took away where nothing of its end was taken.
+        if ((!commit && !event.commitString().isEmpty()) || !preedit_) ShowText(*box_, this);
+        if (const std::optional<Removed> removed = preedit_ ? std::nullopt : std::exchange(removed_, std::nullopt);
+            removed && box_->Text() == removed->text)
+            Show(*box_, this, removed->selection);
     }
 
     // The box has the form's focus and its entry selects its whole text.
@@ -221,7 +258,10 @@ private:
         // An input method's text is committed or dropped as the focus leaves for another control: a box entered so
         // has none open (a list that popped up over it leaves it open).
         const Qt::FocusReason reason = event->reason();
-        if (reason != Qt::PopupFocusReason) preedit_ = false;
+        if (reason != Qt::PopupFocusReason) {
+            preedit_ = false;
+            removed_.reset();
+        }
         // A menu or popup that closes gives the focus back as it found it.
         const bool fromMenu = reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason;
         // What the entry or the operator left (the caret a click that activated the window put, too).
@@ -242,7 +282,9 @@ private:
     bool clickedAway_ = false;
     bool keepSelection_ = false;
     bool inInputMethod_ = false;
+    bool inPreedit_ = false;
     bool preedit_ = false;
+    std::optional<Removed> removed_;
 };
 
 // A multi-line box takes its clicks on its viewport. Tab moves the focus on, as in every box.
@@ -258,12 +300,11 @@ protected:
 QWidget* MultiLineWidget(TextBox& box, QWidget* parent) {
     auto* edit = new LinesWidget(box, parent);
     QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [&box, edit, life = box.LifeToken()] {
-        if (!life.expired()) box.UserSetText(edit->toPlainText().replace("\n", "\r\n"));
+        if (!life.expired() && !edit->InPreedit()) box.UserSetText(edit->toPlainText().replace("\n", "\r\n"));
     });
     BindRefresh(box, edit, [&box, edit] {
         ApplyCommon(box, edit);
-        const QString shown = QString(box.Text()).replace("\r\n", "\n");
-        if (edit->toPlainText() != shown) edit->setPlainText(shown);
+        if (!edit->Composing()) ShowText(box, edit);
         edit->setReadOnly(box.Locked());
     });
     return edit;
@@ -271,11 +312,20 @@ QWidget* MultiLineWidget(TextBox& box, QWidget* parent) {
 
 } // namespace
 
+std::optional<int16_t> TakeCommitted(QChar c, const std::function<bool(int16_t&)>& take) {
+    int16_t key = int16_t(c.unicode());
+    if (take(key)) return key;
+    if (c.unicode() < 0xFF10 || c.unicode() > 0xFF19) return std::nullopt;
+    key = int16_t('0' + (c.unicode() - 0xFF10));
+    if (take(key)) return key;
+    return std::nullopt;
+}
+
 QWidget* TextWidget(TextBox& box, QWidget* parent) {
     if (box.MultiLine()) return MultiLineWidget(box, parent);
     auto* edit = new TextBoxWidget<QLineEdit>(box, parent);
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [&box, life = box.LifeToken()](const QString& text) {
-        if (!life.expired()) box.UserSetText(text);
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [&box, edit, life = box.LifeToken()](const QString& text) {
+        if (!life.expired() && !edit->InPreedit()) box.UserSetText(text);
     });
     QObject::connect(edit, &QLineEdit::selectionChanged, edit, [&box, edit, life = box.LifeToken()] {
         if (!life.expired() && edit->hasSelectedText())
@@ -286,7 +336,7 @@ QWidget* TextWidget(TextBox& box, QWidget* parent) {
     });
     BindRefresh(box, edit, [&box, edit] {
         ApplyCommon(box, edit);
-        if (!edit->InInputMethod() && edit->text() != box.Text()) edit->setText(box.Text());
+        if (!edit->Composing() && edit->text() != box.Text()) edit->setText(box.Text());
         edit->setReadOnly(box.Locked());
         edit->setEchoMode(box.PasswordChar().isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
         edit->setAlignment(ToAlignment(box.Alignment()) | Qt::AlignVCenter);

@@ -708,13 +708,14 @@ private:
     // Sends on the input being sent, one event at a time, while the input method answers no key (input after one it
     // has waits for its answer).
     void SendOn() {
-        while (!text_.Answering()) {
-            // A key the input method dropped (its call failed) goes on first, as typed: the input after it waited.
+        for (;;) {
+            // A key the input method dropped (its call failed) goes on first, as typed: the input after it waited. One
+            // whose wait had ended goes before the key the input method has now.
             if (std::optional<SystemKey> key = text_.TakeUnanswered()) {
                 if (text_.Compose(*key)) QWindowSystemEventHandler::sendEvent(&*key);
                 continue;
             }
-            if (sending_.empty()) break;
+            if (text_.Answering() || sending_.empty()) break;
             HeldEvent held = std::move(sending_.front());
             sending_.pop_front();
             if (StillAimed(held)) Dispatch(held);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 class QDialog;
 class QKeyEvent;
@@ -32,6 +33,10 @@ class CommandButton;
 class TextBox;
 // The text box's view: a one-line box, or a multi-line one.
 QWidget* TextWidget(TextBox& box, QWidget* parent);
+// A character an input method commits, under a control's per-character rules (`take` runs them on its code, which
+// they may change, and tells whether it was taken): as committed where they take it, else a full-width digit (U+FF10
+// to U+FF19, as Japanese and Chinese input methods commit digits) as the digit it is. The code taken, if any.
+std::optional<int16_t> TakeCommitted(QChar c, const std::function<bool(int16_t&)>& take);
 // A control's alignment (0 left, 1 right, 2 centre) as Qt's horizontal alignment.
 Qt::Alignment ToAlignment(int alignment);
 

@@ -221,10 +221,9 @@ public:
 private:
     void RuleCommit(QInputMethodEvent& event) {
         QString ruled;
-        for (const QChar c : event.commitString()) {
-            int16_t ascii = int16_t(c.unicode());
-            if (control_->UserKeyPress(ascii)) ruled += QChar(char16_t(uint16_t(ascii)));
-        }
+        for (const QChar c : event.commitString())
+            if (const auto key = TakeCommitted(c, [this](int16_t& k) { return control_->UserKeyPress(k); }))
+                ruled += QChar(char16_t(uint16_t(*key)));
         if (ruled != event.commitString())
             event.setCommitString(ruled, event.replacementStart(), event.replacementLength());
     }
