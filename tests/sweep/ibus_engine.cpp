@@ -1,14 +1,16 @@
 #include "ibus_engine.h"
+#include "support/own_process.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QWidget>
 #include <QProcess>
 #include <QThread>
+#include <QWidget>
 #include <csignal>
+#include <cstdio>
 
 namespace strovel::test {
 
@@ -33,6 +35,22 @@ QString Ibus(const QStringList& arguments) {
     ibus.start(QStringLiteral("ibus"), arguments);
     if (!ibus.waitForFinished(20000)) ibus.kill();
     return QString::fromUtf8(ibus.readAllStandardOutput());
+}
+
+// The daemons the run started (tests/on_x11.sh --ibus, and StartIBusDaemon): a file of the run's own with a line
+// "pid start time" for each, the start time as OwnProcess tells it.
+QString DaemonsFile() {
+    return qEnvironmentVariable("STROVEL_IBUS_DAEMONS");
+}
+
+// When the daemon `pid` the run started was started, as recorded; none where the run started no daemon of that id.
+std::optional<quint64> RecordedStart(qint64 pid) {
+    QFile file(DaemonsFile());
+    if (pid <= 0 || !file.open(QIODevice::ReadOnly)) return std::nullopt;
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (const QList<QByteArray> fields = line.split(' '); fields.size() == 2 && fields[0].toLongLong() == pid)
+            return fields[1].toULongLong();
+    return std::nullopt;
 }
 
 } // namespace
@@ -74,12 +92,20 @@ bool InputMethodSent::eventFilter(QObject* watched, QEvent* event) {
 
 qint64 SignalIBusDaemon(int signal) {
     const qint64 pid = AddressFileValue(QStringLiteral("IBUS_DAEMON_PID")).toLongLong();
-    if (pid > 0) ::kill(pid_t(pid), signal);
-    return pid;
+    const std::optional<quint64> started = RecordedStart(pid);
+    // Held only while it is still the daemon the run started: its id may name another process once it has ended.
+    const OwnProcess daemon = started ? OwnProcess(pid, QStringLiteral("ibus-daemon"), *started) : OwnProcess();
+    if (daemon.Signal(signal)) return pid;
+    std::fprintf(stderr,
+                 "The IBus daemon %lld of the address file is none the run started, or it has ended: "
+                 "not sent signal %d\n",
+                 pid, signal);
+    return 0;
 }
 
 QString StartIBusDaemon() {
-    const QString before = AddressFileValue(QStringLiteral("IBUS_DAEMON_PID"));
+    if (DaemonsFile().isEmpty()) return QStringLiteral("no daemon of the run's own (tests/on_x11.sh --ibus)");
+    const qint64 before = AddressFileValue(QStringLiteral("IBUS_DAEMON_PID")).toLongLong();
     // The program's input context reads the address file once the daemon's name is unset, as on a desktop.
     qunsetenv("IBUS_ADDRESS");
     QProcess daemon;
@@ -87,11 +113,24 @@ QString StartIBusDaemon() {
     daemon.setArguments({"--daemonize", "--replace", "--xim", "--panel", "disable"});
     daemon.setStandardOutputFile(QProcess::nullDevice());
     daemon.setStandardErrorFile(QProcess::nullDevice());
+    const quint64 launched = OwnProcess::TicksSinceBoot();
     if (!daemon.startDetached()) return QStringLiteral("ibus-daemon could not be started");
     QDeadlineTimer deadline(60000);
     while (!deadline.hasExpired()) {
-        const QString pid = AddressFileValue(QStringLiteral("IBUS_DAEMON_PID"));
-        if (!pid.isEmpty() && pid != before && Ibus({"list-engine"}).contains(QLatin1String(" anthy "))) return {};
+        const qint64 pid = AddressFileValue(QStringLiteral("IBUS_DAEMON_PID")).toLongLong();
+        if (pid > 0 && pid != before && Ibus({"list-engine"}).contains(QLatin1String(" anthy "))) {
+            // The daemon the address file names is the one started here where it is an ibus-daemon started since.
+            // Its start time goes to the run's file, so that it is signalled, and ended with the run, only while it
+            // is that daemon.
+            const std::optional<quint64> started = OwnProcess::StartTime(pid, QStringLiteral("ibus-daemon"));
+            if (!started || *started + 1 < launched)
+                return QStringLiteral("the address file names no IBus daemon started again (%1)").arg(pid);
+            QFile file(DaemonsFile());
+            if (!file.open(QIODevice::Append) ||
+                file.write(QByteArray::number(pid) + ' ' + QByteArray::number(*started) + '\n') <= 0)
+                return "could not write " + DaemonsFile();
+            return {};
+        }
         QThread::msleep(100);
     }
     return QStringLiteral("the IBus daemon started again did not list its engines");

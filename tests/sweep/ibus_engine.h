@@ -43,10 +43,12 @@ public:
 };
 
 // Sends the daemon a signal (SIGKILL ends it as a crash would, SIGSTOP and SIGCONT freeze it and let it run on); its
-// pid, 0 when none was found.
+// pid, 0 when none was signalled: the address file names no daemon the run started (its pid and start time are
+// recorded in a file of the run's own), or that daemon has ended (its pid may name another process by now).
 qint64 SignalIBusDaemon(int signal);
 // Starts a daemon again where the one of the run was, and waits until it lists its engines; "" or what went wrong.
-// The program's input context finds it by the address file, as on a desktop.
+// The program's input context finds it by the address file, as on a desktop. The daemon's pid and start time go to
+// the run's file, for SignalIBusDaemon and the run's end.
 QString StartIBusDaemon();
 
 } // namespace strovel::test
