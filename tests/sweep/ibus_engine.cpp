@@ -1,7 +1,9 @@
 #include "ibus_engine.h"
+#include "platform/controls/typed_keys.h"
 #include "support/own_process.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QInputMethodEvent>
@@ -9,6 +11,7 @@
 #include <QProcess>
 #include <QThread>
 #include <QWidget>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 
@@ -79,15 +82,34 @@ InputMethodSent::~InputMethodSent() {
     qApp->removeEventFilter(this);
 }
 
+// The time of day, as the program's account of its input-method calls has it.
+QString Now() {
+    return QDateTime::currentDateTime().toString(QStringLiteral("hh:mm:ss.zzz"));
+}
+
 bool InputMethodSent::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && watched->isWidgetType() && static_cast<QWidget*>(watched)->hasFocus())
-        trace << "k:" + static_cast<QKeyEvent*>(event)->text();
+        trace << Now() + " k:" + static_cast<QKeyEvent*>(event)->text();
     if (event->type() != QEvent::InputMethod) return false;
     const auto* sent = static_cast<QInputMethodEvent*>(event);
     preedit = sent->preeditString();
     if (!sent->commitString().isEmpty()) commits << sent->commitString();
-    trace << "p:" + sent->preeditString() + (sent->commitString().isEmpty() ? QString() : " c:" + sent->commitString());
+    trace << Now() + " p:" + sent->preeditString() +
+                 (sent->commitString().isEmpty() ? QString() : " c:" + sent->commitString());
     return false;
+}
+
+void InputMethodSent::Begin() {
+    trace.clear();
+    begun_ = Now();
+}
+
+QString InputMethodSent::Account() const {
+    QStringList asked = controls::InputMethodAsked();
+    asked.erase(asked.begin(), std::find_if(asked.begin(), asked.end(), [this](const QString& call) {
+                    return call.left(begun_.size()) >= begun_;
+                }));
+    return "sent " + trace.join(", ") + "; asked " + asked.join(", ");
 }
 
 qint64 SignalIBusDaemon(int signal) {

@@ -38,8 +38,16 @@ public:
     bool eventFilter(QObject*, QEvent* event) override;
     QString preedit;
     QStringList commits;
-    // Every event in turn: "p:" a preedit, "c:" a commit, "k:" a key press's text (for a failure's account).
+    // Every event in turn after the time of day it came: "p:" a preedit, "c:" a commit, "k:" a key press's text.
     QStringList trace;
+    // Begins an account of a composition: the trace is emptied.
+    void Begin();
+    // The account since it began, for a failure's text: what the input method sent, and what the program asked of it
+    // meanwhile (a reset, a commit or a focus change while a preedit is open is the program's doing).
+    QString Account() const;
+
+private:
+    QString begun_;
 };
 
 // Sends the daemon a signal (SIGKILL ends it as a crash would, SIGSTOP and SIGCONT freeze it and let it run on); its

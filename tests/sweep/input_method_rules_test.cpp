@@ -225,15 +225,15 @@ TEST_F(OperatorOnX11, DISABLED_TypedThroughIBusOverASelectedBoxTheFirstKeyIsKept
                            if (QString shown = up(op, way.window); !shown.isEmpty()) return shown;
                            if (QString entered = way.enter(op); !entered.isEmpty()) return entered;
                            unit.clearCommands();
-                           op.OnGui([&] { sent->trace.clear(); });
+                           op.OnGui([&] { sent->Begin(); });
                            op.Xdotool(Keys(engine.delay, engine.keys));
                            // An engine of its own process (anthy's) may take seconds a key on a busy machine.
                            op.WaitFor([&] { return Text(way.window, way.box) == expected; }, 30000);
                            const QString box = op.OnGui([&] { return Text(way.window, way.box); });
                            if (box != expected)
-                               return QStringLiteral("the box holds '%1', the preedit '%2' (focus %3; sent %4)")
+                               return QStringLiteral("the box holds '%1', the preedit '%2' (focus %3; %4)")
                                    .arg(box, op.OnGui([&] { return sent->preedit; }), op.OnGui([] { return Focus(); }),
-                                        op.OnGui([&] { return sent->trace.join(' '); }));
+                                        op.OnGui([&] { return sent->Account(); }));
                            if (way.box == kComments) return StoredOnOK(op, expected);
                            // The unit's window 8 shows Lab Roll, in its code page.
                            if (way.box != kLabRoll || engine.layout != QLatin1String("fr")) return QString();
