@@ -112,6 +112,30 @@ QString InputMethodSent::Account() const {
     return "sent " + trace.join(", ") + "; asked " + asked.join(", ");
 }
 
+bool InputMethodSent::EngineDropped() const {
+    // The trace's first empty preedit after one that was not, with no commit: when it came.
+    QString dropped;
+    bool shown = false;
+    for (const QString& event : trace) {
+        const QString sent = event.section(' ', 1);
+        if (sent == QLatin1String("p:") && shown) {
+            dropped = event.section(' ', 0, 0);
+            break;
+        }
+        if (sent.contains(QLatin1String(" c:"))) return false;
+        if (sent.startsWith(QLatin1String("p:"))) shown = sent.size() > 2;
+    }
+    if (dropped.isEmpty()) return false;
+    const QStringList asked = controls::InputMethodAsked();
+    return std::none_of(asked.begin(), asked.end(), [&](const QString& call) {
+        const QString at = call.section(' ', 0, 0), what = call.section(' ', 1);
+        const bool empties = what == QLatin1String("reset") || what.startsWith(QLatin1String("commit")) ||
+                             what.startsWith(QLatin1String("focus")) || what.startsWith(QLatin1String("action")) ||
+                             what == QLatin1String("bound ended") || what == QLatin1String("call failed");
+        return empties && at >= begun_ && at <= dropped;
+    });
+}
+
 qint64 SignalIBusDaemon(int signal) {
     const qint64 pid = AddressFileValue(QStringLiteral("IBUS_DAEMON_PID")).toLongLong();
     const std::optional<quint64> started = RecordedStart(pid);

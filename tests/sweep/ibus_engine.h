@@ -45,6 +45,10 @@ public:
     // The account since it began, for a failure's text: what the input method sent, and what the program asked of it
     // meanwhile (a reset, a commit or a focus change while a preedit is open is the program's doing).
     QString Account() const;
+    // Whether the engine itself emptied a preedit it showed, committing nothing, while the program asked nothing of
+    // the input method since the account began that empties one (a reset, a commit, a focus change, an action), and
+    // had every key's answer in time: a reading the engine dropped.
+    bool EngineDropped() const;
 
 private:
     QString begun_;
