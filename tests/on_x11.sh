@@ -94,8 +94,9 @@ cleanup() {
         while read -r pid start; do
             [[ " ${started[*]} " == *" $pid "* ]] && continue
             if [ "$(start_time "$pid" ibus-daemon)" = "$start" ]; then
-                # One left frozen runs on to end.
-                kill -TERM "$pid" 2>/dev/null && kill -CONT "$pid" 2>/dev/null
+                # One left frozen runs on to end (checked again: the first signal may have ended it).
+                kill -CONT "$pid" 2>/dev/null
+                [ "$(start_time "$pid" ibus-daemon)" = "$start" ] && kill -TERM "$pid" 2>/dev/null
                 others+=("$pid $start")
             else
                 echo "== The IBus daemon $pid a test started had ended"
@@ -105,7 +106,8 @@ cleanup() {
     # The script's children, the last started first: the input method's daemon before its bus, the window manager
     # before the display.
     for ((i = ${#started[@]} - 1; i >= 0; i--)); do
-        kill -TERM "${started[i]}" 2>/dev/null && kill -CONT "${started[i]}" 2>/dev/null
+        kill -TERM "${started[i]}" 2>/dev/null
+        kill -CONT "${started[i]}" 2>/dev/null
     done
     for pid in "${started[@]}"; do wait "$pid" 2>/dev/null; done
     # The others are no children of the script: until they have gone.
