@@ -69,20 +69,52 @@ fi
 bound=$((count * per_test))
 
 work=$(mktemp -d)
+# The processes the script started: its children, which it waits for at its end (a child's id names no other process
+# until then).
 started=()
+
+# When the process $1 was started (clock ticks since boot: /proc/PID/stat's 22nd field), where it runs the command
+# $2 and has not ended; nothing otherwise. The command's name may hold spaces and parentheses: the fields after it.
+start_time() {
+    local command stat
+    command=$(tr '\0' '\n' <"/proc/$1/cmdline" 2>/dev/null | head -n1)
+    [ -n "$command" ] && [ "${command##*/}" = "$2" ] || return 1
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    # shellcheck disable=SC2086
+    set -- ${stat##*) }
+    case $1 in Z | X) return 1 ;; esac
+    echo "${20}"
+}
+
 cleanup() {
-    # A daemon that a test started in place of the run's (its address file names it) ends with the run's.
-    if [ -n "${IBUS_ADDRESS_FILE:-}" ]; then
-        restarted=$(sed -n 's/^IBUS_DAEMON_PID=//p' "$IBUS_ADDRESS_FILE" 2>/dev/null)
-        [ -n "$restarted" ] && started+=("$restarted")
+    # The IBus daemons a test started in place of the run's (the run's file records their ids and start times), the
+    # last first, each while it is still the daemon started then: once it has ended, its id may name any process.
+    local others=() pid start
+    if [ -n "${STROVEL_IBUS_DAEMONS:-}" ] && [ -s "$STROVEL_IBUS_DAEMONS" ]; then
+        while read -r pid start; do
+            [[ " ${started[*]} " == *" $pid "* ]] && continue
+            if [ "$(start_time "$pid" ibus-daemon)" = "$start" ]; then
+                # One left frozen runs on to end (checked again: the first signal may have ended it).
+                kill -CONT "$pid" 2>/dev/null
+                [ "$(start_time "$pid" ibus-daemon)" = "$start" ] && kill -TERM "$pid" 2>/dev/null
+                others+=("$pid $start")
+            else
+                echo "== The IBus daemon $pid a test started had ended"
+            fi
+        done < <(tac "$STROVEL_IBUS_DAEMONS")
     fi
-    # The last started first: the input method's daemon before its bus, the window manager before the display.
-    for ((i = ${#started[@]} - 1; i >= 0; i--)); do kill "${started[i]}" 2>/dev/null; done
+    # The script's children, the last started first: the input method's daemon before its bus, the window manager
+    # before the display.
+    for ((i = ${#started[@]} - 1; i >= 0; i--)); do
+        kill -TERM "${started[i]}" 2>/dev/null
+        kill -CONT "${started[i]}" 2>/dev/null
+    done
     for pid in "${started[@]}"; do wait "$pid" 2>/dev/null; done
-    # Daemons are no children of this script: until they have gone.
-    for pid in "${started[@]}"; do
+    # The others are no children of the script: until they have gone.
+    for other in "${others[@]}"; do
+        read -r pid start <<<"$other"
         for _ in $(seq 50); do
-            kill -0 "$pid" 2>/dev/null || break
+            [ "$(start_time "$pid" ibus-daemon)" = "$start" ] || break
             sleep 0.1
         done
     done
@@ -123,22 +155,30 @@ if [ $ibus = 1 ]; then
     mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
     chmod 700 "$XDG_RUNTIME_DIR"
     export PATH="/usr/bin:$PATH"
-    bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1)
-    export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
-    started+=("$(sed -n 2p <<<"$bus")")
-    ibus-daemon --daemonize --replace --xim --panel disable --cache=refresh
+    # Both daemons are the script's children.
+    dbus-daemon --session --nofork --print-address=3 3>"$work/bus" >"$work/bus.log" 2>&1 &
+    started+=($!)
+    if ! wait_while_alive "$!" test -s "$work/bus"; then
+        echo "The session bus did not start: failed"
+        exit 1
+    fi
+    export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
+    ibus-daemon --replace --xim --panel disable --cache=refresh >"$work/ibus.log" 2>&1 &
+    daemon=$!
+    started+=("$daemon")
     address_file() { ls "$XDG_CONFIG_HOME"/ibus/bus/*-unix-"${DISPLAY#:}" 2>/dev/null | head -n1; }
-    for _ in $(seq 300); do
-        [ -n "$(address_file)" ] && grep -q '^IBUS_DAEMON_PID=' "$(address_file)" && break
-        sleep 0.1
-    done
-    if [ -z "$(address_file)" ]; then
+    names_daemon() { grep -qx "IBUS_DAEMON_PID=$daemon" "$(address_file)" 2>/dev/null; }
+    if ! wait_while_alive "$daemon" names_daemon; then
         echo "The IBus daemon did not start: failed"
+        cat "$work/ibus.log"
         exit 1
     fi
     export IBUS_ADDRESS_FILE=$(address_file)
     export IBUS_ADDRESS=$(sed -n 's/^IBUS_ADDRESS=//p' "$IBUS_ADDRESS_FILE")
-    started+=("$(sed -n 's/^IBUS_DAEMON_PID=//p' "$IBUS_ADDRESS_FILE")")
+    # The daemons the run starts, by id and start time, for the tests that signal the daemon the address file names
+    # (and one they start in its place): a signal goes to it only while it is the one started then.
+    export STROVEL_IBUS_DAEMONS="$work/ibus-daemons"
+    echo "$daemon $(start_time "$daemon" ibus-daemon)" >"$STROVEL_IBUS_DAEMONS"
     # The daemon is up for the program once it lists the Japanese engine. It types with the US keyboard engine, as a
     # desktop's does until another is chosen (a daemon with none hands every key back untouched).
     for _ in $(seq 300); do

@@ -6,6 +6,7 @@
 #include "platform/controls/typed_keys.h"
 #include "platform/pump.h"
 #include "support/arrival_order.h"
+#include "support/own_process.h"
 #include "support/window_driver.h"
 #include "support/x11_windows.h"
 
@@ -99,19 +100,22 @@ void Operate(ArrivalOrder& arrivals, const QStringList& words) {
     WaitUntil([] { return false; }, 300);
 }
 
-// Keeps the window manager (tests/on_x11.sh names its process) stopped most of the time while it lives, as on a busy
-// machine where it gets the processor now and then: a click it takes first reaches the program late. It runs 100 ms
-// of every 400, so that even on a machine busy with other tests it lets a click go well within the 2 s the program
-// waits for one.
+// Keeps the window manager (tests/on_x11.sh names its process, a child of the script's it has not waited for) stopped
+// most of the time while it lives, as on a busy machine where it gets the processor now and then: a click it takes
+// first reaches the program late. It runs 100 ms of every 400, so that even on a machine busy with other tests it lets
+// a click go well within the 2 s the program waits for one. It is held by a pidfd: once it has ended, no signal
+// reaches whatever process has its id by then.
 class SlowWindowManager {
 public:
-    SlowWindowManager() : pid_(qEnvironmentVariableIntValue("STROVEL_TEST_WINDOW_MANAGER_PID")) {
-        if (pid_ <= 0) return;
+    SlowWindowManager()
+        : manager_(qEnvironmentVariableIntValue("STROVEL_TEST_WINDOW_MANAGER_PID"),
+                   qEnvironmentVariable("STROVEL_TEST_WINDOW_MANAGER")) {
+        if (!manager_.Held()) return;
         thread_ = std::thread([this] {
             while (!done_) {
-                ::kill(pid_, SIGSTOP);
+                manager_.Signal(SIGSTOP);
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                ::kill(pid_, SIGCONT);
+                manager_.Signal(SIGCONT);
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
             }
         });
@@ -119,12 +123,12 @@ public:
     ~SlowWindowManager() {
         done_ = true;
         if (thread_.joinable()) thread_.join();
-        if (pid_ > 0) ::kill(pid_, SIGCONT);
+        manager_.Signal(SIGCONT);
     }
-    bool Runs() const { return pid_ > 0; }
+    bool Runs() const { return manager_.Held(); }
 
 private:
-    int pid_;
+    OwnProcess manager_;
     std::atomic<bool> done_{false};
     std::thread thread_;
 };

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <csignal>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <memory>
@@ -222,18 +223,26 @@ TEST_F(OperatorOnX11, DISABLED_TypedThroughIBusOverASelectedBoxTheFirstKeyIsKept
                 op.Try(QStringLiteral("IBus %1: %2, %3: the box holds %4")
                            .arg(engine.engine, way.name, engine.keys.join(' '), expected),
                        Operator::kTries, [&](int) {
-                           if (QString shown = up(op, way.window); !shown.isEmpty()) return shown;
-                           if (QString entered = way.enter(op); !entered.isEmpty()) return entered;
-                           unit.clearCommands();
-                           op.OnGui([&] { sent->trace.clear(); });
-                           op.Xdotool(Keys(engine.delay, engine.keys));
-                           // An engine of its own process (anthy's) may take seconds a key on a busy machine.
-                           op.WaitFor([&] { return Text(way.window, way.box) == expected; }, 30000);
-                           const QString box = op.OnGui([&] { return Text(way.window, way.box); });
-                           if (box != expected)
-                               return QStringLiteral("the box holds '%1', the preedit '%2' (focus %3; sent %4)")
-                                   .arg(box, op.OnGui([&] { return sent->preedit; }), op.OnGui([] { return Focus(); }),
-                                        op.OnGui([&] { return sent->trace.join(' '); }));
+                           // A reading the engine itself dropped (the account shows the program asked nothing that
+                           // empties it) is typed once more; one emptied by the program's doing fails the try.
+                           for (int typed = 1;; ++typed) {
+                               if (QString shown = up(op, way.window); !shown.isEmpty()) return shown;
+                               if (QString entered = way.enter(op); !entered.isEmpty()) return entered;
+                               unit.clearCommands();
+                               op.OnGui([&] { sent->Begin(); });
+                               op.Xdotool(Keys(engine.delay, engine.keys));
+                               // An engine of its own process (anthy's) may take seconds a key on a busy machine.
+                               op.WaitFor([&] { return Text(way.window, way.box) == expected; }, 30000);
+                               const QString box = op.OnGui([&] { return Text(way.window, way.box); });
+                               if (box == expected) break;
+                               const QString fault =
+                                   QStringLiteral("the box holds '%1', the preedit '%2' (focus %3; %4)")
+                                       .arg(box, op.OnGui([&] { return sent->preedit; }),
+                                            op.OnGui([] { return Focus(); }), op.OnGui([&] { return sent->Account(); }));
+                               if (typed == 2 || !op.OnGui([&] { return sent->EngineDropped(); })) return fault;
+                               std::cout << "[engine] " << engine.engine.toStdString()
+                                         << " dropped its reading, typed again: " << fault.toStdString() << std::endl;
+                           }
                            if (way.box == kComments) return StoredOnOK(op, expected);
                            // The unit's window 8 shows Lab Roll, in its code page.
                            if (way.box != kLabRoll || engine.layout != QLatin1String("fr")) return QString();

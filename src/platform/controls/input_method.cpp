@@ -1,9 +1,11 @@
 // Built with QT_STATICPLUGIN (CMakeLists.txt): the program's input context is a plugin linked into the program.
 #include "platform/controls/input_method.h"
 #include "platform/controls/key_compose.h"
+#include "platform/controls/typed_keys.h"
 
 #include <QApplication>
 #include <QDBusPendingCallWatcher>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -15,6 +17,7 @@
 #include <qpa/qwindowsysteminterface.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 namespace strovel::controls {
@@ -37,6 +40,27 @@ DesktopSetting& Desktop() {
 constexpr int kAnswerMs = 10000;
 // Marks an input method's call the program waits on.
 constexpr char kWatched[] = "strovelWatched";
+
+// The calls the program made of the input method lately, in a ring that the next one overwrites the oldest of.
+struct Asked {
+    qint64 at = 0; // milliseconds since the epoch
+    const char* what = nullptr;
+    quint64 value = 0;
+    QString object;
+};
+struct AskedRing {
+    std::array<Asked, 128> calls;
+    size_t next = 0;
+};
+AskedRing& Ring() {
+    static AskedRing ring;
+    return ring;
+}
+void Note(const char* what, quint64 value = 0, QString object = {}) {
+    AskedRing& ring = Ring();
+    ring.calls[ring.next % ring.calls.size()] = {QDateTime::currentMSecsSinceEpoch(), what, value, std::move(object)};
+    ++ring.next;
+}
 
 // Whether a list that stands for the box with the focus (a completer's) is coming up or going.
 bool ListOverFocusedBox() {
@@ -76,18 +100,27 @@ public:
         return desktop_ ? desktop_->hasCapability(capability) : QPlatformInputContext::hasCapability(capability);
     }
     void reset() override {
-        if (desktop_) desktop_->reset();
+        if (!desktop_) return;
+        Note("reset");
+        desktop_->reset();
     }
     // Qt commits what the input method holds when the focus moves to another window; a list that pops up over the box
     // with the focus, or goes, is no such move: what the box composes goes on.
     void commit() override {
-        if (desktop_ && !ListOverFocusedBox()) desktop_->commit();
+        if (!desktop_) return;
+        const bool kept = ListOverFocusedBox();
+        Note(kept ? "commit, kept" : "commit");
+        if (!kept) desktop_->commit();
     }
     void update(Qt::InputMethodQueries queries) override {
-        if (desktop_) desktop_->update(queries);
+        if (!desktop_) return;
+        Note("update", quint64(queries));
+        desktop_->update(queries);
     }
     void invokeAction(QInputMethod::Action action, int cursorPosition) override {
-        if (desktop_) desktop_->invokeAction(action, cursorPosition);
+        if (!desktop_) return;
+        Note("action", quint64(action));
+        desktop_->invokeAction(action, cursorPosition);
     }
     // Keys pass as the window system hands them over.
     bool filterEvent(const QEvent*) override { return false; }
@@ -105,7 +138,9 @@ public:
         return desktop_ ? desktop_->inputDirection() : QPlatformInputContext::inputDirection();
     }
     void setFocusObject(QObject* object) override {
-        if (desktop_) desktop_->setFocusObject(object);
+        if (!desktop_) return;
+        Note("focus", 0, object ? object->objectName() + ":" + object->metaObject()->className() : QString());
+        desktop_->setFocusObject(object);
     }
 
     // A list popped up over a box (a completer's) stands for the box: what the input method asks of it the box
@@ -164,9 +199,25 @@ bool DesktopInputMethod() {
     return DeliveryContext::DesktopOne() != nullptr;
 }
 
+QStringList InputMethodAsked() {
+    const AskedRing& ring = Ring();
+    QStringList asked;
+    for (size_t i = ring.next > ring.calls.size() ? ring.next - ring.calls.size() : 0; i < ring.next; ++i) {
+        const Asked& call = ring.calls[i % ring.calls.size()];
+        QString line = QDateTime::fromMSecsSinceEpoch(call.at).toString(QStringLiteral("hh:mm:ss.zzz ")) +
+                       QLatin1String(call.what);
+        if (call.value) line += QStringLiteral(" 0x%1").arg(call.value, 0, 16);
+        if (qstrcmp(call.what, "focus") == 0)
+            line += ' ' + (call.object.isEmpty() ? QStringLiteral("none") : call.object);
+        asked << line;
+    }
+    return asked;
+}
+
 TypedText::TypedText() {
     bound_.setSingleShot(true);
     QObject::connect(&bound_, &QTimer::timeout, [this] {
+        Note("bound ended");
         // The input after the key goes on; the key is the input method's still, unless its call fails after all.
         if (key_ && !failed_ && !calls_.empty()) abandoned_.emplace(fed_, *key_);
         Answered();
@@ -219,6 +270,7 @@ TypedText::Fed TypedText::Feed(QWindowSystemInterfacePrivate::KeyEvent& key) {
         // One it did not take at once (also where it has gone and knows it) is composed as typed.
         return taken ? Fed::Taken : Compose(key) ? Fed::Deliver : Fed::Taken;
     }
+    Note(key.keyType == QEvent::KeyRelease ? "key release" : "key press", key.nativeScanCode);
     answering_ = Pending{key.keyType, key.timestamp, key.nativeScanCode};
     key_ = key;
     failed_ = false;
@@ -258,6 +310,7 @@ bool TypedText::Own(const QWindowSystemInterfacePrivate::KeyEvent& key) {
 // A call of the input method's for the key `count` has ended. A failure drops that key: the key waited for goes on
 // once the wait ends, one whose wait ended before goes on now (the input method has not acted on it, nor will).
 void TypedText::CallEnded(quint64 count, bool failed) {
+    if (failed) Note("call failed", count);
     if (answering_ && count == fed_) {
         if (failed) failed_ = true;
         CallAnswered();
@@ -300,6 +353,7 @@ std::optional<QWindowSystemInterfacePrivate::KeyEvent> TypedText::TakeUnanswered
 }
 
 void TypedText::Answered() {
+    if (answering_) Note("answered");
     if (failed_ && key_) Unanswer(fed_, *key_);
     failed_ = false;
     key_.reset();

@@ -19,6 +19,8 @@
 // Clicks made while keys are held wait behind them: input acts in the order it was made. Held input is sent on as
 // the window system's own, one event at a time.
 
+#include <QStringList>
+
 class QWidget;
 
 namespace strovel::controls {
@@ -58,6 +60,13 @@ bool TypedKeysHeld();
 // Whether input the window system handed over has still to act: held for a window, waiting for a click made before
 // it, or for the input method's answer to a key before it.
 bool TypedInputWaits();
+
+// What the program asked of the desktop's input method lately (the last 128 calls, oldest first), each after the
+// time of day it was asked ("hh:mm:ss.zzz"): "reset", "commit" ("commit, kept": not passed on, a list over the box),
+// "update" and its queries, "focus" and the object ("focus none": the window lost the keyboard), "action", "key press"
+// or "key release" and its scan code (handed over, its answer awaited), "answered", "call failed", "bound ended" (no
+// answer in time), for an account of a composition that went wrong.
+QStringList InputMethodAsked();
 
 // A form's modal window being shown (its dialog about to run): it is asked for, and takes held keys once its first
 // Activate has run (Activated), so that they reach the control that Activate focused.
