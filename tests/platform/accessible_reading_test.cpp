@@ -1,10 +1,10 @@
 // A screen reader walking the windows (Qt's accessibility, as the desktop's bridge reads them) while windows unload:
 // what Qt still holds of a window that goes (its widgets wait to be deleted, a modal window's loop may run first)
 // answers empty from the moment the window starts to unload and never reaches a control that is gone.
+#include "events_table.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/grid.h"
 #include "platform/controls/view.h"
-#include "events_table.h"
 #include "platform/dao/dao.h"
 #include "support/accessible_reader.h"
 #include "support/freed_memory.h"
@@ -51,7 +51,8 @@ public:
         cmbSource.AddItem("LTC");
         btnOK.SetCaption("OK");
         Unload = [this](bool&) {
-            for (QTableView* view : GridViews()) heardInUnload += AccessibleTable(view);
+            for (QTableView* view : GridViews())
+                heardInUnload += AccessibleTable(view);
         };
     }
     // The grid's views Qt holds, those waiting to be deleted too.
@@ -152,7 +153,8 @@ TEST_F(AccessibleReadingTest, AWindowShownAgainReadsItsRowsAndOneThatRefusesToUn
     command.exec();
     ASSERT_EQ(views.size(), 2) << "the old view waits to be deleted beside the new one";
     QStringList heard;
-    for (QTableView* view : views) heard << AccessibleTable(view);
+    for (QTableView* view : views)
+        heard << AccessibleTable(view);
     heard.sort();
     EXPECT_EQ(heard, QStringList({"0 x 0: ", kRead}));
     form.UnloadForm();

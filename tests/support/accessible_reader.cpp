@@ -1,8 +1,11 @@
 #include "support/accessible_reader.h"
 
+#include "support/freed_memory.h"
+
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QWidget>
 
@@ -14,8 +17,8 @@ namespace {
 qint64 ReadObject(QAccessibleInterface* object, int depth) {
     if (!object || !object->isValid() || depth > 3) return 0;
     QString heard;
-    for (const QAccessible::Text t : {QAccessible::Name, QAccessible::Description, QAccessible::Value,
-                                      QAccessible::Help, QAccessible::Accelerator})
+    for (const QAccessible::Text t :
+         {QAccessible::Name, QAccessible::Description, QAccessible::Value, QAccessible::Help, QAccessible::Accelerator})
         heard += object->text(t);
     (void)object->role();
     (void)object->state();
@@ -29,8 +32,11 @@ qint64 ReadObject(QAccessibleInterface* object, int depth) {
     if (QAccessibleTableInterface* table = object->tableInterface()) {
         // The first rows, as a reader announces a table: every cell with its headers.
         const int rows = std::min(table->rowCount(), 20);
-        const int columns = std::min(table->columnCount(), 60);
-        for (int c = 0; c < columns; ++c) heard += table->columnDescription(c);
+        // A list shows its model's first column alone.
+        const bool list = object->object() && object->object()->inherits("QListView");
+        const int columns = list ? std::min(table->columnCount(), 1) : std::min(table->columnCount(), 60);
+        for (int c = 0; c < columns; ++c)
+            heard += table->columnDescription(c);
         for (int r = 0; r < rows; ++r) {
             heard += table->rowDescription(r);
             for (int c = 0; c < columns; ++c) {
@@ -61,14 +67,17 @@ AccessibleReader::AccessibleReader(int intervalMs) : wasActive_(QAccessible::isA
     timer_.start(intervalMs);
 }
 
-AccessibleReader::~AccessibleReader() { QAccessible::setActive(wasActive_); }
+AccessibleReader::~AccessibleReader() {
+    QAccessible::setActive(wasActive_);
+}
 
 void AccessibleReader::ReadAll() {
     ++walks_;
     // The application first, as a bridge begins, then every widget Qt holds.
     cells_ += ReadObject(QAccessible::queryAccessibleInterface(qApp), 0);
     QList<QPointer<QWidget>> widgets;
-    for (QWidget* w : QApplication::allWidgets()) widgets.append(w);
+    for (QWidget* w : QApplication::allWidgets())
+        widgets.append(w);
     // A widget deleted by what an earlier one's reading did is not read.
     for (const QPointer<QWidget>& w : widgets)
         if (w) cells_ += ReadObject(QAccessible::queryAccessibleInterface(w), 0);
@@ -76,9 +85,13 @@ void AccessibleReader::ReadAll() {
 
 void AccessibleReader::StartFromEnvironment() {
     if (qEnvironmentVariableIsEmpty("STROVEL_TEST_ACCESSIBLE_READER")) return;
-    // For the program's whole run, every 20 ms: as a screen reader walks the windows while the operator works.
+    // For the program's whole run, every 20 ms: as a screen reader walks the windows while the operator works. Freed
+    // memory is poisoned meanwhile, so that a read of a control that is gone fails at once in any build.
     static AccessibleReader* reader = new AccessibleReader(20);
-    (void)reader;
+    static FreedMemoryPoisoned* poisoned = new FreedMemoryPoisoned;
+    (void)poisoned;
+    qAddPostRoutine(
+        [] { qInfo("accessible reader: %d walks, %lld cells read", reader->Walks(), reader->CellsRead()); });
 }
 
 QString AccessibleTable(QAbstractItemView* view) {
@@ -86,7 +99,8 @@ QString AccessibleTable(QAbstractItemView* view) {
     QAccessibleTableInterface* table = object ? object->tableInterface() : nullptr;
     if (!table) return QStringLiteral("(no table)");
     QStringList captions;
-    for (int c = 0; c < table->columnCount(); ++c) captions << table->columnDescription(c);
+    for (int c = 0; c < table->columnCount(); ++c)
+        captions << table->columnDescription(c);
     return QStringLiteral("%1 x %2: %3").arg(table->rowCount()).arg(table->columnCount()).arg(captions.join('|'));
 }
 

@@ -28,7 +28,7 @@ public:
     qint64 CellsRead() const { return cells_; }
 
     // Reads the reader's switch from the environment (STROVEL_TEST_ACCESSIBLE_READER set): a test program run under
-    // it reads its windows the whole run, as with the desktop's accessibility on.
+    // it reads its windows the whole run, as with the desktop's accessibility on, with freed memory poisoned.
     static void StartFromEnvironment();
 
 private:

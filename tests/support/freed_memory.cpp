@@ -25,14 +25,26 @@ void Release(void* p) noexcept {
 } // namespace
 
 namespace strovel::test {
-FreedMemoryPoisoned::FreedMemoryPoisoned() { ++poisoning; }
-FreedMemoryPoisoned::~FreedMemoryPoisoned() { --poisoning; }
+FreedMemoryPoisoned::FreedMemoryPoisoned() {
+    ++poisoning;
+}
+FreedMemoryPoisoned::~FreedMemoryPoisoned() {
+    --poisoning;
+}
 } // namespace strovel::test
 
 #ifndef STROVEL_ASAN
 // The library's operator new takes its memory from malloc; these give it back the same way, poisoned first while asked.
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+void operator delete(void* p) noexcept {
+    Release(p);
+}
+void operator delete[](void* p) noexcept {
+    Release(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    Release(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    Release(p);
+}
 #endif
