@@ -21,7 +21,7 @@ public:
     AccessibleReader(const AccessibleReader&) = delete;
     AccessibleReader& operator=(const AccessibleReader&) = delete;
 
-    // One walk over every widget now.
+    // One walk over every widget now. A read that fails (the program throws) fails the test, and the reading ends.
     void ReadAll();
     // The walks made so far, and the table cells and headers read in them.
     int Walks() const { return walks_; }
@@ -34,6 +34,7 @@ public:
 private:
     QTimer timer_;
     bool wasActive_ = false;
+    bool reading_ = false;
     int walks_ = 0;
     qint64 cells_ = 0;
 };
