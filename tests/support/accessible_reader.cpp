@@ -76,19 +76,23 @@ void AccessibleReader::ReadAll() {
     if (reading_) return;
     reading_ = true;
     ++walks_;
+    QString reading = QStringLiteral("the application");
     try {
         // The application first, as a bridge begins, then every widget Qt holds.
         cells_ += ReadObject(QAccessible::queryAccessibleInterface(qApp), 0);
         QList<QPointer<QWidget>> widgets;
         for (QWidget* w : QApplication::allWidgets()) widgets.append(w);
         // A widget deleted by what an earlier one's reading did is not read.
-        for (const QPointer<QWidget>& w : widgets)
-            if (w) cells_ += ReadObject(QAccessible::queryAccessibleInterface(w), 0);
+        for (const QPointer<QWidget>& w : widgets) {
+            if (!w) continue;
+            reading = w->window()->objectName() + "/" + w->objectName() + " (" + w->metaObject()->className() + ")";
+            cells_ += ReadObject(QAccessible::queryAccessibleInterface(w), 0);
+        }
     } catch (const std::exception& error) {
         // A read the program refused is a fault of its own: told once, and the reading ends (each would show its
         // error message, in a loop of its own, where the reader would read again).
         timer_.stop();
-        ADD_FAILURE() << "a screen reader's read failed: " << error.what();
+        ADD_FAILURE() << "a screen reader's read of " << reading.toStdString() << " failed: " << error.what();
     }
     reading_ = false;
 }
