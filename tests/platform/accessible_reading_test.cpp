@@ -102,6 +102,8 @@ TEST_F(AccessibleReadingTest, AWindowUnloadedAndDeletedUnderAReaderAnswersEmptyA
     const QPointer<QTableView> view = frmRead::GridViews().first();
     EXPECT_EQ(AccessibleTable(view), kRead);
     EXPECT_GT(reader.CellsRead(), 0) << "the reader read the grid's cells";
+    // The header of a cell read before and gone since (a row removed) is asked for as column -1.
+    EXPECT_EQ(view->model()->headerData(-1, Qt::Horizontal).toString(), "");
 
     QString heardInUnload, heardAfter;
     bool waited = false;

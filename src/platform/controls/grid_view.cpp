@@ -50,8 +50,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         const Grid* grid = grid_.get();
         if (role != Qt::DisplayRole || !grid) return QVariant();
+        // A reader may ask for the header of a cell that has gone (section -1).
         if (orientation == Qt::Horizontal)
-            return section < grid->ColumnCount() ? grid->Columns(section).Caption() : QString();
+            return section >= 0 && section < grid->ColumnCount() ? grid->Columns(section).Caption() : QString();
         return grid->RecordSelectors() ? grid->RowMarker(section) : QString();
     }
 
@@ -125,8 +126,9 @@ public:
         const QString text = index.data(Qt::DisplayRole).toString();
         const Grid* grid = grid_.get();
         if (!text.isEmpty() && grid) {
-            const OleColor own =
-                index.column() < grid->ColumnCount() ? grid->Columns(index.column()).ForeColor() : vbWindowText;
+            const OleColor own = index.column() >= 0 && index.column() < grid->ColumnCount()
+                                     ? grid->Columns(index.column()).ForeColor()
+                                     : vbWindowText;
             painter->setPen(selected || (own & 0x80000000u)
                                 ? option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text)
                                 : ToQColor(own));
