@@ -3,6 +3,7 @@
 #include "platform/controls/controls.h"
 #include "platform/controls/grid.h"
 #include "platform/controls/view.h"
+#include "events_table.h"
 #include "platform/dao/dao.h"
 #include "support/pump_until.h"
 #include "support/scripted_prompts.h"
@@ -51,14 +52,7 @@ class GridTest : public test::FolderTest {
 protected:
     void SetUp() override {
         path = folders.programFile("Grid.tsn");
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-        const char* sql = R"sql(
-            CREATE TABLE "Events" ("ID" INTEGER PRIMARY KEY AUTOINCREMENT, "Scene" TEXT(6) COLLATE NOCASE,
-                                   "Frames" LONG);
-            INSERT INTO "Events" ("Scene", "Frames") VALUES ('12A', 100), ('12B', 200), ('14', 300);)sql";
-        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(db);
+        ASSERT_NO_FATAL_FAILURE(test::CreateEventsTable(path));
         ws = dao::Workspace("Grid");
         db_ = ws.OpenDatabase(path);
         form.dbEvents.SetRecordset(db_.OpenRecordset("SELECT * FROM [Events] ORDER BY [ID]", dao::dbOpenDynaset));

@@ -9,6 +9,7 @@
 
 #include "foundation/errors.h"
 #include "platform/application.h"
+#include "support/accessible_reader.h"
 #include "support/x11_keyboard.h"
 
 int main(int argc, char** argv) {
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("Strovel");
     strovel::InstallUnhandledErrorReporter();
     strovel::test::NoKeyRepeat();
+    strovel::test::AccessibleReader::StartFromEnvironment();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

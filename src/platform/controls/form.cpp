@@ -126,6 +126,11 @@ bool Form::UnloadForm(int unloadMode) {
     Fire(QueryUnload, cancel, unloadMode);
     if (cancel)
         return false;
+    // Once no one refused, the window unloads: its views answer empty, whatever asks them, unless an Unload cancels.
+    const auto cancelled = [this] {
+        Unloading(false);
+        return false;
+    };
     if (formKind_ == FormKind::MdiParent) {
         // The children are asked first, then unloaded, before the parent itself unloads.
         std::vector<Form*> children;
@@ -137,21 +142,29 @@ bool Form::UnloadForm(int unloadMode) {
             if (cancel)
                 return false;
         }
+        Unloading(true);
         for (Form* child : children) {
+            child->Unloading(true);
             Fire(child->Unload, cancel);
-            if (cancel)
-                return false;
+            if (cancel) {
+                child->Unloading(false);
+                return cancelled();
+            }
             child->Discard();
         }
     }
+    Unloading(true);
     Fire(Unload, cancel);
     if (cancel)
-        return false;
+        return cancelled();
     Discard();
     return true;
 }
 
 void Form::Discard() {
+    // The views of this showing never answer again; a later showing's views take a token of their own.
+    Unloading(true);
+    viewToken_ = std::make_shared<bool>(true);
     loadedForms.erase(std::remove(loadedForms.begin(), loadedForms.end(), this), loadedForms.end());
     active_ = nullptr;
     loaded_ = false;

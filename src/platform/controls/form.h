@@ -94,6 +94,9 @@ public:
     void SetMinWidth(int twips) { Assign(minWidth_, twips); }
 
     bool Loaded() const { return loaded_; }
+    // What the views of the form hold of it (see ControlGuard): true while the form shows, false from the moment it
+    // starts to unload; it expires once the form has unloaded, and views made after that take the next one.
+    std::weak_ptr<const bool> ViewToken() const { return viewToken_; }
     bool ShownModal() const { return modal_; }
     Form* Owner() const { return owner_; }
 
@@ -179,6 +182,8 @@ public:
 private:
     // The form is unloaded: it leaves the loaded forms and its window goes.
     void Discard();
+    // The form starts to unload (its views answer empty from now on), or stays loaded after all.
+    void Unloading(bool unloading) { *viewToken_ = !unloading; }
 
     FormKind formKind_;
     QString caption_;
@@ -195,6 +200,7 @@ private:
     CommandButton* cancel_ = nullptr;
     std::vector<Control*> controls_;
     std::map<const Control*, std::vector<LayoutRow>> layoutRows_;
+    std::shared_ptr<bool> viewToken_ = std::make_shared<bool>(true);
 };
 
 } // namespace strovel::controls

@@ -47,14 +47,15 @@ QPointer<QWidget>& LastActiveWindow() {
 // default buttons, and moving or sizing reaches the form's place.
 class FormFilter : public QObject {
 public:
-    FormFilter(Form& form, QWidget* top) : QObject(top), form_(&form), life_(form.LifeToken()), top_(top) {
+    FormFilter(Form& form, QWidget* top) : QObject(top), form_(&form), guard_(form), top_(top) {
         top->installEventFilter(this);
     }
     bool applying = false;
     bool following = false;
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (life_.expired()) return false;
+        // The window's events reach its form while it shows; an unloading window's close goes its own way.
+        if (!guard_) return false;
         if (watched != top_) {
             // A child window's frame: the user moves and sizes the window by it.
             if (event->type() == QEvent::Move || event->type() == QEvent::Resize) Placed(event->type());
@@ -183,7 +184,7 @@ private:
     }
 
     Form* form_;
-    std::weak_ptr<int> life_;
+    ControlGuard<Form> guard_;
     QWidget* top_;
     QRect normal_; // twips
 };
@@ -196,7 +197,7 @@ public:
         central->installEventFilter(this);
     }
     void Add(Control& control, QWidget* bar) {
-        bars_.push_back({&control, control.LifeToken(), bar});
+        bars_.push_back({ControlGuard(control), bar});
         bar->installEventFilter(this);
     }
     bool eventFilter(QObject*, QEvent* event) override {
@@ -210,12 +211,11 @@ private:
         const QMenuBar* menu = main_->menuBar();
         const int below = menu && menu->isVisible() ? menu->geometry().bottom() + 1 : 0;
         for (const Bar& bar : bars_)
-            if (!bar.life.expired() && bar.widget->isVisible())
-                bar.control->SetTop(PixelsToTwipsY(bar.widget->mapTo(main_, QPoint(0, 0)).y() - below));
+            if (Control* control = bar.control.get(); control && bar.widget->isVisible())
+                control->SetTop(PixelsToTwipsY(bar.widget->mapTo(main_, QPoint(0, 0)).y() - below));
     }
     struct Bar {
-        Control* control;
-        std::weak_ptr<int> life;
+        ControlGuard<Control> control;
         QWidget* widget;
     };
     QMainWindow* main_;

@@ -22,57 +22,67 @@ namespace strovel::controls {
 
 namespace {
 
+// The grid's rows as Qt reads them. Whatever asks (the view, the accessibility bridge) gets nothing once the grid is
+// gone or its window unloads: no rows, no columns, no text.
 class GridTableModel : public QAbstractTableModel {
 public:
     explicit GridTableModel(Grid& grid, QObject* parent) : QAbstractTableModel(parent), grid_(grid) {}
 
     // The rows and columns the view was last told of.
-    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : rows_; }
-    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : columns_; }
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() || !grid_ ? 0 : rows_; }
+    int columnCount(const QModelIndex& parent) const override { return parent.isValid() || !grid_ ? 0 : columns_; }
 
     // The view asks for cells it does not show too (its copy key asks for the current cell, which
     // is none on an empty grid): those have no value.
-    bool IsCell(const QModelIndex& index) const {
-        return index.isValid() && index.row() < rows_ && index.column() < grid_.ColumnCount();
+    const Grid* GridOf(const QModelIndex& index) const {
+        const Grid* grid = grid_.get();
+        return grid && index.isValid() && index.row() < rows_ && index.column() < grid->ColumnCount() ? grid : nullptr;
     }
 
     QVariant data(const QModelIndex& index, int role) const override {
-        if ((role != Qt::DisplayRole && role != Qt::EditRole) || !IsCell(index)) return QVariant();
+        const Grid* grid = GridOf(index);
+        if ((role != Qt::DisplayRole && role != Qt::EditRole) || !grid) return QVariant();
         // What a cell shows is the grid's text of it, never Qt's text of the value; an edit starts from the value.
-        if (role == Qt::DisplayRole) return grid_.CellText(index.row(), index.column());
-        return grid_.CellValue(index.row(), index.column());
+        if (role == Qt::DisplayRole) return grid->CellText(index.row(), index.column());
+        return grid->CellValue(index.row(), index.column());
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (role != Qt::DisplayRole) return QVariant();
+        const Grid* grid = grid_.get();
+        if (role != Qt::DisplayRole || !grid) return QVariant();
+        // A reader may ask for the header of a cell that has gone (section -1).
         if (orientation == Qt::Horizontal)
-            return section < grid_.ColumnCount() ? grid_.Columns(section).Caption() : QString();
-        return grid_.RecordSelectors() ? grid_.RowMarker(section) : QString();
+            return section >= 0 && section < grid->ColumnCount() ? grid->Columns(section).Caption() : QString();
+        return grid->RecordSelectors() ? grid->RowMarker(section) : QString();
     }
 
     Qt::ItemFlags flags(const QModelIndex& index) const override {
         Qt::ItemFlags f = QAbstractTableModel::flags(index);
-        if (!IsCell(index)) return f;
-        const GridColumn& c = grid_.Columns(index.column());
-        if (grid_.AllowUpdate() && !c.Locked() && !c.DataField().isEmpty()) f |= Qt::ItemIsEditable;
+        const Grid* grid = GridOf(index);
+        if (!grid) return f;
+        const GridColumn& c = grid->Columns(index.column());
+        if (grid->AllowUpdate() && !c.Locked() && !c.DataField().isEmpty()) f |= Qt::ItemIsEditable;
         return f;
     }
 
     bool setData(const QModelIndex& index, const QVariant& value, int role) override {
-        return role == Qt::EditRole && grid_.UserEditCell(index.row(), index.column(), value);
+        Grid* grid = grid_.get();
+        return role == Qt::EditRole && grid && grid->UserEditCell(index.row(), index.column(), value);
     }
 
-    // Rows or columns changed as a whole: the view reads everything again.
+    // Rows or columns changed as a whole: the view reads everything again (nothing, once the grid is gone).
     void Reset() {
+        const Grid* grid = grid_.get();
         beginResetModel();
-        rows_ = grid_.RowCount();
-        columns_ = grid_.ColumnCount();
-        revision_ = grid_.DataSource() ? grid_.DataSource()->Revision() : 0;
+        rows_ = grid ? grid->RowCount() : 0;
+        columns_ = grid ? grid->ColumnCount() : 0;
+        revision_ = grid && grid->DataSource() ? grid->DataSource()->Revision() : 0;
         endResetModel();
     }
     bool Current() const {
-        return columns_ == grid_.ColumnCount() &&
-               revision_ == (grid_.DataSource() ? grid_.DataSource()->Revision() : 0);
+        const Grid* grid = grid_.get();
+        if (!grid) return rows_ == 0 && columns_ == 0;
+        return columns_ == grid->ColumnCount() && revision_ == (grid->DataSource() ? grid->DataSource()->Revision() : 0);
     }
     void InsertRow(int row) {
         beginInsertRows(QModelIndex(), row, row);
@@ -89,7 +99,7 @@ public:
     }
 
 private:
-    Grid& grid_;
+    ControlGuard<Grid> grid_;
     int rows_ = 0;
     int columns_ = 0;
     int revision_ = -1;
@@ -114,9 +124,11 @@ public:
         const bool selected = option.state & QStyle::State_Selected;
         if (selected) painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
         const QString text = index.data(Qt::DisplayRole).toString();
-        if (!text.isEmpty()) {
-            const OleColor own =
-                index.column() < grid_.ColumnCount() ? grid_.Columns(index.column()).ForeColor() : vbWindowText;
+        const Grid* grid = grid_.get();
+        if (!text.isEmpty() && grid) {
+            const OleColor own = index.column() >= 0 && index.column() < grid->ColumnCount()
+                                     ? grid->Columns(index.column()).ForeColor()
+                                     : vbWindowText;
             painter->setPen(selected || (own & 0x80000000u)
                                 ? option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text)
                                 : ToQColor(own));
@@ -139,7 +151,7 @@ public:
     }
 
 private:
-    const Grid& grid_;
+    ControlGuard<const Grid> grid_;
     static constexpr int kMargin = 3;
     static constexpr char16_t kFirst = 32, kLast = 126;
 
@@ -300,25 +312,25 @@ void TellShown(Grid& grid, const QTableView* view) {
 // grid's top-left corner.
 class GridMouse : public QObject {
 public:
-    GridMouse(Grid& grid, QTableView* view) : QObject(view), grid_(grid), view_(view), life_(grid.LifeToken()) {
+    GridMouse(Grid& grid, QTableView* view) : QObject(view), grid_(grid), view_(view) {
         for (QWidget* area :
              {view->viewport(), view->horizontalHeader()->viewport(), view->verticalHeader()->viewport()})
             area->installEventFilter(this);
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::MouseButtonPress || life_.expired()) return false;
+        Grid* grid = grid_.get();
+        if (event->type() != QEvent::MouseButtonPress || !grid) return false;
         const auto* press = static_cast<QMouseEvent*>(event);
         const QPoint at = static_cast<QWidget*>(watched)->mapTo(view_, press->position().toPoint());
-        TellShown(grid_, view_);
+        TellShown(*grid, view_);
         const MouseArgs m = MouseArgsOf(*press, at);
-        grid_.UserMouseDown(m.button, m.shift, m.x, m.y);
+        grid->UserMouseDown(m.button, m.shift, m.x, m.y);
         return false;
     }
 
 private:
-    Grid& grid_;
+    ControlGuard<Grid> grid_;
     QTableView* view_;
-    std::weak_ptr<int> life_;
 };
 
 } // namespace
@@ -347,16 +359,15 @@ QWidget* CreateGridWidget(Grid& grid, QWidget* parent) {
     const int styleRowHeight = view->verticalHeader()->defaultSectionSize();
     new GridMouse(grid, view);
     for (QScrollBar* bar : {view->verticalScrollBar(), view->horizontalScrollBar()})
-        QObject::connect(bar, &QScrollBar::valueChanged, view, [&grid, view, life = grid.LifeToken()] {
-            if (!life.expired()) TellShown(grid, view);
+        QObject::connect(bar, &QScrollBar::valueChanged, view, [guard = ControlGuard(grid), view] {
+            if (Grid* grid = guard.get()) TellShown(*grid, view);
         });
     QHeaderView* header = view->horizontalHeader();
     QItemSelectionModel* selection = view->selectionModel();
 
     // Set while the view takes the model's state, so that what it reports then is not taken for the user's work.
     auto applying = std::make_shared<bool>(false);
-    auto life = grid.LifeToken();
-    auto byUser = [life, applying] { return !life.expired() && !*applying; };
+    auto byUser = [guard = ControlGuard(grid), applying] { return guard && !*applying; };
     // Set while the grid takes the user's selection: a key that moves the current cell selects before the view
     // reports the new current cell, so the grid's row is not put back on the view then.
     auto selecting = std::make_shared<bool>(false);
@@ -392,9 +403,11 @@ QWidget* CreateGridWidget(Grid& grid, QWidget* parent) {
     QObject::connect(view, &QTableView::doubleClicked, view, WhileAlive(grid, [&grid] { grid.UserDoubleClick(); }));
 
     // The data control's rows, one change at a time.
-    const int rowObserver = grid.ObserveRows([&grid, view, model, selection, applying](const RowChange& change) {
+    const int rowObserver = grid.ObserveRows([&grid, guard = ControlGuard(grid), view, model, selection,
+                                              applying](const RowChange& change) {
         *applying = true;
-        switch (change.kind) {
+        // Once the window unloads the view shows nothing, whatever changes.
+        switch (guard ? change.kind : RowChange::Reset) {
         case RowChange::Reset:
             model->Reset();
             break;
@@ -425,7 +438,7 @@ QWidget* CreateGridWidget(Grid& grid, QWidget* parent) {
         }
         *applying = false;
     });
-    QObject::connect(view, &QObject::destroyed, [&grid, life, rowObserver] {
+    QObject::connect(view, &QObject::destroyed, [&grid, life = grid.LifeToken(), rowObserver] {
         if (!life.expired()) grid.UnobserveRows(rowObserver);
     });
 

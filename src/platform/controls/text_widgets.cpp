@@ -158,11 +158,11 @@ void ShowText(TextBox& box, QPlainTextEdit* edit) {
 // the box gives it back the selection it had.
 template <class Edit> class TextBoxWidget : public Edit {
 public:
-    TextBoxWidget(TextBox& box, QWidget* parent) : Edit(parent), box_(&box), life_(box.LifeToken()) {}
+    TextBoxWidget(TextBox& box, QWidget* parent) : Edit(parent), box_(&box), guard_(box) {}
 
 protected:
     bool event(QEvent* event) override {
-        if (life_.expired()) return Edit::event(event);
+        if (!guard_) return Edit::event(event);
         switch (event->type()) {
         case QEvent::FocusIn:
             FocusIn(static_cast<QFocusEvent*>(event));
@@ -252,7 +252,7 @@ private:
     }
 
     // The box has the form's focus and its entry selects its whole text.
-    bool Selects() const { return box_->form().ActiveControl() == box_ && box_->SelectsOnEntry(); }
+    bool Selects() const { return guard_ && box_->form().ActiveControl() == box_ && box_->SelectsOnEntry(); }
 
     void FocusIn(QFocusEvent* event) {
         // An input method's text is committed or dropped as the focus leaves for another control: a box entered so
@@ -277,7 +277,7 @@ private:
     }
 
     TextBox* box_;
-    std::weak_ptr<int> life_;
+    ControlGuard<TextBox> guard_;
     bool focusingClick_ = false;
     bool clickedAway_ = false;
     bool keepSelection_ = false;
@@ -299,8 +299,9 @@ protected:
 // A multi-line box shows lines with LF and keeps them with CR LF, as the original's text did.
 QWidget* MultiLineWidget(TextBox& box, QWidget* parent) {
     auto* edit = new LinesWidget(box, parent);
-    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [&box, edit, life = box.LifeToken()] {
-        if (!life.expired() && !edit->InPreedit()) box.UserSetText(edit->toPlainText().replace("\n", "\r\n"));
+    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [guard = ControlGuard(box), edit] {
+        TextBox* box = guard.get();
+        if (box && !edit->InPreedit()) box->UserSetText(edit->toPlainText().replace("\n", "\r\n"));
     });
     BindRefresh(box, edit, [&box, edit] {
         ApplyCommon(box, edit);
@@ -324,15 +325,17 @@ std::optional<int16_t> TakeCommitted(QChar c, const std::function<bool(int16_t&)
 QWidget* TextWidget(TextBox& box, QWidget* parent) {
     if (box.MultiLine()) return MultiLineWidget(box, parent);
     auto* edit = new TextBoxWidget<QLineEdit>(box, parent);
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [&box, edit, life = box.LifeToken()](const QString& text) {
-        if (!life.expired() && !edit->InPreedit()) box.UserSetText(text);
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [guard = ControlGuard(box), edit](const QString& text) {
+        TextBox* box = guard.get();
+        if (box && !edit->InPreedit()) box->UserSetText(text);
     });
-    QObject::connect(edit, &QLineEdit::selectionChanged, edit, [&box, edit, life = box.LifeToken()] {
-        if (!life.expired() && edit->hasSelectedText())
-            box.UserSelect(edit->selectionStart(), int(edit->selectedText().size()));
+    QObject::connect(edit, &QLineEdit::selectionChanged, edit, [guard = ControlGuard(box), edit] {
+        TextBox* box = guard.get();
+        if (box && edit->hasSelectedText()) box->UserSelect(edit->selectionStart(), int(edit->selectedText().size()));
     });
-    QObject::connect(edit, &QLineEdit::cursorPositionChanged, edit, [&box, edit, life = box.LifeToken()](int, int pos) {
-        if (!life.expired() && !edit->hasSelectedText()) box.UserSelect(pos, 0);
+    QObject::connect(edit, &QLineEdit::cursorPositionChanged, edit, [guard = ControlGuard(box), edit](int, int pos) {
+        TextBox* box = guard.get();
+        if (box && !edit->hasSelectedText()) box->UserSelect(pos, 0);
     });
     BindRefresh(box, edit, [&box, edit] {
         ApplyCommon(box, edit);

@@ -25,6 +25,27 @@ class QMenuBar;
 
 namespace strovel::controls {
 
+// A control as a Qt object of its view holds it: a model, a painter, an event filter, a connection, anything Qt may
+// still ask after the control or its window has gone (the accessibility bridge, an input method's query, a late paint,
+// a queued event). It gives the control while the control lives and its window shows, and nothing from the moment the
+// window starts to unload: the Qt object then answers empty (no rows, no columns, no text) and acts on nothing.
+template <class T> class ControlGuard {
+public:
+    explicit ControlGuard(T& control)
+        : control_(&control), life_(control.LifeToken()), shows_(control.form().ViewToken()) {}
+    T* get() const {
+        if (life_.expired()) return nullptr;
+        const std::shared_ptr<const bool> shows = shows_.lock();
+        return shows && *shows ? control_ : nullptr;
+    }
+    explicit operator bool() const { return get() != nullptr; }
+
+private:
+    T* control_;
+    std::weak_ptr<int> life_;
+    std::weak_ptr<const bool> shows_;
+};
+
 // Builds and binds the widget of one control of any kind; nullptr for kinds without a widget of their own
 // (Timer, the data control; menus and toolbars are built by FormView).
 QWidget* CreateControlWidget(Control& control, QWidget* parent);
@@ -49,7 +70,7 @@ QWidget* CreateGridWidget(Grid& grid, QWidget* parent);
 void BindRefresh(Control& control, QWidget* widget, std::function<void()> refresh);
 // Ends the bindings of a widget and of everything inside it (a window about to be deleted later).
 void UnbindWidgets(QWidget* top);
-// Runs a user action on the model only while the model exists.
+// Runs a user action on the model only while the model exists and its window shows (ControlGuard).
 std::function<void()> WhileAlive(Control& control, std::function<void()> action);
 // The same for a menu item's or toolbar button's command. These take no focus, so the cell edit open in the grid
 // that has the focus is ended first (its value written), as a key that moves the focus ends it: the command reads

@@ -149,11 +149,14 @@ bool HoldsWindowFocus(QWidget* widget) {
     return widget->window()->focusWidget() == widget;
 }
 
-// Keeps the model observer for the widget's lifetime and moves the model's focus with the widget's.
+// Keeps the model observer for the widget's lifetime and moves the model's focus with the widget's. The model's
+// changes show until the binding ends (its window's widgets are released); what the widget does reaches the model
+// only while its window shows.
 class Binding : public QObject {
 public:
     Binding(Control& control, QWidget* widget, std::function<void()> refresh)
-        : QObject(widget), control_(&control), life_(control.LifeToken()), refresh_(std::move(refresh)) {
+        : QObject(widget), control_(&control), life_(control.LifeToken()), guard_(control),
+          refresh_(std::move(refresh)) {
         id_ = control.Observe([this] { Refresh(); });
         widget->installEventFilter(this);
         Refresh();
@@ -163,8 +166,9 @@ public:
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
+        const bool shows = bool(guard_);
         // A key going down reaches the form's and the control's KeyDown first; a consumed key goes no further.
-        if (event->type() == QEvent::KeyPress && !life_.expired()) {
+        if (event->type() == QEvent::KeyPress && shows) {
             auto* key = static_cast<QKeyEvent*>(event);
             int16_t code = KeyCodeOf(key->key());
             if (code != 0 && !control_->UserKeyDown(code, ShiftOf(key->modifiers()))) return true;
@@ -174,7 +178,7 @@ public:
         if (event->type() == QEvent::KeyPress && IsAltCharacter(*static_cast<QKeyEvent*>(event))) return true;
         // Keys typed on controls without text of their own reach the form's and the control's KeyPress (text
         // boxes route their typing through their model).
-        if (event->type() == QEvent::KeyPress && !life_.expired() && control_->kind() != Kind::TextBox &&
+        if (event->type() == QEvent::KeyPress && shows && control_->kind() != Kind::TextBox &&
             control_->kind() != Kind::MaskEdBox) {
             const auto* key = static_cast<QKeyEvent*>(event);
             const QString text = key->text();
@@ -188,7 +192,7 @@ public:
         }
         // Text an input method commits into a combo box's own box is typed text too: each character meets the
         // form's and the control's KeyPress as a typed key does (text boxes route theirs through their model).
-        if (event->type() == QEvent::InputMethod && !life_.expired() && control_->kind() == Kind::ComboBox)
+        if (event->type() == QEvent::InputMethod && shows && control_->kind() == Kind::ComboBox)
             RuleCommit(*static_cast<QInputMethodEvent*>(event));
         // A press that moved the focus here, where the control left refused it and put it back (after its
         // message), does nothing more: as on the platform, the refusal took the press. The window's own focus
@@ -202,7 +206,7 @@ public:
             refusedPress_ = false;
             return true;
         }
-        if (event->type() == QEvent::FocusIn && !life_.expired() && control_->CanFocus() &&
+        if (event->type() == QEvent::FocusIn && shows && control_->CanFocus() &&
             control_->form().ActiveControl() != control_) {
             try {
                 // A click on a button moves the focus as its key does: a refusal of the control left takes it.
@@ -238,6 +242,7 @@ private:
 
     Control* control_;
     std::weak_ptr<int> life_;
+    ControlGuard<Control> guard_;
     std::function<void()> refresh_;
     int id_ = 0;
     bool refreshing_ = false;
@@ -285,13 +290,12 @@ void LabelAccessKey(Label& label, QLabel* w, QShortcut* shortcut) {
 // DblClick on a double click (whose own release clicks no more). The label takes the mouse, not its window.
 class LabelMouse : public QObject {
 public:
-    LabelMouse(Label& label, QWidget* w) : QObject(w), label_(label), life_(label.LifeToken()) {
-        w->installEventFilter(this);
-    }
+    LabelMouse(Label& label, QWidget* w) : QObject(w), label_(label) { w->installEventFilter(this); }
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
         // A label inside a disabled container takes no clicks (its filter sees them before Qt drops them).
-        if (life_.expired() || !static_cast<QWidget*>(watched)->isEnabled() ||
+        Label* label = label_.get();
+        if (!label || !static_cast<QWidget*>(watched)->isEnabled() ||
             (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
              type != QEvent::MouseButtonDblClick))
             return false;
@@ -301,17 +305,16 @@ public:
             pressed_ = true;
         } else if (type == QEvent::MouseButtonDblClick) {
             pressed_ = false;
-            label_.UserDblClick();
+            label->UserDblClick();
         } else if (pressed_) {
             pressed_ = false;
-            if (static_cast<QWidget*>(watched)->rect().contains(mouse->position().toPoint())) label_.UserClick();
+            if (static_cast<QWidget*>(watched)->rect().contains(mouse->position().toPoint())) label->UserClick();
         }
         return true;
     }
 
 private:
-    Label& label_;
-    std::weak_ptr<int> life_;
+    ControlGuard<Label> label_;
     bool pressed_ = false;
 };
 
@@ -374,8 +377,8 @@ bool SameItems(const QComboBox* box, const ListControl& list) {
 
 QWidget* ComboWidget(ComboBox& combo, QWidget* parent) {
     auto* w = new QComboBox(parent);
-    QObject::connect(w, &QComboBox::activated, w, [&combo, life = combo.LifeToken()](int index) {
-        if (!life.expired()) combo.UserSelect(index);
+    QObject::connect(w, &QComboBox::activated, w, [guard = ControlGuard(combo)](int index) {
+        if (ComboBox* combo = guard.get()) combo->UserSelect(index);
     });
     BindRefresh(combo, w, [&combo, w] {
         ApplyCommon(combo, w);
@@ -384,8 +387,8 @@ QWidget* ComboWidget(ComboBox& combo, QWidget* parent) {
             w->setEditable(editable);
             if (editable)
                 QObject::connect(w->lineEdit(), &QLineEdit::textEdited, w,
-                                 [&combo, life = combo.LifeToken()](const QString& text) {
-                                     if (!life.expired()) combo.UserSetText(text);
+                                 [guard = ControlGuard(combo)](const QString& text) {
+                                     if (ComboBox* combo = guard.get()) combo->UserSetText(text);
                                  });
         }
         if (!SameItems(w, combo)) {
@@ -401,14 +404,16 @@ QWidget* ComboWidget(ComboBox& combo, QWidget* parent) {
 
 QWidget* ListWidget(ListBox& list, QWidget* parent) {
     auto* w = new QListWidget(parent);
-    QObject::connect(w, &QListWidget::currentRowChanged, w, [&list, life = list.LifeToken()](int row) {
-        if (!life.expired() && row >= 0 && list.MultiSelect() == vbMultiSelectNone) list.UserSelect(row);
+    QObject::connect(w, &QListWidget::currentRowChanged, w, [guard = ControlGuard(list)](int row) {
+        ListBox* list = guard.get();
+        if (list && row >= 0 && list->MultiSelect() == vbMultiSelectNone) list->UserSelect(row);
     });
     // A multi-select list: each mark the user changes on screen toggles the model's item.
-    QObject::connect(w, &QListWidget::itemSelectionChanged, w, [&list, w, life = list.LifeToken()] {
-        if (life.expired() || list.MultiSelect() == vbMultiSelectNone) return;
-        for (int i = 0; i < w->count() && i < list.ListCount(); ++i)
-            if (w->item(i)->isSelected() != list.Selected(i)) list.UserToggle(i);
+    QObject::connect(w, &QListWidget::itemSelectionChanged, w, [guard = ControlGuard(list), w] {
+        ListBox* list = guard.get();
+        if (!list || list->MultiSelect() == vbMultiSelectNone) return;
+        for (int i = 0; i < w->count() && i < list->ListCount(); ++i)
+            if (w->item(i)->isSelected() != list->Selected(i)) list->UserToggle(i);
     });
     BindRefresh(list, w, [&list, w] {
         const bool multi = list.MultiSelect() != vbMultiSelectNone;
@@ -439,21 +444,21 @@ QWidget* ListWidget(ListBox& list, QWidget* parent) {
 class AccessKey : public QObject {
 public:
     AccessKey(Control& control, QWidget* w, std::function<void()> act)
-        : QObject(w), control_(control), life_(control.LifeToken()), widget_(w), act_(std::move(act)) {
+        : QObject(w), control_(control), widget_(w), act_(std::move(act)) {
         w->setProperty(kActsByKey, true);
         w->installEventFilter(this);
     }
     bool eventFilter(QObject*, QEvent* event) override {
         // Two controls with one access key: Qt moves the focus between them, as the platform does.
-        if (event->type() != QEvent::Shortcut || life_.expired() || static_cast<QShortcutEvent*>(event)->isAmbiguous())
+        Control* control = control_.get();
+        if (event->type() != QEvent::Shortcut || !control || static_cast<QShortcutEvent*>(event)->isAmbiguous())
             return false;
-        ActByKey(control_, widget_, act_);
+        ActByKey(*control, widget_, act_);
         return true;
     }
 
 private:
-    Control& control_;
-    std::weak_ptr<int> life_;
+    ControlGuard<Control> control_;
     QWidget* widget_;
     std::function<void()> act_;
 };
@@ -489,18 +494,19 @@ QWidget* OptionWidget(OptionButton& option, QWidget* parent) {
 // Presses, releases and moves of the mouse on a command button reach its model's mouse events.
 class ButtonMouse : public QObject {
 public:
-    ButtonMouse(CommandButton& button, QWidget* w) : QObject(w), button_(button), life_(button.LifeToken()) {
+    ButtonMouse(CommandButton& button, QWidget* w) : QObject(w), guard_(button) {
         w->setMouseTracking(true);
         w->installEventFilter(this);
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
-        if (life_.expired()) return false;
+        CommandButton* button = guard_.get();
+        if (!button) return false;
         // A window that comes up while the button is held (a message) takes the release: the press ends here.
         if (type == QEvent::WindowDeactivate && held_) {
             held_ = false;
             const QPoint at = static_cast<QWidget*>(watched)->mapFromGlobal(QCursor::pos());
-            button_.UserMouseUp(1, 0, PixelsToTwipsX(at.x()), PixelsToTwipsY(at.y()));
+            button->UserMouseUp(1, 0, PixelsToTwipsX(at.x()), PixelsToTwipsY(at.y()));
             return false;
         }
         if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseMove)
@@ -509,13 +515,13 @@ public:
         const MouseArgs m = MouseArgsOf(*mouse, mouse->position().toPoint());
         if (type == QEvent::MouseButtonPress) {
             held_ = true;
-            button_.UserMouseDown(m.button, m.shift, m.x, m.y);
+            button->UserMouseDown(m.button, m.shift, m.x, m.y);
         } else if (type == QEvent::MouseButtonRelease) {
             if (!held_) return false; // the press ended already
             held_ = false;
-            button_.UserMouseUp(m.button, m.shift, m.x, m.y);
+            button->UserMouseUp(m.button, m.shift, m.x, m.y);
         } else {
-            button_.UserMouseMove(ButtonsHeld(*mouse), m.shift, m.x, m.y);
+            button->UserMouseMove(ButtonsHeld(*mouse), m.shift, m.x, m.y);
         }
         return false;
     }
@@ -526,8 +532,7 @@ private:
         return (e.buttons() & Qt::LeftButton ? 1 : 0) | (e.buttons() & Qt::RightButton ? 2 : 0) |
                (e.buttons() & Qt::MiddleButton ? 4 : 0);
     }
-    CommandButton& button_;
-    std::weak_ptr<int> life_;
+    ControlGuard<CommandButton> guard_;
     bool held_ = false;
 };
 
@@ -568,8 +573,8 @@ QWidget* TabWidget(TabStrip& strip, QWidget* parent) {
     w->tabBar()->setFocusPolicy(Qt::NoFocus);
     for (QToolButton* arrow : w->tabBar()->findChildren<QToolButton*>())
         arrow->setFocusPolicy(Qt::NoFocus);
-    QObject::connect(w, &QTabWidget::currentChanged, w, [&strip, life = strip.LifeToken()](int page) {
-        if (!life.expired()) strip.UserSelectTab(page);
+    QObject::connect(w, &QTabWidget::currentChanged, w, [guard = ControlGuard(strip)](int page) {
+        if (TabStrip* strip = guard.get()) strip->UserSelectTab(page);
     });
     BindRefresh(strip, w, [&strip, w] {
         ApplyCommon(strip, w);
@@ -591,20 +596,18 @@ QWidget* TabWidget(TabStrip& strip, QWidget* parent) {
 // The up and down keys on a focused up-down step it as its arrows do.
 class ArrowKeys : public QObject {
 public:
-    ArrowKeys(UpDown& updown, QWidget* w) : QObject(w), updown_(updown), life_(updown.LifeToken()) {
-        w->installEventFilter(this);
-    }
+    ArrowKeys(UpDown& updown, QWidget* w) : QObject(w), updown_(updown) { w->installEventFilter(this); }
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress || life_.expired()) return false;
+        UpDown* updown = updown_.get();
+        if (event->type() != QEvent::KeyPress || !updown) return false;
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Up) updown_.UserUp();
-        else if (key == Qt::Key_Down) updown_.UserDown();
+        if (key == Qt::Key_Up) updown->UserUp();
+        else if (key == Qt::Key_Down) updown->UserDown();
         return key == Qt::Key_Up || key == Qt::Key_Down;
     }
 
 private:
-    UpDown& updown_;
-    std::weak_ptr<int> life_;
+    ControlGuard<UpDown> updown_;
 };
 
 QWidget* UpDownWidget(UpDown& updown, QWidget* parent) {
@@ -633,8 +636,8 @@ QWidget* UpDownWidget(UpDown& updown, QWidget* parent) {
 
 QWidget* SliderWidget(Slider& slider, QWidget* parent) {
     auto* w = new QSlider(Qt::Horizontal, parent);
-    QObject::connect(w, &QSlider::valueChanged, w, [&slider, life = slider.LifeToken()](int value) {
-        if (!life.expired()) slider.UserSetValue(value);
+    QObject::connect(w, &QSlider::valueChanged, w, [guard = ControlGuard(slider)](int value) {
+        if (Slider* slider = guard.get()) slider->UserSetValue(value);
     });
     BindRefresh(slider, w, [&slider, w] {
         ApplyCommon(slider, w);
@@ -753,8 +756,8 @@ void UnbindWidgets(QWidget* top) {
 }
 
 std::function<void()> WhileAlive(Control& control, std::function<void()> action) {
-    return [life = control.LifeToken(), action = std::move(action)] {
-        if (!life.expired()) action();
+    return [guard = ControlGuard(control), action = std::move(action)] {
+        if (guard) action();
     };
 }
 
