@@ -60,14 +60,21 @@ private:
 
 TEST(IBusDaemonSignal, GoesOnlyToTheDaemonTheRunStartedWhileItIsStillThatProcess) {
     RunFiles run;
-    // A stand-in daemon: a process whose command is named ibus-daemon, and a process of another name.
-    const QString daemonProgram = run.dir.filePath("ibus-daemon");
-    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), daemonProgram));
+    // A stand-in daemon: a process whose command is named ibus-daemon (a shell waiting on its input), and a process
+    // of another name.
     QProcess daemon, other;
-    daemon.start(daemonProgram, {"60"});
-    other.start(QStringLiteral("/bin/sleep"), {"60"});
+    daemon.start(QStringLiteral("bash"), {"-c", "exec -a ibus-daemon bash -c 'read -r line'"});
+    other.start(QStringLiteral("bash"), {"-c", "read -r line"});
     ASSERT_TRUE(daemon.waitForStarted(5000) && other.waitForStarted(5000));
     const qint64 pid = daemon.processId(), otherPid = other.processId();
+    // Once the stand-in is named so.
+    const auto command = [pid] {
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        return cmdline.open(QIODevice::ReadOnly) ? cmdline.readAll().split('\0').value(0) : QByteArray();
+    };
+    for (int i = 0; i < 250 && command() != "ibus-daemon"; ++i)
+        QThread::msleep(20);
+    ASSERT_EQ(command(), "ibus-daemon");
     const QByteArray started = QByteArray::number(StartTime(pid));
     const auto names = [&](qint64 named) {
         run.Write("address", "IBUS_DAEMON_PID=" + QByteArray::number(named) + '\n');
