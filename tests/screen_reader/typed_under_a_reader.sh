@@ -24,12 +24,25 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 work=$(mktemp -d)
-# The processes the script started: its children, which it waits for at its end (a child's id names no other process
-# until then).
+# The processes the script started, as "id start-time" (clock ticks since boot, /proc/ID/stat's 22nd field after the
+# command's name): at the end each gets SIGTERM only while its id still names the process started then.
 started=()
+start_time() {
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    # shellcheck disable=SC2086
+    set -- ${stat##*) }
+    case $1 in Z | X) return 1 ;; esac
+    echo "${20}"
+}
+own() { started+=("$1 $(start_time "$1")"); }
 cleanup() {
-    for ((i = ${#started[@]} - 1; i >= 0; i--)); do kill -TERM "${started[i]}" 2>/dev/null; done
-    for pid in "${started[@]}"; do wait "$pid" 2>/dev/null; done
+    local pid start
+    for ((i = ${#started[@]} - 1; i >= 0; i--)); do
+        read -r pid start <<<"${started[i]}"
+        [ -n "$start" ] && [ "$(start_time "$pid")" = "$start" ] && kill -TERM "$pid" 2>/dev/null
+    done
+    wait
     rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
@@ -62,17 +75,20 @@ wait_while_alive() {
 # notice of a first start comes up.
 folder=$work/program
 mkdir -p "$folder/Projects" "$work/home/.config/Strovel" "$work/home/.local/share/Olvane/Strovel3"
-echo '{"appevents\\schemes\\apps\\strovel": {"path": "AppEvents\\Schemes\\Apps\\Strovel", "values": {}}}' \
-    >"$work/home/.config/Strovel/registry.json"
+cat >"$work/home/.config/Strovel/registry.json" <<'JSON'
+{"appevents\\schemes\\apps\\strovel": {"path": "AppEvents\\Schemes\\Apps\\Strovel", "values": {}}}
+JSON
 for f in TsanSys.mdb TsanUsrM.mdb MastProj.mdb MastDly.mdb KKID.MDB; do cp "$bin/$f" "$folder/"; done
 cp "$folder/TsanUsrM.mdb" "$folder/TsanUser.mdb"
 chmod u+w "$folder"/*.mdb "$folder"/*.MDB
 sqlite3 "$folder/TsanUser.mdb" \
     "INSERT INTO Devices (ID, Device, Name, Type, CommType, [Com Port], Active) VALUES (1, 2, 'RA6120TR', 0, 0, 1, 1);"
 "$bin/unit-emulator" --hardware-id 0x04 --video-standard 5 >"$work/unit.log" 2>&1 &
-started+=($!)
+own $!
 unit_tty() { sed -n 's/^unit on \(\/dev\/pts\/[0-9]*\).*/\1/p' "$work/unit.log" | grep -q .; }
 wait_while_alive $! unit_tty || fail "the unit emulator did not start: $(cat "$work/unit.log")"
+# The remote link would listen on its fixed port, which another copy may hold.
+printf '[Desktop]\nActivateRemote=NO\n' >"$folder/ADMIN.INI"
 cat >"$folder/Strovel.ini" <<INI
 [General]
 LogLevel=10
@@ -92,12 +108,13 @@ INI
 
 Xvfb ${STROVEL_X11_DISPLAY:+":$STROVEL_X11_DISPLAY"} -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset \
     3>"$work/display" 2>"$work/xvfb.log" &
-started+=($!)
+own $!
 wait_while_alive $! test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
+DISPLAY=":$(head -n1 "$work/display")"
+export DISPLAY
 if [ "$wm" = openbox ]; then
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
-    started+=($!)
+    own $!
     # The window manager is up once it names itself on the root window.
     wait_while_alive $! sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
         fail "openbox did not start"
@@ -107,10 +124,10 @@ echo "== $DISPLAY ($wm), program folder $folder"
 HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share STROVEL_PROGRAM_DIR=$folder \
     QT_QPA_PLATFORM=xcb LC_ALL=C "$bin/strovel" >"$work/program.log" 2>&1 &
 program=$!
-started+=($program)
+own $program
 $python "$here/read_over_atspi.py" --program Strovel --stop "$work/stop" >"$work/reader.log" 2>&1 &
 reader=$!
-started+=($reader)
+own $reader
 
 # The window with the keys: "id name" (nothing while none has them).
 focus() {
