@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The built program under a screen reader on an X server of its own, as a desktop with its accessibility on: a
 # reader walks the program's windows over the accessibility bus without pause (read_over_atspi.py) while real keys
-# open a project, open another by File > New Project with its Project Information typed into 12 ms a key, and
+# open a project, open another by File > New Project with its Project Information typed 12 ms a key, and
 # leave by File > Exit. The program must end by itself with 0, and the typed information must be in the new project.
 #   tests/accessibility_bus.sh tests/screen_reader/typed_under_a_reader.sh bare|openbox BUILD_PROGRAM_DIR
 # Exits 77 (skipped) when Xvfb, xdotool, sqlite3, the system's Python with its D-Bus module, or for the run with a
@@ -48,7 +48,12 @@ cleanup() {
 trap cleanup EXIT INT TERM
 
 fail() {
+    local status=0
     echo "FAILED: $*"
+    if [ -n "${program:-}" ] && [ -z "${ended:-}" ] && ! kill -0 "$program" 2>/dev/null; then
+        wait "$program" || status=$?
+        echo "-- the program had ended with $status$([ $status -gt 128 ] && echo " (signal $((status - 128)))")"
+    fi
     echo "-- the program's output (last lines):"
     tail -n 20 "$work/program.log" 2>/dev/null
     echo "-- the reader's:"
@@ -181,6 +186,7 @@ while kill -0 $program 2>/dev/null && [ $SECONDS -lt $deadline ]; do sleep 0.05;
 kill -0 $program 2>/dev/null && fail "the program did not end within $bound s of File > Exit (the keys are with '$(focus)')"
 status=0
 wait $program || status=$?
+ended=1
 touch "$work/stop"
 reader_status=0
 wait $reader || reader_status=$?
