@@ -18,7 +18,7 @@ TABLE = "org.a11y.atspi.Table"
 PROPERTIES = "org.freedesktop.DBus.Properties"
 ROOT = "/org/a11y/atspi/accessible/root"
 NULL = "/org/a11y/atspi/null"  # no object (a cell that is not there)
-CALL_MS = 5.0  # seconds a read may take: a program busy on a loaded machine still answers
+CALL_SECONDS = 1.0  # a read the program leaves unanswered that long (busy, or its object going) is given up
 
 
 def accessibility_bus():
@@ -37,7 +37,7 @@ class Reader:
 
     def call(self, name, path, interface, method, *args):
         obj = self.bus.get_object(name, path, introspect=False)
-        return getattr(dbus.Interface(obj, interface), method)(*args, timeout=CALL_MS)
+        return getattr(dbus.Interface(obj, interface), method)(*args, timeout=CALL_SECONDS)
 
     def prop(self, name, path, interface, prop):
         return self.call(name, path, PROPERTIES, "Get", interface, prop)
