@@ -138,18 +138,24 @@ QByteArray ReadOutsidePackets(SerialPort& port, PacketSorter& sorter) {
 
 // The answer byte just read stands when nothing but broadcast packets follows it for 20 ms (a
 // packet header begun as the time runs out is read on to its end). A byte outside the packets voids
-// it and is handed back in `next`, to be evaluated in turn.
+// it and is handed back in `next`, to be evaluated in turn. The times bound the wait for the line,
+// not the reading of what came in: the bytes in when they run out are judged too, and a packet they
+// open is read on while its bytes are in, so a thread held up on a busy machine judges what the unit
+// sent rather than how late it got round to reading it.
 bool ReplyStands(SerialPort& port, PacketSorter& sorter, QByteArray& next) {
+    const auto followerStands = [&] {
+        const QByteArray byte = port.input();
+        if (byte.isEmpty() || !sorter.Outside(static_cast<uint8_t>(byte[0]))) return true;
+        next = byte;
+        return false;
+    };
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < kSilenceMs || (sorter.HeaderOpen() && timer.elapsed() < 2 * kSilenceMs)) {
-        if (!port.waitForInput(std::max(1, Remaining(timer, kSilenceMs)))) continue;
-        const QByteArray byte = port.input();
-        if (byte.isEmpty()) continue;
-        if (sorter.Outside(static_cast<uint8_t>(byte[0]))) {
-            next = byte;
-            return false;
-        }
+        if (port.waitForInput(std::max(1, Remaining(timer, kSilenceMs))) && !followerStands()) return false;
+    }
+    for (int in = port.inBufferCount(); in > 0 || (sorter.HeaderOpen() && port.inBufferCount() > 0); --in) {
+        if (!followerStands()) return false;
     }
     return !sorter.HeaderOpen();
 }

@@ -212,7 +212,7 @@ TEST_F(SerialLinkTest, AcknowledgeBetweenStreamedPacketsIsTaken) {
     gbReportCommErrors = false;
     for (const int16_t state : {giCOMM_SELECT, giCOMM_BROADCAST}) {
         giCommState = state;
-        EXPECT_TRUE(Send(kCharGenWindowsOn)) << state;
+        EXPECT_TRUE(Send(kCharGenWindowsOn)) << state << "\n" << host->trace.join('\n').toStdString();
     }
     unit.setTrailingByteAfterAck(true);
     EXPECT_FALSE(Send(kCharGenWindowsOn));
