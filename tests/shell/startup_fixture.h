@@ -49,16 +49,7 @@ protected:
         }
         unit.stop();
         ResetLinkGlobals();
-        if (w.Loaded()) {
-            // Unload the window model without its shut-down.
-            auto unload = w.Unload;
-            auto query = w.QueryUnload;
-            w.Unload = nullptr;
-            w.QueryUnload = nullptr;
-            w.UnloadForm();
-            w.Unload = unload;
-            w.QueryUnload = query;
-        }
+        UnloadMainWindowModel();
         OlController& remote = RemoteLink().control();
         remote.StopListen();
         for (int id : MainWindowRemoteVariables())
@@ -82,6 +73,20 @@ protected:
         gbAdministrator = false;
         gsCommandLine.clear();
         RemoteLink().control().SetLocalPort(remotePort);
+    }
+
+    // Unloads the main window's model, when it is loaded, without its shut-down: as the end of the process leaves it
+    // after an Exit, whose shut-down has run.
+    static void UnloadMainWindowModel() {
+        MainWindowControls& w = frmMDI();
+        if (!w.Loaded()) return;
+        auto unload = w.Unload;
+        auto query = w.QueryUnload;
+        w.Unload = nullptr;
+        w.QueryUnload = nullptr;
+        w.UnloadForm();
+        w.Unload = unload;
+        w.QueryUnload = query;
     }
 
     void CopyMaster(const char* master, const char* name) {
