@@ -82,7 +82,6 @@ frmReports::frmReports() : Form(kModule, controls::FormKind::Dialog) {
     lblCopies.SetCaption(QStringLiteral("&Copies:"));
     txtCopies.SetMaxLength(3);
     btnPrinter.SetCaption(QStringLiteral("Select Printer"));
-    btnPrinter.SetDefault(true);
     for (controls::Control* c : std::initializer_list<controls::Control*>{&lblCopies, &txtCopies, &btnPrinter})
         c->SetTabPage(kPrinterTab);
     lblTarget.SetCaption(QStringLiteral("&Target Filename:"));
@@ -92,7 +91,7 @@ frmReports::frmReports() : Form(kModule, controls::FormKind::Dialog) {
     for (controls::Control* c : std::initializer_list<controls::Control*>{&lblTarget, &txtTarget, &btnBrowseTarget,
                                                                           &chkViewFile, &lblExportNote})
         c->SetTabPage(kFileTab);
-    const char* okCaptions[] = {"Display Report", "Print Report", "Save Report"};
+    const char* okCaptions[] = {"Display Report", "Print Report", "&Save Report"};
     for (int i = 0; i < 3; ++i) {
         btnOK(i).SetCaption(QString::fromLatin1(okCaptions[i]));
         btnOK(i).SetTabPage(i);
@@ -100,6 +99,7 @@ frmReports::frmReports() : Form(kModule, controls::FormKind::Dialog) {
         btnCancel(i).SetTabPage(i);
     }
     btnCancel(kFileTab).SetCancel(true);
+    btnPrinter.SetDefault(true);
     chkHDVideoTC.SetCaption(QStringLiteral("Output HD VTR Timecodes"));
     chkCamRollName.SetCaption(QStringLiteral("Use Camera Roll for Tape Names"));
 
@@ -136,6 +136,7 @@ frmReports::frmReports() : Form(kModule, controls::FormKind::Dialog) {
     RollList.Click = [this] { RollList_Click(); };
     cmbExportFormat.Click = [this] { cmbExportFormat_Click(); };
     chkHDVideoTC.Click = [this] { chkHDVideoTC_Click(); };
+    DestTab.Click = [this](int) { DestTab_Click(); };
     btnCancel.On(&controls::CommandButton::Click, [this](int index) { btnCancel_Click(index); });
     btnOK.On(&controls::CommandButton::Click, [this](int index) { btnOK_Click(index); });
 }
@@ -170,7 +171,7 @@ void frmReports::LoadSettings() {
         const double copies = vb::RoundHalfEven(vb::Val(Ini(kReports, QStringLiteral("Copies"), QString())));
         txtCopies.SetText(copies > 0 ? QString::number(qint64(copies)) : QStringLiteral("1"));
         txtCopies.SetEnabled(true);
-        btnOK(kFileTab).SetCaption(QStringLiteral("Save Report"));
+        btnOK(kFileTab).SetCaption(QStringLiteral("&Save Report"));
         msReportDefinition = Ini(kReports, QStringLiteral("Definition"), QString());
         txtReportName.SetText(FileNameOfPath(msReportDefinition));
         msTargetFile = Ini(kReports, QStringLiteral("TargetFilename"), QString());
@@ -186,7 +187,7 @@ void frmReports::LoadSettings() {
         SetCaption(QStringLiteral("Export Interface"));
         lblFormat.SetCaption(QStringLiteral("Export &Format"));
         txtCopies.SetText(QStringLiteral("1"));
-        btnOK(kFileTab).SetCaption(QStringLiteral("Export"));
+        btnOK(kFileTab).SetCaption(QStringLiteral("&Export"));
         chkViewFile.SetValue(StoredCheck(kReports, QStringLiteral("ViewExportFile")));
         chkHDVideoTC.SetValue(StoredCheck(kReports, QStringLiteral("ExportHDVideoTC")));
         chkCamRollName.SetValue(StoredCheck(kExport, QStringLiteral("CamTapeName")));
@@ -386,7 +387,9 @@ void frmReports::txtTarget_GotFocus() {
     SelectAllText(txtTarget);
 }
 
-void frmReports::txtTarget_LostFocus() {
+void frmReports::txtTarget_LostFocus() { TakeTypedTarget(); }
+
+void frmReports::TakeTypedTarget() {
     QString text = txtTarget.Text();
     if (text == txtTarget.Tag()) return;
     if (!gbReportMode) {
@@ -405,7 +408,17 @@ void frmReports::txtTarget_LostFocus() {
     }
     msTargetFile = text;
     ShowTarget();
+    // What the box shows now is taken: leaving it later takes nothing again.
+    txtTarget.SetTag(txtTarget.Text());
     EnableOKButtons();
+}
+
+void frmReports::DestTab_Click() {
+    // Enter presses the button the shown page acts with: the File page saves (or exports) what its box names.
+    if (DestTab.Tab() == kFileTab)
+        btnOK(kFileTab).SetDefault(true);
+    else
+        btnPrinter.SetDefault(true);
 }
 
 void frmReports::RollList_Click() {

@@ -78,6 +78,7 @@ public:
     void btnPrinter_Click();
     void txtTarget_GotFocus();
     void txtTarget_LostFocus();
+    void DestTab_Click();
     void RollList_Click();
     void cmbExportFormat_Click();
     void chkHDVideoTC_Click();
@@ -92,6 +93,10 @@ private:
     void LoadSettings();
     void ApplyRollRule();
     void ShowTarget();
+    // The name typed into the target box becomes the target (the typed-target rule), once per edit: when the
+    // box is left, and when OK is pressed while the box still has the focus (Enter, or a press that moves no
+    // focus, as a screen reader's).
+    void TakeTypedTarget();
     // True from the load to the unload: the dialog holds the link watchdog off (giWatchdogHolds).
     bool holdingWatchdog_ = false;
     // True while the roll list is filled (its selections are not the user's).

@@ -69,6 +69,8 @@ void frmReports::CleanUp() {
 }
 
 void frmReports::btnOK_Click(int index) {
+    // A press that leaves the focus in the target box (Enter, a screen reader's press) takes its name too.
+    if (ActiveControl() == &txtTarget) TakeTypedTarget();
     SetProcessPriority(ReadIni(QStringLiteral("General"), QStringLiteral("PrintPriority"), QStringLiteral("Normal"),
                                gsIniFile));
     // Every way out of a run sets the priority back.
@@ -127,12 +129,19 @@ bool frmReports::OpenReportEvents() {
 
 void frmReports::RunReport(int index) {
     // B: "Save Report" over an existing file.
-    if (index == 2 && QFile::exists(msTargetFile)) {
-        if (MsgDialog(QStringLiteral("Target file already exists.  Do you wish to overwrite it?"), 52,
-                      QStringLiteral("Confirmation")) != vbYes)
-            return;
-        if (!Step([&] { RemoveFile(msTargetFile); })) return;
+    const bool overwrite = index == 2 && QFile::exists(msTargetFile);
+    if (overwrite && MsgDialog(QStringLiteral("Target file already exists.  Do you wish to overwrite it?"), 52,
+                               QStringLiteral("Confirmation")) != vbYes)
+        return;
+    // A file that cannot be written is told before anything goes: the dialog stays open with what was typed.
+    QString why;
+    if (index == 2 && !report::FileCanBeWritten(msTargetFile, why)) {
+        RestoreNormalPointer();
+        MsgDialog(QStringLiteral("The report cannot be saved as the file \"%1\".\r\n\r\n%2").arg(msTargetFile, why),
+                  vbExclamation);
+        return;
     }
+    if (overwrite && !Step([&] { RemoveFile(msTargetFile); })) return;
     // C: the report control.
     report::ReportControl& report = frmMDI().Report1;
     if (!Step([&] { SetUpReportControl(); })) return;

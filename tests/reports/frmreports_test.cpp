@@ -57,7 +57,7 @@ TEST_F(FrmReportsTest, ReportModeLoadsItsSettings) {
         EXPECT_TRUE(d->btnOK(0).Enabled());
         EXPECT_FALSE(d->cmbExportFormat.Visible());
         EXPECT_FALSE(d->lblExportNote.Visible());
-        EXPECT_EQ(d->btnOK(2).Caption(), "Save Report");
+        EXPECT_EQ(d->btnOK(2).Caption(), "&Save Report");
     }
 }
 
@@ -92,7 +92,7 @@ TEST_F(FrmReportsTest, ExportTargetsFollowFormatRollsAndHdBox) {
     EXPECT_FALSE(all->DestTab.TabEnabled(0));
     EXPECT_FALSE(all->DestTab.TabEnabled(1));
     EXPECT_EQ(all->DestTab.Tab(), 2);
-    EXPECT_EQ(all->btnOK(2).Caption(), "Export");
+    EXPECT_EQ(all->btnOK(2).Caption(), "&Export");
 
     // Two rolls and a typed name without "*": the message, and the name becomes the folder's pattern.
     all->RollList.UserToggle(2);

@@ -133,6 +133,22 @@ int PrinterDialog::execOnScreen() {
     return dialog.exec() == QDialog::Accepted ? 1 : 0;
 }
 
+bool FileCanBeWritten(const QString& path, QString& why) {
+    if (path.isEmpty()) {
+        why = QStringLiteral("No file name was given.");
+        return false;
+    }
+    QFile probe(path);
+    const bool existed = probe.exists();
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        why = probe.errorString();
+        return false;
+    }
+    probe.close();
+    if (!existed) probe.remove();
+    return true;
+}
+
 ReportControl::ReportControl() = default;
 ReportControl::~ReportControl() = default;
 
@@ -224,12 +240,11 @@ int ReportControl::Print() {
     }
     default: {
         // Saved reports are PDF files; a target that cannot be written is refused before anything is drawn.
-        QFile probe(PrintFileName);
-        const bool existed = probe.exists();
-        if (PrintFileName.isEmpty() || !probe.open(QIODevice::WriteOnly | QIODevice::Append))
-            throw StrovelError(kReportOutputFailed, QStringLiteral("Cannot write the file ") + PrintFileName, kSource);
-        probe.close();
-        if (!existed) probe.remove();
+        QString why;
+        if (!FileCanBeWritten(PrintFileName, why))
+            throw StrovelError(kReportOutputFailed,
+                               QStringLiteral("Cannot write the file ") + PrintFileName + QStringLiteral(": ") + why,
+                               kSource);
         QPrinter pdf(QPrinter::HighResolution);
         pdf.setOutputFormat(QPrinter::PdfFormat);
         pdf.setOutputFileName(PrintFileName);

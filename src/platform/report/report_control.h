@@ -46,6 +46,10 @@ private:
     int pageCount_;
 };
 
+// Whether a report can be saved as `path`: the file can be opened for writing (an existing file is left as it
+// is, a new one is not left behind). False with the system's reason in `why`.
+bool FileCanBeWritten(const QString& path, QString& why);
+
 class ReportControl {
 public:
     ReportControl();
