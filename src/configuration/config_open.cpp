@@ -113,12 +113,15 @@ void frmConfigDetail::FormLoad() {
                         ? gdbProject.OpenRecordset("Configuration", dao::dbOpenTable, dao::dbReadOnly)
                         : gdbUser.OpenRecordset("SELECT * FROM Configurations WHERE [Name] = ? ORDER BY [Device]",
                                                 dao::dbOpenDynaset, 0, {frmConfig::CurrentLibraryName()});
+                // A project without any configuration is told so once, as a new one is; its Load and OK give it
+                // one.
+                if (gbProjectConfig && mrsConfig.Eof() && mrsConfig.Bof()) holdMissingRows_ = true;
             }))
             return false;
         const bool samePort = DevicesShareAPort();
         for (int slot = 0; slot < 2; ++slot) {
-            if (!FindSlotRow(int16_t(slot)))
-                ReportMissingRow(QString("No configuration was found for the ") + SlotUnitName(slot));
+            const bool hasRow = FindSlotRow(int16_t(slot));
+            if (!hasRow) ReportMissingRow(QString("No configuration was found for the ") + SlotUnitName(slot));
             if (!step([&] {
                     const int id = mdi.btnDevices(slot).Tag().toInt();
                     if (id == 0) {
@@ -128,7 +131,8 @@ void frmConfigDetail::FormLoad() {
                         LinkStep(slot, samePort);
                     }
                     LogDebug(kName, "Form_Load", "FillDialog");
-                    if (gbProjectConfig && !gbNewProject) CheckDeviceOptions(int16_t(slot));
+                    // A slot without a row has no stored options to compare.
+                    if (gbProjectConfig && !gbNewProject && hasRow) CheckDeviceOptions(int16_t(slot));
                     // Both slots' lists are filled before a record is loaded: loading the video
                     // standard runs rules that rebuild lists of both slots.
                     if (slot == 0) {

@@ -177,19 +177,22 @@ bool frmConfigDetail::PutConfiguration(int16_t device) {
         });
         if (!gbAddConfig) {
             bool found = false;
+            bool deviceHasRow = false;
             step([&] {
                 if (mrsConfig.Eof() && mrsConfig.Bof()) return; // no rows at all
                 for (mrsConfig.MoveFirst(); !mrsConfig.Eof(); mrsConfig.MoveNext()) {
+                    if (mrsConfig["Device"].toInt() != device) continue;
+                    deviceHasRow = true;
                     const QVariant name = mrsConfig["Name"];
-                    if (!name.isNull() && name.toString() == msLoadedConfigName &&
-                        mrsConfig["Device"].toInt() == device) {
+                    if (!name.isNull() && name.toString() == msLoadedConfigName) {
                         found = true;
                         break;
                     }
                 }
             });
-            // A new project file without the slot's row gets one.
-            if (!found && gbProjectConfig && gbNewProject) adding = true;
+            // A new project file without the slot's row gets one, and so does a project that has no row for the
+            // slot at all (made without its configuration): its editor's OK, Apply or Load then configures it.
+            if (!found && gbProjectConfig && (gbNewProject || !deviceHasRow)) adding = true;
             if (!found && !adding) {
                 MsgDialog("No configuration was found for the current device!");
                 RestoreNormalPointer();

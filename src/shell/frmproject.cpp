@@ -97,6 +97,7 @@ frmProject::frmProject() : Form(kModule, controls::FormKind::Dialog) {
     btnCancel.SetCancel(true);
 
     Load = [this] { Form_Load(); };
+    Unload = [this](bool&) { Form_Unload(); };
     cmbClient.Click = [this] { cmbClient_Click(); };
     txtEpisode.Change = [this] { txtEpisode_Change(); };
     btnChangeOwner.Click = [this] { btnChangeOwner_Click(); };
@@ -302,8 +303,16 @@ bool frmProject::SaveProjectInfo() {
 }
 
 void frmProject::btnCancel_Click() {
-    gsNewProjectConfig.clear();
+    // Cancel drops what was typed; a new project still gets its configuration (Form_Unload).
+    if (!gbNewProject) gsNewProjectConfig.clear();
     Hide();
+}
+
+void frmProject::Form_Unload() {
+    // However a new project's information closes (OK, Cancel, Esc, the close box), the project gets the
+    // configuration the window offers: the editor opened next stores it as the project's, so that the project can
+    // be configured and captured into.
+    if (gbNewProject) gsNewProjectConfig = cmbConfigName.Text();
 }
 
 void ShowProjectInfoWindow() {

@@ -55,6 +55,7 @@ public:
 
 private:
     void Form_Load();
+    void Form_Unload();
     void LoadProjectInfo();
     bool SaveProjectInfo();
     void cmbClient_Click();

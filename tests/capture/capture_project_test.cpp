@@ -46,12 +46,7 @@ void ClickNewProject(WindowDriver& w) {
 // OK ends capture before the project closes.
 TEST_F(CaptureProjectTest, NewProjectWhileCapturingEndsCaptureFirst) {
     sendProjectConfiguration();
-    startCapture();
-    ASSERT_TRUE(Capture().CaptureModeOn());
-    unit.setRunningCodes(true);
-    unit.setStreaming(true);
-    unit.queueTriggers({1});
-    ASSERT_TRUE(PumpUntil([] { return gbCapturePending; }));
+    startEvent();
 
     InstallMainWindowHandlers();
     MainWindowControls& main = frmMDI();

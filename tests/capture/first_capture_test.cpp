@@ -9,22 +9,11 @@ using FirstCaptureTest = LinkedCaptureTest;
 TEST_F(FirstCaptureTest, ShippedConfigurationSentThenCaptureStoresEvents) {
     // Project > "Project Configuration ...", then OK: saved and sent as it stands.
     sendProjectConfiguration();
-    startCapture();
-    EXPECT_EQ(prompts.asked().size(), 1u);
-    ASSERT_TRUE(Capture().CaptureModeOn());
-
     // Lock Entry starts an event and Lock Exit ends it: the shipped capture map, no edits.
     // The emulator's codes run one video frame a packet; the event lasts longer than the minimum size.
-    unit.setRunningCodes(true);
-    unit.setStreaming(true);
-    unit.queueTriggers({1});
-    ASSERT_TRUE(PumpUntil([] { return gbCapturePending; }));
-    // Two seconds of the time bar's video code later (more than the minimum event size).
-    auto seconds = [] { return frmMDI().lblVideoTC(2).Caption().toInt(); };
-    const int in = seconds();
-    ASSERT_TRUE(PumpUntil([&] { return (seconds() - in + 60) % 60 >= 2; }));
-    unit.queueTriggers({5});
-    ASSERT_TRUE(PumpUntil([&] { return !gbCapturePending && eventCount() == 1; }));
+    captureOneEvent();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(eventCount(), 1);
     EXPECT_EQ(prompts.asked().size(), 1u);
     auto row = gdbProject.OpenRecordset("Events", dao::dbOpenTable);
     EXPECT_EQ(row["VT Roll"].toString(), "VT1");
@@ -34,6 +23,8 @@ TEST_F(FirstCaptureTest, ShippedConfigurationSentThenCaptureStoresEvents) {
     EXPECT_FALSE(CaptureEventLog().lblWarningText.Caption().contains("Audio"))
         << CaptureEventLog().lblWarningText.Caption().toStdString();
     unit.setStreaming(false);
+    // Capture mode ends, so that the main window is left with its menus.
+    stopCapture();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "livestatus/process_broadcast.h"
 #include "shell/daily_files.h"
 #include "shell/window_hooks.h"
+#include "support/pump_until.h"
 #include "support/scoped_value.h"
 
 #include <functional>
@@ -77,6 +78,36 @@ protected:
         frmMDI().Toolbar1.Buttons(MainWindowControls::kCaptureButton).SetValue(controls::tbrPressed);
         host->captureOn = true; // the link reads the button through its host
         ToggleCaptureMode();
+    }
+    // Capture mode on with the emulator's codes running and its trigger 1 (Lock Entry) sent: an event is pending.
+    void startEvent() {
+        startCapture();
+        ASSERT_TRUE(Capture().CaptureModeOn());
+        unit.setRunningCodes(true);
+        unit.setStreaming(true);
+        unit.queueTriggers({1});
+        ASSERT_TRUE(PumpUntil([] { return gbCapturePending; }));
+    }
+    // One event captured: started as startEvent does, ended by trigger 5 (Lock Exit) once the time bar's video code
+    // has run two seconds on (longer than the minimum event size).
+    void captureOneEvent() {
+        const long before = eventCount();
+        startEvent();
+        if (HasFatalFailure()) return;
+        auto seconds = [] { return frmMDI().lblVideoTC(2).Caption().toInt(); };
+        const int in = seconds();
+        ASSERT_TRUE(PumpUntil([&] { return (seconds() - in + 60) % 60 >= 2; }));
+        unit.queueTriggers({5});
+        ASSERT_TRUE(PumpUntil([&] { return !gbCapturePending && eventCount() == before + 1; }));
+    }
+    // Capture mode off, as the toolbar's Capture button released does it; warnings of the run are told then.
+    void stopCapture() {
+        frmMDI().Toolbar1.Buttons(MainWindowControls::kCaptureButton).SetValue(controls::tbrUnpressed);
+        host->captureOn = false;
+        if (CaptureEventLog().lblWarning.Visible())
+            prompts.answerMsgDialog("OK", "You have received warnings during the capture");
+        ToggleCaptureMode();
+        EXPECT_FALSE(gbCaptureModeOn);
     }
 
     std::unique_ptr<LinkEvents> events;

@@ -239,16 +239,12 @@ TEST_F(ConfigSave, ANewProjectWithoutAFittingConfigurationSaysSoOnce) {
     EXPECT_FALSE(gbNewProject);
     // Nothing was read, so nothing is stored.
     EXPECT_EQ(Count(gdbProject, "SELECT COUNT(*) FROM [Configuration]"), 0);
-    // Later loads of the project report its missing rows as before.
+    // Later loads of the project, which has no configuration at all, say so once too (its Load and OK then give it
+    // one).
     ReleaseConfigDetail();
-    prompts.answerMsgDialog("OK", "No configuration was found for the Encoder")
-        .answerMsgDialog("OK", "Project Does not contain a configuration for the current device [ 0]")
-        .answerMsgDialog("OK", "No configuration was found for the current device!")
-        .answerMsgDialog("OK", "No configuration was found for the Glimmercast")
-        .answerMsgDialog("OK", "Project Does not contain a configuration for the current device [ 1]")
-        .answerMsgDialog("OK", "No configuration was found for the current device!");
+    prompts.answerMsgDialog("OK", "No configuration was found for the current device!");
     OpenProjectEditor();
-    EXPECT_EQ(prompts.asked().size(), 7u);
+    EXPECT_EQ(prompts.asked().size(), 2u);
 }
 
 // Cancel reads the project's rows back: the rows a new project lacks were told as the editor opened, and Cancel
@@ -264,17 +260,19 @@ TEST_F(ConfigSave, CancelInANewProjectWithoutAConfigurationAsksOnlyItsQuestion) 
     EXPECT_FALSE(f.Visible());
 }
 
-TEST_F(ConfigSave, AProjectWithoutAGlimmercastRowSavesOnlyTheEncoder) {
+// A project lacking the Glimmercast's row is told so as its editor opens (the options of a row it lacks are not
+// compared), and a save gives it the row, so that OK and Apply work for it.
+TEST_F(ConfigSave, AProjectWithoutAGlimmercastRowGetsOneOnSave) {
     OpenProject(kPal);
     gdbProject.Execute("DELETE * FROM [Configuration] WHERE [Device] = 1");
     prompts.answerMsgDialog("OK", "No configuration was found for the Glimmercast")
         .answerMsgDialog("OK", "Project Does not contain a configuration for the current device [ 1]")
-        .answerMsgDialog("OK", "different options for the Glimmercast")
         .answerMsgDialog("OK", "No configuration was found for the current device!");
     frmConfigDetail& f = OpenProjectEditor();
-    prompts.answerMsgDialog("OK", "No configuration was found for the current device!");
-    EXPECT_FALSE(f.SaveBothSlots());
-    EXPECT_EQ(Count(gdbProject, "SELECT COUNT(*) FROM [Configuration]"), 1);
+    EXPECT_EQ(prompts.asked().size(), 3u);
+    EXPECT_TRUE(f.SaveBothSlots());
+    EXPECT_EQ(prompts.asked().size(), 3u);
+    EXPECT_EQ(Count(gdbProject, "SELECT COUNT(*) FROM [Configuration] WHERE [Name] = ?", {kPal}), 2);
 }
 
 // Rights x owner x mode: who may change what the editor shows.
