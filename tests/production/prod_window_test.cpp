@@ -357,31 +357,56 @@ TEST_F(ProductionWindowTest, ADateTypedAsShownIsKeptInEveryInstalledLocale) {
 }
 
 // The close box with a date that is no date, typed in part and never left, says so once and keeps the window open
-// with what was typed, the date stored before kept, also while capturing; the date typed next is stored.
+// with what was typed, the date stored before kept, also while capturing; the date typed next is stored. A whole date
+// typed and never left (digits alone included) is stored as that day at once.
 TEST_F(ProductionWindowTest, TheCloseBoxRefusesAPartTypedWrongDateAndKeepsTheStoredOne) {
     const struct {
         const char* locale;
         bool capturing;
-    } cases[] = {{"ko_KR", false}, {"en_GB", false}, {"de_CH", false}, {"lt_LT", false}, {"ja_JP", false},
-                 {"ja_JP", true}};
+        const char* typed;
+        QDate taken; // invalid: refused
+    } cases[] = {
+        {"ko_KR", false, "2026. 13. 1", {}},
+        {"en_GB", false, "2026. 13. 1", {}},
+        {"de_CH", false, "2026. 13. 1", {}},
+        {"lt_LT", false, "2026. 13. 1", {}},
+        {"ja_JP", false, "2026. 13. 1", {}},
+        {"ja_JP", true, "2026. 13. 1", {}},
+        {"en_US", false, "12/17/202", {}},
+        {"de_DE", true, "17.12.202", {}},
+        {"en_GB", false, "2511202", {}},
+        {"en_US", false, "121726", {2026, 12, 17}},
+        {"en_GB", false, "25112026", {2026, 11, 25}},
+        {"ja_JP", true, "12202026", {2026, 12, 20}},
+    };
     OnScreen screen;
     for (const auto& c : cases) {
         ScopedLocale locale(c.locale);
-        SCOPED_TRACE(std::string(c.locale) + (c.capturing ? ", capturing" : ""));
-        frmMDI().Toolbar1.Buttons(MainWindowControls::kCaptureButton)
+        SCOPED_TRACE(std::string(c.locale) + (c.capturing ? ", capturing " : " ") + c.typed);
+        frmMDI()
+            .Toolbar1.Buttons(MainWindowControls::kCaptureButton)
             .SetValue(c.capturing ? controls::tbrPressed : controls::tbrUnpressed);
         Store("Production Date", QDateTime(QDate(2019, 11, 16), QTime(0, 0)));
         WindowDriver w(Open());
         const size_t before = prompts.asked().size();
-        w.click("txtField_8").key(Qt::Key_Home).key(Qt::Key_End, Qt::ShiftModifier).type("2026. 13. 1");
-        prompts.answerMsgDialog("OK", QStringLiteral("\"2026. 13. 1\" is not a valid date.\nPlease enter dates as %1.")
-                                          .arg(ShortDatePattern()));
+        const QString typed = QString::fromUtf8(c.typed);
+        w.click("txtField_8").key(Qt::Key_Home).key(Qt::Key_End, Qt::ShiftModifier).type(typed);
+        if (c.taken.isValid()) {
+            w.window()->close();
+            EXPECT_FALSE(gaFormOpen[kFormProdSingle]);
+            EXPECT_EQ(prompts.asked().size() - before, 0u);
+            EXPECT_EQ(Stored("Production Date").toDate(), c.taken);
+            continue;
+        }
+        prompts.answerMsgDialog(
+            "OK",
+            QStringLiteral("\"%1\" is not a valid date.\nPlease enter dates as %2.").arg(typed, ShortDatePattern()));
         w.window()->close();
         EXPECT_EQ(prompts.unanswered(), 0u);
         EXPECT_EQ(prompts.asked().size() - before, 1u);
         ASSERT_TRUE(gaFormOpen[kFormProdSingle]);
-        EXPECT_EQ(w.text("txtField_8"), "2026. 13. 1");
-        EXPECT_EQ(w.selectedText("txtField_8"), "2026. 13. 1");
+        EXPECT_EQ(w.text("txtField_8"), typed);
+        EXPECT_EQ(w.selectedText("txtField_8"), typed);
         EXPECT_EQ(w.focused(), "txtField_8");
         EXPECT_EQ(Stored("Production Date").toDate(), QDate(2019, 11, 16));
         w.type(ShortDate(QDate(2026, 12, 15)));

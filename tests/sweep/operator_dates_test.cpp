@@ -94,6 +94,15 @@ QString RefusalEndedByReturn(Operator& op, QString& refusal) {
     return QString();
 }
 
+// Yesterday's date, once the refusal's message is gone and the date box shows it in the Production window in front
+// (else after the wait's bound).
+QString YesterdayPutBack(Operator& op) {
+    const QString yesterday =
+        op.OnGui([] { return vb::Format(QDate::currentDate().addDays(-1), QStringLiteral("Short Date")); });
+    op.WaitFor([&] { return !QApplication::activeModalWidget() && InFront(kProduction) && DateBox() == yesterday; });
+    return yesterday;
+}
+
 // The date typed 40 ms a key and Tab: the box shows `shown` when left, the unit's date window has `atUnit`, no message
 // came, and after the window is closed `stored` is stored; what went wrong, else "". The unit's date window never gets
 // `neverAtUnit` on the way.
@@ -163,11 +172,7 @@ TEST_F(OperatorOnX11, DISABLED_DatesInAKoreanShortFormAreShownTakenAndRefusedOnc
                 if (QString fault = typeDate(QStringLiteral("2026. 13. 45.")); !fault.isEmpty()) return fault;
                 QString refusal;
                 if (QString fault = RefusalEndedByReturn(op, refusal); !fault.isEmpty()) return fault;
-                const QString yesterday =
-                    op.OnGui([] { return vb::Format(QDate::currentDate().addDays(-1), QStringLiteral("Short Date")); });
-                op.WaitFor([&] {
-                    return !QApplication::activeModalWidget() && InFront(kProduction) && DateBox() == yesterday;
-                });
+                const QString yesterday = YesterdayPutBack(op);
                 const QString afterOk = op.OnGui(DateBox);
                 op.Xdotool({"key", "Tab"});
                 op.WaitFor([] { return Focus() != kProduction + "." + kDate && !QApplication::activeModalWidget(); });
@@ -260,11 +265,7 @@ TEST_F(OperatorOnX11, DISABLED_DatesInAGermanShortFormAreReadOnlyOnceWhole) {
                 if (QString fault = TypeIntoDate(op, QStringLiteral("14.13.2026"), 40); !fault.isEmpty()) return fault;
                 QString refusal;
                 if (QString fault = RefusalEndedByReturn(op, refusal); !fault.isEmpty()) return fault;
-                const QString yesterday =
-                    op.OnGui([] { return vb::Format(QDate::currentDate().addDays(-1), QStringLiteral("Short Date")); });
-                op.WaitFor([&] {
-                    return !QApplication::activeModalWidget() && InFront(kProduction) && DateBox() == yesterday;
-                });
+                const QString yesterday = YesterdayPutBack(op);
                 // Near the box's left end, away from the click that went into it before.
                 op.Xdotool(op.ClickInto(kProduction, kDate, QPoint(8, 10)));
                 op.WaitFor(
