@@ -98,13 +98,8 @@ void productionFromWindow(dao::Recordset& events, const ClosedEvent& e, int slot
     if (cfg.chkCaptureCamera(slot).Value() == 1) take = (take + prod.txtField(11).Text()).left(4);
     events.SetField("Take", take);
     events.SetField("Slate", prod.txtField(7).Text());
-    // The date read as the window reads it; only a box without a valid date gets yesterday's.
-    QVariant date = TextToDateOrNull(prod.txtField(ProductionMetaData::kDate).Text());
-    if (date.isNull()) {
-        prod.txtField(ProductionMetaData::kDate).SetText(YesterdayShortDate());
-        date = TextToDateOrNull(prod.txtField(ProductionMetaData::kDate).Text());
-    }
-    events.SetField("Production Date", date);
+    // The date the window took last: a date still being typed is not read cut short.
+    events.SetField("Production Date", prod.EventDate());
     events.SetField("Scene Description", prod.txtField(9).Text());
     events.SetField("Comments",
                     fitField(events, "Comments",

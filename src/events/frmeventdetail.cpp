@@ -5,6 +5,7 @@
 #include "devicelink/link_state.h"
 #include "events/event_hooks.h"
 #include "events/frmevents.h"
+#include "foundation/date_box.h"
 #include "foundation/dblookup.h"
 #include "foundation/errors.h"
 #include "foundation/footage.h"
@@ -415,20 +416,8 @@ void frmEventDetail::btnOK_Click() {
             if (answer == vbYes) btnTimeAdjust_Click();
             return;
         }
-        for (int index : {7, 3, 1}) {
-            controls::TextBox& box = txtField(index);
-            if (box.Text().trimmed().isEmpty()) continue;
-            QString result;
-            if (ParseDateEntry(box.Text(), result)) {
-                if (!result.isEmpty()) box.SetText(result);
-                continue;
-            }
-            MsgDialog('"' + box.Text() + QStringLiteral("\" is not a valid date.\nPlease enter dates as ") +
-                          ShortDatePattern() + '.',
-                      vbExclamation, kDataValidation);
-            TrySetFocus(box);
-            return;
-        }
+        for (int index : {7, 3, 1})
+            if (!DateBoxTaken(txtField(index))) return;
         // A save that was refused stores nothing and keeps the editor open with what was typed.
         if (!log_.SaveEvent(gbAddNew)) return;
         gbDetailOK = true;

@@ -2,6 +2,7 @@
 #include "events/event_steps.h"
 
 #include "events/frmvtroll.h"
+#include "foundation/date_box.h"
 #include "foundation/dblookup.h"
 #include "foundation/errors.h"
 #include "foundation/formposition.h"
@@ -98,6 +99,8 @@ void frmVTRollDetail::btnOK_Click() {
             Hide();
             return;
         }
+        // A Transfer Date that is no date is refused with the editor open, what was typed and the stored date kept.
+        if (!DateBoxTaken(txtTransferDate)) return;
         // Editing saves here; a failed save keeps the editor open with what was typed.
         if (!gbAddNew && !list_.SaveVTRoll(false)) return;
         SetTag(QStringLiteral("1"));

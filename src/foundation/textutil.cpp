@@ -122,19 +122,16 @@ QString ShortenPath(const QString& path, int16_t maximumLength) {
 
 bool ParseDateEntry(const QString& typed, QString& result) {
     if (vb::RecogniseDate(typed).isValid()) return true;
-    // Six digits are read in the short date form's order alone (yymmdd where the year comes first):
-    // a reading in another order would give a date the operator did not mean.
+    // Digits alone are a date only as six (two each for day, month and year in the short date form's order alone: a
+    // reading in another order would give a date the operator did not mean) or eight (month and day, then the year).
+    const QString digits = typed.trimmed();
     QDate date;
-    if (const std::optional<QDate> six = vb::SixDigitDate(typed.trimmed())) {
+    if (const std::optional<QDate> six = vb::SixDigitDate(digits))
         date = *six;
-    } else {
-        result = typed.left(2) + u'/' + typed.mid(2, 2) + u'/' + typed.mid(4);
-        date = vb::RecogniseDate(result).date();
-    }
-    if (!date.isValid()) {
-        result.clear();
-        return false;
-    }
+    else if (digits.size() == 8 && vb::DigitsOnly(digits))
+        date = vb::RecogniseDate(digits.left(2) + u'/' + digits.mid(2, 2) + u'/' + digits.mid(4)).date();
+    result.clear();
+    if (!date.isValid()) return false;
     result = vb::Format(date, QStringLiteral("Short Date"));
     return true;
 }

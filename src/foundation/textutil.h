@@ -27,7 +27,8 @@ QString FolderOfPath(const QString& path, bool dropSlash = false);
 // A path shortened with "..." for display in a field of limited width.
 QString ShortenPath(const QString& path, int16_t maximumLength);
 
-// A typed date, with or without separators; the result text gets the date in the short date form.
+// A typed date: a form RecogniseDate reads (the result left as it was), or six or eight digits (the result gets the
+// date in the short date form); false, with an empty result, for a text that is no date.
 bool ParseDateEntry(const QString& typed, QString& result);
 // The short date form as a pattern such as "mm/dd/yyyy"; raises when the form shows no month number.
 QString ShortDatePattern();

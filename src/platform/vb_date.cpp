@@ -31,6 +31,7 @@ QDate DateInOrder(const int (&fields)[3], const qsizetype (&digits)[3], const QS
         else
             year = fields[i], yearDigits = digits[i];
     }
+    if (yearDigits == 3) return {};
     if (yearDigits <= 2) year += year < 30 ? 2000 : 1900;
     return QDate(year, month, day);
 }
@@ -57,7 +58,7 @@ QDateTime NumericDate(const QString& text) {
     const qsizetype digits[3] = {m.capturedLength(1), m.capturedLength(3), m.capturedLength(4)};
     QDate date;
     if (digits[0] > 2) {
-        if (digits[2] <= 2) date = QDate(fields[0], fields[1], fields[2]);
+        if (digits[0] == 4 && digits[2] <= 2) date = QDate(fields[0], fields[1], fields[2]);
     } else if (digits[2] <= 2) {
         // Three short numbers: a two-digit year does not show which of them it is, so they are read
         // in the short date form's order alone; a reading in another order would give a date the
@@ -181,9 +182,15 @@ std::optional<QDate> SixDigitDate(const QString& digits) {
     return DateInOrder(fields, widths, ShortDateOrder());
 }
 
+bool DigitsOnly(const QString& text) {
+    static const QRegularExpression digits(QStringLiteral(R"(^\d+$)"));
+    return digits.match(text).hasMatch();
+}
+
 bool DateTypedWhole(const QString& text) {
     const QString typed = text.trimmed();
-    if (SixDigitDate(typed)) return true;
+    // Digits alone may be six of a date or the start of eight: only eight are whole while typed.
+    if (DigitsOnly(typed)) return typed.size() == 8;
     static const QRegularExpression threeNumbers(QStringLiteral(R"(^\D*(\d+)\D+(\d+)\D+(\d+)(\D*)$)"));
     const QRegularExpressionMatch m = threeNumbers.match(typed);
     if (!m.hasMatch()) return false;

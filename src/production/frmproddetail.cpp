@@ -1,6 +1,7 @@
 #include "production/frmproddetail.h"
 
 #include "devicelink/link_state.h"
+#include "foundation/date_box.h"
 #include "foundation/dblookup.h"
 #include "foundation/errors.h"
 #include "foundation/footage.h"
@@ -292,19 +293,7 @@ void frmProdDetail::NormaliseCapture(controls::MaskEdBox& box) {
 }
 
 bool frmProdDetail::CheckEntry() {
-    controls::TextBox& date = txtField(kDate);
-    if (!date.Text().trimmed().isEmpty()) {
-        QString rewritten;
-        if (!ParseDateEntry(date.Text(), rewritten)) {
-            MsgDialog(QStringLiteral("\"") + date.Text() +
-                          QStringLiteral("\" is not a valid date.\nPlease enter dates as ") + ShortDatePattern() +
-                          QStringLiteral("."),
-                      vbExclamation, kTitle);
-            SkipOnError([&] { date.SetFocus(); });
-            return false;
-        }
-        if (!rewritten.isEmpty()) date.SetText(rewritten);
-    }
+    if (!DateBoxTaken(txtField(kDate))) return false;
     for (controls::MaskEdBox* box : {&medCaptureIn, &medCaptureOut})
         if (box->Text() != QLatin1String(kNoPoint)) NormaliseCapture(*box);
     if (DailyCaptureMode(giCurrentDevice).toUpper() == kInAndOut && medCaptureIn.Text() > medCaptureOut.Text()) {

@@ -4,6 +4,7 @@
 #include "devicelink/link_state.h"
 #include "devicelink/message_builders.h"
 #include "events/event_steps.h"
+#include "foundation/date_box.h"
 #include "foundation/dblookup.h"
 #include "foundation/msgdialog.h"
 #include "foundation/skip_on_error.h"
@@ -99,6 +100,7 @@ ProductionMetaData::ProductionMetaData() : Form(QStringLiteral("frmProdSingle"),
 
 void ProductionMetaData::FieldChange(int index) {
     if (clearing_) return;
+    if (index == kDate && txtField(kDate).Text() != standIn_) standIn_.clear();
     if (index == kScene) {
         // A new scene starts at take 1; no scene, no take.
         if (txtField(kScene).Text().trimmed().isEmpty())
@@ -214,30 +216,59 @@ bool ProductionMetaData::ApplyDateRule() {
     QString text = box.Text();
     if (typed.isEmpty()) {
         text = YesterdayShortDate();
+        if (standIn_.isEmpty()) MarkRefusedDate(QString());
     } else {
         QString result;
         if (ParseDateEntry(text, result)) {
             if (!result.isEmpty()) text = result;
+            // A date taken ends a refusal's mark; the date put in place of the refused text keeps it.
+            if (standIn_.isEmpty()) MarkRefusedDate(QString());
+        } else if (CaptureModeOn() && !closing_) {
+            // Capture goes on without a message box: the box says it, in its colour and tip, until a date is taken.
+            MarkRefusedDate(NotADateMessage(box.Text()));
+            text = standIn_ = YesterdayShortDate();
         } else {
-            // Capture goes on without a message; the operator's own close of the window says so.
-            if (!CaptureModeOn() || closing_) {
-                MsgDialog(QLatin1Char('"') + box.Text() + QStringLiteral("\" is not a valid date.\nPlease enter dates as ") +
-                              ShortDatePattern() + QLatin1Char('.'),
-                          vbExclamation, QStringLiteral("Data Validation Error"));
-                SkipOnError([&] { box.SetFocus(); });
-                refused = true;
-                // The window's close keeps it open with the text typed, selected to be typed over.
-                if (closing_) {
-                    SelectAllText(box);
-                    return true;
-                }
+            MsgDialog(NotADateMessage(box.Text()), vbExclamation, QStringLiteral("Data Validation Error"));
+            SkipOnError([&] { box.SetFocus(); });
+            // The window's close keeps it open with the text typed, selected to be typed over.
+            if (closing_) {
+                SelectAllText(box);
+                return true;
             }
+            refused = true;
             text = YesterdayShortDate();
         }
     }
     const QDateTime when = vb::RecogniseDate(text);
+    if (when.isValid()) takenDate_ = when.date();
     box.SetText(when.isValid() ? vb::Format(when.date(), QStringLiteral("Short Date")) : text);
     return refused;
+}
+
+QVariant ProductionMetaData::DateToStore() const {
+    // The text as leaving the box reads it (a window unloaded while its date is typed); a text that is no date keeps
+    // the date the box took last.
+    const QString text = txtField(kDate).Text();
+    QString result;
+    if (ParseDateEntry(text, result)) return TextToDateOrNull(result.isEmpty() ? text : result);
+    return takenDate_.isValid() ? QVariant(QDateTime(takenDate_, QTime(0, 0))) : QVariant();
+}
+
+void ProductionMetaData::MarkRefusedDate(const QString& refusal) {
+    controls::TextBox& box = txtField(kDate);
+    SkipOnError([&] {
+        box.SetBackColor(refusal.isEmpty() ? controls::vbWindowBackground : kRefusedDateColour);
+        box.SetToolTipText(refusal);
+    });
+}
+
+QDateTime ProductionMetaData::EventDate() {
+    if (!takenDate_.isValid()) {
+        // The box has taken no date yet: yesterday's, as for an empty box, put where the operator sees it.
+        txtField(kDate).SetText(YesterdayShortDate());
+        takenDate_ = vb::RecogniseDate(txtField(kDate).Text()).date();
+    }
+    return QDateTime(takenDate_, QTime(0, 0));
 }
 
 bool ProductionMetaData::DateTakenOnClose() {
@@ -282,6 +313,9 @@ void ProductionMetaData::ClearFields() {
         chkATrack(t).SetEnabled(true);
     }
     clearing_ = false;
+    takenDate_ = QDate();
+    standIn_.clear();
+    MarkRefusedDate(QString());
     trackState_.fill(QString());
     FromUnit.fill(false);
     LastEventTag.clear();

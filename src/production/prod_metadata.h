@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -58,6 +60,10 @@ public:
     bool SaveProduction();
     // Empties every box and mark without processing, as a newly created window.
     void ClearFields();
+    // The date an event captured now stores: the last date the Date box took (typed, loaded, or put in for a text it
+    // refused), so that a date still being typed is not read cut short; yesterday's, put into the box, before the
+    // box took any.
+    QDateTime EventDate();
 
 private:
     void Form_Load();
@@ -71,6 +77,12 @@ private:
     // The Date box's rule as leaving the box runs it, for the window's close: false when the date was refused with
     // its message, the box keeping the text typed.
     bool DateTakenOnClose();
+    // The date SaveProduction stores: the Date box's text read as leaving the box reads it, else the date it took
+    // last (Null before it took one).
+    QVariant DateToStore() const;
+    // Shows in the Date box's colour and tip that the text typed was refused (the refusal's message), or clears that
+    // with an empty text.
+    void MarkRefusedDate(const QString& refusal);
     // The Sound Roll's "MOS" rule on the track boxes.
     void ApplyMosRule();
     // Sends one field's character window(s).
@@ -80,6 +92,12 @@ private:
 
     // The remembered states of the track boxes while the Sound Roll says "MOS" ("1", "0" or "").
     std::array<QString, 5> trackState_{};
+    // The last date the Date box took; invalid before it took one.
+    QDate takenDate_;
+    // The Date box's colour while it shows yesterday's date in place of a text refused during capture.
+    static constexpr controls::OleColor kRefusedDateColour = 0xC0C0FF;
+    // The date put into the Date box in place of a text refused during capture, until its text changes.
+    QString standIn_;
     // Set while the boxes are emptied without their processing.
     bool clearing_ = false;
     // Set while a box's focus-loss processing runs (the focus is leaving it).

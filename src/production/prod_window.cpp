@@ -85,7 +85,7 @@ bool ProductionMetaData::SaveProduction() {
         rs.Edit();
         for (int i = kLabRoll; i <= kSlate; ++i)
             rs.SetField(QLatin1String(kRowFields[i]), txtField(i).Text());
-        rs.SetField(QStringLiteral("Production Date"), TextToDateOrNull(txtField(kDate).Text()));
+        rs.SetField(QStringLiteral("Production Date"), DateToStore());
         rs.SetField(QStringLiteral("Scene Description"), txtField(kDescription).Text());
         rs.SetField(QStringLiteral("Camera"), txtField(kCamera).Text());
         const bool mos = txtField(kSoundRoll).Text().trimmed().toUpper() == QLatin1String("MOS");

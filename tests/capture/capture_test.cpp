@@ -1,6 +1,8 @@
 #include "capture_fixture.h"
 
+#include "foundation/date_box.h"
 #include "foundation/textutil.h"
+#include "platform/vb.h"
 #include "support/scoped_locale.h"
 #include "support/window_driver.h"
 
@@ -150,6 +152,45 @@ TEST_F(CaptureTest, TheTypedProductionDateIsStoredAndKept) {
         auto row = gdbProject.OpenRecordset("SELECT [Production Date] FROM [Daily]", dao::dbOpenSnapshot);
         EXPECT_EQ(row[0].toDate(), typedDate);
     }
+}
+
+// While capturing, each event stores the date the Production window took last: a date being typed is not read before
+// it is whole (eight digits, or six when the box is left), and a text refused goes without a message box but is said in
+// the box's colour and tip while yesterday's date, which the events then store, stands in its place.
+TEST_F(CaptureTest, WhileCapturingEventsStoreTheDateTakenAndARefusalIsSaidInTheBox) {
+    ScopedLocale locale("en_GB");
+    const QDate yesterday = QDate::currentDate().addDays(-1);
+    const struct {
+        const char* typed;
+        bool leave;
+        QDate stored; // by the event captured then
+        bool refused;
+    } steps[] = {
+        {"01/12/2026", true, {2026, 12, 1}, false}, {"251120", false, {2026, 12, 1}, false},
+        {"26", false, {2026, 11, 25}, false},       {"xx", true, yesterday, true},
+        {"251126", true, {2026, 11, 25}, false},    {"31/11/2026", true, yesterday, true},
+        {"25112026", false, {2026, 11, 25}, false},
+    };
+    OnScreen screen;
+    WindowDriver w(frmProdSingle());
+    const QColor plain = w.backColor("txtField_8");
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.typed);
+        gdbProject.Execute("DELETE FROM [Events]");
+        // A step continues the digits typed before it.
+        if (QString(step.typed) != "26") w.click("txtField_8").key(Qt::Key_Home).key(Qt::Key_End, Qt::ShiftModifier);
+        w.type(step.typed);
+        if (step.leave) w.tab();
+        storeLockEntryToLockExit();
+        auto rs = gdbProject.OpenRecordset("SELECT [Production Date] FROM [Events]", dao::dbOpenSnapshot);
+        ASSERT_FALSE(rs.Eof());
+        EXPECT_EQ(rs[0].toDate(), step.stored);
+        EXPECT_TRUE(prompts.asked().empty()) << prompts.asked().front().text.toStdString();
+        EXPECT_EQ(w.backColor("txtField_8") != plain, step.refused);
+        EXPECT_EQ(w.widget("txtField_8")->toolTip(), step.refused ? NotADateMessage(step.typed) : QString());
+        if (step.refused) EXPECT_EQ(w.text("txtField_8"), vb::Format(yesterday, QStringLiteral("Short Date")));
+    }
+    frmProdSingle().UnloadForm();
 }
 
 TEST_F(CaptureTest, ClosedProductionWindowWithoutDailyRecordStoresNotFound) {

@@ -2,6 +2,11 @@
 
 #include "events_fixture.h"
 
+#include "support/scoped_locale.h"
+#include "support/window_driver.h"
+
+#include <QDate>
+
 namespace strovel {
 namespace {
 
@@ -107,6 +112,85 @@ TEST_F(VTRollTest, ReadOnlyWindowStoresNothing) {
     rolls.AddVTRoll();
     EXPECT_EQ(Column("Description", "VT Rolls"), "VT01");
     EXPECT_EQ(Rolls(), "....VT01");
+}
+
+// The Transfer Date typed into the drawn editor, key by key, is read as every date box reads it: the stored roll gets
+// that day (an empty box no date). A text that is no date is refused with one message and the editor stays open with
+// the text typed, the date stored before kept.
+TEST_F(VTRollTest, TheTransferDateIsReadAsEveryDateBoxReadsItOrRefusedWithTheEditorOpen) {
+    const struct {
+        const char* locale;
+        bool add;
+        const char* typed;
+        QDate stored;        // invalid with a pattern: refused
+        const char* pattern; // of the refusal
+    } cases[] = {
+        {"en_GB", false, "251126", {2026, 11, 25}, nullptr},
+        {"en_GB", false, "25112026", {2026, 11, 25}, nullptr},
+        {"en_GB", true, "25112026", {2026, 11, 25}, nullptr},
+        {"en_GB", false, "25/11/2026", {2026, 11, 25}, nullptr},
+        {"en_GB", false, "2026-11-25", {2026, 11, 25}, nullptr},
+        {"en_GB", false, "", {}, nullptr},
+        {"en_GB", false, "31/11/2026", {}, "dd/mm/yyyy"},
+        {"en_GB", true, "31/11/2026", {}, "dd/mm/yyyy"},
+        {"ko_KR", false, "261201", {2026, 12, 1}, nullptr},
+        {"ko_KR", false, "12012026", {2026, 12, 1}, nullptr},
+        {"ko_KR", false, "2026. 12. 1.", {2026, 12, 1}, nullptr},
+        {"ko_KR", false, "2026-12-01", {2026, 12, 1}, nullptr},
+        {"ko_KR", false, "2026. 13. 1", {}, "yyyy. mm. dd."},
+        {"ko_KR", false, "12/1/202", {}, "yyyy. mm. dd."},
+    };
+    const QDateTime before(QDate(2019, 11, 16), QTime(0, 0));
+    test::OnScreen screen;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + (c.add ? " add [" : " edit [") + c.typed + "]");
+        test::ScopedLocale locale(c.locale);
+        gdbProject.Execute("DELETE FROM [VT Rolls]");
+        AddRoll("    VT01");
+        gdbProject.Execute("UPDATE [VT Rolls] SET [Transfer Date] = ?", {before}, dao::dbFailOnError);
+        frmVTRoll& rolls = OpenVTRollWindow();
+        const size_t asked = prompts.asked().size();
+        const QString typed = QString::fromUtf8(c.typed);
+        prompts.answerWindow("frmVTRollDetail", [&](ModalWindow& window) {
+            return test::DriveModal(window, [&](test::WindowDriver& w) {
+                w.click("txtTransferDate").key(Qt::Key_Home).key(Qt::Key_End, Qt::ShiftModifier);
+                if (typed.isEmpty())
+                    w.key(Qt::Key_Delete);
+                else
+                    w.type(typed);
+                w.click("btnOK");
+                if (!c.pattern) return;
+                EXPECT_TRUE(w.visible("txtTransferDate"));
+                EXPECT_EQ(w.text("txtTransferDate"), typed);
+                EXPECT_EQ(w.focused(), "txtTransferDate");
+                w.click("btnCancel");
+            });
+        });
+        if (c.pattern)
+            prompts.answerMsgDialog(
+                "OK", QStringLiteral("\"%1\" is not a valid date.\nPlease enter dates as %2.").arg(typed, c.pattern));
+        if (c.add)
+            rolls.AddVTRoll();
+        else
+            rolls.EditVTRoll();
+        EXPECT_EQ(prompts.unanswered(), 0u);
+        size_t refusals = 0;
+        for (size_t i = asked; i < prompts.asked().size(); ++i)
+            refusals += prompts.asked()[i].text.contains("is not a valid date");
+        EXPECT_EQ(refusals, c.pattern ? 1u : 0u);
+        EXPECT_EQ(Rolls(), c.add && !c.pattern ? "....VT01|....VT02" : "....VT01");
+        // The rolls' dates by name: the edited roll, then the one added.
+        QList<QVariant> dates;
+        auto rs =
+            gdbProject.OpenRecordset("SELECT [Transfer Date] FROM [VT Rolls] ORDER BY [VT Roll]", dao::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext())
+            dates << rs[0];
+        ASSERT_FALSE(dates.isEmpty());
+        if (c.pattern || c.add) EXPECT_EQ(dates.first().toDateTime(), before);
+        if (!c.pattern) EXPECT_EQ(dates.last().toDate(), c.stored);
+        if (!c.pattern && !c.stored.isValid()) EXPECT_TRUE(dates.last().isNull());
+        UnloadVTRollWindow();
+    }
 }
 
 } // namespace

@@ -111,8 +111,8 @@ TEST(DateLocales, TheLocalesOwnFormIsReadInItsOrder) {
 }
 
 // A date being typed is read only once it is whole in the short date form's shape: its year with the form's four
-// digits in the form's place, its end the form's closing text or a last number that takes no more digits; six
-// digits are whole. Whatever is shorter, or another order, waits for the box to be left.
+// digits in the form's place, its end the form's closing text or a last number that takes no more digits; digits
+// alone are whole at eight. Whatever is shorter, or another order, waits for the box to be left.
 TEST(DateLocales, ADateTypedIsWholeOnlyInTheFormsShape) {
     const struct {
         const char* locale;
@@ -121,12 +121,12 @@ TEST(DateLocales, ADateTypedIsWholeOnlyInTheFormsShape) {
     } cases[] = {
         {"de_DE", "14. 12. 2026", true},   {"de_DE", "14. 12. 20", false},  {"de_DE", "14. 12. 202", false},
         {"de_DE", "14.12. 2026", true},    {"de_DE", "14.12. 20", false},   {"de_DE", "1. 12. 2026", true},
-        {"de_DE", "1. 12. 202", false},    {"de_DE", "141226", true},       {"de_DE", "14-12-2026", true},
+        {"de_DE", "1. 12. 202", false},    {"de_DE", "141226", false},       {"de_DE", "14-12-2026", true},
         {"de_DE", "2026-12-14", false},    {"de_DE", "14.13.2026", true},   {"de_DE", "14.12.2026 1", false},
         {"ko_KR", "2026. 12. 15.", true},  {"ko_KR", "2026. 12. 15", false}, {"ko_KR", "2026. 12. 1", false},
         {"ko_KR", "2026. 13. 1", false},   {"ko_KR", "2026. 12. 1.", true}, {"ko_KR", "2026-12-15", false},
         {"ko_KR", "2026-1", false},        {"ko_KR", "26-12-01", false},    {"ko_KR", "26-12-", false},
-        {"ko_KR", "26. 12. 1.", false},    {"ko_KR", "261201", true},       {"ko_KR", "2026. 13. 45.", true},
+        {"ko_KR", "26. 12. 1.", false},    {"ko_KR", "261201", false},       {"ko_KR", "2026. 13. 45.", true},
         {"en_GB", "25.11.2026", true},     {"en_GB", "25.11.", false},      {"en_GB", "25/11/20", false},
         {"en_GB", "2026-11-25", false},    {"en_GB", "2026-11-2", false},   {"en_GB", "25/11/2026", true},
         {"de_CH", "25-11-2026", true},     {"de_CH", "25-11-", false},      {"lt_LT", "2026/11/25", true},
@@ -134,6 +134,9 @@ TEST(DateLocales, ADateTypedIsWholeOnlyInTheFormsShape) {
         {"ja_JP", "2026/11/25", true},     {"ja_JP", "2026-11-2", false},   {"ja_JP", "26/11/25", false},
         {"ja_JP", "2026/11/", false},      {"bg_BG", "16.12.2026", false},  {"bg_BG", "16.12.2026 \u0433.", true},
         {"en_US", "12/31/2024", true},     {"en_US", "1/2/2024", true},     {"en_US", "1/2/24", false},
+        // Digits alone are whole at eight: six may be the start of eight.
+        {"de_DE", "14122026", true},       {"ko_KR", "12152026", true},     {"ja_JP", "1220202", false},
+        {"en_US", "121420", false},        {"en_US", "123456789", false},   {"en_US", "12/17/202", false},
     };
     for (const auto& c : cases) {
         test::ScopedLocale locale(c.locale);

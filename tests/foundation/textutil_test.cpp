@@ -4,6 +4,7 @@
 
 #include "foundation/textutil.h"
 #include "platform/error.h"
+#include "platform/vb.h"
 #include "support/qt_printers.h"
 #include "support/scoped_locale.h"
 
@@ -119,6 +120,44 @@ TEST(TextUtil, TwoDigitYearsAreReadInTheShortDateOrderAlone) {
         EXPECT_EQ(result, c.date.isValid() ? "kept" : "");
         EXPECT_EQ(TextToDateOrNull(c.typed).toDateTime().date(), c.date);
     }
+}
+
+// Digits alone are a date as six (in the short date form's order) or eight (month and day, then the year) in every
+// locale, and no other count of digits is; a year of three digits is no date in any form.
+TEST(TextUtil, DigitsAreADateAsSixOrEightAndAYearNeverHasThreeDigits) {
+    const struct {
+        const char* locale;
+        const char* typed;
+        QDate date; // invalid: refused
+    } cases[] = {
+        {"en_US", "12142026", {2026, 12, 14}},
+        {"de_DE", "14122026", {2026, 12, 14}},
+        {"en_GB", "25112026", {2026, 11, 25}},
+        {"ko_KR", "12152026", {2026, 12, 15}},
+        {"lt_LT", "12152026", {2026, 12, 15}},
+        {"ja_JP", "12202026", {2026, 12, 20}},
+        {"ja_JP", "31122026", {2026, 12, 31}},
+        {"en_US", "121426", {2026, 12, 14}},
+        {"ja_JP", "261220", {2026, 12, 20}},
+        {"en_US", "12142", {}},
+        {"en_US", "1214202", {}},
+        {"en_US", "1214", {}},
+        {"en_US", "12/17/202", {}},
+        {"de_DE", "17.12.202", {}},
+        {"C", "202-12-17", {}},
+        {"ko_KR", "202. 12. 17.", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.typed);
+        test::ScopedLocale locale(c.locale);
+        QString result = "kept";
+        EXPECT_EQ(ParseDateEntry(c.typed, result), c.date.isValid());
+        EXPECT_EQ(result, c.date.isValid() ? vb::Format(c.date, "Short Date") : QString());
+        EXPECT_EQ(TextToDateOrNull(result).toDateTime().date(), c.date);
+    }
+    test::ScopedLocale locale("en_US");
+    for (const char* text : {"12/17/202", "17.12.202", "202-12-17", "202/12/17 10:20"})
+        EXPECT_TRUE(TextToDateOrNull(text).isNull()) << text;
 }
 
 TEST(TextUtil, ClampToRange) {

@@ -244,3 +244,31 @@ TEST(InputMethodBox, FullWidthDigitsCommittedAreDigitsWhereTheBoxTakesDigitsOnly
         EXPECT_EQ(w.text(c.box), c.after);
     }
 }
+
+// The focus comes back to a box whose entry selects its text (a message over its window closed) and the input method
+// resets itself with an empty event: the first click into the box still keeps the selection, so that the text typed
+// next replaces it; a preedit in between is typing, after which a click puts the caret.
+TEST(InputMethodBox, AnEmptyEventAsTheFocusComesBackLeavesTheClickKeepingTheSelection) {
+    OnScreen screen;
+    for (const bool typedBetween : {false, true}) {
+        SCOPED_TRACE(typedBetween ? "a preedit between" : "an empty event");
+        frmRules f;
+        f.txtRoll.SetText("ADMIN");
+        f.txtRoll.GotFocus = [&f] {
+            f.txtRoll.SetSelStart(0);
+            f.txtRoll.SetSelLength(6);
+        };
+        WindowDriver w(f);
+        w.click("txtRoll");
+        QApplication::setActiveWindow(nullptr);
+        QApplication::setActiveWindow(w.window());
+        ASSERT_EQ(w.selectedText("txtRoll"), "ADMIN");
+        SendToBox(w.widget("txtRoll"), "");
+        if (typedBetween) {
+            SendToBox(w.widget("txtRoll"), "d");
+            SendToBox(w.widget("txtRoll"), "");
+        }
+        w.click("txtRoll", QPoint(4, 4));
+        EXPECT_EQ(w.selectedText("txtRoll"), typedBetween ? QString() : QStringLiteral("ADMIN"));
+    }
+}

@@ -3,6 +3,7 @@
 #include "foundation/formsopen.h"
 #include "foundation/textutil.h"
 #include "platform/vb.h"
+#include "platform/vb_date.h"
 #include "shell/project_commands.h"
 
 #include "livestatus/live_install.h"
@@ -111,7 +112,7 @@ TEST_F(ProductionWindowTest, DatesAreCheckedAtTheirLengthsAndStoredAsDates) {
         bool message;
         QString expected;
     } cases[] = {
-        {"123124", false, false, false, "12/31/2024"},
+        {"123124", true, false, false, "12/31/2024"},
         {"12/31/24", true, false, false, "12/31/2024"},
         {"1/2/24", true, false, false, "1/2/2024"},
         {"13/45/2024", false, false, true, Yesterday()},
@@ -150,7 +151,7 @@ TEST_F(ProductionWindowTest, DatesTypedInTheSystemsFormAreKept) {
         const char* typed;
         const char* shown;
     } cases[] = {
-        {"en_US", "12/31/2024", "12/31/2024"}, {"en_US", "123124", "12/31/2024"},
+        {"en_US", "12/31/2024", "12/31/2024"}, {"en_US", "123124", "12/31/2024"}, {"en_US", "12312024", "12/31/2024"},
         {"en_GB", "31/12/2024", "31/12/2024"}, {"de_DE", "31.12.2024", "31.12.2024"},
         {"C", "2024-05-04", "2024-05-04"}, {"en_GB", "311224", "31/12/2024"},
         // Six digits are read in the order of the system's form: year first here.
@@ -162,7 +163,9 @@ TEST_F(ProductionWindowTest, DatesTypedInTheSystemsFormAreKept) {
         ScopedLocale locale(c.locale);
         WindowDriver w(Open());
         w.click("txtField_8").key(Qt::Key_Home).key(Qt::Key_End, Qt::ShiftModifier).type(c.typed);
-        EXPECT_EQ(w.text("txtField_8"), c.shown);
+        // Six digits may be the start of eight: they are read when the box is left.
+        const bool six = QString(c.typed).size() == 6;
+        EXPECT_EQ(w.text("txtField_8"), six ? c.typed : c.shown);
         w.tab();
         EXPECT_EQ(w.text("txtField_8"), c.shown);
         EXPECT_TRUE(prompts.asked().empty()) << prompts.asked().front().text.toStdString();
@@ -172,7 +175,7 @@ TEST_F(ProductionWindowTest, DatesTypedInTheSystemsFormAreKept) {
     ScopedLocale locale("C");
     WindowDriver w(Open());
     prompts.answerMsgDialog("OK", "\"123196\" is not a valid date.\nPlease enter dates as yyyy-mm-dd.");
-    w.click("txtField_8").key(Qt::Key_Home).key(Qt::Key_End, Qt::ShiftModifier).type("123196");
+    w.click("txtField_8").key(Qt::Key_Home).key(Qt::Key_End, Qt::ShiftModifier).type("123196").tab();
     EXPECT_EQ(prompts.unanswered(), 0u);
     EXPECT_EQ(w.text("txtField_8"), Yesterday());
 }
@@ -272,16 +275,30 @@ TEST_F(ProductionWindowTest, ADateTypedIsReadOnlyOnceItIsWhole) {
         {"ko_KR", "2026-12-15", nullptr, "2026. 12. 15.", nullptr},
         {"ko_KR", "26-12-01", nullptr, "2026. 12. 1.", nullptr},
         {"ko_KR", "2026. 12. 15.", "2026. 12. 15.", "2026. 12. 15.", nullptr},
-        {"ko_KR", "261215", "2026. 12. 15.", "2026. 12. 15.", nullptr},
+        {"ko_KR", "261215", nullptr, "2026. 12. 15.", nullptr},
         {"ko_KR", "2026. 13. 1", nullptr, nullptr, "yyyy. mm. dd."},
         {"en_GB", "25.11.2026", "25/11/2026", "25/11/2026", nullptr},
         {"en_GB", "2026-11-25", nullptr, "25/11/2026", nullptr},
-        {"en_GB", "251126", "25/11/2026", "25/11/2026", nullptr},
+        {"en_GB", "251126", nullptr, "25/11/2026", nullptr},
         {"de_CH", "25-11-2026", "25.11.2026", "25.11.2026", nullptr},
         {"lt_LT", "2026/11/25", "2026-11-25", "2026-11-25", nullptr},
         {"lt_LT", "25.11.2026", nullptr, "2026-11-25", nullptr},
         {"ja_JP", "2026-11-25", "2026/11/25", "2026/11/25", nullptr},
         {"ja_JP", "26.11.25", nullptr, "2026/11/25", nullptr},
+        // Digits alone: read at the eighth as month, day and year, or as six when the box is left.
+        {"en_US", "12142026", "12/14/2026", "12/14/2026", nullptr},
+        {"de_DE", "14122026", "14.12.2026", "14.12.2026", nullptr},
+        {"en_GB", "25112026", "25/11/2026", "25/11/2026", nullptr},
+        {"ko_KR", "12152026", "2026. 12. 15.", "2026. 12. 15.", nullptr},
+        {"lt_LT", "12152026", "2026-12-15", "2026-12-15", nullptr},
+        {"ja_JP", "12202026", "2026/12/20", "2026/12/20", nullptr},
+        {"ja_JP", "31122026", "2026/12/31", "2026/12/31", nullptr},
+        {"en_US", "121426", nullptr, "12/14/2026", nullptr},
+        {"ja_JP", "261220", nullptr, "2026/12/20", nullptr},
+        {"ko_KR", "1215202", nullptr, nullptr, "yyyy. mm. dd."},
+        // A year of three digits is no date.
+        {"en_US", "12/17/202", nullptr, nullptr, "mm/dd/yyyy"},
+        {"de_DE", "17.12.202", nullptr, nullptr, "dd.mm.yyyy"},
     };
     OnScreen screen;
     for (const auto& c : cases) {
@@ -291,6 +308,7 @@ TEST_F(ProductionWindowTest, ADateTypedIsReadOnlyOnceItIsWhole) {
         WindowDriver w(Open());
         const size_t before = prompts.asked().size();
         w.click("txtField_8").key(Qt::Key_Home).key(Qt::Key_End, Qt::ShiftModifier);
+        Windows();
         if (c.pattern)
             prompts.answerMsgDialog("OK", QStringLiteral("\"%1\" is not a valid date.\nPlease enter dates as %2.")
                                               .arg(typed, c.pattern));
@@ -305,7 +323,14 @@ TEST_F(ProductionWindowTest, ADateTypedIsReadOnlyOnceItIsWhole) {
         EXPECT_EQ(w.text("txtField_8"), c.left ? QString::fromUtf8(c.left) : Yesterday());
         EXPECT_EQ(prompts.asked().size() - before, c.pattern ? 1u : 0u);
         EXPECT_EQ(prompts.unanswered(), 0u);
+        // The unit's date window got the texts as typed and the date the box took, that day alone, last.
+        const QDate taken = vb::RecogniseDate(w.text("txtField_8")).date();
+        const QStringList sent = Windows().filter(QRegularExpression("^13:")).replaceInStrings("13:", "");
+        for (const QString& text : sent)
+            EXPECT_TRUE(typed.startsWith(text) || vb::RecogniseDate(text).date() == taken) << text.toStdString();
+        EXPECT_EQ(vb::RecogniseDate(sent.value(sent.size() - 1)).date(), taken) << sent.join(" | ").toStdString();
         frmProdSingle().UnloadForm();
+        if (c.left) EXPECT_EQ(Stored("Production Date").toDate(), vb::RecogniseDate(QString::fromUtf8(c.left)).date());
     }
 }
 
@@ -332,31 +357,56 @@ TEST_F(ProductionWindowTest, ADateTypedAsShownIsKeptInEveryInstalledLocale) {
 }
 
 // The close box with a date that is no date, typed in part and never left, says so once and keeps the window open
-// with what was typed, the date stored before kept, also while capturing; the date typed next is stored.
+// with what was typed, the date stored before kept, also while capturing; the date typed next is stored. A whole date
+// typed and never left (digits alone included) is stored as that day at once.
 TEST_F(ProductionWindowTest, TheCloseBoxRefusesAPartTypedWrongDateAndKeepsTheStoredOne) {
     const struct {
         const char* locale;
         bool capturing;
-    } cases[] = {{"ko_KR", false}, {"en_GB", false}, {"de_CH", false}, {"lt_LT", false}, {"ja_JP", false},
-                 {"ja_JP", true}};
+        const char* typed;
+        QDate taken; // invalid: refused
+    } cases[] = {
+        {"ko_KR", false, "2026. 13. 1", {}},
+        {"en_GB", false, "2026. 13. 1", {}},
+        {"de_CH", false, "2026. 13. 1", {}},
+        {"lt_LT", false, "2026. 13. 1", {}},
+        {"ja_JP", false, "2026. 13. 1", {}},
+        {"ja_JP", true, "2026. 13. 1", {}},
+        {"en_US", false, "12/17/202", {}},
+        {"de_DE", true, "17.12.202", {}},
+        {"en_GB", false, "2511202", {}},
+        {"en_US", false, "121726", {2026, 12, 17}},
+        {"en_GB", false, "25112026", {2026, 11, 25}},
+        {"ja_JP", true, "12202026", {2026, 12, 20}},
+    };
     OnScreen screen;
     for (const auto& c : cases) {
         ScopedLocale locale(c.locale);
-        SCOPED_TRACE(std::string(c.locale) + (c.capturing ? ", capturing" : ""));
-        frmMDI().Toolbar1.Buttons(MainWindowControls::kCaptureButton)
+        SCOPED_TRACE(std::string(c.locale) + (c.capturing ? ", capturing " : " ") + c.typed);
+        frmMDI()
+            .Toolbar1.Buttons(MainWindowControls::kCaptureButton)
             .SetValue(c.capturing ? controls::tbrPressed : controls::tbrUnpressed);
         Store("Production Date", QDateTime(QDate(2019, 11, 16), QTime(0, 0)));
         WindowDriver w(Open());
         const size_t before = prompts.asked().size();
-        w.click("txtField_8").key(Qt::Key_Home).key(Qt::Key_End, Qt::ShiftModifier).type("2026. 13. 1");
-        prompts.answerMsgDialog("OK", QStringLiteral("\"2026. 13. 1\" is not a valid date.\nPlease enter dates as %1.")
-                                          .arg(ShortDatePattern()));
+        const QString typed = QString::fromUtf8(c.typed);
+        w.click("txtField_8").key(Qt::Key_Home).key(Qt::Key_End, Qt::ShiftModifier).type(typed);
+        if (c.taken.isValid()) {
+            w.window()->close();
+            EXPECT_FALSE(gaFormOpen[kFormProdSingle]);
+            EXPECT_EQ(prompts.asked().size() - before, 0u);
+            EXPECT_EQ(Stored("Production Date").toDate(), c.taken);
+            continue;
+        }
+        prompts.answerMsgDialog(
+            "OK",
+            QStringLiteral("\"%1\" is not a valid date.\nPlease enter dates as %2.").arg(typed, ShortDatePattern()));
         w.window()->close();
         EXPECT_EQ(prompts.unanswered(), 0u);
         EXPECT_EQ(prompts.asked().size() - before, 1u);
         ASSERT_TRUE(gaFormOpen[kFormProdSingle]);
-        EXPECT_EQ(w.text("txtField_8"), "2026. 13. 1");
-        EXPECT_EQ(w.selectedText("txtField_8"), "2026. 13. 1");
+        EXPECT_EQ(w.text("txtField_8"), typed);
+        EXPECT_EQ(w.selectedText("txtField_8"), typed);
         EXPECT_EQ(w.focused(), "txtField_8");
         EXPECT_EQ(Stored("Production Date").toDate(), QDate(2019, 11, 16));
         w.type(ShortDate(QDate(2026, 12, 15)));

@@ -35,11 +35,6 @@ const QString kTake = QStringLiteral("txtField_5");
 const QString kSceneDesc = QStringLiteral("txtField_8");
 const QString kComments = QStringLiteral("txtField_13");
 
-QString Selected(const QString& window, const QString& box) {
-    auto* edit = qobject_cast<QLineEdit*>(Control(window, box));
-    return edit ? edit->selectedText() : QString();
-}
-
 // The unit's character window `window`: the text it got last.
 QByteArray UnitWindow(const UnitEmulator& unit, int window) {
     QByteArray text;

@@ -94,6 +94,15 @@ QString RefusalEndedByReturn(Operator& op, QString& refusal) {
     return QString();
 }
 
+// Yesterday's date, once the refusal's message is gone and the date box shows it in the Production window in front
+// (else after the wait's bound).
+QString YesterdayPutBack(Operator& op) {
+    const QString yesterday =
+        op.OnGui([] { return vb::Format(QDate::currentDate().addDays(-1), QStringLiteral("Short Date")); });
+    op.WaitFor([&] { return !QApplication::activeModalWidget() && InFront(kProduction) && DateBox() == yesterday; });
+    return yesterday;
+}
+
 // The date typed 40 ms a key and Tab: the box shows `shown` when left, the unit's date window has `atUnit`, no message
 // came, and after the window is closed `stored` is stored; what went wrong, else "". The unit's date window never gets
 // `neverAtUnit` on the way.
@@ -163,11 +172,7 @@ TEST_F(OperatorOnX11, DISABLED_DatesInAKoreanShortFormAreShownTakenAndRefusedOnc
                 if (QString fault = typeDate(QStringLiteral("2026. 13. 45.")); !fault.isEmpty()) return fault;
                 QString refusal;
                 if (QString fault = RefusalEndedByReturn(op, refusal); !fault.isEmpty()) return fault;
-                const QString yesterday =
-                    op.OnGui([] { return vb::Format(QDate::currentDate().addDays(-1), QStringLiteral("Short Date")); });
-                op.WaitFor([&] {
-                    return !QApplication::activeModalWidget() && InFront(kProduction) && DateBox() == yesterday;
-                });
+                const QString yesterday = YesterdayPutBack(op);
                 const QString afterOk = op.OnGui(DateBox);
                 op.Xdotool({"key", "Tab"});
                 op.WaitFor([] { return Focus() != kProduction + "." + kDate && !QApplication::activeModalWidget(); });
@@ -222,9 +227,10 @@ TEST_F(OperatorOnX11, DISABLED_DatesInAKoreanShortFormAreShownTakenAndRefusedOnc
     });
 }
 
-// In German (31.12.2026), a date typed 40 ms a key with blanks, a one-digit day or other separators is read once its
-// four-digit year is typed, never at the form's length before it: the box and the unit's date window never get the
-// year cut short.
+// In German (31.12.2026), a date typed 40 ms a key with blanks, a one-digit day, other separators or digits alone is
+// read once its four-digit year is typed (six digits when the box is left), never at the form's length before it: the
+// box and the unit's date window never get the year cut short. After a refusal, a click into the box selects the date
+// put back, and the date typed then replaces it.
 TEST_F(OperatorOnX11, DISABLED_DatesInAGermanShortFormAreReadOnlyOnceWhole) {
     REQUIRE_TYPING();
     Operator op("de_DE");
@@ -240,6 +246,8 @@ TEST_F(OperatorOnX11, DISABLED_DatesInAGermanShortFormAreReadOnlyOnceWhole) {
             {"14. 12. 2026", "14.12.2026", "14.12.26", QDate(2026, 12, 14), "14.12.20"},
             {"1. 12. 2026", "01.12.2026", "01.12.26", QDate(2026, 12, 1), "01.12.02"},
             {"25-11-2026", "25.11.2026", "25.11.26", QDate(2026, 11, 25), "25.11.20"},
+            {"14122026", "14.12.2026", "14.12.26", QDate(2026, 12, 14), "14.12.20"},
+            {"141226", "14.12.2026", "14.12.26", QDate(2026, 12, 14), "14.12.20"},
         };
         for (const auto& step : steps)
             op.Try(QStringLiteral("de: %1 typed 40 ms a key and Tab: %2 shown, the unit's date window %3 (never %4), "
@@ -249,5 +257,34 @@ TEST_F(OperatorOnX11, DISABLED_DatesInAGermanShortFormAreReadOnlyOnceWhole) {
                        return TypedAndLeft(op, unit, QString::fromUtf8(step.typed), QLatin1String(step.shown),
                                            QLatin1String(step.atUnit), step.stored, QLatin1String(step.neverAtUnit));
                    });
+        op.Try(
+            "de: 14.13.2026 typed: one message, ended by Return; a click into the date box then selects the date put "
+            "back, and 14122026 typed over it is 14.12.2026, shown and stored",
+            Operator::kTries, [&](int) {
+                if (QString fault = OpenProduction(op); !fault.isEmpty()) return fault;
+                if (QString fault = TypeIntoDate(op, QStringLiteral("14.13.2026"), 40); !fault.isEmpty()) return fault;
+                QString refusal;
+                if (QString fault = RefusalEndedByReturn(op, refusal); !fault.isEmpty()) return fault;
+                const QString yesterday = YesterdayPutBack(op);
+                // Near the box's left end, away from the click that went into it before.
+                op.Xdotool(op.ClickInto(kProduction, kDate, QPoint(8, 10)));
+                op.WaitFor(
+                    [&] { return Focus() == kProduction + "." + kDate && Selected(kProduction, kDate) == yesterday; });
+                const QString selected = op.OnGui([] { return Selected(kProduction, kDate); });
+                op.Xdotool(Typed(40, QStringLiteral("14122026")));
+                op.WaitFor([&] { return DateBox() == QLatin1String("14.12.2026"); });
+                const QString typedOver = op.OnGui(DateBox);
+                const int messages = op.OnGui([&] { return op.Messages(); });
+                op.CloseChildWindows();
+                const QDate stored = op.OnGui(StoredDate);
+                if (selected == yesterday && typedOver == QLatin1String("14.12.2026") && messages == 1 &&
+                    stored == QDate(2026, 12, 14) && refusal.contains("\"14.13.2026\" is not a valid date."))
+                    return QString();
+                return QStringLiteral("after the click '%1' of '%2' selected; typed over, the box shows '%3'; %4 "
+                                      "message(s), the last '%5'; stored %6")
+                    .arg(selected, yesterday, typedOver)
+                    .arg(messages)
+                    .arg(refusal, stored.toString(Qt::ISODate));
+            });
     });
 }

@@ -362,6 +362,11 @@ QString seen::Text(const QString& window, const QString& control) {
     return TextOf(Control(window, control));
 }
 
+QString seen::Selected(const QString& window, const QString& control) {
+    auto* edit = qobject_cast<QLineEdit*>(Control(window, control));
+    return edit ? edit->selectedText() : QString();
+}
+
 QString seen::TextOf(const QWidget* widget) {
     if (const auto* line = qobject_cast<const QLineEdit*>(widget)) return line->text();
     if (const auto* lines = qobject_cast<const QPlainTextEdit*>(widget)) return lines->toPlainText();

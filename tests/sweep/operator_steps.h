@@ -130,6 +130,8 @@ QWidget* Control(const QString& window, const QString& control);
 // The text a box, list or button shows ("" where there is none).
 QString Text(const QString& window, const QString& control);
 QString TextOf(const QWidget* widget);
+// The text selected in a box ("" where none is).
+QString Selected(const QString& window, const QString& control);
 // Sets a box's text through its control model, as the program sets it.
 void SetText(const QString& window, const QString& control, const QString& text);
 // Where the keys go now: "window.control".

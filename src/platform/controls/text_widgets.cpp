@@ -174,10 +174,15 @@ protected:
             focusingClick_ = clickedAway_ = false;
             if (Typed(*box_, this, *static_cast<QKeyEvent*>(event))) return true;
             break;
-        case QEvent::InputMethod:
-            focusingClick_ = clickedAway_ = false;
-            InputMethod(*static_cast<QInputMethodEvent*>(event));
+        case QEvent::InputMethod: {
+            auto& input = *static_cast<QInputMethodEvent*>(event);
+            // Only what the input method types ends a focusing click's way; an empty event (its reset as the focus
+            // comes back to the box) leaves it, so that the click still keeps the selection.
+            if (!input.commitString().isEmpty() || !input.preeditString().isEmpty() || input.replacementLength() != 0)
+                focusingClick_ = clickedAway_ = false;
+            InputMethod(input);
             return true;
+        }
         default:
             if (KeepsSelection(event)) return true;
             break;
