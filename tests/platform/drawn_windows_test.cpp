@@ -184,6 +184,26 @@ TEST(DrawnWindows, CtrlF4ClosesTheChildWindowInFrontAsItsCloseBoxDoes) {
         EXPECT_TRUE(main.UnloadForm());
     }
     {
+        // Ctrl+W, the close key of some desktops, is the main window's menu key: it runs the menu item and closes
+        // nothing.
+        frmAsk main("frmMain", FormKind::MdiParent);
+        Menu mnuTools{main, "mnuTools", "&Tools"};
+        Menu mnuToolsChar{main, "mnuToolsChar", "&Characters", &mnuTools};
+        mnuToolsChar.SetShortcut("Ctrl+W");
+        mnuToolsChar.Click = [&main] { main.log.push_back("Characters"); };
+        frmAsk child("frmChild", FormKind::MdiChild);
+        main.Move(0, 0, 12000, 9000);
+        WindowDriver m(main);
+        child.Show();
+        PumpEvents();
+        m.ctrl('w');
+        PumpEvents();
+        EXPECT_EQ(main.log, std::vector<QString>{"Characters"});
+        EXPECT_TRUE(child.log.empty());
+        EXPECT_TRUE(child.Loaded());
+        EXPECT_TRUE(main.UnloadForm());
+    }
+    {
         frmAsk one("frmOne");
         WindowDriver w(one);
         w.key(Qt::Key_F4, Qt::ControlModifier);

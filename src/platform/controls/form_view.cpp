@@ -561,6 +561,12 @@ void TakeChildFrameAway(QMdiSubWindow* frame) {
 void PutIntoArea(QMdiArea* area, const Form& form, QWidget* top) {
     static const QMetaObject::Connection noting = QObject::connect(qApp, &QApplication::focusChanged, &NoteBoxLeft);
     QMdiSubWindow* sub = area->addSubWindow(top);
+    // Ctrl+F4 closes the window by the program's own key, on every desktop alike (Application::notify): the frame's
+    // Close item would take the desktop's close key (Ctrl+W on some, a menu key of the main window here, or Ctrl+F4 on
+    // others) and close the window without holding the keys typed after it.
+    if (QMenu* menu = sub->systemMenu())
+        for (QAction* action : menu->actions())
+            action->setShortcuts({});
     // The frame takes the focus from a click (which makes its window the active one), but it is no stop of the Tab
     // key: Qt's frame that took the focus as Tab went round the window keeps that reason, and each time the window is
     // made active again it moves the focus one control on (or back) from the one the operator left.
