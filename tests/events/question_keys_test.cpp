@@ -14,7 +14,7 @@
 namespace strovel {
 namespace {
 
-using Moves = std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>;
+using Moves = test::KeyPresses;
 
 class QuestionKeysTest : public test::EventsTest {
 protected:
@@ -25,18 +25,7 @@ protected:
         WriteIni("Desktop", "EventSortOrderColumn", "28", gsUserIniFile);
     }
 
-    // The next message dialog is answered on the screen: `moves` from the button it opens on, then Enter. Its
-    // message, then the caption of the button the focus was on as Enter was pressed, go to `answered`.
-    void AnswerByKeys(const Moves& moves, QString& answered) {
-        prompts.answerWindow("frmMsgDialog", [moves, &answered](ModalWindow& window) {
-            return test::DriveModal(window, [&](test::WindowDriver& w) {
-                for (const auto& [key, modifiers] : moves)
-                    w.key(key, modifiers);
-                answered = w.text("lblMessage").section('\n', 0, 0) + " > " + w.text(w.focused());
-                w.enter();
-            });
-        });
-    }
+    void AnswerByKeys(const Moves& moves, QString& answered) { test::AnswerMessageByKeys(prompts, moves, answered); }
 
     // The event editor on the screen: the box `field` gets `roll` typed over it, OK asks its question, which is
     // answered by keys; the editor, left open by the answer, is then cancelled by Esc.
