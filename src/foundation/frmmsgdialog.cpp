@@ -69,6 +69,10 @@ frmMsgDialog::frmMsgDialog(const QString& message, int flags, const QString& cap
     btn(4).SetCancel(true);
     btn(d.defaultButton).SetDefault(true);
     SetTag(QString::number(d.defaultButton));
+    // The window opens with the focus on its default button, so that the focus frame shows what Enter presses.
+    Load = [this] {
+        if (controls::CommandButton* button = DefaultButton(); button && button->CanFocus()) button->SetFocus();
+    };
     btn.On(&controls::CommandButton::Click, [this](int index) {
         SetTag(QString::number(index));
         Hide();

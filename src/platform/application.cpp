@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
@@ -53,15 +54,37 @@ bool PressedByAccessKey(QObject* receiver, QEvent* event) {
     return true;
 }
 
+// The child window's frame a widget lies in; for the main window's own controls, the child window in front in its
+// area; else nullptr.
+QMdiSubWindow* ChildWindowOf(QWidget* widget) {
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(w)) return frame;
+        if (w->isWindow()) {
+            for (const QMdiArea* area : w->findChildren<QMdiArea*>())
+                if (QMdiSubWindow* front = area->activeSubWindow(); front && front->isVisible()) return front;
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
+
 // Alt+F4 that nothing took closes the window in front as its close box does, whatever kind of window it is (the
 // window system's key: a window manager takes it first where one runs; a child window's Alt+F4 closes the main
-// window).
-void ClosedByAltF4(const QPointer<QObject>& receiver, QEvent* event) {
+// window). Ctrl+F4 closes the child window in front inside the main window as its close box does (other windows
+// take none). Keys typed while the window closes go to the window in front after it.
+void ClosedByF4(const QPointer<QObject>& receiver, QEvent* event) {
     if (event->type() != QEvent::KeyPress || event->isAccepted() || !receiver || !receiver->isWidgetType()) return;
     const auto* press = static_cast<QKeyEvent*>(event);
-    if (press->key() != Qt::Key_F4 || (press->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier) return;
-    QWidget* window = static_cast<QWidget*>(receiver.data())->window();
-    if (window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip) return;
+    const Qt::KeyboardModifiers modifiers = press->modifiers() & ~Qt::KeypadModifier;
+    if (press->key() != Qt::Key_F4 || (modifiers != Qt::AltModifier && modifiers != Qt::ControlModifier)) return;
+    QWidget* window = static_cast<QWidget*>(receiver.data());
+    if (modifiers == Qt::ControlModifier) {
+        window = ChildWindowOf(window);
+        if (!window) return;
+    } else {
+        window = window->window();
+        if (window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip) return;
+    }
     const controls::WindowAsked asked;
     window->close();
 }
@@ -86,7 +109,7 @@ bool Application::notify(QObject* receiver, QEvent* event) {
         if (PressedByAccessKey(receiver, event)) return true;
         const QPointer<QObject> alive = receiver;
         const bool taken = QApplication::notify(receiver, event);
-        ClosedByAltF4(alive, event);
+        ClosedByF4(alive, event);
         return taken;
     } catch (const std::exception& error) {
         ReportUnhandledError(error, receiver);

@@ -14,6 +14,7 @@
 #include "foundation/texteditor.h"
 #include "platform/controls/view.h"
 #include "support/scripted_prompts.h"
+#include "support/window_driver.h"
 
 using namespace strovel;
 using test::ScriptedPrompts;
@@ -203,6 +204,31 @@ TEST_F(DumpLogTest, NoToOverwriteKeepsTheFileAndTheWindow) {
     EXPECT_FALSE(written().contains("02320F00BB")); // data-log packets hidden
     EXPECT_TRUE(written().contains("> 45,290.00   01 05 A0"));
     EXPECT_FALSE(form.Loaded());
+}
+
+// The overwrite question answered with the keyboard: the focus moved to No (Tab, Shift+Tab, an arrow key), Enter
+// keeps the file.
+TEST_F(DumpLogTest, EnterOnTheFocusedNoKeepsTheFile) {
+    {
+        QFile old(target());
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    test::OnScreen screen;
+    frmDumpLog form(true, Now);
+    form.LoadForm();
+    for (const test::KeyPresses& moves : {test::KeyPresses{{Qt::Key_Tab, Qt::NoModifier}},
+                                          test::KeyPresses{{Qt::Key_Backtab, Qt::ShiftModifier}},
+                                          test::KeyPresses{{Qt::Key_Right, Qt::NoModifier}}}) {
+        ScriptedPrompts script;
+        QString answered;
+        test::AnswerMessageByKeys(script, moves, answered);
+        ASSERT_TRUE(form.btnOK.UserClick());
+        EXPECT_EQ(answered, "File 'capture.txt' already exists.  Do you wish to overwrite it? > No");
+        EXPECT_EQ(written(), "old");
+        EXPECT_TRUE(form.Loaded());
+    }
+    form.UnloadForm();
 }
 
 TEST_F(DumpLogTest, AFailedDumpIsReportedAndKeepsTheRing) {

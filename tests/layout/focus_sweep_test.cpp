@@ -20,7 +20,9 @@
 #include "support/window_driver.h"
 #include "support/x11_windows.h"
 
+#include <QTest>
 #include <iostream>
+#include <utility>
 
 namespace strovel::test {
 namespace {
@@ -203,6 +205,62 @@ protected:
 
 TEST_P(FocusSweepTest, EveryBoxAndLabel) {
     Sweep(*OffscreenHands());
+}
+
+// In every state of every window with two or more command buttons to press: Enter (the main key and the keypad's)
+// on a button that has the focus presses that button, the default button or not. The buttons' commands are held
+// while the keys are pressed, so that each press is only recorded.
+TEST_P(FocusSweepTest, EnterPressesTheFocusedButton) {
+    const LayoutCase& c = GetParam();
+    OnScreen screen;
+    host = &screen.host();
+    const bool mainShown = frmMDI().Visible();
+    QStringList findings;
+    int pressed = 0;
+    {
+        ProgramCommands commands;
+        MessagesAnswered messages;
+        visit = [&](controls::Form& form, QWidget* window, const QString& state) {
+            std::vector<std::pair<controls::CommandButton*, QWidget*>> buttons;
+            for (controls::Control* control : form.Controls())
+                if (control->kind() == controls::Kind::CommandButton && control->CanFocus())
+                    if (QWidget* w = window->findChild<QWidget*>(control->objectName());
+                        w && w->isVisible() && w->isEnabled())
+                        buttons.emplace_back(static_cast<controls::CommandButton*>(control), w);
+            if (buttons.size() < 2) return;
+            std::vector<std::function<void()>> held;
+            QString got;
+            for (auto& [button, w] : buttons)
+                held.push_back(std::exchange(button->Click, [&got, name = button->objectName()] { got = name; }));
+            const QString where = form.Name() + (state.isEmpty() ? QString() : " (" + state + ")");
+            for (size_t i = 0; i < buttons.size(); ++i) {
+                auto& [button, w] = buttons[i];
+                const Qt::Key key = i % 2 ? Qt::Key_Enter : Qt::Key_Return;
+                try {
+                    button->SetFocus();
+                } catch (const std::exception&) {
+                }
+                if (form.ActiveControl() != button || window->focusWidget() != w) {
+                    findings << where + ": " + button->objectName() + " did not take the focus";
+                    continue;
+                }
+                got.clear();
+                QTest::keyClick(w, key);
+                ++pressed;
+                if (got != button->objectName())
+                    findings << where + ": Enter on " + button->objectName() + " pressed " +
+                                    (got.isEmpty() ? QStringLiteral("nothing") : got);
+            }
+            for (size_t i = 0; i < buttons.size(); ++i)
+                buttons[i].first->Click = std::move(held[i]);
+        };
+        c.show(*this);
+        visit = nullptr;
+    }
+    frmMDI().SetVisible(mainShown);
+    host = nullptr;
+    std::cout << c.window << ": " << pressed << " buttons pressed by Enter\n";
+    EXPECT_TRUE(findings.isEmpty()) << findings.join("\n").toStdString();
 }
 
 // Through the window system: tests/on_x11.sh runs it.

@@ -1,5 +1,5 @@
 // What the operator sees and clicks on drawn windows: texts that are data, windows brought forward, controls in
-// disabled containers, clicks on labels.
+// disabled containers, clicks on labels, the keys that press a window's buttons and close a child window.
 #include "platform/controls/controls.h"
 #include "platform/pump.h"
 #include "support/window_driver.h"
@@ -52,7 +52,168 @@ public:
     }
 };
 
+// A question of three buttons, a box and a check box: OK the default, Cancel the cancel button. Its close box (and
+// Ctrl+F4 in a child window) asks QueryUnload, which refuses while `refuse` is set.
+class frmAsk : public Form {
+public:
+    TextBox txtName{*this, "txtName"};
+    CheckBox chkAgain{*this, "chkAgain"};
+    CommandButton btnOK{*this, "btnOK"};
+    CommandButton btnCancel{*this, "btnCancel"};
+    CommandButton btnHelp{*this, "btnHelp"};
+    std::vector<QString> log;
+    bool refuse = false;
+
+    explicit frmAsk(const QString& name = "frmAsk", FormKind kind = FormKind::Window) : Form(name, kind) {
+        txtName.Move(120, 120, 2400, 315);
+        chkAgain.Move(120, 540, 2400, 255);
+        chkAgain.SetCaption("Again");
+        const std::pair<CommandButton*, const char*> buttons[] = {{&btnOK, "OK"}, {&btnCancel, "Cancel"},
+                                                                  {&btnHelp, "Help"}};
+        int left = 120;
+        for (const auto& [button, caption] : buttons) {
+            button->Move(left, 960, 1100, 375);
+            button->SetCaption(caption);
+            button->Click = [this, caption = QString(caption)] { log.push_back(caption); };
+            left += 1200;
+        }
+        btnOK.SetDefault(true);
+        btnCancel.SetCancel(true);
+        Move(0, 0, 4200, 2100);
+        QueryUnload = [this](bool& cancel, int mode) {
+            log.push_back(QStringLiteral("QueryUnload %1").arg(mode));
+            cancel = refuse;
+        };
+    }
+};
+
 } // namespace
+
+// Enter presses the command button that has the focus, whichever the operator moved it to (Tab, Shift+Tab, an arrow
+// key); with the focus in a box or on a check box it presses the default button. So in a window of its own and in a
+// child window inside the main window (the main window's own buttons stay out of it).
+TEST(DrawnWindows, EnterPressesTheFocusedButtonElseTheDefault) {
+    OnScreen screen;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> moves; // from the box
+        Qt::Key enter;
+        const char* pressed;
+    };
+    const Case cases[] = {
+        {"in the box", {}, Qt::Key_Return, "OK"},
+        {"on the check box", {{Qt::Key_Tab, Qt::NoModifier}}, Qt::Key_Return, "OK"},
+        {"Tab to OK", {{Qt::Key_Tab, Qt::NoModifier}, {Qt::Key_Tab, Qt::NoModifier}}, Qt::Key_Return, "OK"},
+        {"Tab to Cancel",
+         {{Qt::Key_Tab, Qt::NoModifier}, {Qt::Key_Tab, Qt::NoModifier}, {Qt::Key_Tab, Qt::NoModifier}},
+         Qt::Key_Return, "Cancel"},
+        {"Shift+Tab to Help", {{Qt::Key_Backtab, Qt::ShiftModifier}}, Qt::Key_Enter, "Help"},
+        {"Shift+Tab to Help, Left to Cancel", {{Qt::Key_Backtab, Qt::ShiftModifier}, {Qt::Key_Left, Qt::NoModifier}},
+         Qt::Key_Return, "Cancel"},
+    };
+    const auto run = [&](frmAsk& f, WindowDriver& w, const char* where) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(where) + ": " + c.what);
+            f.log.clear();
+            f.txtName.SetFocus();
+            for (const auto& [key, modifiers] : c.moves)
+                w.key(key, modifiers);
+            w.key(c.enter);
+            EXPECT_EQ(f.log, std::vector<QString>{c.pressed}) << "focus on " << w.focused().toStdString();
+        }
+    };
+    {
+        frmAsk f;
+        WindowDriver w(f);
+        run(f, w, "a window of its own");
+        f.UnloadForm();
+    }
+    {
+        frmAsk main("frmMain", FormKind::MdiParent);
+        frmAsk child("frmChild", FormKind::MdiChild);
+        main.Move(0, 0, 12000, 9000);
+        WindowDriver m(main);
+        child.Show();
+        PumpEvents();
+        run(child, m, "a child window");
+        EXPECT_TRUE(main.log.empty());
+        EXPECT_TRUE(main.UnloadForm());
+    }
+    PumpEvents();
+}
+
+// Ctrl+F4 closes the child window in front as its close box does: QueryUnload asked as for the close box (its
+// refusal keeps the window), and the keys typed right after it go to the child window below. A window of its own
+// takes no Ctrl+F4.
+TEST(DrawnWindows, CtrlF4ClosesTheChildWindowInFrontAsItsCloseBoxDoes) {
+    OnScreen screen;
+    {
+        frmAsk main("frmMain", FormKind::MdiParent);
+        frmAsk first("frmFirst", FormKind::MdiChild);
+        frmAsk second("frmSecond", FormKind::MdiChild);
+        main.Move(0, 0, 12000, 9000);
+        second.Move(600, 600, 4200, 2100);
+        WindowDriver m(main);
+        first.Show();
+        second.Show();
+        PumpEvents();
+        QMdiArea* area = screen.host().ViewOf(main)->mdiArea();
+        const auto frameOf = [&](Form& child) {
+            return qobject_cast<QMdiSubWindow*>(screen.host().ViewOf(child)->widget()->parentWidget());
+        };
+        ASSERT_EQ(area->activeSubWindow(), frameOf(second));
+        ASSERT_EQ(m.focused(), "txtName");
+        second.refuse = true;
+        m.key(Qt::Key_F4, Qt::ControlModifier);
+        PumpEvents();
+        EXPECT_EQ(second.log, std::vector<QString>{"QueryUnload 0"}) << "as the close box asks (vbFormControlMenu)";
+        EXPECT_TRUE(second.Loaded()) << "refused";
+        EXPECT_EQ(area->activeSubWindow(), frameOf(second));
+
+        second.refuse = false;
+        second.log.clear();
+        first.txtName.SetText("");
+        m.key(Qt::Key_F4, Qt::ControlModifier).type("ab");
+        PumpEvents();
+        EXPECT_EQ(second.log, std::vector<QString>{"QueryUnload 0"});
+        EXPECT_FALSE(second.Loaded());
+        EXPECT_EQ(area->activeSubWindow(), frameOf(first));
+        EXPECT_EQ(first.txtName.Text(), "ab") << "typed after the closing";
+        EXPECT_TRUE(main.Loaded()) << "only the child window closes";
+        EXPECT_TRUE(main.log.empty());
+        EXPECT_TRUE(main.UnloadForm());
+    }
+    {
+        // Ctrl+W, the close key of some desktops, is the main window's menu key: it runs the menu item and closes
+        // nothing.
+        frmAsk main("frmMain", FormKind::MdiParent);
+        Menu mnuTools{main, "mnuTools", "&Tools"};
+        Menu mnuToolsChar{main, "mnuToolsChar", "&Characters", &mnuTools};
+        mnuToolsChar.SetShortcut("Ctrl+W");
+        mnuToolsChar.Click = [&main] { main.log.push_back("Characters"); };
+        frmAsk child("frmChild", FormKind::MdiChild);
+        main.Move(0, 0, 12000, 9000);
+        WindowDriver m(main);
+        child.Show();
+        PumpEvents();
+        m.ctrl('w');
+        PumpEvents();
+        EXPECT_EQ(main.log, std::vector<QString>{"Characters"});
+        EXPECT_TRUE(child.log.empty());
+        EXPECT_TRUE(child.Loaded());
+        EXPECT_TRUE(main.UnloadForm());
+    }
+    {
+        frmAsk one("frmOne");
+        WindowDriver w(one);
+        w.key(Qt::Key_F4, Qt::ControlModifier);
+        PumpEvents();
+        EXPECT_TRUE(one.Loaded());
+        EXPECT_TRUE(one.log.empty());
+        one.UnloadForm();
+    }
+    PumpEvents();
+}
 
 // A caption marks its access letter with "&"; a label that shows data shows "&" as it stands.
 TEST(DrawnWindows, DataLabelsShowTheirAmpersands) {

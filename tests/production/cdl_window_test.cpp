@@ -316,6 +316,30 @@ TEST_F(CDLWindowTest, AKeyTypedIntoTheWindowBroughtBackReplacesTheFocusedBox) {
     UnloadEventLogWindow();
 }
 
+// Ctrl+F4 closes the child window in front as its close box does: the colour-decision window stores what was typed
+// into it, and the event log below comes to the front with the keys typed right after; Ctrl+F4 there closes it too.
+TEST_F(CDLWindowTest, CtrlF4ClosesItAsItsCloseBoxDoesAndTheWindowBelowTakesTheKeys) {
+    OnScreen screen;
+    ScopedValue load(frmMDI().Load, decltype(frmMDI().Load)());
+    WindowDriver main(frmMDI());
+    WindowDriver log(OpenEventLogWindow());
+    auto* logFrame = qobject_cast<QMdiSubWindow*>(log.window()->parentWidget());
+    ASSERT_NE(logFrame, nullptr);
+    CurrentCDL& cdl = Open();
+    WindowDriver w(cdl);
+    w.click("txtField_2").type("3");
+    ASSERT_EQ(cdl.txtField(2).Text(), "3");
+    w.key(Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_FALSE(gaFormOpen[kFormCDL]);
+    EXPECT_EQ(Stored().split(' ')[1], "3");
+    EXPECT_EQ(logFrame->mdiArea()->activeSubWindow(), logFrame);
+    const QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus && log.window()->isAncestorOf(focus)) << "the keys go to the event log";
+    main.key(Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_FALSE(gaFormOpen[kFormEvents]);
+    EXPECT_TRUE(frmMDI().Loaded()) << "only the child windows close";
+}
+
 // The boxes of both colour-decision windows show the widest texts of their columns whole.
 TEST_F(CDLWindowTest, BoxesShowTheirColumnsWhole) {
     frmEvents log;

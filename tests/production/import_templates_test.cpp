@@ -82,6 +82,31 @@ TEST_F(ImportTemplates, SaveOverwritesWithoutRegardToCase) {
     });
 }
 
+// The overwrite question answered with the keyboard: the focus moved to Cancel (Tab, Shift+Tab, an arrow key), Enter
+// keeps the stored template.
+TEST_F(ImportTemplates, EnterOnTheFocusedCancelKeepsTheStoredTemplate) {
+    const QString path = WriteFile("eight.txt", kEightColumns);
+    OnScreen screen;
+    RunImport(path, [this](frmImport& w) {
+        w.Combo1(1).UserSelect(2);
+        Name(prompts, "Dailies");
+        w.mnuTemplatesSave.UserClick();
+        const QString stored = Stored();
+        w.optYes.UserClick();
+        for (const KeyPresses& moves : {KeyPresses{{Qt::Key_Tab, Qt::NoModifier}},
+                                        KeyPresses{{Qt::Key_Backtab, Qt::ShiftModifier}},
+                                        KeyPresses{{Qt::Key_Down, Qt::NoModifier}}}) {
+            QString answered;
+            Name(prompts, "DAILIES");
+            AnswerMessageByKeys(prompts, moves, answered);
+            w.mnuTemplatesSave.UserClick();
+            EXPECT_EQ(answered, "A template with this name exists, do you want to overwrite it? > Cancel");
+            EXPECT_EQ(Stored(), stored);
+        }
+        w.btnCancel.UserClick();
+    });
+}
+
 TEST_F(ImportTemplates, LoadAppliesWhatTheFileOffers) {
     const QString path = WriteFile("five.txt", kFiveColumns);
     RunImport(path, [this](frmImport& w) {

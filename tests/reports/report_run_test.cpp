@@ -163,6 +163,28 @@ TEST_F(ReportRunTest, SavingOverAnExistingFileAsksFirst) {
     EXPECT_TRUE(PdfText(pdfPath).contains("VT Roll B002"));
 }
 
+// The overwrite question answered with the keyboard: the focus moved to No (Tab, Shift+Tab, an arrow key), Enter
+// keeps the file and the dialog.
+TEST_F(ReportRunTest, EnterOnTheFocusedNoKeepsTheFile) {
+    TwoRollsAt24();
+    QFile old(pdfPath);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    OnScreen screen;
+    auto d = ReportDialog(2);
+    for (const KeyPresses& moves : {KeyPresses{{Qt::Key_Tab, Qt::NoModifier}},
+                                    KeyPresses{{Qt::Key_Backtab, Qt::ShiftModifier}},
+                                    KeyPresses{{Qt::Key_Left, Qt::NoModifier}}}) {
+        QString answered;
+        AnswerMessageByKeys(prompts, moves, answered);
+        d->btnOK_Click(2);
+        EXPECT_EQ(answered, "Target file already exists.  Do you wish to overwrite it? > No");
+        EXPECT_TRUE(d->Visible()) << "the dialog stays";
+        EXPECT_EQ(QFileInfo(pdfPath).size(), 3);
+    }
+}
+
 TEST_F(ReportRunTest, PrintedCopiesDoubleThePages) {
     TwoRollsAt24();
     const QString printed = folders.programFile("printed.pdf");

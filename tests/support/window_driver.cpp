@@ -326,4 +326,15 @@ int DriveModal(ModalWindow& window, const std::function<void(WindowDriver&)>& op
     return result;
 }
 
+void AnswerMessageByKeys(ScriptedPrompts& prompts, const KeyPresses& moves, QString& answered) {
+    prompts.answerWindow("frmMsgDialog", [moves, &answered](ModalWindow& window) {
+        return DriveModal(window, [&](WindowDriver& w) {
+            for (const auto& [key, modifiers] : moves)
+                w.key(key, modifiers);
+            answered = w.text("lblMessage").section('\n', 0, 0) + " > " + w.text(w.focused());
+            w.enter();
+        });
+    });
+}
+
 } // namespace strovel::test

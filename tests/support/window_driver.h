@@ -26,6 +26,8 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace strovel::test {
 
@@ -120,6 +122,15 @@ private:
     QString text_;
     bool typed_ = false;
 };
+
+class ScriptedPrompts;
+
+// Keys as an operator presses them, each with its modifiers.
+using KeyPresses = std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>;
+
+// The next message dialog is answered on the screen (OnScreen): `moves` from the button it opens on, then Enter. Its
+// message's first line, " > " and the caption of the button the focus was on as Enter was pressed go to `answered`.
+void AnswerMessageByKeys(ScriptedPrompts& prompts, const KeyPresses& moves, QString& answered);
 
 // Inside ScriptedPrompts::answerWindow: runs the modal form of `window` as its dialog through the host,
 // drives it with `operate` once it is up, and returns when it is closed. A form that `operate` leaves

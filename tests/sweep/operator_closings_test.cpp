@@ -214,9 +214,9 @@ TEST_F(OperatorOnX11, DISABLED_AWindowBroughtBackAfterATabRoundComesBackOnTheBox
 }
 
 // The operator clicks into the ASC window's Slope G, opens a window over it and closes it with a digit typed right
-// after the closing: the digit lands in Slope G and no other box changes. Child windows closed by their close box
-// (the daily roll window with its question answered by Return), dialogs by Esc, Alt+F4, Enter on OK and a click on
-// OK.
+// after the closing: the digit lands in Slope G and no other box changes. Child windows closed by their close box and
+// by Ctrl+F4 (the daily roll window with its question answered by Return), dialogs by Esc, Alt+F4, Enter on OK and a
+// click on OK.
 TEST_F(OperatorOnX11, DISABLED_AKeyTypedRightAfterAWindowClosesReachesTheBoxLeftInTheWindowBelow) {
     REQUIRE_TYPING();
     Operator op;
@@ -286,6 +286,9 @@ TEST_F(OperatorOnX11, DISABLED_AKeyTypedRightAfterAWindowClosesReachesTheBoxLeft
         const Closing closings[] = {
             {"its close box", "ctrl+p", kProduction, clickThenKey([&] { return op.ClickOnCloseBoxOf(kProduction); })},
             {"its close box", "ctrl+s", "frmStatus", clickThenKey([&] { return op.ClickOnCloseBoxOf("frmStatus"); })},
+            {"Ctrl+F4", "ctrl+p", kProduction, keyAfter("ctrl+F4")},
+            {"Ctrl+F4", "ctrl+e", "frmEvents", keyAfter("ctrl+F4")},
+            {"Ctrl+F4", "ctrl+r", "frmVTRoll", keyAfter("ctrl+F4")},
             {"Esc", "F3", "frmOptions", keyAfter("Escape")},
             {"Alt+F4", "F3", "frmOptions", keyAfter("alt+F4")},
             {"Esc", "F2", "frmTimeCode", keyAfter("Escape")},
@@ -300,6 +303,8 @@ TEST_F(OperatorOnX11, DISABLED_AKeyTypedRightAfterAWindowClosesReachesTheBoxLeft
     op.Run([&] {
         tryClosing({"its close box, \"Daily Roll window will be hidden...\" answered by Return", "ctrl+p",
                     "frmProduction", [&](int, const QString&) { return op.ClickOnCloseBoxOf("frmProduction"); }, true});
+        tryClosing({"Ctrl+F4, \"Daily Roll window will be hidden...\" answered by Return", "ctrl+p", "frmProduction",
+                    [](int, const QString&) { return QStringList{"key", "ctrl+F4"}; }, true});
         op.CloseChildWindows();
     });
 }

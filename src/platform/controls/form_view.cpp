@@ -4,6 +4,7 @@
 #include "platform/controls/view.h"
 #include "platform/prompts.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -85,15 +86,16 @@ public:
         }
         case QEvent::KeyPress: {
             // Keys no control took: Esc presses the cancel button (even when the control left refuses to be
-            // left, so Esc always closes), Enter the default button (Alt+F4 closes every kind of window alike,
-            // Application::notify).
+            // left, so Esc always closes), Enter the command button that has the focus, else the default button
+            // (Alt+F4 and Ctrl+F4 close windows alike whatever their kind, Application::notify).
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Escape) {
                 if (CommandButton* cancel = form_->CancelButton()) PressByKey(*cancel, true);
                 return true;
             }
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                CommandButton* button = form_->DefaultButton();
+                CommandButton* button = FocusedButton();
+                if (!button) button = form_->DefaultButton();
                 if (!button) return false;
                 PressByKey(*button, false);
                 return true;
@@ -158,6 +160,17 @@ private:
     }
     // Whether the activation the main window was given last was a new one (its children see it after it).
     static inline bool activationIsNew_ = true;
+
+    // The window's command button that has the focus (the focus frame shows it), or nullptr. A control of a child
+    // window inside this one (the main window's) is that window's.
+    CommandButton* FocusedButton() const {
+        QWidget* focus = top_->focusWidget();
+        if (!qobject_cast<QAbstractButton*>(focus)) return nullptr;
+        for (const QWidget* w = focus->parentWidget(); w && w != top_; w = w->parentWidget())
+            if (w->isWindow() || qobject_cast<const QMdiSubWindow*>(w)) return nullptr;
+        Control* control = form_->FindByObjectName(focus->objectName());
+        return control && control->kind() == Kind::CommandButton ? static_cast<CommandButton*>(control) : nullptr;
+    }
 
     void PressByKey(CommandButton& button, bool whateverTheFocus) {
         if (QWidget* w = top_->findChild<QWidget*>(button.objectName()))
@@ -548,6 +561,12 @@ void TakeChildFrameAway(QMdiSubWindow* frame) {
 void PutIntoArea(QMdiArea* area, const Form& form, QWidget* top) {
     static const QMetaObject::Connection noting = QObject::connect(qApp, &QApplication::focusChanged, &NoteBoxLeft);
     QMdiSubWindow* sub = area->addSubWindow(top);
+    // Ctrl+F4 closes the window by the program's own key, on every desktop alike (Application::notify): the frame's
+    // Close item would take the desktop's close key (Ctrl+W on some, a menu key of the main window here, or Ctrl+F4 on
+    // others) and close the window without holding the keys typed after it.
+    if (QMenu* menu = sub->systemMenu())
+        for (QAction* action : menu->actions())
+            action->setShortcuts({});
     // The frame takes the focus from a click (which makes its window the active one), but it is no stop of the Tab
     // key: Qt's frame that took the focus as Tab went round the window keeps that reason, and each time the window is
     // made active again it moves the focus one control on (or back) from the one the operator left.
