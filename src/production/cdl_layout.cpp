@@ -21,8 +21,10 @@ int LayOutCDLFrames(const std::array<controls::Frame*, 4>& frames, controls::Con
         fields(i).Move(column + 252, 270, fieldWidth, 300);
     }
     fields(10).Move(630, 270, fieldWidth, 300);
-    for (int i = 1; i <= 10; ++i)
+    for (int i = 1; i <= 10; ++i) {
         fields(i).SetMaxLength(CDLNegatives(i) ? 9 : 8);
+        fields(i).SetTakesNumbers(true);
+    }
     return top + 3 * step;
 }
 

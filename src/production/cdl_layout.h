@@ -10,7 +10,7 @@
 namespace strovel {
 
 // Places the frames from (left, top), one under the other every `step` twips, with their captions,
-// and the fields 1 to 10 with the labels 1 to 9 inside them; gives the top of the Saturation frame.
+// and the fields 1 to 10 (number boxes) with the labels 1 to 9 inside them; gives the top of the Saturation frame.
 int LayOutCDLFrames(const std::array<controls::Frame*, 4>& frames, controls::ControlArray<controls::Label>& labels,
                     controls::ControlArray<controls::TextBox>& fields, int left, int top, int step);
 

@@ -19,14 +19,17 @@ using namespace strovel::test;
 
 namespace {
 
-// A window with the kinds of rule boxes have: capitals and a length, a number box that swallows what is no digit
-// or point, a multi-line box that swallows "#", a combo box's own box, a mask of digits, and the form's own "+" key.
+// A window with the kinds of rule boxes have: capitals and a length, number boxes that swallow what is no digit or
+// point (and, for an offset, minus), a multi-line box that swallows "#", a combo box's own box, a list that takes
+// digits only (a log level), a mask of digits, and the form's own "+" key.
 class frmRules : public Form {
 public:
     TextBox txtRoll{*this, "txtRoll"};
     TextBox txtSlope{*this, "txtSlope"};
+    TextBox txtOffset{*this, "txtOffset"};
     TextBox txtNotes{*this, "txtNotes"};
     ComboBox cmbName{*this, "cmbName"};
+    ComboBox cmbLevel{*this, "cmbLevel"};
     MaskEdBox medInk{*this, "medInk"};
     QStringList log;
 
@@ -42,6 +45,14 @@ public:
         txtSlope.KeyPress = [](int16_t& key) {
             if (!(key >= '0' && key <= '9') && key != '.' && key != 8) key = 0;
         };
+        txtOffset.KeyPress = [](int16_t& key) {
+            if (!(key >= '0' && key <= '9') && key != '.' && key != '-' && key != 8) key = 0;
+        };
+        txtSlope.SetTakesNumbers(true);
+        txtOffset.SetTakesNumbers(true);
+        cmbLevel.KeyPress = [](int16_t& key) {
+            if (!(key >= '0' && key <= '9') && key != 8) key = 0;
+        };
         txtNotes.SetMultiLine(true);
         txtNotes.KeyPress = [](int16_t& key) {
             if (key == '#') key = 0;
@@ -51,7 +62,7 @@ public:
         medInk.SetMask("####+##");
     }
     TextBox& Box(const QString& name) {
-        for (TextBox* box : {&txtRoll, &txtSlope, &txtNotes, static_cast<TextBox*>(&medInk)})
+        for (TextBox* box : {&txtRoll, &txtSlope, &txtOffset, &txtNotes, static_cast<TextBox*>(&medInk)})
             if (box->Name() == name) return *box;
         throw std::invalid_argument(name.toStdString());
     }
@@ -114,7 +125,8 @@ TEST(InputMethodBox, APreeditOverTheSelectedTextStaysOpenAndItsCommitIsTyped) {
     EXPECT_EQ(f.log.last(), "Change DMIN한국");
 }
 
-// Committed text meets each rule a typed key meets, character by character.
+// Committed text meets each rule a typed key meets, character by character, and is taken whole or not at all: where
+// one of its characters is refused the box keeps what it had (a form's key acts still).
 TEST(InputMethodBox, CommittedTextMeetsTheBoxsAndTheFormsRules) {
     OnScreen screen;
     struct Case {
@@ -126,13 +138,17 @@ TEST(InputMethodBox, CommittedTextMeetsTheBoxsAndTheFormsRules) {
     };
     const Case cases[] = {
         {"txtSlope", "0.9", "ü", "0.9", {}},
-        {"txtSlope", "0.9", "é5", "0.95", {}},
-        {"txtSlope", "", "0.9ü¨5", "0.95", {}},
-        {"txtRoll", "A", "b+c", "ABC", {"plus"}},
+        {"txtSlope", "0.9", "é5", "0.9", {}},
+        {"txtSlope", "0.9", "5", "0.95", {}},
+        {"txtSlope", "", "0.9ü¨5", "", {}},
+        {"txtRoll", "A", "b+c", "A", {"plus"}},
+        {"txtRoll", "A", "bc", "ABC", {}},
         {"txtRoll", "", "ê", "Ê", {}},
-        {"txtNotes", "x", "a#b", "xab", {}},
+        {"txtNotes", "x", "a#b", "x", {}},
+        {"txtNotes", "x", "ab", "xab", {}},
         {"txtNotes", "x", "+", "x", {"plus"}},
-        {"cmbName", "x", "a+b", "xab", {"plus"}},
+        {"cmbName", "x", "a+b", "x", {"plus"}},
+        {"cmbName", "x", "ab", "xab", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 '%2' + '%3'").arg(c.box, c.before, c.commit).toStdString());
@@ -141,6 +157,7 @@ TEST(InputMethodBox, CommittedTextMeetsTheBoxsAndTheFormsRules) {
         QWidget* box = w.widget(c.box);
         if (auto* combo = qobject_cast<QComboBox*>(box)) {
             combo->setEditText(c.before);
+            Q_EMIT combo->lineEdit()->textEdited(c.before);
             combo->setFocus();
             combo->lineEdit()->end(false);
         } else if (auto* edit = qobject_cast<QLineEdit*>(box)) {
@@ -181,10 +198,12 @@ TEST(InputMethodBox, APreeditOverTheSelectionThatEndsInNothingTakenGivesTheTextB
     const Case cases[] = {
         {"txtSlope", QStringLiteral("하"), "1.0000", true},
         {"txtSlope", "", "1.0000", true},
-        {"txtSlope", QStringLiteral("한5"), "5", false},
+        {"txtSlope", QStringLiteral("한5"), "1.0000", true},
+        {"txtSlope", "5", "5", false},
         {"txtNotes", "#", "1.0000", true},
         {"txtNotes", "", "1.0000", true},
-        {"txtNotes", "a#", "a", false},
+        {"txtNotes", "a#", "1.0000", true},
+        {"txtNotes", "a", "a", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1: '%2'").arg(c.box, c.commit).toStdString());
@@ -227,10 +246,12 @@ TEST(InputMethodBox, FullWidthDigitsCommittedAreDigitsWhereTheBoxTakesDigitsOnly
     const Case cases[] = {
         {"medInk", "", QStringLiteral("１２３４"), "1234+  "},
         {"medInk", QStringLiteral("１２３４"), QStringLiteral("１２３４"), "1234+  "},
-        {"medInk", "", QStringLiteral("０１２３４５６"), "0123+45"},
+        {"medInk", "", QStringLiteral("０１２３４５６"), "0000+00"},
+        {"medInk", "", QStringLiteral("０１２３４５"), "0123+45"},
         {"txtSlope", QStringLiteral("０"), QStringLiteral("０.９"), "0.9"},
         {"txtRoll", "", QStringLiteral("１２"), QStringLiteral("１２")},
-        {"txtNotes", "", QStringLiteral("１#"), QStringLiteral("１")},
+        {"txtNotes", "", QStringLiteral("１#"), ""},
+        {"txtNotes", "", QStringLiteral("１"), QStringLiteral("１")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1: '%2' then '%3'").arg(c.box, c.preedit, c.commit).toStdString());
@@ -270,5 +291,130 @@ TEST(InputMethodBox, AnEmptyEventAsTheFocusComesBackLeavesTheClickKeepingTheSele
         }
         w.click("txtRoll", QPoint(4, 4));
         EXPECT_EQ(w.selectedText("txtRoll"), typedBetween ? QString() : QStringLiteral("ADMIN"));
+    }
+}
+
+// A number an input method commits in its full-width and ideographic forms (anthy's Hiragana mode: digits, "。" or
+// "．" for the point, "ー" or "－" for the minus) is the number typed, in a number box entered with its text selected:
+// the preedit over the selection, then its commit.
+TEST(InputMethodBox, ANumberCommittedInFullWidthFormsIsTheNumberTyped) {
+    OnScreen screen;
+    struct Case {
+        const char* box;
+        QString commit;
+        QString after;
+    };
+    const Case cases[] = {
+        {"txtSlope", QStringLiteral("１。５"), "1.5"},
+        {"txtOffset", QStringLiteral("ー０。０５"), "-0.05"},
+        {"txtOffset", QStringLiteral("－０．２"), "-0.2"},
+        {"txtSlope", QStringLiteral("１．２"), "1.2"},
+        {"txtSlope", QStringLiteral("０。８"), "0.8"},
+        {"txtSlope", QStringLiteral("ー０。８"), "1.0000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1: '%2'").arg(c.box, c.commit).toStdString());
+        frmRules f;
+        TextBox& box = f.Box(c.box);
+        box.SetText("1.0000");
+        WindowDriver w(f);
+        QWidget* widget = EnterSelected(w, c.box);
+        SendToBox(widget, c.commit);
+        SendToBox(widget, "", c.commit);
+        EXPECT_EQ(box.Text(), c.after);
+        EXPECT_EQ(w.text(c.box), c.after);
+    }
+}
+
+// A commit the box refuses (a letter in a number box, a Hangul syllable composed over the selected text, whichever
+// order the input method sends its end in) leaves the box's text and its selection, in the box and its model, and
+// changes nothing: the digit typed next replaces the selection, as in a plain box.
+TEST(InputMethodBox, ARefusedCommitKeepsTheTextAndItsSelectionForTheNextKey) {
+    OnScreen screen;
+    struct Step {
+        QString preedit;
+        QString commit;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"a letter with a digit", {{"", "1a"}}},
+        {"a letter alone", {{"", "a"}}},
+        {"a syllable, its preedit ended with its commit", {{QStringLiteral("ㅎ"), ""}, {QStringLiteral("하"), ""},
+                                                          {"", QStringLiteral("하")}}},
+        {"a syllable, its preedit emptied before its commit", {{QStringLiteral("ㅎ"), ""}, {QStringLiteral("하"), ""},
+                                                               {"", ""}, {"", QStringLiteral("하")}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmRules f;
+        f.txtSlope.SetText("1.0000");
+        QStringList changes;
+        f.txtSlope.Change = [&] { changes << f.txtSlope.Text(); };
+        WindowDriver w(f);
+        auto* edit = static_cast<QLineEdit*>(EnterSelected(w, "txtSlope"));
+        for (const Step& step : c.steps)
+            SendToBox(edit, step.preedit, step.commit);
+        EXPECT_EQ(f.txtSlope.Text(), "1.0000");
+        EXPECT_EQ(edit->text(), "1.0000");
+        EXPECT_EQ(edit->selectedText(), "1.0000");
+        EXPECT_EQ(f.txtSlope.SelLength(), 6);
+        EXPECT_EQ(changes, QStringList());
+        QTest::keyClick(edit, Qt::Key_5);
+        EXPECT_EQ(f.txtSlope.Text(), "5");
+        EXPECT_EQ(edit->text(), "5");
+    }
+}
+
+// A number box tells the input method it takes numbers (engines that honour it type digits); other boxes do not.
+TEST(InputMethodBox, ANumberBoxTellsTheInputMethodItTakesNumbers) {
+    OnScreen screen;
+    frmRules f;
+    WindowDriver w(f);
+    for (const char* name : {"txtSlope", "txtOffset", "txtRoll"}) {
+        SCOPED_TRACE(name);
+        QWidget* box = w.widget(name);
+        box->setFocus();
+        QInputMethodQueryEvent query(Qt::ImHints);
+        QApplication::sendEvent(box, &query);
+        const auto hints = Qt::InputMethodHints(query.value(Qt::ImHints).toInt());
+        EXPECT_EQ(bool(hints & Qt::ImhFormattedNumbersOnly), QLatin1String(name) != QLatin1String("txtRoll"));
+    }
+}
+
+// An editable list's own box (a log level) entered with its text selected: a preedit over the selection that ends in
+// nothing the list takes (cancelled, or its commit refused) gives the text and its selection back, in the box and the
+// list, which kept its text meanwhile; one whose commit is taken replaces the text.
+TEST(InputMethodBox, APreeditOverAnEditableListsSelectionThatEndsInNothingGivesTheTextBack) {
+    OnScreen screen;
+    struct Case {
+        QString commit;
+        QString after;
+        bool selected;
+    };
+    const Case cases[] = {
+        {"", "10", true},
+        {"a", "10", true},
+        {QStringLiteral("２"), "2", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.commit.toStdString());
+        frmRules f;
+        f.cmbLevel.SetText("10");
+        QStringList changes;
+        f.cmbLevel.Change = [&] { changes << f.cmbLevel.Text(); };
+        WindowDriver w(f);
+        auto* list = static_cast<QComboBox*>(w.widget("cmbLevel"));
+        list->setFocus();
+        list->lineEdit()->selectAll();
+        SendToBox(list, "a");
+        EXPECT_EQ(f.cmbLevel.Text(), "10") << "the list holds its text while the preedit is open";
+        SendToBox(list, "", c.commit);
+        EXPECT_EQ(f.cmbLevel.Text(), c.after);
+        EXPECT_EQ(list->currentText(), c.after);
+        EXPECT_EQ(list->lineEdit()->selectedText(), c.selected ? c.after : QString());
+        EXPECT_EQ(changes, c.after == "10" ? QStringList() : QStringList{c.after});
     }
 }

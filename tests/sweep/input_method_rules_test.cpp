@@ -292,8 +292,9 @@ TEST_F(OperatorOnX11, DISABLED_KeysTypedThroughIBusThenAClickAtOnceStayInTheBoxT
 
 // Letters IBus's Swedish keyboard commits (a dead key and its letter) into a colour decision's number box meet its
 // rules as typed keys do: the box swallows them, keeps the digits typed around them and shows no message. A Hangul
-// syllable composed over the box's selected text, which the box swallows, leaves the text as it was; digits anthy
-// commits full-width in its Hiragana mode are the box's digits, also in the daily roll record's Capture In (a mask).
+// syllable composed over the box's selected text, which the box swallows, leaves the text and its selection as they
+// were (a digit typed next replaces them); digits and points anthy commits full-width in its Hiragana mode are the
+// box's number, also in the daily roll record's Capture In (a mask).
 TEST_F(OperatorOnX11, DISABLED_LettersCommittedThroughIBusIntoANumberBoxAreSwallowed) {
     REQUIRE_TYPING();
     Operator op;
@@ -366,6 +367,14 @@ TEST_F(OperatorOnX11, DISABLED_LettersCommittedThroughIBusIntoANumberBoxAreSwall
                        op.WaitFor([&] { return sent->preedit.isEmpty(); }, 5000);
                        return leftHolding(QStringLiteral("1.0000"));
                    });
+            // The syllable refused leaves the selection: the digit after it replaces the text.
+            op.Try("IBus hangul: Slope G 1.0000 clicked into, g k 5: the box holds 5, no message", Operator::kTries,
+                   [&](int) {
+                       if (QString in = intoSlopeG(QStringLiteral("1.0000")); !in.isEmpty()) return in;
+                       op.Xdotool(Keys(30, {"g", "k", "5"}));
+                       op.WaitFor([&] { return Text("frmCDL", "txtField_2") == QLatin1String("5"); }, 10000);
+                       return leftHolding(QStringLiteral("5"));
+                   });
         }
         {
             if (!TypeWith(op, "us", "anthy", anthy)) return;
@@ -379,6 +388,20 @@ TEST_F(OperatorOnX11, DISABLED_LettersCommittedThroughIBusIntoANumberBoxAreSwall
                        op.WaitFor([&] { return Text("frmCDL", "txtField_2") == QLatin1String("25"); }, 30000);
                        return leftHolding(QStringLiteral("25"));
                    });
+            // Its point is the ideographic full stop: the number typed, not its digits alone.
+            const QStringList numbers[] = {{"1", "period", "5"}, {"0", "period", "8"}};
+            for (const QStringList& number : numbers) {
+                const QString typed = QString(number.join(QString())).replace(QLatin1String("period"), "."),
+                              keys = number.join(' ');
+                op.Try("IBus anthy: Slope G 1.0000 clicked into, " + keys + " Return: the box holds " + typed +
+                           ", no message",
+                       Operator::kTries, [&](int) {
+                           if (QString in = intoSlopeG(QStringLiteral("1.0000")); !in.isEmpty()) return in;
+                           op.Xdotool(Keys(150, number + QStringList{"Return"}));
+                           op.WaitFor([&] { return Text("frmCDL", "txtField_2") == typed; }, 30000);
+                           return leftHolding(typed);
+                       });
+            }
         }
         op.CloseChildWindows();
     });
@@ -417,7 +440,8 @@ TEST_F(OperatorOnX11, DISABLED_LettersCommittedThroughIBusIntoANumberBoxAreSwall
 
 // The IBus daemon frozen a while, then ended as a crash ends it, while the operator types into a file dialog's box:
 // the keys typed while it was frozen come once it runs on, in order and once each, also the first one, whose wait
-// ended at the program's bound and whose call D-Bus gave up on before the daemon ran on; frozen again and ended
+// ended at the program's bound and which the daemon had past D-Bus's own 25 s (the Korean engine composes it: typed
+// by the program too, it would come twice); frozen again and ended
 // after the bound, the keys typed meanwhile go on as typed, the first too; every key typed after its end goes on as
 // typed (a dead key composed by the program), none is lost, Escape still closes the dialog; once a daemon is started
 // again, keys go through it again. A ctest entry of its own: the daemon it starts serves no other step.
@@ -428,6 +452,49 @@ TEST_F(OperatorOnX11, DISABLED_KeysTypedThroughIBusAfterItsDaemonDiedGoOnAsTyped
     const QString dialog = QStringLiteral("QFileDialog"), nameBox = QStringLiteral("fileNameEdit");
     const auto nameBoxUp = [&] { return InFront(dialog) && Focus() == dialog + "." + nameBox; };
     op.Run([&] {
+        {
+            std::optional<IBusEngine> hangul;
+            if (!TypeWith(op, "us", "hangul", hangul)) return;
+            op.Try("IBus hangul: r k space, the daemon frozen 30 s while s k space are typed, e k space: the box holds "
+                   "가 나 다 ",
+                   1, [&](int) {
+                       op.Xdotool({"key", "ctrl+n"});
+                       if (!op.WaitFor(nameBoxUp)) return QStringLiteral("no file dialog came up");
+                       // The engine turned to its Hangul mode (Shift+space) until g shows its preedit.
+                       QString shown;
+                       for (int turn = 0; turn < 6 && shown != QStringLiteral("ㅎ"); ++turn) {
+                           if (turn > 0) op.Xdotool({"key", "shift+space"});
+                           op.OnGui([&] { sent->preedit.clear(); });
+                           op.Xdotool({"key", "g"});
+                           op.WaitFor([&] { return !sent->preedit.isEmpty() || !Text(dialog, nameBox).isEmpty(); },
+                                      3000);
+                           shown = op.OnGui([&] { return sent->preedit; });
+                           op.Xdotool({"key", "BackSpace"});
+                           op.WaitFor([&] { return sent->preedit.isEmpty() && Text(dialog, nameBox).isEmpty(); },
+                                      3000);
+                       }
+                       if (shown != QStringLiteral("ㅎ")) return QStringLiteral("hangul never showed ㅎ for g");
+                       const auto holding = [&](const QString& expected) {
+                           op.WaitFor([&] { return Text(dialog, nameBox) == expected; }, 30000);
+                           const QString box = op.OnGui([&] { return Text(dialog, nameBox); });
+                           return box == expected ? QString() : "the box holds '" + box + "'";
+                       };
+                       op.Xdotool(Keys(30, {"r", "k", "space"}));
+                       if (QString box = holding(QStringLiteral("가 ")); !box.isEmpty()) return "before: " + box;
+                       if (SignalIBusDaemon(SIGSTOP) == 0) return QStringLiteral("no daemon to freeze");
+                       op.Xdotool(Keys(30, {"s", "k", "space"}));
+                       QThread::msleep(30000);
+                       if (SignalIBusDaemon(SIGCONT) == 0) return QStringLiteral("no daemon to let run on");
+                       if (QString box = holding(QStringLiteral("가 나 ")); !box.isEmpty()) return "frozen 30 s: " + box;
+                       op.Xdotool(Keys(30, {"e", "k", "space"}));
+                       if (QString box = holding(QStringLiteral("가 나 다 ")); !box.isEmpty()) return "after: " + box;
+                       // Its Latin mode again for the steps after; Escape closes the dialog.
+                       op.Xdotool({"key", "shift+space"});
+                       op.Xdotool({"key", "Escape"});
+                       return op.WaitFor([&] { return !Window(dialog); }) ? QString()
+                                                                         : QStringLiteral("Escape left the dialog up");
+                   });
+        }
         {
             std::optional<IBusEngine> french;
             if (!TypeWith(op, "fr", "xkb:fr::fra", french)) return;
@@ -452,8 +519,8 @@ TEST_F(OperatorOnX11, DISABLED_KeysTypedThroughIBusAfterItsDaemonDiedGoOnAsTyped
                            return box == expected ? QString() : "the box holds '" + box + "'";
                        };
                        // A daemon that stops answering for a while and then answers loses, doubles and reorders
-                       // nothing; frozen past D-Bus's own 25 s, the call for the first key fails, the others are
-                       // answered; ended once the program's wait for the first key has ended, every call fails.
+                       // nothing, also frozen past D-Bus's own 25 s; ended once the program's wait for the first
+                       // key has ended, every call fails.
                        if (QString box = frozen({"x", "y", "z"}, 12000, SIGCONT, QStringLiteral("aêcxyz"));
                            !box.isEmpty())
                            return "frozen 12 s: " + box;

@@ -4,6 +4,7 @@
 #include "platform/controls/typed_keys.h"
 
 #include <QApplication>
+#include <QDBusAbstractInterface>
 #include <QDBusPendingCallWatcher>
 #include <QDateTime>
 #include <QGuiApplication>
@@ -11,6 +12,8 @@
 #include <QWidget>
 #include <QWindow>
 #include <QtPlugin>
+#include <QtCore/private/qobject_p.h>
+#include <QtCore/private/qobject_p_p.h>
 #include <qpa/qplatforminputcontext.h>
 #include <qpa/qplatforminputcontextfactory_p.h>
 #include <qpa/qplatforminputcontextplugin_p.h>
@@ -18,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <memory>
 
 namespace strovel::controls {
@@ -35,11 +39,24 @@ DesktopSetting& Desktop() {
     return setting;
 }
 
-// How long the program waits for the input method to answer a key before it goes on with the input after it: an
-// input method that has stopped answering must not stop the keyboard, and one on a busy machine may take seconds.
+// How long the program waits for the input method to answer a key before it goes on with the input after it, which
+// meets the input method in order: one that has stopped answering must not stop the keyboard, and one on a busy
+// machine may take seconds.
 constexpr int kAnswerMs = 10000;
 // Marks an input method's call the program waits on.
 constexpr char kWatched[] = "strovelWatched";
+
+// The input method's calls wait for its answer as long as its connection lives, as the key waits in its queue: at
+// D-Bus's own 25 s a daemon that is only slow (stopped a while, or busy) would have the call fail while it still has
+// the key, which it then acts on (its text) or hands back to a call no longer there (the key lost). Its calls are
+// made through the D-Bus interfaces whose signals it takes; they fail now only where the connection goes.
+void CallsWaitWhileConnected(QObject* desktop) {
+    const QObjectPrivate::ConnectionData* connections = QObjectPrivate::get(desktop)->connections.loadRelaxed();
+    for (const QObjectPrivate::Connection* c = connections ? connections->senders : nullptr; c; c = c->next)
+        if (auto* proxy = qobject_cast<QDBusAbstractInterface*>(c->sender);
+            proxy && proxy->timeout() != std::numeric_limits<int>::max())
+            proxy->setTimeout(std::numeric_limits<int>::max());
+}
 
 // The calls the program made of the input method lately, in a ring that the next one overwrites the oldest of.
 struct Asked {
@@ -238,11 +255,12 @@ TypedText::Fed TypedText::Feed(QWindowSystemInterfacePrivate::KeyEvent& key) {
     QKeyEvent event(key.keyType, key.key, key.modifiers, key.nativeScanCode, key.nativeVirtualKey, key.nativeModifiers,
                     key.unicode, key.repeat, ushort(key.repeatCount));
     event.setTimestamp(key.timestamp);
+    CallsWaitWhileConnected(desktop);
     const bool taken = desktop->filterEvent(&event);
     // An input method over D-Bus (IBus, fcitx) answers later, through a watcher of the call it made for the key: its
     // text comes before the answer, and a key it did not take comes back as the answer. A call that fails (the input
-    // method has gone, or its connection, or it answered too late), or that is dropped unanswered, drops the key: it
-    // goes on as typed, also where the wait for it ended before.
+    // method has gone, or its connection), or that is dropped unanswered, drops the key: it goes on as typed, also
+    // where the wait for it ended before.
     const quint64 count = fed_ + 1;
     for (QDBusPendingCallWatcher* call :
          taken ? desktop->findChildren<QDBusPendingCallWatcher*>() : QList<QDBusPendingCallWatcher*>()) {

@@ -3,6 +3,7 @@
 #include "platform/controls/form.h"
 #include "platform/error.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 
 namespace strovel::controls {
@@ -58,9 +59,32 @@ void TextBox::StoreText(const QString& value, int selStart, int selLength) {
     text_ = value;
     selStart_ = std::clamp(selStart, 0, int(text_.size()));
     selLength_ = std::clamp(selLength, 0, int(text_.size()) - selStart_);
+    if (typingAll_)
+        return;
     Changed();
     if (changed)
         Fire(Change);
+}
+
+bool TextBox::UserTypeAll(const std::function<bool()>& type) {
+    const QString text = text_;
+    const int start = selStart_;
+    const int length = selLength_;
+    bool taken = false;
+    {
+        typingAll_ = true;
+        const auto done = qScopeGuard([this] { typingAll_ = false; });
+        taken = type();
+    }
+    if (!taken) {
+        text_ = text;
+        selStart_ = start;
+        selLength_ = length;
+    }
+    Changed();
+    if (text_ != text)
+        Fire(Change);
+    return taken;
 }
 
 bool TextBox::UserType(int16_t keyAscii) {

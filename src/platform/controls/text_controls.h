@@ -28,6 +28,10 @@ public:
     // the text itself is kept as typed.
     const QString& PasswordChar() const { return passwordChar_; }
     void SetPasswordChar(const QString& value) { Assign(passwordChar_, value); }
+    // Whether the box takes a number (digits, a point, a sign): the view tells the input method so, for the engines
+    // that then type digits. What the box takes is still its KeyPress's to say.
+    bool TakesNumbers() const { return takesNumbers_; }
+    void SetTakesNumbers(bool value) { Assign(takesNumbers_, value); }
 
     int SelStart() const { return selStart_; }
     void SetSelStart(int value);
@@ -50,6 +54,10 @@ public:
     // The user types one character (8 is backspace): the form's key preview and KeyPress run first and
     // may change or cancel it; a locked box or a full one (MaxLength) takes nothing. True when typed.
     bool UserType(int16_t keyAscii);
+    // The user types a whole text at once (what an input method commits): `type` types it with UserType and tells
+    // whether every character was taken. Only then is it kept; else the box keeps its text and selection as they
+    // were. Change runs once, after. True when taken.
+    bool UserTypeAll(const std::function<bool()>& type);
     // The user replaced the whole text (paste, or an edit the view made); refused when locked,
     // cut to MaxLength.
     bool UserSetText(const QString& value);
@@ -74,6 +82,9 @@ private:
     bool multiLine_ = false;
     int alignment_ = 0;
     QString passwordChar_;
+    bool takesNumbers_ = false;
+    // A whole text is being typed: its changes are told once, at its end.
+    bool typingAll_ = false;
     int selStart_ = 0;
     int selLength_ = 0;
     // The selection code asked for last (SelLength's value before the text cut it), which tells what an entry's

@@ -2,6 +2,8 @@
 #include "platform/controls/controls.h"
 #include "platform/controls/view.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -97,9 +99,10 @@ bool Typed(TextBox& box, QPlainTextEdit* edit, const QKeyEvent& key) {
 //
 // A one-line box types into its model, in place of the selection (or of the text the input method replaces around
 // the caret); what the model then holds in that place is the commit the widget is given. Where the rules changed
-// more than that place, the widget is given no commit and shows the model's text after. `taken`: whether the rules
-// took any of it. Where a preedit took the selected text away from the widget (`removed`), the model, which kept it,
-// types over that selection, and the widget is given what the model holds in its place.
+// more than that place, the widget is given no commit and shows the model's text after. The commit is taken whole or
+// not at all (`taken`): where the rules refuse a character of it, the widget is given an empty commit and the model
+// keeps its text and selection. Where a preedit took the selected text away from the widget (`removed`), the model,
+// which kept it, types over that selection, and the widget is given what the model holds in its place.
 std::optional<QString> RuledCommit(TextBox& box, QLineEdit* edit, const QInputMethodEvent& event, bool& taken,
                                    const std::optional<Removed>& removed) {
     const QString before = edit->text();
@@ -117,8 +120,14 @@ std::optional<QString> RuledCommit(TextBox& box, QLineEdit* edit, const QInputMe
         typedOver = {start, length};
     }
     box.UserSelect(typedOver.start, typedOver.length);
-    for (const QChar c : event.commitString())
-        if (TakeCommitted(c, [&box](int16_t& key) { return box.UserType(key); })) taken = true;
+    const QString commit = event.commitString();
+    if (!box.UserTypeAll([&box, &commit] {
+            return std::all_of(commit.begin(), commit.end(), [&box](QChar c) {
+                return TakeCommitted(c, [&box](int16_t& key) { return box.UserType(key); }).has_value();
+            });
+        }))
+        return QString();
+    taken = true;
     const QString after = box.Text();
     const int kept = int(before.size()) - length;
     const int tail = int(before.size()) - start - length;
@@ -129,10 +138,7 @@ std::optional<QString> RuledCommit(TextBox& box, QLineEdit* edit, const QInputMe
 // A multi-line box types for itself: its KeyPress sees each character first and may change or cancel it.
 std::optional<QString> RuledCommit(TextBox& box, QPlainTextEdit*, const QInputMethodEvent& event, bool& taken,
                                    const std::optional<Removed>&) {
-    QString ruled;
-    for (const QChar c : event.commitString())
-        if (const auto key = TakeCommitted(c, [&box](int16_t& k) { return box.UserKeyPress(k); }))
-            ruled += QChar(char16_t(uint16_t(*key)));
+    const QString ruled = RuledText(event.commitString(), [&box](int16_t& k) { return box.UserKeyPress(k); });
     taken = !ruled.isEmpty();
     return ruled;
 }
@@ -235,7 +241,10 @@ private:
         inInputMethod_ = true;
         bool taken = event.replacementLength() > 0;
         std::optional<QString> commit;
-        if (!event.commitString().isEmpty()) commit = RuledCommit(*box_, this, event, taken, removed_);
+        if (!event.commitString().isEmpty()) {
+            commit = RuledCommit(*box_, this, event, taken, removed_);
+            if (!taken) QApplication::beep();
+        }
         // Where the widget is given no commit, all it changes is its preedit.
         inPreedit_ = (!commit || commit->isEmpty()) && event.replacementLength() == 0;
         if (!commit || *commit != event.commitString()) {
@@ -321,10 +330,90 @@ QWidget* MultiLineWidget(TextBox& box, QWidget* parent) {
 std::optional<int16_t> TakeCommitted(QChar c, const std::function<bool(int16_t&)>& take) {
     int16_t key = int16_t(c.unicode());
     if (take(key)) return key;
-    if (c.unicode() < 0xFF10 || c.unicode() > 0xFF19) return std::nullopt;
-    key = int16_t('0' + (c.unicode() - 0xFF10));
+    const char16_t u = c.unicode();
+    if (u >= 0xFF01 && u <= 0xFF5E)
+        key = int16_t(u - 0xFEE0);
+    else if (u == 0x3002)
+        key = '.';
+    else if (u == 0x30FC || u == 0x2212)
+        key = '-';
+    else
+        return std::nullopt;
     if (take(key)) return key;
     return std::nullopt;
+}
+
+QString RuledText(const QString& commit, const std::function<bool(int16_t&)>& take) {
+    QString ruled;
+    for (const QChar c : commit) {
+        const auto key = TakeCommitted(c, take);
+        if (!key) return QString();
+        ruled += QChar(char16_t(uint16_t(*key)));
+    }
+    return ruled;
+}
+
+namespace {
+
+// What an input method does in an editable list's own box: its commit meets the form's and the list's KeyPress as a
+// whole, as in a text box. A preedit that opens over the box's selected text takes it away from the box only: the
+// list keeps its text while the preedit is open, and where it ends with nothing taken (its commit refused, or it was
+// cancelled) the text and its selection are shown again.
+class ListComposition : public QObject {
+public:
+    ListComposition(ComboBox& combo, QComboBox* w) : QObject(w), combo_(combo), w_(w) {
+        setObjectName(QLatin1String(kName));
+        w->installEventFilter(this);
+    }
+    static constexpr char kName[] = "strovelListComposition";
+    // The box shows a preedit, or one opens or changes now: its edits are not the list's text.
+    bool InPreedit() const { return inPreedit_; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        QLineEdit* edit = w_->lineEdit();
+        ComboBox* combo = combo_.get();
+        if (event->type() != QEvent::InputMethod || watched != w_ || !edit || !combo) return false;
+        auto& sent = *static_cast<QInputMethodEvent*>(event);
+        if (!preedit_ && edit->hasSelectedText() && !sent.preeditString().isEmpty() && sent.commitString().isEmpty())
+            removed_ = Removed{edit->text(), {edit->selectionStart(), int(edit->selectedText().size())}};
+        const QString commit =
+            RuledText(sent.commitString(), [combo](int16_t& key) { return combo->UserKeyPress(key); });
+        if (!sent.commitString().isEmpty() && commit.isEmpty()) QApplication::beep();
+        const bool taken = !commit.isEmpty() || sent.replacementLength() > 0;
+        inPreedit_ = !taken;
+        QInputMethodEvent ruled(sent.preeditString(), sent.attributes());
+        ruled.setCommitString(commit, sent.replacementStart(), sent.replacementLength());
+        static_cast<QObject*>(w_)->event(&ruled);
+        preedit_ = !sent.preeditString().isEmpty();
+        inPreedit_ = preedit_;
+        if (taken) removed_.reset();
+        if (const std::optional<Removed> removed = preedit_ ? std::nullopt : std::exchange(removed_, std::nullopt);
+            removed && combo_.get() == combo && combo->Text() == removed->text) {
+            edit->setText(removed->text);
+            edit->setSelection(removed->selection.start, removed->selection.length);
+        }
+        return true;
+    }
+
+private:
+    ControlGuard<ComboBox> combo_;
+    QComboBox* w_;
+    bool inPreedit_ = false;
+    bool preedit_ = false;
+    std::optional<Removed> removed_;
+};
+
+} // namespace
+
+void ComposeInList(ComboBox& combo, QComboBox* w) {
+    if (!w->findChild<ListComposition*>(QLatin1String(ListComposition::kName), Qt::FindDirectChildrenOnly))
+        new ListComposition(combo, w);
+}
+
+bool ComposingInList(const QComboBox* w) {
+    const auto* composition =
+        w->findChild<ListComposition*>(QLatin1String(ListComposition::kName), Qt::FindDirectChildrenOnly);
+    return composition && composition->InPreedit();
 }
 
 QWidget* TextWidget(TextBox& box, QWidget* parent) {
@@ -347,6 +436,8 @@ QWidget* TextWidget(TextBox& box, QWidget* parent) {
         if (!edit->Composing() && edit->text() != box.Text()) edit->setText(box.Text());
         edit->setReadOnly(box.Locked());
         edit->setEchoMode(box.PasswordChar().isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
+        edit->setInputMethodHints(box.TakesNumbers() ? edit->inputMethodHints() | Qt::ImhFormattedNumbersOnly
+                                                     : edit->inputMethodHints() & ~Qt::ImhFormattedNumbersOnly);
         edit->setAlignment(ToAlignment(box.Alignment()) | Qt::AlignVCenter);
         if (edit->Composing()) return;
         if (box.SelLength() > 0)

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+class QComboBox;
 class QDialog;
 class QKeyEvent;
 class QMouseEvent;
@@ -55,9 +56,21 @@ class TextBox;
 // The text box's view: a one-line box, or a multi-line one.
 QWidget* TextWidget(TextBox& box, QWidget* parent);
 // A character an input method commits, under a control's per-character rules (`take` runs them on its code, which
-// they may change, and tells whether it was taken): as committed where they take it, else a full-width digit (U+FF10
-// to U+FF19, as Japanese and Chinese input methods commit digits) as the digit it is. The code taken, if any.
+// they may change, and tells whether it was taken): as committed where they take it, else, for a full-width or
+// ideographic form (as Japanese and Chinese input methods commit digits, points and signs), as the plain character
+// it stands for: U+FF01 to U+FF5E as ASCII's, the ideographic full stop as a point, the prolonged sound mark and the
+// minus sign as a minus. The code taken, if any.
 std::optional<int16_t> TakeCommitted(QChar c, const std::function<bool(int16_t&)>& take);
+// A whole commit under a control's per-character rules (TakeCommitted): the characters taken, or nothing where one is
+// refused.
+QString RuledText(const QString& commit, const std::function<bool(int16_t&)>& take);
+class ComboBox;
+// What an input method does in an editable list's own box (`w` once editable): its commit meets the form's and the
+// list's KeyPress as a whole; a preedit over the box's selected text that ends in nothing taken gives the text and
+// its selection back.
+void ComposeInList(ComboBox& combo, QComboBox* w);
+// Whether the list's own box shows a preedit (or one opens or changes now): its edits are not the list's text then.
+bool ComposingInList(const QComboBox* w);
 // A control's alignment (0 left, 1 right, 2 centre) as Qt's horizontal alignment.
 Qt::Alignment ToAlignment(int alignment);
 

@@ -190,10 +190,6 @@ public:
                 if (!control_->UserKeyPress(ascii)) return true;
             }
         }
-        // Text an input method commits into a combo box's own box is typed text too: each character meets the
-        // form's and the control's KeyPress as a typed key does (text boxes route theirs through their model).
-        if (event->type() == QEvent::InputMethod && shows && control_->kind() == Kind::ComboBox)
-            RuleCommit(*static_cast<QInputMethodEvent*>(event));
         // A press that moved the focus here, where the control left refused it and put it back (after its
         // message), does nothing more: as on the platform, the refusal took the press. The window's own focus
         // tells it, since the window may not be active again yet when its message has just gone.
@@ -223,15 +219,6 @@ public:
     }
 
 private:
-    void RuleCommit(QInputMethodEvent& event) {
-        QString ruled;
-        for (const QChar c : event.commitString())
-            if (const auto key = TakeCommitted(c, [this](int16_t& k) { return control_->UserKeyPress(k); }))
-                ruled += QChar(char16_t(uint16_t(*key)));
-        if (ruled != event.commitString())
-            event.setCommitString(ruled, event.replacementStart(), event.replacementLength());
-    }
-
     void Refresh() {
         if (refreshing_) return;
         refreshing_ = true;
@@ -385,11 +372,15 @@ QWidget* ComboWidget(ComboBox& combo, QWidget* parent) {
         const bool editable = combo.Style() != vbComboDropdownList;
         if (w->isEditable() != editable) {
             w->setEditable(editable);
-            if (editable)
+            if (editable) {
+                // Text an input method commits is typed text too (text boxes route theirs through their model).
+                ComposeInList(combo, w);
                 QObject::connect(w->lineEdit(), &QLineEdit::textEdited, w,
-                                 [guard = ControlGuard(combo)](const QString& text) {
-                                     if (ComboBox* combo = guard.get()) combo->UserSetText(text);
+                                 [guard = ControlGuard(combo), w](const QString& text) {
+                                     ComboBox* combo = guard.get();
+                                     if (combo && !ComposingInList(w)) combo->UserSetText(text);
                                  });
+            }
         }
         if (!SameItems(w, combo)) {
             w->clear();
@@ -397,7 +388,7 @@ QWidget* ComboWidget(ComboBox& combo, QWidget* parent) {
                 w->addItem(combo.List(i));
         }
         w->setCurrentIndex(combo.ListIndex());
-        if (editable && w->currentText() != combo.Text()) w->setEditText(combo.Text());
+        if (editable && w->currentText() != combo.Text() && !ComposingInList(w)) w->setEditText(combo.Text());
     });
     return w;
 }
