@@ -2,13 +2,15 @@
 # Runs tests of a test program on an X server of their own (Xvfb, 1280 x 800), once without a window manager and
 # once with openbox when it is installed, so that what the window system and a window manager do with the
 # program's windows and the keys typed into them is tested. Disabled tests that match the filter run too.
-#   tests/on_x11.sh [--only bare|openbox] [--ibus] build/bin/test_platform 'ModalChain.*' [seconds per test]
+#   tests/on_x11.sh [--only bare|openbox] [--ibus] build/bin/test_platform 'ModalChain.*'
 # --only makes one of the two runs (bare: without a window manager), so that the two can be ctest entries of their
 # own. --ibus types through the desktop's input method, as a desktop that uses one does: a session bus and an IBus
 # daemon of the run's own (with the Japanese engine anthy), QT_IM_MODULE=ibus; the tests choose the engine with
 # `ibus engine` (IBUS_ADDRESS names the daemon to it).
-# The bound of a run follows its work: the seconds given for each test (default 120) times the number of tests the
-# filter selects.
+# A run is bounded by its progress, not by its length: the test program notes each step it has done (a test's start
+# and end, a step of its own, a wait whose condition came) in a file the script names (STROVEL_TEST_PROGRESS), and a
+# run ends early only when no step has been done for STROVEL_X11_STALL_SECONDS (240 s: the slowest step at eight times
+# the usual load, with room), saying which step it waited after. A slow machine makes a run long, never failed.
 # The server takes the first free display, so entries run side by side, or display STROVEL_X11_DISPLAY when that is
 # set (on a machine shared by several people, each keeps to their own numbers; one entry at a time then).
 # Exits 77 (skipped) when Xvfb is not installed; where the X11 tests are required (STROVEL_X11_TESTS_REQUIRED set,
@@ -33,7 +35,7 @@ while [ $# -gt 0 ]; do
 done
 program=$1
 filter=$2
-per_test=${3:-120}
+stall=${STROVEL_X11_STALL_SECONDS:-240}
 required=${STROVEL_X11_TESTS_REQUIRED:-}
 
 missing=()
@@ -66,19 +68,16 @@ if [ "$count" -eq 0 ]; then
     echo "No test of $program matches $filter: failed"
     exit 1
 fi
-bound=$((count * per_test))
 
 work=$(mktemp -d)
 # The processes the script started: its children, which it waits for at its end (a child's id names no other process
 # until then).
 started=()
 
-# When the process $1 was started (clock ticks since boot: /proc/PID/stat's 22nd field), where it runs the command
-# $2 and has not ended; nothing otherwise. The command's name may hold spaces and parentheses: the fields after it.
-start_time() {
-    local command stat
-    command=$(tr '\0' '\n' <"/proc/$1/cmdline" 2>/dev/null | head -n1)
-    [ -n "$command" ] && [ "${command##*/}" = "$2" ] || return 1
+# When the process $1 was started (clock ticks since boot: /proc/PID/stat's 22nd field), while it has not ended;
+# nothing otherwise. The command's name may hold spaces and parentheses: the fields after it.
+started_at() {
+    local stat
     stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
     # shellcheck disable=SC2086
     set -- ${stat##*) }
@@ -86,10 +85,26 @@ start_time() {
     echo "${20}"
 }
 
+# The same, where the process runs the command $2.
+start_time() {
+    local command
+    command=$(tr '\0' '\n' <"/proc/$1/cmdline" 2>/dev/null | head -n1)
+    [ -n "$command" ] && [ "${command##*/}" = "$2" ] || return 1
+    started_at "$1"
+}
+
+# The test program while it runs: its id and start time.
+testing=
+
 cleanup() {
     # The IBus daemons a test started in place of the run's (the run's file records their ids and start times), the
     # last first, each while it is still the daemon started then: once it has ended, its id may name any process.
     local others=() pid start
+    # The test program, when the script is ended before it: while it is still the program started then.
+    if [ -n "$testing" ]; then
+        read -r pid start <<<"$testing"
+        [ "$(started_at "$pid")" = "$start" ] && kill -TERM "$pid" 2>/dev/null
+    fi
     if [ -n "${STROVEL_IBUS_DAEMONS:-}" ] && [ -s "$STROVEL_IBUS_DAEMONS" ]; then
         while read -r pid start; do
             [[ " ${started[*]} " == *" $pid "* ]] && continue
@@ -191,26 +206,47 @@ if [ $ibus = 1 ]; then
 fi
 
 run() {
-    local began=$SECONDS status=0
-    timeout -k 10 "$bound" "$program" --gtest_also_run_disabled_tests --gtest_filter="$filter" || status=$?
-    [ $status -eq 124 ] && echo "Ended after its bound of $bound s ($count tests, $per_test s each)"
-    echo "== $DISPLAY $1: $((SECONDS - began)) s"
+    local began=$SECONDS status=0 progress="$work/progress-$2" pid size=0 grown=$SECONDS longest=0 now
+    : >"$progress"
+    STROVEL_TEST_PROGRESS=$progress "$program" --gtest_also_run_disabled_tests --gtest_filter="$filter" &
+    pid=$!
+    # A child not yet waited for: its id names no other process until then.
+    testing="$pid $(started_at "$pid")"
+    while started_at "$pid" >/dev/null; do
+        sleep 1
+        now=$(stat -c %s "$progress" 2>/dev/null || echo 0)
+        if [ "$now" != "$size" ]; then
+            size=$now
+            [ $((SECONDS - grown)) -gt "$longest" ] && longest=$((SECONDS - grown))
+            grown=$SECONDS
+        elif [ $((SECONDS - grown)) -ge "$stall" ]; then
+            echo "== No step done for $stall s: the run is ended. It waited in $(grep '^started ' "$progress" |
+                tail -n1 | cut -d' ' -f2-), after: $(tail -n1 "$progress" | sed 's/^ *//')"
+            kill -TERM "$pid"
+            for _ in $(seq 100); do started_at "$pid" >/dev/null || break; sleep 0.1; done
+            started_at "$pid" >/dev/null && kill -KILL "$pid"
+            break
+        fi
+    done
+    testing=
+    wait "$pid" || status=$?
+    echo "== $DISPLAY $1: $((SECONDS - began)) s, the longest stretch without a step $longest s"
     return $status
 }
 
 status=0
 for wm in $runs; do
     if [ "$wm" = bare ]; then
-        echo "== $DISPLAY without a window manager ($count tests, bound $bound s)"
-        run "without a window manager" || status=1
+        echo "== $DISPLAY without a window manager ($count tests)"
+        run "without a window manager" bare || status=1
     elif command -v openbox >/dev/null; then
         openbox --sm-disable >"$work/openbox.log" 2>&1 &
         started+=($!)
         # The window manager is up once it names itself on the root window.
         wait_while_alive "$!" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
-        echo "== $DISPLAY with openbox ($count tests, bound $bound s)"
+        echo "== $DISPLAY with openbox ($count tests)"
         # Its process, for the tests that make it slow to act (as on a busy machine).
-        STROVEL_TEST_WINDOW_MANAGER=openbox STROVEL_TEST_WINDOW_MANAGER_PID=$! run "with openbox" || status=1
+        STROVEL_TEST_WINDOW_MANAGER=openbox STROVEL_TEST_WINDOW_MANAGER_PID=$! run "with openbox" openbox || status=1
     else
         echo "openbox is not installed: the run with a window manager is left out"
     fi

@@ -16,8 +16,9 @@
 namespace strovel::test {
 
 // A unit on a pseudo-terminal, the program's port open on it at 57600 baud, the program folder
-// with its firmware folder, and short waits for the senders. The sequences' fixed waits for the unit's
-// answer (a blank line to its boot monitor) end once the emulator has answered.
+// with its firmware folder, and the senders' own waits for the unit: a busy machine makes a test slow,
+// never failed (a test of a silent unit makes the wait it runs out short). The sequences' fixed waits
+// for the unit's answer (a blank line to its boot monitor) end once the emulator has answered.
 class FirmwareTest : public LinkTest {
 protected:
     void SetUp() override {
@@ -30,11 +31,6 @@ protected:
         QDir().mkpath(folders.programFile("FIRMWARE"));
         giCurrentDevice = 0;
         gaHardwareID[0] = 0x4100;
-        waits.replyMs = 1000;
-        waits.firstRequestMs = 3000;
-        waits.xonMs = 500;
-        waits.loaderMs = 1000;
-        waits.promptMs = 5000;
     }
     void TearDown() override {
         frmMDI().mnuToolsUpgrade.SetTag(QString());
@@ -71,6 +67,8 @@ protected:
     }
 
     TransferWaits waits;
+    // What the unit does next, waited for as long as the senders wait for its answer.
+    static constexpr int kUnitMs = TransferWaits{}.replyMs;
     std::optional<ScopedValue<std::function<void()>>> answered;
 };
 

@@ -94,7 +94,7 @@ TEST_F(SendersTest, XmodemTransfers) {
         const QByteArray file = Pattern(c.size);
         auto f = TransferWindow(file.size());
         EXPECT_EQ(upload_Xmodem(*f, file), c.complete);
-        ASSERT_TRUE(WaitUntil([&] { return !unit.transferEnds().isEmpty(); }, 2000));
+        ASSERT_TRUE(WaitUntil([&] { return !unit.transferEnds().isEmpty(); }, kUnitMs));
         EXPECT_EQ(unit.blockNumbers(), c.numbers);
         EXPECT_EQ(unit.transferEnds(), QStringList{c.end});
         if (c.complete) {
@@ -105,7 +105,7 @@ TEST_F(SendersTest, XmodemTransfers) {
         EXPECT_EQ(f->txtError.Text(), c.lastError);
         EXPECT_EQ(f->txtTotRetries.Text(), c.totalRetries);
         // The unit booted or gave up; it answers commands again.
-        ASSERT_TRUE(WaitUntil([&] { return !unit.programming(); }, 2000));
+        ASSERT_TRUE(WaitUntil([&] { return !unit.programming(); }, kUnitMs));
     }
 }
 
@@ -121,7 +121,7 @@ TEST_F(SendersTest, XmodemBlockNumbersWrapAfter255) {
     EXPECT_EQ(numbers[255], 0);
     EXPECT_EQ(numbers[256], 1);
     EXPECT_EQ(f->txtPacket.Text(), "258");
-    ASSERT_TRUE(WaitUntil([&] { return !unit.transferEnds().isEmpty(); }, 2000));
+    ASSERT_TRUE(WaitUntil([&] { return !unit.transferEnds().isEmpty(); }, kUnitMs));
     EXPECT_EQ(unit.receivedImage(), Padded(file));
 }
 
@@ -135,12 +135,12 @@ TEST_F(SendersTest, XmodemSilenceAborts) {
     EXPECT_FALSE(upload_Xmodem(*f, Pattern(300)));
     EXPECT_EQ(f->txtError.Text(), "Timeout");
     EXPECT_EQ(f->txtRetries.Text(), "12");
-    ASSERT_TRUE(WaitUntil([&] { return !unit.transferEnds().isEmpty(); }, 2000));
+    ASSERT_TRUE(WaitUntil([&] { return !unit.transferEnds().isEmpty(); }, kUnitMs));
     EXPECT_EQ(unit.transferEnds(), QStringList{"CAN"});
     EXPECT_EQ(unit.blockNumbers().size(), 13u);
 
     // No request at all: the unit is not in its Program state.
-    ASSERT_TRUE(WaitUntil([&] { return !unit.programming(); }, 2000));
+    ASSERT_TRUE(WaitUntil([&] { return !unit.programming(); }, kUnitMs));
     waits.firstRequestMs = 300;
     auto g = TransferWindow(300);
     unit.clearTransfer();
@@ -161,11 +161,11 @@ TEST_F(SendersTest, XmodemUserCancel) {
     EXPECT_FALSE(upload_Xmodem(*f, Pattern(1000)));
     EXPECT_EQ(f->txtError.Text(), "User Cancelled");
     EXPECT_EQ(gsXmodemStatus, "User Cancel");
-    ASSERT_TRUE(WaitUntil([&] { return !unit.transferEnds().isEmpty(); }, 2000));
+    ASSERT_TRUE(WaitUntil([&] { return !unit.transferEnds().isEmpty(); }, kUnitMs));
     EXPECT_EQ(unit.blockNumbers(), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(unit.transferEnds(), QStringList{"CAN"});
 
-    ASSERT_TRUE(WaitUntil([&] { return !unit.programming(); }, 2000));
+    ASSERT_TRUE(WaitUntil([&] { return !unit.programming(); }, kUnitMs));
     waits.firstRequestMs = 60000;
     auto g = TransferWindow(300);
     QTimer::singleShot(0, [&] { g->btnCancel.SetTag("True"); });
@@ -184,7 +184,7 @@ TEST_F(SendersTest, HexRecordsToTheLoader) {
     const QByteArray file = ff + "\r\n" + ff + "\r\n; a comment\r\n" + data + "\r\n" + later + "\r\n" + end + "\r\n";
     auto f = TransferWindow(file.size());
     upload_hex(*f, file);
-    ASSERT_TRUE(WaitUntil([&] { return unit.loaderRecords().size() == 3; }, 2000));
+    ASSERT_TRUE(WaitUntil([&] { return unit.loaderRecords().size() == 3; }, kUnitMs));
     EXPECT_EQ(unit.loaderRecords(), (std::vector<QByteArray>{data, later, end}));
     EXPECT_FALSE(f->Cancelled());
     EXPECT_EQ(f->txtPacket.Text(), "3");
@@ -195,7 +195,7 @@ TEST_F(SendersTest, HexRecordsToTheLoader) {
     auto g = TransferWindow(100);
     upload_hex(*g, end + "\r\n" + data + "\r\n");
     EXPECT_EQ(g->txtPacket.Text(), "1");
-    ASSERT_TRUE(WaitUntil([&] { return unit.loaderRecords().size() == 1; }, 2000));
+    ASSERT_TRUE(WaitUntil([&] { return unit.loaderRecords().size() == 1; }, kUnitMs));
     EXPECT_EQ(unit.loaderRecords(), (std::vector<QByteArray>{end}));
 }
 
@@ -208,10 +208,10 @@ TEST_F(SendersTest, LoaderRecordStartsAtItsColon) {
     host->port.setInputLen(0);
     host->port.clearInput();
     host->port.output(select + ":01000000FF01\r\n");
-    ASSERT_TRUE(host->port.waitForBytes(1, 2000));
+    ASSERT_TRUE(host->port.waitForBytes(1, kUnitMs));
     EXPECT_EQ(host->port.input(), QByteArray(1, '\x11'));
     host->port.output(select + record + "\r\n");
-    ASSERT_TRUE(WaitUntil([&] { return unit.loaderRecords().size() == 1; }, 2000));
+    ASSERT_TRUE(WaitUntil([&] { return unit.loaderRecords().size() == 1; }, kUnitMs));
     EXPECT_EQ(unit.loaderRecords().front(), record);
 }
 
@@ -227,10 +227,11 @@ TEST_F(SendersTest, HexSenderStops) {
         prompts.answerMsgDialog("OK", "Invalid data error in hex record\rDownload cancelled");
         upload_hex(*f, one + "\r\n:0100000000FE\r\n" + two + "\r\n");
         EXPECT_TRUE(f->Cancelled());
-        ASSERT_TRUE(WaitUntil([&] { return unit.loaderRecords().size() == 1; }, 2000));
+        ASSERT_TRUE(WaitUntil([&] { return unit.loaderRecords().size() == 1; }, kUnitMs));
     }
     unit.clearTransfer();
     unit.setTransferFault(Fault::Silence, 2, 1);
+    waits.xonMs = 500;
     auto f = TransferWindow(100);
     prompts.answerMsgDialog("OK", "did not answer record 2");
     upload_hex(*f, one + "\r\n" + two + "\r\n" + three + "\r\n");
@@ -245,7 +246,7 @@ TEST_F(SendersTest, HexSenderStops) {
 TEST_F(SendersTest, TextFileLines) {
     auto f = TransferWindow(14);
     upload_txt(*f, "P1=5\r\nP2=6\r\n\r\nP3");
-    ASSERT_TRUE(unit.waitForCommands(5, 2000));
+    ASSERT_TRUE(unit.waitForCommands(5, kUnitMs));
     QList<QByteArray> data;
     for (const auto& c : unit.commands()) {
         EXPECT_EQ(c.cmd, 0x2C);

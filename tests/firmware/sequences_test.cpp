@@ -257,6 +257,8 @@ TEST_F(SequencesTest, ReaderProgramming) {
 TEST_F(SequencesTest, ReaderLoaderSilent) {
     gaHardwareID[0] = 4096;
     giAckTimeout = 200;
+    // The loader's silence is what is tested: its wait short.
+    waits.loaderMs = 1000;
     WriteFile("FIRMWARE/QB71C4.HEX", HexImage({}));
     unit.setAnswer(UnitEmulator::Answer::Silent);
     Open([&](frmFileTrsf& f) {
@@ -292,7 +294,7 @@ TEST_F(SequencesTest, UploadAfterACancelRunsAgain) {
         EXPECT_TRUE(f.btnUpload.UserClick());
     });
     Run();
-    ASSERT_TRUE(unit.waitForCommands(4, 2000));
+    ASSERT_TRUE(unit.waitForCommands(4, kUnitMs));
     EXPECT_EQ(unit.commands()[1].data, QByteArray("P1=5\r\n\0", 7));
     EXPECT_EQ(unit.commands()[3].data, QByteArray("\x1A\0", 2));
 }
@@ -412,7 +414,7 @@ TEST_F(SequencesTest, AParameterFileWithALineTooLongIsRefusedBeforeAnythingIsSen
     frmMDI().mnuToolsUpload.SetTag(WriteFile("params.txt", QByteArray(249, 'x') + "\r\n"));
     Open([&](frmFileTrsf& f) { EXPECT_TRUE(f.btnUpload.UserClick()); });
     Run();
-    ASSERT_TRUE(unit.waitForCommands(3, 2000));
+    ASSERT_TRUE(unit.waitForCommands(3, kUnitMs));
     EXPECT_EQ(unit.commands()[1].data, QByteArray(249, 'x') + QByteArray("\r\n\0", 3));
 }
 

@@ -61,8 +61,9 @@ fail() {
     exit 1
 }
 
-# Waits until the command succeeds while the process lives, at most $bound seconds: false when it never did.
-bound=90
+# Waits until the command succeeds while the process lives, at most $bound seconds (a step, the slowest at eight
+# times the usual load with room; never the whole run): false when it never did.
+bound=240
 wait_while_alive() {
     local pid=$1 deadline=$((SECONDS + bound))
     shift

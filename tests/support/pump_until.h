@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include "support/progress.h"
+
 namespace strovel::test {
 
 // Pumps events until the condition holds or ms pass; false when the time ran out.
@@ -14,6 +16,7 @@ template <class F> bool PumpUntil(F condition, int ms = 5000) {
         if (clock.elapsed() > ms) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
+    NoteWaitDone();
     return true;
 }
 
@@ -28,6 +31,7 @@ template <class F> bool WaitUntil(F condition, int ms = 5000) {
         if (clock.elapsed() > ms) return false;
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
+    NoteWaitDone();
     return true;
 }
 

@@ -10,7 +10,23 @@
 #include "foundation/errors.h"
 #include "platform/application.h"
 #include "support/accessible_reader.h"
+#include "support/progress.h"
 #include "support/x11_keyboard.h"
+
+namespace {
+
+// Each test's start and end as steps of the run's progress (support/progress.h).
+class ProgressLines : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo& test) override {
+        strovel::test::NoteProgress(QByteArray("started ") + test.test_suite_name() + '.' + test.name());
+    }
+    void OnTestEnd(const ::testing::TestInfo& test) override {
+        strovel::test::NoteProgress(QByteArray("ended ") + test.test_suite_name() + '.' + test.name() +
+                                    (test.result()->Passed() ? "" : " (failed)"));
+    }
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
     QTemporaryDir screenDir;
@@ -35,5 +51,7 @@ int main(int argc, char** argv) {
     strovel::test::NoKeyRepeat();
     strovel::test::AccessibleReader::StartFromEnvironment();
     ::testing::InitGoogleTest(&argc, argv);
+    if (!qEnvironmentVariableIsEmpty("STROVEL_TEST_PROGRESS"))
+        ::testing::UnitTest::GetInstance()->listeners().Append(new ProgressLines);
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/pump.h"
+#include "support/progress.h"
 #include "support/x11_keyboard.h"
 
 #include <QApplication>
@@ -59,7 +60,8 @@ public:
             } else if (at >= steps_.size()) {
                 over = true;
             } else if (steps_[at].ready()) {
-                steps_[at++].act();
+                steps_[at].act();
+                NoteProgress("  step done: " + steps_[at++].what.toUtf8());
                 clock.restart();
             } else if (TypedWaitOver(clock, boundMs)) {
                 failed = steps_[at].what;

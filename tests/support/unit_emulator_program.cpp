@@ -2,6 +2,7 @@
 // monitor's dialogue and the KeyKode reader's flash loader.
 #include "support/unit_emulator.h"
 
+#include <poll.h>
 #include <termios.h>
 
 namespace strovel::test {
@@ -182,6 +183,10 @@ void UnitEmulator::takeProgrammingLate() {
 }
 
 void UnitEmulator::programTick() {
+    // The unit reads its line before it asks again: a block already sent to it is its answer, however late the
+    // emulator's thread got round to it on a busy machine.
+    pollfd line{master_, POLLIN, 0};
+    if (master_ >= 0 && ::poll(&line, 1, 0) > 0 && (line.revents & POLLIN)) return;
     bool request = false;
     {
         std::lock_guard lock(mutex_);
