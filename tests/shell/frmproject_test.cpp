@@ -110,6 +110,36 @@ TEST_F(ProjectInfoTest, NewProjectTakesClientTracksAndAnUpperCaseEpisode) {
     EXPECT_EQ(UnitLog(), QStringList({"Window 21 E", "Window 21 EP", "Window 21 EXP", "Window 21 EXP"}));
 }
 
+// However a new project's information closes, the project gets the configuration the window shows (the editor
+// opened next stores it), and only OK stores what was typed.
+TEST_F(ProjectInfoTest, ANewProjectGetsTheShownConfigurationHoweverItsInformationCloses) {
+    const struct {
+        const char* way;
+        std::function<void(frmProject&)> close;
+        bool stored;
+    } cases[] = {
+        {"OK", [](frmProject& f) { f.btnOK.SetValue(true); }, true},
+        {"Cancel", [](frmProject& f) { f.btnCancel.SetValue(true); }, false},
+        {"the close box", [](frmProject& f) { f.UserClose(); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        gbNewProject = true;
+        gsNewProjectConfig = "left from before";
+        QString shown;
+        Show([&](frmProject& f) {
+            EXPECT_TRUE(f.cmbClient.UserSelect(1));
+            shown = f.cmbConfigName.Text();
+            f.txtDescription.SetText(c.way);
+            c.close(f);
+        });
+        EXPECT_FALSE(shown.isEmpty());
+        EXPECT_EQ(gsNewProjectConfig, shown);
+        EXPECT_EQ(Stored("Description") == c.way, c.stored);
+    }
+    gbNewProject = false;
+}
+
 TEST_F(ProjectInfoTest, ExistingProjectShowsItsOwnEmptyFieldsAndCancelStoresNothing) {
     gdbProject.Execute("UPDATE [Project] SET [Client Name] = 'Bolt', [Contact] = 'Carl', [Fax] = NULL");
     Show([&](frmProject& f) {
