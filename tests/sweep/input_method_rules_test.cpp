@@ -446,7 +446,7 @@ TEST_F(OperatorOnX11, DISABLED_LettersCommittedThroughIBusIntoANumberBoxAreSwall
 // The IBus daemon frozen a while, then ended as a crash ends it, while the operator types into a file dialog's box:
 // the keys typed while it was frozen come once it runs on, in order and once each, also the first one, whose wait
 // ended at the program's bound and which the daemon had past D-Bus's own 25 s (the Korean engine composes it: typed
-// by the program too, it would come twice); frozen again and ended
+// by the program too, it would come twice); frozen again (also while Hangul composes) and ended
 // after the bound, the keys typed meanwhile go on as typed, the first too; every key typed after its end goes on as
 // typed (a dead key composed by the program), none is lost, Escape still closes the dialog; once a daemon is started
 // again, keys go through it again. A ctest entry of its own: the daemon it starts serves no other step.
@@ -456,6 +456,29 @@ TEST_F(OperatorOnX11, DISABLED_KeysTypedThroughIBusAfterItsDaemonDiedGoOnAsTyped
     const auto sent = std::make_shared<InputMethodSent>();
     const QString dialog = QStringLiteral("QFileDialog"), nameBox = QStringLiteral("fileNameEdit");
     const auto nameBoxUp = [&] { return InFront(dialog) && Focus() == dialog + "." + nameBox; };
+    // The file dialog up with hangul in its Hangul mode (Shift+space turns it, until g shows its preedit); "" when
+    // it is.
+    const auto hangulInNameBox = [&] {
+        op.Xdotool({"key", "ctrl+n"});
+        if (!op.WaitFor(nameBoxUp)) return QStringLiteral("no file dialog came up");
+        QString shown;
+        for (int turn = 0; turn < 6 && shown != QStringLiteral("ㅎ"); ++turn) {
+            if (turn > 0) op.Xdotool({"key", "shift+space"});
+            op.OnGui([&] { sent->preedit.clear(); });
+            op.Xdotool({"key", "g"});
+            op.WaitFor([&] { return !sent->preedit.isEmpty() || !Text(dialog, nameBox).isEmpty(); }, 3000);
+            shown = op.OnGui([&] { return sent->preedit; });
+            op.Xdotool({"key", "BackSpace"});
+            op.WaitFor([&] { return sent->preedit.isEmpty() && Text(dialog, nameBox).isEmpty(); }, 3000);
+        }
+        return shown == QStringLiteral("ㅎ") ? QString() : QStringLiteral("hangul never showed ㅎ for g");
+    };
+    // The name box holds `expected` ("" when it does).
+    const auto holding = [&](const QString& expected) {
+        op.WaitFor([&] { return Text(dialog, nameBox) == expected; }, 30000);
+        const QString box = op.OnGui([&] { return Text(dialog, nameBox); });
+        return box == expected ? QString() : "the box holds '" + box + "'";
+    };
     op.Run([&] {
         {
             std::optional<IBusEngine> hangul;
@@ -463,27 +486,7 @@ TEST_F(OperatorOnX11, DISABLED_KeysTypedThroughIBusAfterItsDaemonDiedGoOnAsTyped
             op.Try("IBus hangul: r k space, the daemon frozen 30 s while s k space are typed, e k space: the box holds "
                    "가 나 다 ",
                    1, [&](int) {
-                       op.Xdotool({"key", "ctrl+n"});
-                       if (!op.WaitFor(nameBoxUp)) return QStringLiteral("no file dialog came up");
-                       // The engine turned to its Hangul mode (Shift+space) until g shows its preedit.
-                       QString shown;
-                       for (int turn = 0; turn < 6 && shown != QStringLiteral("ㅎ"); ++turn) {
-                           if (turn > 0) op.Xdotool({"key", "shift+space"});
-                           op.OnGui([&] { sent->preedit.clear(); });
-                           op.Xdotool({"key", "g"});
-                           op.WaitFor([&] { return !sent->preedit.isEmpty() || !Text(dialog, nameBox).isEmpty(); },
-                                      3000);
-                           shown = op.OnGui([&] { return sent->preedit; });
-                           op.Xdotool({"key", "BackSpace"});
-                           op.WaitFor([&] { return sent->preedit.isEmpty() && Text(dialog, nameBox).isEmpty(); },
-                                      3000);
-                       }
-                       if (shown != QStringLiteral("ㅎ")) return QStringLiteral("hangul never showed ㅎ for g");
-                       const auto holding = [&](const QString& expected) {
-                           op.WaitFor([&] { return Text(dialog, nameBox) == expected; }, 30000);
-                           const QString box = op.OnGui([&] { return Text(dialog, nameBox); });
-                           return box == expected ? QString() : "the box holds '" + box + "'";
-                       };
+                       if (QString mode = hangulInNameBox(); !mode.isEmpty()) return mode;
                        op.Xdotool(Keys(30, {"r", "k", "space"}));
                        if (QString box = holding(QStringLiteral("가 ")); !box.isEmpty()) return "before: " + box;
                        if (SignalIBusDaemon(SIGSTOP) == 0) return QStringLiteral("no daemon to freeze");
@@ -567,5 +570,25 @@ TEST_F(OperatorOnX11, DISABLED_KeysTypedThroughIBusAfterItsDaemonDiedGoOnAsTyped
             }
             return "the box held '" + box + "', not committed by IBus";
         });
+        // Frozen while Hangul composes, then ended: the keys it had go on as typed, once, and so do those after.
+        std::optional<IBusEngine> hangul;
+        if (!TypeWith(op, "us", "hangul", hangul)) return;
+        op.Try("IBus hangul: r k space, the daemon frozen while s k are typed and killed 13 s later, e: the box holds "
+               "가 ske",
+               1, [&](int) {
+                   if (QString mode = hangulInNameBox(); !mode.isEmpty()) return mode;
+                   op.Xdotool(Keys(30, {"r", "k", "space"}));
+                   if (QString box = holding(QStringLiteral("가 ")); !box.isEmpty()) return "before: " + box;
+                   if (SignalIBusDaemon(SIGSTOP) == 0) return QStringLiteral("no daemon to freeze");
+                   op.Xdotool(Keys(30, {"s", "k"}));
+                   QThread::msleep(13000);
+                   if (SignalIBusDaemon(SIGKILL) == 0) return QStringLiteral("no daemon to end");
+                   if (QString box = holding(QStringLiteral("가 sk")); !box.isEmpty()) return "ended: " + box;
+                   op.Xdotool({"key", "e"});
+                   if (QString box = holding(QStringLiteral("가 ske")); !box.isEmpty()) return "after: " + box;
+                   op.Xdotool({"key", "Escape"});
+                   return op.WaitFor([&] { return !Window(dialog); }) ? QString()
+                                                                     : QStringLiteral("Escape left the dialog up");
+               });
     });
 }
