@@ -479,6 +479,17 @@ TEST_F(OperatorOnX11, DISABLED_KeysTypedThroughIBusAfterItsDaemonDiedGoOnAsTyped
         const QString box = op.OnGui([&] { return Text(dialog, nameBox); });
         return box == expected ? QString() : "the box holds '" + box + "'";
     };
+    // Hangul in the name box: r k space typed, then the daemon frozen while `keys` are typed and for `ms` after; ""
+    // when all went so.
+    const auto hangulFrozen = [&](const QStringList& keys, int ms) {
+        if (QString mode = hangulInNameBox(); !mode.isEmpty()) return mode;
+        op.Xdotool(Keys(30, {"r", "k", "space"}));
+        if (QString box = holding(QStringLiteral("가 ")); !box.isEmpty()) return "before: " + box;
+        if (SignalIBusDaemon(SIGSTOP) == 0) return QStringLiteral("no daemon to freeze");
+        op.Xdotool(Keys(30, keys));
+        QThread::msleep(ulong(ms));
+        return QString();
+    };
     op.Run([&] {
         {
             std::optional<IBusEngine> hangul;
@@ -486,12 +497,8 @@ TEST_F(OperatorOnX11, DISABLED_KeysTypedThroughIBusAfterItsDaemonDiedGoOnAsTyped
             op.Try("IBus hangul: r k space, the daemon frozen 30 s while s k space are typed, e k space: the box holds "
                    "가 나 다 ",
                    1, [&](int) {
-                       if (QString mode = hangulInNameBox(); !mode.isEmpty()) return mode;
-                       op.Xdotool(Keys(30, {"r", "k", "space"}));
-                       if (QString box = holding(QStringLiteral("가 ")); !box.isEmpty()) return "before: " + box;
-                       if (SignalIBusDaemon(SIGSTOP) == 0) return QStringLiteral("no daemon to freeze");
-                       op.Xdotool(Keys(30, {"s", "k", "space"}));
-                       QThread::msleep(30000);
+                       if (QString frozen = hangulFrozen({"s", "k", "space"}, 30000); !frozen.isEmpty())
+                           return frozen;
                        if (SignalIBusDaemon(SIGCONT) == 0) return QStringLiteral("no daemon to let run on");
                        if (QString box = holding(QStringLiteral("가 나 ")); !box.isEmpty()) return "frozen 30 s: " + box;
                        op.Xdotool(Keys(30, {"e", "k", "space"}));
@@ -576,12 +583,7 @@ TEST_F(OperatorOnX11, DISABLED_KeysTypedThroughIBusAfterItsDaemonDiedGoOnAsTyped
         op.Try("IBus hangul: r k space, the daemon frozen while s k are typed and killed 13 s later, e: the box holds "
                "가 ske",
                1, [&](int) {
-                   if (QString mode = hangulInNameBox(); !mode.isEmpty()) return mode;
-                   op.Xdotool(Keys(30, {"r", "k", "space"}));
-                   if (QString box = holding(QStringLiteral("가 ")); !box.isEmpty()) return "before: " + box;
-                   if (SignalIBusDaemon(SIGSTOP) == 0) return QStringLiteral("no daemon to freeze");
-                   op.Xdotool(Keys(30, {"s", "k"}));
-                   QThread::msleep(13000);
+                   if (QString frozen = hangulFrozen({"s", "k"}, 13000); !frozen.isEmpty()) return frozen;
                    if (SignalIBusDaemon(SIGKILL) == 0) return QStringLiteral("no daemon to end");
                    if (QString box = holding(QStringLiteral("가 sk")); !box.isEmpty()) return "ended: " + box;
                    op.Xdotool({"key", "e"});
