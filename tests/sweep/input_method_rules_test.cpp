@@ -394,7 +394,7 @@ TEST_F(OperatorOnX11, DISABLED_LettersCommittedThroughIBusIntoANumberBoxAreSwall
                        return leftHolding(QStringLiteral("25"));
                    });
             // Its point is the ideographic full stop: the number typed, not its digits alone.
-            const QStringList numbers[] = {{"1", "period", "5"}, {"0", "period", "8"}};
+            const QStringList numbers[] = {{"0", "period", "8"}, {"1", "period", "5"}};
             for (const QStringList& number : numbers) {
                 const QString typed = QString(number.join(QString())).replace(QLatin1String("period"), "."),
                               keys = number.join(' ');
@@ -409,6 +409,16 @@ TEST_F(OperatorOnX11, DISABLED_LettersCommittedThroughIBusIntoANumberBoxAreSwall
             }
         }
         op.CloseChildWindows();
+        // What captured events copy: the project's colour decisions as the window closed.
+        if (anthy && anthy->Missing().isEmpty())
+            op.Try("the colour-decision window closed: the project stores Green Slope 1.5", 1, [&](int) {
+                const QString stored = op.OnGui([] {
+                    dao::Recordset rs = gdbProject.OpenRecordset(QStringLiteral("SELECT [Green Slope] FROM [Daily]"),
+                                                                 dao::dbOpenSnapshot);
+                    return rs.Eof() ? QStringLiteral("(no row)") : rs["Green Slope"].toString();
+                });
+                return stored == QLatin1String("1.5") ? QString() : "it stores '" + stored + "'";
+            });
     });
     if (!anthy || !anthy->Missing().isEmpty()) return;
     OpenDailyRoll();
