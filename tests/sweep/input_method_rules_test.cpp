@@ -389,7 +389,7 @@ TEST_F(OperatorOnX11, DISABLED_LettersCommittedThroughIBusIntoANumberBoxAreSwall
                        return leftHolding(QStringLiteral("25"));
                    });
             // Its point is the ideographic full stop: the number typed, not its digits alone.
-            const QStringList numbers[] = {{"1", "period", "5"}, {"0", "period", "8"}};
+            const QStringList numbers[] = {{"0", "period", "8"}, {"1", "period", "5"}};
             for (const QStringList& number : numbers) {
                 const QString typed = QString(number.join(QString())).replace(QLatin1String("period"), "."),
                               keys = number.join(' ');
@@ -404,6 +404,16 @@ TEST_F(OperatorOnX11, DISABLED_LettersCommittedThroughIBusIntoANumberBoxAreSwall
             }
         }
         op.CloseChildWindows();
+        // What captured events copy: the project's colour decisions as the window closed.
+        if (anthy && anthy->Missing().isEmpty())
+            op.Try("the colour-decision window closed: the project stores Green Slope 1.5", 1, [&](int) {
+                const QString stored = op.OnGui([] {
+                    dao::Recordset rs = gdbProject.OpenRecordset(QStringLiteral("SELECT [Green Slope] FROM [Daily]"),
+                                                                 dao::dbOpenSnapshot);
+                    return rs.Eof() ? QStringLiteral("(no row)") : rs["Green Slope"].toString();
+                });
+                return stored == QLatin1String("1.5") ? QString() : "it stores '" + stored + "'";
+            });
     });
     if (!anthy || !anthy->Missing().isEmpty()) return;
     OpenDailyRoll();
@@ -441,7 +451,7 @@ TEST_F(OperatorOnX11, DISABLED_LettersCommittedThroughIBusIntoANumberBoxAreSwall
 // The IBus daemon frozen a while, then ended as a crash ends it, while the operator types into a file dialog's box:
 // the keys typed while it was frozen come once it runs on, in order and once each, also the first one, whose wait
 // ended at the program's bound and which the daemon had past D-Bus's own 25 s (the Korean engine composes it: typed
-// by the program too, it would come twice); frozen again and ended
+// by the program too, it would come twice); frozen again (also while Hangul composes) and ended
 // after the bound, the keys typed meanwhile go on as typed, the first too; every key typed after its end goes on as
 // typed (a dead key composed by the program), none is lost, Escape still closes the dialog; once a daemon is started
 // again, keys go through it again. A ctest entry of its own: the daemon it starts serves no other step.
@@ -451,6 +461,40 @@ TEST_F(OperatorOnX11, DISABLED_KeysTypedThroughIBusAfterItsDaemonDiedGoOnAsTyped
     const auto sent = std::make_shared<InputMethodSent>();
     const QString dialog = QStringLiteral("QFileDialog"), nameBox = QStringLiteral("fileNameEdit");
     const auto nameBoxUp = [&] { return InFront(dialog) && Focus() == dialog + "." + nameBox; };
+    // The file dialog up with hangul in its Hangul mode (Shift+space turns it, until g shows its preedit); "" when
+    // it is.
+    const auto hangulInNameBox = [&] {
+        op.Xdotool({"key", "ctrl+n"});
+        if (!op.WaitFor(nameBoxUp)) return QStringLiteral("no file dialog came up");
+        QString shown;
+        for (int turn = 0; turn < 6 && shown != QStringLiteral("ㅎ"); ++turn) {
+            if (turn > 0) op.Xdotool({"key", "shift+space"});
+            op.OnGui([&] { sent->preedit.clear(); });
+            op.Xdotool({"key", "g"});
+            op.WaitFor([&] { return !sent->preedit.isEmpty() || !Text(dialog, nameBox).isEmpty(); }, 3000);
+            shown = op.OnGui([&] { return sent->preedit; });
+            op.Xdotool({"key", "BackSpace"});
+            op.WaitFor([&] { return sent->preedit.isEmpty() && Text(dialog, nameBox).isEmpty(); }, 3000);
+        }
+        return shown == QStringLiteral("ㅎ") ? QString() : QStringLiteral("hangul never showed ㅎ for g");
+    };
+    // The name box holds `expected` ("" when it does).
+    const auto holding = [&](const QString& expected) {
+        op.WaitFor([&] { return Text(dialog, nameBox) == expected; }, 30000);
+        const QString box = op.OnGui([&] { return Text(dialog, nameBox); });
+        return box == expected ? QString() : "the box holds '" + box + "'";
+    };
+    // Hangul in the name box: r k space typed, then the daemon frozen while `keys` are typed and for `ms` after; ""
+    // when all went so.
+    const auto hangulFrozen = [&](const QStringList& keys, int ms) {
+        if (QString mode = hangulInNameBox(); !mode.isEmpty()) return mode;
+        op.Xdotool(Keys(30, {"r", "k", "space"}));
+        if (QString box = holding(QStringLiteral("가 ")); !box.isEmpty()) return "before: " + box;
+        if (SignalIBusDaemon(SIGSTOP) == 0) return QStringLiteral("no daemon to freeze");
+        op.Xdotool(Keys(30, keys));
+        QThread::msleep(ulong(ms));
+        return QString();
+    };
     op.Run([&] {
         {
             std::optional<IBusEngine> hangul;
@@ -458,32 +502,8 @@ TEST_F(OperatorOnX11, DISABLED_KeysTypedThroughIBusAfterItsDaemonDiedGoOnAsTyped
             op.Try("IBus hangul: r k space, the daemon frozen 30 s while s k space are typed, e k space: the box holds "
                    "가 나 다 ",
                    1, [&](int) {
-                       op.Xdotool({"key", "ctrl+n"});
-                       if (!op.WaitFor(nameBoxUp)) return QStringLiteral("no file dialog came up");
-                       // The engine turned to its Hangul mode (Shift+space) until g shows its preedit.
-                       QString shown;
-                       for (int turn = 0; turn < 6 && shown != QStringLiteral("ㅎ"); ++turn) {
-                           if (turn > 0) op.Xdotool({"key", "shift+space"});
-                           op.OnGui([&] { sent->preedit.clear(); });
-                           op.Xdotool({"key", "g"});
-                           op.WaitFor([&] { return !sent->preedit.isEmpty() || !Text(dialog, nameBox).isEmpty(); },
-                                      3000);
-                           shown = op.OnGui([&] { return sent->preedit; });
-                           op.Xdotool({"key", "BackSpace"});
-                           op.WaitFor([&] { return sent->preedit.isEmpty() && Text(dialog, nameBox).isEmpty(); },
-                                      3000);
-                       }
-                       if (shown != QStringLiteral("ㅎ")) return QStringLiteral("hangul never showed ㅎ for g");
-                       const auto holding = [&](const QString& expected) {
-                           op.WaitFor([&] { return Text(dialog, nameBox) == expected; }, 30000);
-                           const QString box = op.OnGui([&] { return Text(dialog, nameBox); });
-                           return box == expected ? QString() : "the box holds '" + box + "'";
-                       };
-                       op.Xdotool(Keys(30, {"r", "k", "space"}));
-                       if (QString box = holding(QStringLiteral("가 ")); !box.isEmpty()) return "before: " + box;
-                       if (SignalIBusDaemon(SIGSTOP) == 0) return QStringLiteral("no daemon to freeze");
-                       op.Xdotool(Keys(30, {"s", "k", "space"}));
-                       QThread::msleep(30000);
+                       if (QString frozen = hangulFrozen({"s", "k", "space"}, 30000); !frozen.isEmpty())
+                           return frozen;
                        if (SignalIBusDaemon(SIGCONT) == 0) return QStringLiteral("no daemon to let run on");
                        if (QString box = holding(QStringLiteral("가 나 ")); !box.isEmpty()) return "frozen 30 s: " + box;
                        op.Xdotool(Keys(30, {"e", "k", "space"}));
@@ -562,5 +582,20 @@ TEST_F(OperatorOnX11, DISABLED_KeysTypedThroughIBusAfterItsDaemonDiedGoOnAsTyped
             }
             return "the box held '" + box + "', not committed by IBus";
         });
+        // Frozen while Hangul composes, then ended: the keys it had go on as typed, once, and so do those after.
+        std::optional<IBusEngine> hangul;
+        if (!TypeWith(op, "us", "hangul", hangul)) return;
+        op.Try("IBus hangul: r k space, the daemon frozen while s k are typed and killed 13 s later, e: the box holds "
+               "가 ske",
+               1, [&](int) {
+                   if (QString frozen = hangulFrozen({"s", "k"}, 13000); !frozen.isEmpty()) return frozen;
+                   if (SignalIBusDaemon(SIGKILL) == 0) return QStringLiteral("no daemon to end");
+                   if (QString box = holding(QStringLiteral("가 sk")); !box.isEmpty()) return "ended: " + box;
+                   op.Xdotool({"key", "e"});
+                   if (QString box = holding(QStringLiteral("가 ske")); !box.isEmpty()) return "after: " + box;
+                   op.Xdotool({"key", "Escape"});
+                   return op.WaitFor([&] { return !Window(dialog); }) ? QString()
+                                                                     : QStringLiteral("Escape left the dialog up");
+               });
     });
 }

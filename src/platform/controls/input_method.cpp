@@ -11,9 +11,9 @@
 #include <QKeyEvent>
 #include <QWidget>
 #include <QWindow>
-#include <QtPlugin>
 #include <QtCore/private/qobject_p.h>
 #include <QtCore/private/qobject_p_p.h>
+#include <QtPlugin>
 #include <qpa/qplatforminputcontext.h>
 #include <qpa/qplatforminputcontextfactory_p.h>
 #include <qpa/qplatforminputcontextplugin_p.h>
