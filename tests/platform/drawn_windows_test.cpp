@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <set>
@@ -90,8 +91,9 @@ public:
 } // namespace
 
 // Enter presses the command button that has the focus, whichever the operator moved it to (Tab, Shift+Tab, an arrow
-// key); with the focus in a box or on a check box it presses the default button. So in a window of its own and in a
-// child window inside the main window (the main window's own buttons stay out of it).
+// key); with the focus in a box or on a check box it presses the default button; the button it presses is the one
+// that looks the default one. So in a window of its own and in a child window inside the main window (the main
+// window's own buttons stay out of it).
 TEST(DrawnWindows, EnterPressesTheFocusedButtonElseTheDefault) {
     OnScreen screen;
     struct Case {
@@ -118,6 +120,10 @@ TEST(DrawnWindows, EnterPressesTheFocusedButtonElseTheDefault) {
             f.txtName.SetFocus();
             for (const auto& [key, modifiers] : c.moves)
                 w.key(key, modifiers);
+            QStringList looksDefault;
+            for (const QPushButton* button : w.window()->findChildren<QPushButton*>())
+                if (button->isDefault()) looksDefault << button->text();
+            EXPECT_EQ(looksDefault, QStringList{c.pressed}) << "the button that looks the default one";
             w.key(c.enter);
             EXPECT_EQ(f.log, std::vector<QString>{c.pressed}) << "focus on " << w.focused().toStdString();
         }

@@ -20,6 +20,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -526,10 +527,49 @@ private:
     bool held_ = false;
 };
 
+// The form's window a widget lies in: its top widget (inside a child window's frame), or nullptr.
+QWidget* FormWindowOf(QWidget* w) {
+    while (w && !w->isWindow() && !qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+        w = w->parentWidget();
+    return w;
+}
+
+// The command button that looks the default one is the one Enter presses: the button that has the focus, else the
+// window's default button.
+void ShowDefaultLook(const CommandButton& button, QPushButton* w) {
+    QWidget* window = FormWindowOf(w);
+    QWidget* focus = window ? window->focusWidget() : nullptr;
+    const bool onButton = qobject_cast<QPushButton*>(focus) && FormWindowOf(focus) == window;
+    w->setDefault(onButton ? focus == w : button.Default());
+}
+
+// The default look follows the focus as it comes to a command button and leaves it.
+class DefaultLook : public QObject {
+public:
+    DefaultLook(CommandButton& button, QPushButton* w) : QObject(w), guard_(button), widget_(w) {
+        w->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        CommandButton* button = guard_.get();
+        if (!button || (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)) return false;
+        ShowDefaultLook(*button, widget_);
+        const CommandButton* standing = button->form().DefaultButton();
+        QWidget* window = FormWindowOf(widget_);
+        if (standing && standing != button && window)
+            if (auto* w = window->findChild<QPushButton*>(standing->objectName())) ShowDefaultLook(*standing, w);
+        return false;
+    }
+
+private:
+    ControlGuard<CommandButton> guard_;
+    QPushButton* widget_;
+};
+
 QWidget* ButtonWidget(CommandButton& button, QWidget* parent) {
     auto* w = new QPushButton(parent);
     w->setAutoDefault(false);
     new ButtonMouse(button, w);
+    new DefaultLook(button, w);
     new AccessKey(button, w, [&button] { button.UserClick(); });
     // A click acts as the button's key does: it may close its window or open another, and keys typed while it acts
     // (an OK sending to the unit) belong to the window in front when it has acted.
@@ -540,7 +580,7 @@ QWidget* ButtonWidget(CommandButton& button, QWidget* parent) {
     BindRefresh(button, w, [&button, w] {
         ApplyCommon(button, w);
         w->setText(button.Caption());
-        w->setDefault(button.Default());
+        ShowDefaultLook(button, w);
     });
     return w;
 }
