@@ -6,6 +6,7 @@
 #include "platform/prompts.h"
 #include "platform/pump.h"
 #include "platform/report/report_control.h"
+#include "support/own_process.h"
 #include "support/window_driver.h"
 #include "support/timed_steps.h"
 #include "support/x11_keyboard.h"
@@ -29,6 +30,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 #include <thread>
@@ -327,7 +329,9 @@ protected:
 };
 
 // A window shown as a dialog closes, while it closes or just after it, is in front and active once the dialog has
-// gone, and takes the keys typed at once; when it closes, the window below has the keys again.
+// gone, and takes the keys typed at once; when it closes, the window below has the keys again. So it does when the
+// window manager is held up as the window comes (stopped for longer than the program waits for a window given the
+// keys, as on a busy machine): the keys wait for it, however late it comes.
 TEST(TypedKeysOnX11, DISABLED_AWindowShownAsADialogClosesIsInFrontWithTheKeys) {
     REQUIRE_TYPING();
     OnScreen screen;
@@ -335,7 +339,17 @@ TEST(TypedKeysOnX11, DISABLED_AWindowShownAsADialogClosesIsInFrontWithTheKeys) {
     frmCodes codes;
     QPointer<Preview> preview;
     below.showCodes = [&] { codes.Show(vbModal); };
+    const OwnProcess manager(qEnvironmentVariableIntValue("STROVEL_TEST_WINDOW_MANAGER_PID"),
+                             qEnvironmentVariable("STROVEL_TEST_WINDOW_MANAGER"));
+    QTimer resume;
+    resume.setSingleShot(true);
+    QObject::connect(&resume, &QTimer::timeout, [&manager] { manager.Signal(SIGCONT); });
+    bool heldUp = false;
     const auto show = [&] {
+        if (heldUp) {
+            manager.Signal(SIGSTOP);
+            resume.start(2500);
+        }
         preview = new Preview;
         preview->show();
     };
@@ -343,11 +357,19 @@ TEST(TypedKeysOnX11, DISABLED_AWindowShownAsADialogClosesIsInFrontWithTheKeys) {
     below.txtComment.SetFocus();
     QPointer<QWidget> window = w.window();
     ASSERT_TRUE(WaitUntil([&] { return HasTheKeys(window); }, 5000));
-    for (const bool afterClosing : {false, true})
+    struct Mode {
+        bool afterClosing, heldUp;
+    };
+    for (const Mode mode : {Mode{false, false}, Mode{true, false}, Mode{false, true}})
         for (const int delay : {1, 20})
             for (int attempt = 1; attempt <= 2; ++attempt) {
-                SCOPED_TRACE(QString("shown %1 the dialog closes, keys %2 ms apart, attempt %3")
+                // The window manager is held up only where it runs (tests/on_x11.sh names its process).
+                if (mode.heldUp && !manager.Held()) continue;
+                const bool afterClosing = mode.afterClosing;
+                heldUp = mode.heldUp;
+                SCOPED_TRACE(QString("shown %1 the dialog closes%2, keys %3 ms apart, attempt %4")
                                  .arg(afterClosing ? "after" : "as")
+                                 .arg(heldUp ? ", the window manager held up" : "")
                                  .arg(delay)
                                  .arg(attempt)
                                  .toStdString());
@@ -372,6 +394,7 @@ TEST(TypedKeysOnX11, DISABLED_AWindowShownAsADialogClosesIsInFrontWithTheKeys) {
                 steps.add("the window below has the keys again",
                           [&] { return !preview && HasTheKeys(window) && !below.txtComment.Text().isEmpty(); });
                 const QString failed = steps.run(kStepMs);
+                if (heldUp) manager.Signal(SIGCONT);
                 EXPECT_EQ(failed, "") << "active: "
                                       << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName()
                                                                        : QString("none"))

@@ -5,7 +5,8 @@
 // in which no line came, and names the last one.
 
 #include <QByteArray>
-#include <QElapsedTimer>
+#include <QDateTime>
+#include <atomic>
 #include <cstdio>
 
 namespace strovel::test {
@@ -20,11 +21,13 @@ inline void NoteProgress(const QByteArray& step) {
     std::fflush(file);
 }
 
-// A wait whose condition came is a step done; noted at most once a second, as waits come by the thousand.
+// A wait whose condition came is a step done; noted at most once a second, as waits come by the thousand (from any
+// thread: the operator's steps wait on their own).
 inline void NoteWaitDone() {
-    static QElapsedTimer since;
-    if (since.isValid() && since.elapsed() < 1000) return;
-    since.start();
+    static std::atomic<qint64> last{0};
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    qint64 before = last.load();
+    if (now - before < 1000 || !last.compare_exchange_strong(before, now)) return;
     NoteProgress("  a wait's condition came");
 }
 

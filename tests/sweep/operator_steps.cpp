@@ -3,6 +3,7 @@
 #include "platform/controls/form.h"
 #include "platform/controls/text_controls.h"
 #include "shell/main_window_controls.h"
+#include "support/progress.h"
 #include "support/scoped_locale.h"
 #include "support/x11_keyboard.h"
 #include "support/x11_windows.h"
@@ -153,6 +154,7 @@ void Operator::Try(const QString& step, int tries, const std::function<QString(i
         }
         if (!fault.isEmpty()) result.failures << QStringLiteral("try %1: %2").arg(i).arg(fault);
         CloseLeftOpen();
+        NoteProgress(QStringLiteral("  step done: %1, try %2").arg(step).arg(i).toUtf8());
     }
     const int passed = tries - int(result.failures.size());
     std::cout << "[step] " << step.toStdString() << ": " << passed << "/" << tries << " ok"
@@ -229,6 +231,7 @@ bool Operator::WaitFor(const std::function<bool()>& condition, int ms) {
         if (clock.elapsed() > ms && OnGui([&] { return TypedWaitOver(clock, ms); })) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    NoteWaitDone();
     return true;
 }
 

@@ -30,6 +30,9 @@ namespace {
 // took.
 constexpr int kGivenMs = 1000;
 constexpr int kGrabbedMs = 300;
+// How often that wait is lengthened for a window still coming to the keys (a window never put on the screen, as one
+// minimized, does not keep them).
+constexpr int kGivenWaits = 30;
 // How long keys wait for a click made before them that a window manager holds (one it keeps for itself never comes).
 constexpr int kClickMs = 2000;
 constexpr int kFetchedMs = 20;
@@ -71,6 +74,8 @@ struct Hold {
     // shown since.
     QPointer<QWidget> next;
     quint64 given = 0;
+    // How often the wait for that window was lengthened as it was still coming.
+    int waitedOn = 0;
     std::vector<HeldEvent> events;
     // A press is held: the mouse events after it wait with it, so that the click keeps its moves and release.
     bool clickHeld = false;
@@ -169,6 +174,7 @@ public:
                 hold_->depth = 0;
                 hold_->next = up;
                 hold_->given = shown_;
+                hold_->waitedOn = 0;
                 WaitForAskOver(up);
                 if (hold_->depth == 0) deadline_.start(kGivenMs);
             } else {
@@ -424,11 +430,24 @@ private:
         });
         // A window that never takes the keys a closing window left does not keep them: they go where the focus is,
         // or, where no window has it (a window manager refused to make the window given them active), to that window.
+        // The program may have been busy meanwhile, or the window manager slow to put the window on the screen: what
+        // the window system has for the program is fetched first and handed over, and the keys wait on while the
+        // window is still to be put on the screen or has the window system's focus already.
         deadline_.setSingleShot(true);
         QObject::connect(&deadline_, &QTimer::timeout, this, [this] {
             if (!hold_ || hold_->depth != 0) return;
-            QWidget* next = hold_->next && hold_->next->isVisible() ? hold_->next.data() : nullptr;
-            Release(QGuiApplication::focusWindow() ? nullptr : next);
+            xcb_connection_t* connection = X11Connection();
+            if (connection) free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+            QTimer::singleShot(connection ? kFetchedMs : 0, this, [this] {
+                if (!hold_ || hold_->depth != 0) return;
+                QWidget* next = hold_->next && hold_->next->isVisible() ? hold_->next.data() : nullptr;
+                if (next && hold_->waitedOn < kGivenWaits && StillComing(next)) {
+                    ++hold_->waitedOn;
+                    deadline_.start(kGivenMs);
+                    return;
+                }
+                Release(QGuiApplication::focusWindow() ? nullptr : next);
+            });
         });
     }
     ~TypedKeys() override {
@@ -450,6 +469,7 @@ private:
         hold_->grabbed = true;
         hold_->next = FrontWindow();
         hold_->given = shown_;
+        hold_->waitedOn = 0;
         deadline_.start(kGrabbedMs);
     }
 
@@ -590,6 +610,7 @@ private:
         if (hold_->depth > 0 && hold_->below == closing) hold_->below = next;
         hold_->next = next;
         hold_->given = shown_;
+        hold_->waitedOn = 0;
         hold_->grabbed = false;
         if (hold_->depth == 0) WaitForAskOver(next);
         if (hold_->depth == 0) deadline_.start(kGivenMs);
@@ -642,6 +663,20 @@ private:
         window->raise();
         window->activateWindow();
         if (connection) xcb_flush(connection);
+    }
+
+    // Whether a window given the keys is still coming to them at the window system: not yet put on the screen, or
+    // given the focus there that the program has still to hear of.
+    static bool StillComing(const QWidget* window) {
+        xcb_connection_t* connection = X11Connection();
+        if (!connection || !window->windowHandle()) return false;
+        const auto id = xcb_window_t(window->windowHandle()->winId());
+        if (!Viewable(connection, id)) return true;
+        xcb_get_input_focus_reply_t* focus =
+            xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+        const bool focused = focus && focus->focus == id;
+        free(focus);
+        return focused && QGuiApplication::focusWindow() != window->windowHandle();
     }
 
     // Whether the window system shows a window (a window manager may not have mapped one just shown yet).
