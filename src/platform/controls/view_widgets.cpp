@@ -552,6 +552,9 @@ public:
     bool eventFilter(QObject*, QEvent* event) override {
         CommandButton* button = guard_.get();
         if (!button || (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)) return false;
+        // A window hides before it deletes its controls: a button losing the focus as it is deleted leaves the
+        // look alone, since the window's other controls may be half gone.
+        if (!widget_->isVisible()) return false;
         ShowDefaultLook(*button, widget_);
         const CommandButton* standing = button->form().DefaultButton();
         QWidget* window = FormWindowOf(widget_);
