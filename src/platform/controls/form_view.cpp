@@ -76,9 +76,8 @@ public:
         switch (event->type()) {
         case QEvent::Close: {
             // Keys typed while the window closes (a question it asks answered, what it does after) wait until the
-            // closing has run, for the window then in front. The closing runs in this window, also where the window
-            // manager that asked for it has not given the activation back yet.
-            const WindowAsked asked(top_);
+            // closing has run, for the window then in front.
+            const WindowAsked asked;
             if (form_->Loaded() && !form_->UserClose()) {
                 event->ignore();
                 return true;

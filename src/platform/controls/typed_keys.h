@@ -31,12 +31,10 @@ class TypedKeys;
 void WatchTypedKeys();
 
 // For its life a window may be asked for. Asks nest; the keys held from the outermost one wait for the first window
-// that comes up inside it. An ask runs in the window in front, or in the window named (the window whose closing runs
-// it, which the window system may have left without the activation meanwhile).
+// that comes up inside it.
 class WindowAsked {
 public:
     WindowAsked();
-    explicit WindowAsked(QWidget* runsIn);
     ~WindowAsked();
     WindowAsked(const WindowAsked&) = delete;
     WindowAsked& operator=(const WindowAsked&) = delete;
