@@ -62,10 +62,6 @@ QByteArray Failed(const QString& name, const std::exception& error) {
     return {};
 }
 
-int Remaining(const QElapsedTimer& timer) {
-    return std::max(0, giAckTimeout - static_cast<int>(timer.elapsed()));
-}
-
 } // namespace
 
 QByteArray SendMessageWaitForReply(const QByteArray& sMessage, const QString& sMsgName, int iDevice) {
@@ -104,25 +100,26 @@ QByteArray SendMessageWaitForMessage(const QByteArray& sMessage, const QString& 
             port->output(sMessage);
             TraceSent(sMessage, sMsgName, false, giCurrentDevice);
 
-            QElapsedTimer timer;
-            timer.start();
-            while (timer.elapsed() < giAckTimeout) {
+            const AnswerTime time(giAckTimeout);
+            for (;;) {
+                const bool timeUp = time.Up();
                 port->setInputLen(1);
                 const QByteArray b = port->input();
                 if (b.isEmpty()) {
+                    if (timeUp) break;
                     if (AnswerWaitEnded(sinceServed)) return {};
-                    port->waitForInput(std::min(Remaining(timer), 5));
+                    port->waitForInput(time.Slice());
                     continue;
                 }
                 const uint8_t byte = static_cast<uint8_t>(b[0]);
                 lastEvaluated = byte;
                 if (byte == 0x02) {
-                    if (!port->waitForBytes(2, Remaining(timer)))
+                    if (!port->waitForBytes(2, time.Remaining()))
                         throw StrovelError(1100, QStringLiteral("No byte count returned"),
                                            QStringLiteral("SendMessageWaitForMessage"));
                     const QByteArray len = port->input();
                     const int length = static_cast<uint8_t>(len[0]);
-                    if (!port->waitForBytes(length + 1, Remaining(timer))) return {};
+                    if (!port->waitForBytes(length + 1, time.Remaining())) return {};
                     port->setInputLen(length + 1);
                     const QByteArray frame = b + len + port->input();
                     port->setInputLen(1);
@@ -164,14 +161,15 @@ QByteArray SendMessageWaitForMessageNET(const QByteArray& sMessage, const QStrin
                 throw StrovelError(10054, QStringLiteral("Datagram could not be sent"), QStringLiteral("modMessages"));
             TraceSent(sMessage, sMsgName, true, slot);
 
-            QElapsedTimer timer;
-            timer.start();
-            while (timer.elapsed() < giAckTimeout) {
+            const AnswerTime time(giAckTimeout);
+            for (;;) {
+                const bool timeUp = time.Up();
                 QByteArray datagram;
                 QHostAddress sender;
                 if (!socket->read(datagram, &sender)) {
+                    if (timeUp) break;
                     if (AnswerWaitEnded(sinceServed)) return {};
-                    socket->waitForDatagram(std::min(Remaining(timer), 5));
+                    socket->waitForDatagram(time.Slice());
                     continue;
                 }
                 if (!sender.isEqual(unit, QHostAddress::TolerantConversion) || datagram.size() < 2) continue;

@@ -223,20 +223,21 @@ bool SendMessageWaitforACKCOM(const QByteArray& sMessage, const QString& sMsgNam
             port.output(sMessage);
             TraceSent(sMessage, sMsgName, false, giCurrentDevice);
 
-            QElapsedTimer timer;
-            timer.start();
+            const AnswerTime time(giAckTimeout);
             // A unit may stream while it answers: its packets are told from the answer byte.
             PacketSorter sorter(gsBroadcastHeader, BroadcastPacket::kSize);
             QByteArray next; // a byte a silence test read, evaluated next
-            while (timer.elapsed() < giAckTimeout) {
+            for (;;) {
+                const bool timeUp = time.Up();
                 QByteArray inHand = std::exchange(next, QByteArray());
                 if (inHand.isEmpty()) inHand = ReadOutsidePackets(port, sorter);
                 if (inHand.isEmpty()) {
+                    if (timeUp) break;
                     if (AnswerWaitEnded(sinceServed)) {
                         NoteDownloadFailure();
                         return false;
                     }
-                    port.waitForInput(std::min(Remaining(timer, giAckTimeout), 5));
+                    port.waitForInput(time.Slice());
                     continue;
                 }
                 TraceReceived(inHand);
@@ -278,17 +279,18 @@ bool SendMessageWaitforACKNET(const QByteArray& sMessage, const QString& sMsgNam
                 throw StrovelError(10054, QStringLiteral("Datagram could not be sent"), QStringLiteral("modMessages"));
             TraceSent(sMessage, sMsgName, true, slot);
 
-            QElapsedTimer timer;
-            timer.start();
-            while (timer.elapsed() < giAckTimeout) {
+            const AnswerTime time(giAckTimeout);
+            for (;;) {
+                const bool timeUp = time.Up();
                 QByteArray datagram;
                 QHostAddress sender;
                 if (!socket.read(datagram, &sender)) {
+                    if (timeUp) break;
                     if (AnswerWaitEnded(sinceServed)) {
                         NoteDownloadFailure();
                         return false;
                     }
-                    socket.waitForDatagram(std::min(Remaining(timer, giAckTimeout), 5));
+                    socket.waitForDatagram(time.Slice());
                     continue;
                 }
                 if (!sender.isEqual(unit, QHostAddress::TolerantConversion) || datagram.size() != 2) continue;

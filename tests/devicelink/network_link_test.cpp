@@ -1,3 +1,4 @@
+#include <QThread>
 #include <QUdpSocket>
 #include <gtest/gtest.h>
 
@@ -101,6 +102,32 @@ TEST_F(NetworkLinkTest, StreamArrivesAsPackets) {
     EXPECT_EQ(gaBroadcast.type(), 12);
     EXPECT_EQ(gaBroadcast.at(BroadcastPacket::kChecksum), 0);
     EXPECT_EQ(gaBroadcast.toByteArray().left(52), unit.serialPacket().left(52));
+}
+
+// The program is held up past its answer time just after the unit has answered: the answer that came in is
+// taken, and the message is not sent again.
+TEST_F(NetworkLinkTest, AnAnswerInWhileTheProgramWasHeldUpIsTaken) {
+    UdpSocket& socket = host->sockets[0];
+    bool held = false;
+    const AnswerWaitsServed heldUp([&] {
+        if (std::exchange(held, false)) {
+            unit.holdAnswers(false);
+            EXPECT_TRUE(socket.waitForDatagram(10000));
+            QThread::msleep(giAckTimeout + 100);
+        }
+        return false;
+    });
+    giAckTimeout = 100;
+    unit.holdAnswers(held = true);
+    EXPECT_TRUE(Send(kCharGenWindowsOn));
+    unit.setVideoStandard(0x47);
+    unit.holdAnswers(held = true);
+    EXPECT_EQ(SendMessageWaitForReply(BuildMessage(15, 0, 0x34, {}), kSenseVideoStandard.name()),
+              QByteArray(1, '\x47'));
+    ASSERT_TRUE(unit.waitForCommands(2, 10000));
+    EXPECT_EQ(unit.commandCount(kCharGenWindowsOn.bCmd), 1);
+    EXPECT_EQ(unit.commandCount(0x34), 1);
+    EXPECT_EQ(host->countTrace("retry"), 0);
 }
 
 // A window that serves the answer waits lets its events run inside them also on a network unit, yet

@@ -1,3 +1,4 @@
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include "devicelink/broadcast_packet.h"
@@ -309,6 +310,30 @@ TEST_F(SerialLinkTest, ServedAnswerWaitsKeepTheReceiveHandlerOffThePort) {
     EXPECT_TRUE(gbReportCommErrors);
     EXPECT_TRUE(prompts.asked().empty());
     EXPECT_FALSE(gfnServeAnswerWait);
+}
+
+// The program is held up past its answer time just after the unit has answered: the answer that came in is
+// taken, and the message is not sent again.
+TEST_F(SerialLinkTest, AnAnswerInWhileTheProgramWasHeldUpIsTaken) {
+    unit.setAnswer(UnitEmulator::Answer::Silent);
+    giAckTimeout = 100;
+    QByteArray answer;
+    const AnswerWaitsServed heldUp([&] {
+        if (!answer.isEmpty()) {
+            unit.sendRaw(std::exchange(answer, QByteArray()));
+            QThread::msleep(giAckTimeout + 100);
+        }
+        return false;
+    });
+    answer = QByteArray(1, char(giREPLY_ACK));
+    EXPECT_TRUE(Send(kCharGenWindowsOn));
+    const DeviceCommand& query = kSenseVideoStandard;
+    answer = UnitEmulator::Frame(query.bAddr, query.bID, query.bCmd, "\x07");
+    EXPECT_EQ(SendMessageWaitForReply(Message(query), query.name()), "\x07");
+    ASSERT_TRUE(unit.waitForCommands(2, 10000));
+    EXPECT_EQ(unit.commandCount(kCharGenWindowsOn.bCmd), 1);
+    EXPECT_EQ(unit.commandCount(query.bCmd), 1);
+    EXPECT_EQ(host->countTrace("retry"), 0);
 }
 
 TEST(PacketSorterTest, BytesOutsideThePackets) {
