@@ -31,11 +31,10 @@ TEST_F(DownloadFaultTest, FaultPartWayIsToldOnceAndTheNextApplySucceeds) {
     const auto ids = SerialUnitsOnCom1({{"RA6120TR", 2}});
     unit.setHardwareIdHigh(0x04);
     unit.setVideoStandard(2);
-    // The downloads that are counted whole wait long for each answer: on a busy machine an answer later than a
-    // short wait would be asked for again, one command more. The faulted ones wait briefly, as silence waits it out.
-    constexpr int16_t kPatientMs = 2000;
+    // The downloads that are counted whole wait long for each answer; the faulted ones wait briefly, as silence
+    // waits it out.
     constexpr int16_t kBriefMs = 150;
-    giAckTimeout = kPatientMs;
+    giAckTimeout = kPatientAnswerMs;
     OpenProject("System Default SD60I BiPhase Test Config");
     frmMDI().btnDevices(0).SetTag(QString::number(ids[0]));
     frmMDI().btnDevices(0).SetToolTipText("RA6120TR on COM 1");

@@ -83,10 +83,10 @@ protected:
     std::vector<Message> RunPhase(void (*phase)(DownloadRun&), frmConfigDetail& f, int dev, int16_t hardwareId) {
         ClearSent();
         gaHardwareID[dev] = hardwareId;
-        giAckTimeout = 300;
-        DownloadRun run{f, int16_t(dev), 300};
+        giAckTimeout = kPatientAnswerMs;
+        DownloadRun run{f, int16_t(dev), kPatientAnswerMs};
         phase(run);
-        EXPECT_EQ(giAckTimeout, 300);
+        EXPECT_EQ(giAckTimeout, kPatientAnswerMs);
         return Parse(Sent());
     }
     void SetMiscOption(bool ignore) {
@@ -155,7 +155,7 @@ TEST_F(DownloadSetupTest, OutputsPerUnit) {
             EXPECT_EQ(DataOf(sent, "Preset White Flag Lines"), "09 09");
         }
         for (const Message& s : sent)
-            EXPECT_EQ(s.wait, 300) << s.name.toStdString();
+            EXPECT_EQ(s.wait, kPatientAnswerMs) << s.name.toStdString();
     }
 }
 
@@ -317,10 +317,12 @@ TEST_F(DownloadSetupTest, TelecineSetupParameters) {
         bool metadataAfter;
         QStringList rows;
     };
-    const QStringList rows{
-        "3000 0a 00 e8 03 00 00 Preset Telecine Parameter 0-10", "600 27 00 07 00 00 00 Preset Telecine Parameter 0-39",
-        "300 1f 01 00 00 00 00 Preset Telecine Parameter 1-31", "300 05 02 ff ff ff ff Preset Telecine Parameter 2-5",
-        "300 01 03 00 00 00 00 Preset Telecine Parameter 3-1"};
+    // The waits: tenfold, twofold, then the usual one.
+    const QStringList rows{"30000 0a 00 e8 03 00 00 Preset Telecine Parameter 0-10",
+                           "6000 27 00 07 00 00 00 Preset Telecine Parameter 0-39",
+                           "3000 1f 01 00 00 00 00 Preset Telecine Parameter 1-31",
+                           "3000 05 02 ff ff ff ff Preset Telecine Parameter 2-5",
+                           "3000 01 03 00 00 00 00 Preset Telecine Parameter 3-1"};
     for (const Case& c : {Case{0x4100, false, rows}, Case{0x4500, true, rows}, Case{4096, true, {}}}) {
         gbProdMetaData = true;
         const auto sent = RunPhase(TelecineInfoPhase, f, 0, c.hardwareId);

@@ -23,7 +23,7 @@ protected:
         host.port.setPortOpen(true);
         unit.start();
         giCommState = giCOMM_SELECT;
-        giAckTimeout = 1000;
+        giAckTimeout = kPatientAnswerMs;
         // A model with every window and double height.
         gaHardwareID = {512, 512};
         editor = &OpenLibraryEditor(kNtsc, false);

@@ -33,6 +33,11 @@
 
 namespace strovel::test {
 
+// The answer time of tests whose unit always answers: on a busy machine a unit's answer later than the program's
+// usual 300 ms would be asked for again, one command more than the test counts. Waiting long costs time only when a
+// unit stays silent.
+inline constexpr int16_t kPatientAnswerMs = 3000;
+
 // The main window's link timers stopped and its link flags cleared.
 inline void ResetMainWindowLinkControls() {
     MainWindowControls& w = frmMDI();
@@ -201,8 +206,7 @@ protected:
         InstallHost(std::make_unique<RecordingHost>());
         giCommState = giCOMM_SELECT;
         gbReportCommErrors = true;
-        // Generous, so a unit thread held up on a loaded machine still answers within the first try.
-        giAckTimeout = 1000;
+        giAckTimeout = kPatientAnswerMs;
     }
     void TearDown() override {
         unit.stop();

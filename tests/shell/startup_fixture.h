@@ -131,6 +131,7 @@ protected:
         WriteIni("Communications", "NetEnabled", "False", ini);
         WriteIni("Communications", "Ports", "1", ini);
         WriteIni("Serial Ports", "COM1", unit.serialDevice(), ini);
+        WriteIni("Communications", "ACK Timeout", QString::number(kPatientAnswerMs), ini);
     }
 
     // Runs the start; the end code, or -1 when the start returned normally.

@@ -83,7 +83,7 @@ TEST_F(StartupTest, QuietStartReachesBroadcastAndExitStopsTheUnit) {
     const QString ini = ProgramIni();
     EXPECT_EQ(ReadIni("Directories", "ProjectDir", "", ini), folders.programFolder() + "/Data/");
     EXPECT_EQ(ReadIni("Directories", "ReportsDir", "x", ini), "");
-    EXPECT_EQ(ReadIni("Communications", "ACK Timeout", "", ini), "300");
+    EXPECT_EQ(ReadIni("Communications", "ACK Timeout", "", ini), QString::number(kPatientAnswerMs));
 
     // The link: "Select", broadcast block 0, then "Broadcasting"; the stream reaches the time bar.
     EXPECT_EQ(giCommState, giCOMM_BROADCAST);

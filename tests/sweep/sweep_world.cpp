@@ -84,9 +84,6 @@ private:
 void SweepWorld::SetUp() {
     StartupTest::SetUp();
     PrepareLinkedStart();
-    // The unit stands in on a thread of this process: on a machine busy with other tests its answer can come later
-    // than the 300 ms a unit is given, and the program would then tell of a unit that does not answer.
-    WriteIni("Communications", "ACK Timeout", "2000", ProgramIni());
     CopyFolder(QStringLiteral(STROVEL_BUILD_PROGRAM_DIR) + "/reports", folders.programFile("reports"));
     QDir().mkpath(folders.programFile("Projects"));
     ReelOptions reel;
