@@ -165,9 +165,7 @@ private:
     // window inside this one (the main window's) is that window's.
     CommandButton* FocusedButton() const {
         QWidget* focus = top_->focusWidget();
-        if (!qobject_cast<QAbstractButton*>(focus)) return nullptr;
-        for (const QWidget* w = focus->parentWidget(); w && w != top_; w = w->parentWidget())
-            if (w->isWindow() || qobject_cast<const QMdiSubWindow*>(w)) return nullptr;
+        if (!qobject_cast<QAbstractButton*>(focus) || FormWindowOf(focus) != top_) return nullptr;
         Control* control = form_->FindByObjectName(focus->objectName());
         return control && control->kind() == Kind::CommandButton ? static_cast<CommandButton*>(control) : nullptr;
     }
@@ -514,16 +512,23 @@ bool InChildFrame(const QWidget* top) {
     return qobject_cast<const QMdiSubWindow*>(top->parentWidget()) != nullptr;
 }
 
+} // namespace
+
+const QWidget* FormWindowOf(const QWidget* widget) {
+    while (widget && !widget->isWindow() && !InChildFrame(widget))
+        widget = widget->parentWidget();
+    return widget;
+}
+
+namespace {
+
 // The box the operator left in a child window is the control of it that had the focus last, however the focus came
 // there (a click that made the window active too). Qt's frame gives the focus back, as its window is made active again,
 // to a control it notes as the window is left, and notes none while one is noted: one noted earlier would win over a
 // box clicked into since. The note follows the focus instead.
 void NoteBoxLeft(QWidget*, QWidget* now) {
-    for (QWidget* w = now ? now->parentWidget() : nullptr; w && !w->isWindow(); w = w->parentWidget())
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(w)) {
-            static_cast<QMdiSubWindowPrivate*>(QObjectPrivate::get(frame))->restoreFocusWidget = now;
-            return;
-        }
+    if (const QWidget* window = FormWindowOf(now); window && InChildFrame(window))
+        static_cast<QMdiSubWindowPrivate*>(QObjectPrivate::get(window->parentWidget()))->restoreFocusWidget = now;
 }
 
 // A child window's frame leaves the main window's area (its window closed or hidden). The child window that was

@@ -178,6 +178,10 @@ private:
     std::map<Control*, QWidget*> widgets_;
 };
 
+// The window of the form a widget lies in: the form's top widget inside a child window's frame, else the widget's
+// window (a form's own, or one of Qt's dialogs); nullptr for none. A child window's frame itself lies in the main
+// window, and a window shown over a child window is a window of its own.
+const QWidget* FormWindowOf(const QWidget* widget);
 // Makes a child window the active one in its area, restored when it was minimised.
 void ActivateChildWindow(QMdiSubWindow* frame);
 // Steps the shown child windows of an area down from its top-left corner, each at its own size.

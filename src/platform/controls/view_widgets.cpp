@@ -20,7 +20,6 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -527,17 +526,10 @@ private:
     bool held_ = false;
 };
 
-// The form's window a widget lies in: its top widget (inside a child window's frame), or nullptr.
-QWidget* FormWindowOf(QWidget* w) {
-    while (w && !w->isWindow() && !qobject_cast<QMdiSubWindow*>(w->parentWidget()))
-        w = w->parentWidget();
-    return w;
-}
-
 // The command button that looks the default one is the one Enter presses: the button that has the focus, else the
 // window's default button.
 void ShowDefaultLook(const CommandButton& button, QPushButton* w) {
-    QWidget* window = FormWindowOf(w);
+    const QWidget* window = FormWindowOf(w);
     QWidget* focus = window ? window->focusWidget() : nullptr;
     const bool onButton = qobject_cast<QPushButton*>(focus) && FormWindowOf(focus) == window;
     w->setDefault(onButton ? focus == w : button.Default());
@@ -557,7 +549,7 @@ public:
         if (!widget_->isVisible()) return false;
         ShowDefaultLook(*button, widget_);
         const CommandButton* standing = button->form().DefaultButton();
-        QWidget* window = FormWindowOf(widget_);
+        const QWidget* window = FormWindowOf(widget_);
         if (standing && standing != button && window)
             if (auto* w = window->findChild<QPushButton*>(standing->objectName())) ShowDefaultLook(*standing, w);
         return false;
