@@ -18,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -198,6 +199,39 @@ private:
     ControlGuard<Form> guard_;
     QWidget* top_;
     QRect normal_; // twips
+};
+
+// The default look follows the focus as it comes to one of the window's command buttons and leaves it: that button's,
+// and the window's default button's (ShowDefaultLook).
+class DefaultLooks : public QObject {
+public:
+    DefaultLooks(Form& form, QWidget* top, const std::map<Control*, QWidget*>& widgets) : QObject(top), form_(form) {
+        for (const auto& [control, widget] : widgets)
+            if (auto* w = qobject_cast<QPushButton*>(widget); w && control->kind() == Kind::CommandButton) {
+                buttons_.push_back({ControlGuard(static_cast<CommandButton&>(*control)), w});
+                w->installEventFilter(this);
+            }
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const Form* form = form_.get();
+        if (!form || (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)) return false;
+        // A window hides before it deletes its controls: a button losing the focus as it is deleted leaves the
+        // looks alone, since the window's other controls may be half gone.
+        if (!static_cast<QWidget*>(watched)->isVisible()) return false;
+        for (const Button& b : buttons_)
+            if (const CommandButton* button = b.control.get();
+                button && b.widget && (b.widget == watched || button == form->DefaultButton()))
+                ShowDefaultLook(*button, b.widget);
+        return false;
+    }
+
+private:
+    struct Button {
+        ControlGuard<CommandButton> control;
+        QPointer<QPushButton> widget;
+    };
+    ControlGuard<Form> form_;
+    std::vector<Button> buttons_;
 };
 
 // A bar docked in the main window keeps its Top as the original's did: its place below the menu bar (under
@@ -447,6 +481,7 @@ void FormView::BuildMenus() {
 
 void FormView::BindForm() {
     auto* filter = new FormFilter(form_, top_);
+    new DefaultLooks(form_, top_, widgets_);
     QWidget* top = top_;
     Form& form = form_;
     BindRefresh(form_, top_, [&form, top, filter, this] {

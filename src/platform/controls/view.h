@@ -19,6 +19,7 @@ class QKeyEvent;
 class QMouseEvent;
 class QIcon;
 class QPixmap;
+class QPushButton;
 class QMainWindow;
 class QMdiArea;
 class QMdiSubWindow;
@@ -78,6 +79,9 @@ class Grid;
 // The data-bound grid's view: a QTableView over the grid's rows.
 QWidget* CreateGridWidget(Grid& grid, QWidget* parent);
 
+// Gives a command button's widget the default look when Enter would press it: when it has the focus, or when it is
+// its window's default button and no command button of the window has the focus.
+void ShowDefaultLook(const CommandButton& button, QPushButton* w);
 // Keeps a widget in step with its model for the widget's lifetime; `refresh` runs now and after every change.
 // Safe when either side goes first.
 void BindRefresh(Control& control, QWidget* widget, std::function<void()> refresh);

@@ -526,45 +526,10 @@ private:
     bool held_ = false;
 };
 
-// The command button that looks the default one is the one Enter presses: the button that has the focus, else the
-// window's default button.
-void ShowDefaultLook(const CommandButton& button, QPushButton* w) {
-    const QWidget* window = FormWindowOf(w);
-    QWidget* focus = window ? window->focusWidget() : nullptr;
-    const bool onButton = qobject_cast<QPushButton*>(focus) && FormWindowOf(focus) == window;
-    w->setDefault(onButton ? focus == w : button.Default());
-}
-
-// The default look follows the focus as it comes to a command button and leaves it.
-class DefaultLook : public QObject {
-public:
-    DefaultLook(CommandButton& button, QPushButton* w) : QObject(w), guard_(button), widget_(w) {
-        w->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* event) override {
-        CommandButton* button = guard_.get();
-        if (!button || (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)) return false;
-        // A window hides before it deletes its controls: a button losing the focus as it is deleted leaves the
-        // look alone, since the window's other controls may be half gone.
-        if (!widget_->isVisible()) return false;
-        ShowDefaultLook(*button, widget_);
-        const CommandButton* standing = button->form().DefaultButton();
-        const QWidget* window = FormWindowOf(widget_);
-        if (standing && standing != button && window)
-            if (auto* w = window->findChild<QPushButton*>(standing->objectName())) ShowDefaultLook(*standing, w);
-        return false;
-    }
-
-private:
-    ControlGuard<CommandButton> guard_;
-    QPushButton* widget_;
-};
-
 QWidget* ButtonWidget(CommandButton& button, QWidget* parent) {
     auto* w = new QPushButton(parent);
     w->setAutoDefault(false);
     new ButtonMouse(button, w);
-    new DefaultLook(button, w);
     new AccessKey(button, w, [&button] { button.UserClick(); });
     // A click acts as the button's key does: it may close its window or open another, and keys typed while it acts
     // (an OK sending to the unit) belong to the window in front when it has acted.
@@ -769,6 +734,13 @@ void PressByWindowKey(CommandButton& button, QWidget* widget, bool whateverTheFo
         window->isHidden() || (modal && modal != window) || form.ActiveControl() != &button || !left->CanFocus())
         return;
     left->SetFocus();
+}
+
+void ShowDefaultLook(const CommandButton& button, QPushButton* w) {
+    const QWidget* window = FormWindowOf(w);
+    QWidget* focus = window ? window->focusWidget() : nullptr;
+    const bool onButton = qobject_cast<QPushButton*>(focus) && FormWindowOf(focus) == window;
+    w->setDefault(onButton ? focus == w : button.Default());
 }
 
 void BindRefresh(Control& control, QWidget* widget, std::function<void()> refresh) {
