@@ -235,16 +235,9 @@ private:
     bool refusedPress_ = false;
 };
 
-// The window of a control's widget: the form's own top widget (inside a child window's frame too).
-QWidget* FormWidgetOf(const Control& control, QWidget* w) {
-    while (w->parentWidget() && w->objectName() != control.form().Name())
-        w = w->parentWidget();
-    return w;
-}
-
 // Of the window's shown labels whose access key is `key`, the first after the focused control in tab order, round
 // the window (the first in tab order when no control has the focus).
-Label* NextLabelWithKey(const Form& form, const QKeySequence& key, QWidget* window) {
+Label* NextLabelWithKey(const Form& form, const QKeySequence& key, const QWidget* window) {
     std::vector<Control*> order = form.TabOrder();
     const auto at = std::find(order.begin(), order.end(), form.ActiveControl());
     if (at != order.end()) std::rotate(order.begin(), at + 1, order.end());
@@ -261,13 +254,13 @@ Label* NextLabelWithKey(const Form& form, const QKeySequence& key, QWidget* wind
 void LabelAccessKey(Label& label, QLabel* w, QShortcut* shortcut) {
     const auto focusAfter = [w](Label& from) {
         Control* next = NextInTabOrder(from.form(), from);
-        if (QWidget* target = next ? FormWidgetOf(from, w)->findChild<QWidget*>(next->objectName()) : nullptr)
+        if (QWidget* target = next ? FormWindowOf(w)->findChild<QWidget*>(next->objectName()) : nullptr)
             ActByKey(*next, target, [] {});
     };
     QObject::connect(shortcut, &QShortcut::activated, w, WhileAlive(label, [&label, focusAfter] { focusAfter(label); }));
     QObject::connect(shortcut, &QShortcut::activatedAmbiguously, w,
                      WhileAlive(label, [&label, w, shortcut, focusAfter] {
-                         if (Label* next = NextLabelWithKey(label.form(), shortcut->key(), FormWidgetOf(label, w)))
+                         if (Label* next = NextLabelWithKey(label.form(), shortcut->key(), FormWindowOf(w)))
                              focusAfter(*next);
                      }));
 }
