@@ -55,16 +55,13 @@ bool PressedByAccessKey(QObject* receiver, QEvent* event) {
 }
 
 // The child window's frame a widget lies in; for the main window's own controls, the child window in front in its
-// area; else nullptr.
+// area (a frame that has the focus, from a click on its title bar, is the one in front); else nullptr.
 QMdiSubWindow* ChildWindowOf(QWidget* widget) {
-    for (QWidget* w = widget; w; w = w->parentWidget()) {
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(w)) return frame;
-        if (w->isWindow()) {
-            for (const QMdiArea* area : w->findChildren<QMdiArea*>())
-                if (QMdiSubWindow* front = area->activeSubWindow(); front && front->isVisible()) return front;
-            return nullptr;
-        }
-    }
+    const QWidget* window = controls::FormWindowOf(widget);
+    if (!window) return nullptr;
+    if (!window->isWindow()) return qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    for (const QMdiArea* area : window->findChildren<QMdiArea*>())
+        if (QMdiSubWindow* front = area->activeSubWindow(); front && front->isVisible()) return front;
     return nullptr;
 }
 
@@ -124,12 +121,8 @@ void SetUnhandledErrorReporter(UnhandledErrorReporter reporter) { gReporter = st
 void ReportUnhandledError(const std::exception& error, const QObject* receiver) {
     const QString object = receiver ? receiver->objectName() : QString();
     // The window the object belongs to: a top-level window, or the form inside a child window's frame.
-    QString window;
-    for (const QWidget* w = qobject_cast<const QWidget*>(receiver); w; w = w->parentWidget())
-        if (w->isWindow() || qobject_cast<const QMdiSubWindow*>(w->parentWidget())) {
-            window = w->objectName();
-            break;
-        }
+    const QWidget* form = controls::FormWindowOf(qobject_cast<const QWidget*>(receiver));
+    const QString window = form ? form->objectName() : QString();
     if (!gReporter) {
         WriteOut(error, window, object);
         return;

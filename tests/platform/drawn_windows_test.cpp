@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <functional>
 #include <set>
 
 using namespace strovel;
@@ -148,6 +149,21 @@ TEST(DrawnWindows, EnterPressesTheFocusedButtonElseTheDefault) {
     PumpEvents();
 }
 
+namespace {
+
+// Shows the main window with two child windows inside it, the second in front of the first.
+WindowDriver ShowWithTwoChildWindows(Form& main, Form& first, Form& second) {
+    main.Move(0, 0, 12000, 9000);
+    second.Move(600, 600, 4200, 2100);
+    WindowDriver m(main);
+    first.Show();
+    second.Show();
+    PumpEvents();
+    return m;
+}
+
+} // namespace
+
 // Ctrl+F4 closes the child window in front as its close box does: QueryUnload asked as for the close box (its
 // refusal keeps the window), and the keys typed right after it go to the child window below. A window of its own
 // takes no Ctrl+F4.
@@ -157,12 +173,7 @@ TEST(DrawnWindows, CtrlF4ClosesTheChildWindowInFrontAsItsCloseBoxDoes) {
         frmAsk main("frmMain", FormKind::MdiParent);
         frmAsk first("frmFirst", FormKind::MdiChild);
         frmAsk second("frmSecond", FormKind::MdiChild);
-        main.Move(0, 0, 12000, 9000);
-        second.Move(600, 600, 4200, 2100);
-        WindowDriver m(main);
-        first.Show();
-        second.Show();
-        PumpEvents();
+        WindowDriver m = ShowWithTwoChildWindows(main, first, second);
         QMdiArea* area = screen.host().ViewOf(main)->mdiArea();
         const auto frameOf = [&](Form& child) {
             return qobject_cast<QMdiSubWindow*>(screen.host().ViewOf(child)->widget()->parentWidget());
@@ -219,6 +230,57 @@ TEST(DrawnWindows, CtrlF4ClosesTheChildWindowInFrontAsItsCloseBoxDoes) {
         one.UnloadForm();
     }
     PumpEvents();
+}
+
+// Ctrl+F4 closes the child window in front wherever the focus is in the main window: in a control of that window,
+// on its frame (a click on its title bar leaves the focus there when no control of the window takes it) or in a box of
+// a bar docked in the main window.
+TEST(DrawnWindows, CtrlF4ClosesTheChildWindowInFrontWhereverTheFocusIs) {
+    OnScreen screen;
+    const struct {
+        const char* focus;
+        bool frontTakesNoFocus;
+        std::function<QWidget*(const FormView& main, const FormView& front)> widget;
+    } cases[] = {
+        {"a box of the child window", false,
+         [](const FormView&, const FormView& front) { return front.find("txtName"); }},
+        {"the child window's frame", true,
+         [](const FormView&, const FormView& front) { return front.widget()->parentWidget(); }},
+        {"a box of a bar docked in the main window", false,
+         [](const FormView& main, const FormView&) { return main.find("txtBar"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.focus);
+        frmAsk main("frmMain", FormKind::MdiParent);
+        Frame panBar{main, "panBar"};
+        TextBox txtBar{main, "txtBar", &panBar};
+        panBar.SetAlign(vbAlignTop);
+        panBar.Move(0, 0, 12000, 600);
+        txtBar.Move(60, 60, 1200, 315);
+        frmAsk first("frmFirst", FormKind::MdiChild);
+        frmAsk second("frmSecond", FormKind::MdiChild);
+        if (c.frontTakesNoFocus)
+            for (Control* control : second.Controls())
+                control->SetEnabled(false);
+        WindowDriver m = ShowWithTwoChildWindows(main, first, second);
+        QWidget* focus = c.widget(*screen.host().ViewOf(main), *screen.host().ViewOf(second));
+        ASSERT_NE(focus, nullptr);
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(focus))
+            QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(frame->width() / 2, 6));
+        else
+            focus->setFocus(Qt::MouseFocusReason);
+        PumpEvents();
+        ASSERT_EQ(QApplication::focusWidget(), focus);
+        m.key(Qt::Key_F4, Qt::ControlModifier);
+        PumpEvents();
+        EXPECT_EQ(second.log, std::vector<QString>{"QueryUnload 0"});
+        EXPECT_FALSE(second.Loaded());
+        EXPECT_TRUE(first.Loaded()) << "only the child window in front closes";
+        EXPECT_TRUE(first.log.empty());
+        EXPECT_TRUE(main.log.empty());
+        EXPECT_TRUE(main.UnloadForm());
+        PumpEvents();
+    }
 }
 
 // A caption marks its access letter with "&"; a label that shows data shows "&" as it stands.

@@ -454,7 +454,8 @@ TEST_F(OperatorOnX11, DISABLED_LettersCommittedThroughIBusIntoANumberBoxAreSwall
 // by the program too, it would come twice); frozen again (also while Hangul composes) and ended
 // after the bound, the keys typed meanwhile go on as typed, the first too; every key typed after its end goes on as
 // typed (a dead key composed by the program), none is lost, Escape still closes the dialog; once a daemon is started
-// again, keys go through it again. A ctest entry of its own: the daemon it starts serves no other step.
+// again, keys go through it again, and wait for it past D-Bus's own 25 s as they did for the first. A ctest entry of
+// its own: the daemon it starts serves no other step.
 TEST_F(OperatorOnX11, DISABLED_KeysTypedThroughIBusAfterItsDaemonDiedGoOnAsTyped) {
     REQUIRE_TYPING();
     Operator op;
@@ -495,25 +496,26 @@ TEST_F(OperatorOnX11, DISABLED_KeysTypedThroughIBusAfterItsDaemonDiedGoOnAsTyped
         QThread::msleep(ulong(ms));
         return QString();
     };
+    // Hangul in the name box, the daemon frozen past D-Bus's own 25 s while s k space are typed, then run on, e k
+    // space typed: the box holds 가 나 다 ; Escape closes the dialog. "" when all went so.
+    const auto frozenPastTheBusTimeout = [&](int) {
+        if (QString frozen = hangulFrozen({"s", "k", "space"}, 30000); !frozen.isEmpty()) return frozen;
+        if (SignalIBusDaemon(SIGCONT) == 0) return QStringLiteral("no daemon to let run on");
+        if (QString box = holding(QStringLiteral("가 나 ")); !box.isEmpty()) return "frozen 30 s: " + box;
+        op.Xdotool(Keys(30, {"e", "k", "space"}));
+        if (QString box = holding(QStringLiteral("가 나 다 ")); !box.isEmpty()) return "after: " + box;
+        // Its Latin mode again for the steps after; Escape closes the dialog.
+        op.Xdotool({"key", "shift+space"});
+        op.Xdotool({"key", "Escape"});
+        return op.WaitFor([&] { return !Window(dialog); }) ? QString() : QStringLiteral("Escape left the dialog up");
+    };
     op.Run([&] {
         {
             std::optional<IBusEngine> hangul;
             if (!TypeWith(op, "us", "hangul", hangul)) return;
             op.Try("IBus hangul: r k space, the daemon frozen 30 s while s k space are typed, e k space: the box holds "
                    "가 나 다 ",
-                   1, [&](int) {
-                       if (QString frozen = hangulFrozen({"s", "k", "space"}, 30000); !frozen.isEmpty())
-                           return frozen;
-                       if (SignalIBusDaemon(SIGCONT) == 0) return QStringLiteral("no daemon to let run on");
-                       if (QString box = holding(QStringLiteral("가 나 ")); !box.isEmpty()) return "frozen 30 s: " + box;
-                       op.Xdotool(Keys(30, {"e", "k", "space"}));
-                       if (QString box = holding(QStringLiteral("가 나 다 ")); !box.isEmpty()) return "after: " + box;
-                       // Its Latin mode again for the steps after; Escape closes the dialog.
-                       op.Xdotool({"key", "shift+space"});
-                       op.Xdotool({"key", "Escape"});
-                       return op.WaitFor([&] { return !Window(dialog); }) ? QString()
-                                                                         : QStringLiteral("Escape left the dialog up");
-                   });
+                   1, frozenPastTheBusTimeout);
         }
         {
             std::optional<IBusEngine> french;
@@ -582,9 +584,13 @@ TEST_F(OperatorOnX11, DISABLED_KeysTypedThroughIBusAfterItsDaemonDiedGoOnAsTyped
             }
             return "the box held '" + box + "', not committed by IBus";
         });
-        // Frozen while Hangul composes, then ended: the keys it had go on as typed, once, and so do those after.
         std::optional<IBusEngine> hangul;
         if (!TypeWith(op, "us", "hangul", hangul)) return;
+        // The daemon started again is connected to anew: its calls too wait past D-Bus's own 25 s.
+        op.Try("the daemon started again, IBus hangul: r k space, the daemon frozen 30 s while s k space are typed, e k "
+               "space: the box holds 가 나 다 ",
+               1, frozenPastTheBusTimeout);
+        // Frozen while Hangul composes, then ended: the keys it had go on as typed, once, and so do those after.
         op.Try("IBus hangul: r k space, the daemon frozen while s k are typed and killed 13 s later, e: the box holds "
                "가 ske",
                1, [&](int) {

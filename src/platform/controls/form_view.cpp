@@ -18,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -165,9 +166,7 @@ private:
     // window inside this one (the main window's) is that window's.
     CommandButton* FocusedButton() const {
         QWidget* focus = top_->focusWidget();
-        if (!qobject_cast<QAbstractButton*>(focus)) return nullptr;
-        for (const QWidget* w = focus->parentWidget(); w && w != top_; w = w->parentWidget())
-            if (w->isWindow() || qobject_cast<const QMdiSubWindow*>(w)) return nullptr;
+        if (!qobject_cast<QAbstractButton*>(focus) || FormWindowOf(focus) != top_) return nullptr;
         Control* control = form_->FindByObjectName(focus->objectName());
         return control && control->kind() == Kind::CommandButton ? static_cast<CommandButton*>(control) : nullptr;
     }
@@ -200,6 +199,39 @@ private:
     ControlGuard<Form> guard_;
     QWidget* top_;
     QRect normal_; // twips
+};
+
+// The default look follows the focus as it comes to one of the window's command buttons and leaves it: that button's,
+// and the window's default button's (ShowDefaultLook).
+class DefaultLooks : public QObject {
+public:
+    DefaultLooks(Form& form, QWidget* top, const std::map<Control*, QWidget*>& widgets) : QObject(top), form_(form) {
+        for (const auto& [control, widget] : widgets)
+            if (auto* w = qobject_cast<QPushButton*>(widget); w && control->kind() == Kind::CommandButton) {
+                buttons_.push_back({ControlGuard(static_cast<CommandButton&>(*control)), w});
+                w->installEventFilter(this);
+            }
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const Form* form = form_.get();
+        if (!form || (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)) return false;
+        // A window hides before it deletes its controls: a button losing the focus as it is deleted leaves the
+        // looks alone, since the window's other controls may be half gone.
+        if (!static_cast<QWidget*>(watched)->isVisible()) return false;
+        for (const Button& b : buttons_)
+            if (const CommandButton* button = b.control.get();
+                button && b.widget && (b.widget == watched || button == form->DefaultButton()))
+                ShowDefaultLook(*button, b.widget);
+        return false;
+    }
+
+private:
+    struct Button {
+        ControlGuard<CommandButton> control;
+        QPointer<QPushButton> widget;
+    };
+    ControlGuard<Form> form_;
+    std::vector<Button> buttons_;
 };
 
 // A bar docked in the main window keeps its Top as the original's did: its place below the menu bar (under
@@ -449,6 +481,7 @@ void FormView::BuildMenus() {
 
 void FormView::BindForm() {
     auto* filter = new FormFilter(form_, top_);
+    new DefaultLooks(form_, top_, widgets_);
     QWidget* top = top_;
     Form& form = form_;
     BindRefresh(form_, top_, [&form, top, filter, this] {
@@ -514,16 +547,23 @@ bool InChildFrame(const QWidget* top) {
     return qobject_cast<const QMdiSubWindow*>(top->parentWidget()) != nullptr;
 }
 
+} // namespace
+
+const QWidget* FormWindowOf(const QWidget* widget) {
+    while (widget && !widget->isWindow() && !InChildFrame(widget))
+        widget = widget->parentWidget();
+    return widget;
+}
+
+namespace {
+
 // The box the operator left in a child window is the control of it that had the focus last, however the focus came
 // there (a click that made the window active too). Qt's frame gives the focus back, as its window is made active again,
 // to a control it notes as the window is left, and notes none while one is noted: one noted earlier would win over a
 // box clicked into since. The note follows the focus instead.
 void NoteBoxLeft(QWidget*, QWidget* now) {
-    for (QWidget* w = now ? now->parentWidget() : nullptr; w && !w->isWindow(); w = w->parentWidget())
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(w)) {
-            static_cast<QMdiSubWindowPrivate*>(QObjectPrivate::get(frame))->restoreFocusWidget = now;
-            return;
-        }
+    if (const QWidget* window = FormWindowOf(now); window && InChildFrame(window))
+        static_cast<QMdiSubWindowPrivate*>(QObjectPrivate::get(window->parentWidget()))->restoreFocusWidget = now;
 }
 
 // A child window's frame leaves the main window's area (its window closed or hidden). The child window that was

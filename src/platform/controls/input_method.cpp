@@ -6,9 +6,11 @@
 #include <QApplication>
 #include <QDBusAbstractInterface>
 #include <QDBusPendingCallWatcher>
+#include <QDBusServiceWatcher>
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <QtCore/private/qobject_p.h>
@@ -46,16 +48,37 @@ constexpr int kAnswerMs = 10000;
 // Marks an input method's call the program waits on.
 constexpr char kWatched[] = "strovelWatched";
 
+// The objects whose signals the input context takes.
+std::vector<QObject*> SendersTo(QObject* receiver) {
+    std::vector<QObject*> senders;
+    const QObjectPrivate::ConnectionData* connections = QObjectPrivate::get(receiver)->connections.loadRelaxed();
+    for (const QObjectPrivate::Connection* c = connections ? connections->senders : nullptr; c; c = c->next)
+        if (std::find(senders.begin(), senders.end(), c->sender) == senders.end()) senders.push_back(c->sender);
+    return senders;
+}
+
 // The input method's calls wait for its answer as long as its connection lives, as the key waits in its queue: at
 // D-Bus's own 25 s a daemon that is only slow (stopped a while, or busy) would have the call fail while it still has
 // the key, which it then acts on (its text) or hands back to a call no longer there (the key lost). Its calls are
 // made through the D-Bus interfaces whose signals it takes; they fail now only where the connection goes.
 void CallsWaitWhileConnected(QObject* desktop) {
-    const QObjectPrivate::ConnectionData* connections = QObjectPrivate::get(desktop)->connections.loadRelaxed();
-    for (const QObjectPrivate::Connection* c = connections ? connections->senders : nullptr; c; c = c->next)
-        if (auto* proxy = qobject_cast<QDBusAbstractInterface*>(c->sender);
-            proxy && proxy->timeout() != std::numeric_limits<int>::max())
+    for (QObject* sender : SendersTo(desktop))
+        if (auto* proxy = qobject_cast<QDBusAbstractInterface*>(sender))
             proxy->setTimeout(std::numeric_limits<int>::max());
+}
+
+// The calls of every connection the input context makes wait so: of the one it made as it was made, and of each it
+// makes again when its daemon has come back, at the end of a timer it starts as the daemon's address file changes, or
+// as the daemon appears on the bus (through a portal). The timer and the bus watcher tell the input context; the calls
+// are made to wait right after it has acted on them, not on every key.
+void CallsWaitForEachConnection(QObject* desktop) {
+    CallsWaitWhileConnected(desktop);
+    const auto again = [desktop] { CallsWaitWhileConnected(desktop); };
+    for (QObject* sender : SendersTo(desktop))
+        if (auto* timer = qobject_cast<QTimer*>(sender))
+            QObject::connect(timer, &QTimer::timeout, desktop, again);
+        else if (auto* watcher = qobject_cast<QDBusServiceWatcher*>(sender))
+            QObject::connect(watcher, &QDBusServiceWatcher::serviceRegistered, desktop, again);
 }
 
 // The calls the program made of the input method lately, in a ring that the next one overwrites the oldest of.
@@ -103,7 +126,10 @@ public:
         if (!desktop.isEmpty() && name != QLatin1String("compose") && name != QLatin1String("none") &&
             name != QLatin1String(kKey))
             desktop_.reset(QPlatformInputContextFactory::create(desktop));
-        if (desktop_) QCoreApplication::instance()->installEventFilter(this);
+        if (desktop_) {
+            CallsWaitForEachConnection(desktop_.get());
+            QCoreApplication::instance()->installEventFilter(this);
+        }
         instance_ = this;
     }
     ~DeliveryContext() override {
@@ -255,7 +281,6 @@ TypedText::Fed TypedText::Feed(QWindowSystemInterfacePrivate::KeyEvent& key) {
     QKeyEvent event(key.keyType, key.key, key.modifiers, key.nativeScanCode, key.nativeVirtualKey, key.nativeModifiers,
                     key.unicode, key.repeat, ushort(key.repeatCount));
     event.setTimestamp(key.timestamp);
-    CallsWaitWhileConnected(desktop);
     const bool taken = desktop->filterEvent(&event);
     // An input method over D-Bus (IBus, fcitx) answers later, through a watcher of the call it made for the key: its
     // text comes before the answer, and a key it did not take comes back as the answer. A call that fails (the input

@@ -19,6 +19,7 @@ class QKeyEvent;
 class QMouseEvent;
 class QIcon;
 class QPixmap;
+class QPushButton;
 class QMainWindow;
 class QMdiArea;
 class QMdiSubWindow;
@@ -78,6 +79,9 @@ class Grid;
 // The data-bound grid's view: a QTableView over the grid's rows.
 QWidget* CreateGridWidget(Grid& grid, QWidget* parent);
 
+// Gives a command button's widget the default look when Enter would press it: when it has the focus, or when it is
+// its window's default button and no command button of the window has the focus.
+void ShowDefaultLook(const CommandButton& button, QPushButton* w);
 // Keeps a widget in step with its model for the widget's lifetime; `refresh` runs now and after every change.
 // Safe when either side goes first.
 void BindRefresh(Control& control, QWidget* widget, std::function<void()> refresh);
@@ -178,6 +182,10 @@ private:
     std::map<Control*, QWidget*> widgets_;
 };
 
+// The window of the form a widget lies in: the form's top widget inside a child window's frame, else the widget's
+// window (a form's own, or one of Qt's dialogs); nullptr for none. A child window's frame itself lies in the main
+// window, and a window shown over a child window is a window of its own.
+const QWidget* FormWindowOf(const QWidget* widget);
 // Makes a child window the active one in its area, restored when it was minimised.
 void ActivateChildWindow(QMdiSubWindow* frame);
 // Steps the shown child windows of an area down from its top-left corner, each at its own size.

@@ -20,7 +20,6 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -236,16 +235,9 @@ private:
     bool refusedPress_ = false;
 };
 
-// The window of a control's widget: the form's own top widget (inside a child window's frame too).
-QWidget* FormWidgetOf(const Control& control, QWidget* w) {
-    while (w->parentWidget() && w->objectName() != control.form().Name())
-        w = w->parentWidget();
-    return w;
-}
-
 // Of the window's shown labels whose access key is `key`, the first after the focused control in tab order, round
 // the window (the first in tab order when no control has the focus).
-Label* NextLabelWithKey(const Form& form, const QKeySequence& key, QWidget* window) {
+Label* NextLabelWithKey(const Form& form, const QKeySequence& key, const QWidget* window) {
     std::vector<Control*> order = form.TabOrder();
     const auto at = std::find(order.begin(), order.end(), form.ActiveControl());
     if (at != order.end()) std::rotate(order.begin(), at + 1, order.end());
@@ -262,13 +254,13 @@ Label* NextLabelWithKey(const Form& form, const QKeySequence& key, QWidget* wind
 void LabelAccessKey(Label& label, QLabel* w, QShortcut* shortcut) {
     const auto focusAfter = [w](Label& from) {
         Control* next = NextInTabOrder(from.form(), from);
-        if (QWidget* target = next ? FormWidgetOf(from, w)->findChild<QWidget*>(next->objectName()) : nullptr)
+        if (QWidget* target = next ? FormWindowOf(w)->findChild<QWidget*>(next->objectName()) : nullptr)
             ActByKey(*next, target, [] {});
     };
     QObject::connect(shortcut, &QShortcut::activated, w, WhileAlive(label, [&label, focusAfter] { focusAfter(label); }));
     QObject::connect(shortcut, &QShortcut::activatedAmbiguously, w,
                      WhileAlive(label, [&label, w, shortcut, focusAfter] {
-                         if (Label* next = NextLabelWithKey(label.form(), shortcut->key(), FormWidgetOf(label, w)))
+                         if (Label* next = NextLabelWithKey(label.form(), shortcut->key(), FormWindowOf(w)))
                              focusAfter(*next);
                      }));
 }
@@ -527,52 +519,10 @@ private:
     bool held_ = false;
 };
 
-// The form's window a widget lies in: its top widget (inside a child window's frame), or nullptr.
-QWidget* FormWindowOf(QWidget* w) {
-    while (w && !w->isWindow() && !qobject_cast<QMdiSubWindow*>(w->parentWidget()))
-        w = w->parentWidget();
-    return w;
-}
-
-// The command button that looks the default one is the one Enter presses: the button that has the focus, else the
-// window's default button.
-void ShowDefaultLook(const CommandButton& button, QPushButton* w) {
-    QWidget* window = FormWindowOf(w);
-    QWidget* focus = window ? window->focusWidget() : nullptr;
-    const bool onButton = qobject_cast<QPushButton*>(focus) && FormWindowOf(focus) == window;
-    w->setDefault(onButton ? focus == w : button.Default());
-}
-
-// The default look follows the focus as it comes to a command button and leaves it.
-class DefaultLook : public QObject {
-public:
-    DefaultLook(CommandButton& button, QPushButton* w) : QObject(w), guard_(button), widget_(w) {
-        w->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* event) override {
-        CommandButton* button = guard_.get();
-        if (!button || (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)) return false;
-        // A window hides before it deletes its controls: a button losing the focus as it is deleted leaves the
-        // look alone, since the window's other controls may be half gone.
-        if (!widget_->isVisible()) return false;
-        ShowDefaultLook(*button, widget_);
-        const CommandButton* standing = button->form().DefaultButton();
-        QWidget* window = FormWindowOf(widget_);
-        if (standing && standing != button && window)
-            if (auto* w = window->findChild<QPushButton*>(standing->objectName())) ShowDefaultLook(*standing, w);
-        return false;
-    }
-
-private:
-    ControlGuard<CommandButton> guard_;
-    QPushButton* widget_;
-};
-
 QWidget* ButtonWidget(CommandButton& button, QWidget* parent) {
     auto* w = new QPushButton(parent);
     w->setAutoDefault(false);
     new ButtonMouse(button, w);
-    new DefaultLook(button, w);
     new AccessKey(button, w, [&button] { button.UserClick(); });
     // A click acts as the button's key does: it may close its window or open another, and keys typed while it acts
     // (an OK sending to the unit) belong to the window in front when it has acted.
@@ -777,6 +727,13 @@ void PressByWindowKey(CommandButton& button, QWidget* widget, bool whateverTheFo
         window->isHidden() || (modal && modal != window) || form.ActiveControl() != &button || !left->CanFocus())
         return;
     left->SetFocus();
+}
+
+void ShowDefaultLook(const CommandButton& button, QPushButton* w) {
+    const QWidget* window = FormWindowOf(w);
+    QWidget* focus = window ? window->focusWidget() : nullptr;
+    const bool onButton = qobject_cast<QPushButton*>(focus) && FormWindowOf(focus) == window;
+    w->setDefault(onButton ? focus == w : button.Default());
 }
 
 void BindRefresh(Control& control, QWidget* widget, std::function<void()> refresh) {
