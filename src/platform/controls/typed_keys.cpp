@@ -140,19 +140,20 @@ public:
     }
     void BusyTakesKeys(int step) { busyTakesKeys_ += step; }
 
-    void Begin() {
-        asks_.emplace_back(FrontWindow());
+    void Begin(QWidget* runsIn) {
+        QWidget* from = runsIn ? runsIn : FrontWindow();
+        asks_.emplace_back(from);
         const int depth = int(asks_.size());
         if (!hold_) {
             hold_.emplace();
             hold_->depth = depth;
             hold_->begun = shown_;
-            hold_->below = FrontWindow();
+            hold_->below = from;
         } else if (hold_->depth == 0) {
             // The keys given to a window wait for the window asked for now instead.
             hold_->depth = depth;
             hold_->begun = shown_;
-            hold_->below = hold_->next ? hold_->next.data() : FrontWindow();
+            hold_->below = hold_->next ? hold_->next.data() : from;
             hold_->next = nullptr;
             hold_->grabbed = false;
             deadline_.stop();
@@ -820,8 +821,8 @@ WindowTakesKeys::~WindowTakesKeys() {
     if (TypedKeys* keys = TypedKeys::Existing()) keys->BusyTakesKeys(-1);
 }
 
-WindowAsked::WindowAsked() : keys_(TypedKeys::Instance()) {
-    if (keys_) keys_->Begin();
+WindowAsked::WindowAsked(QWidget* runsIn) : keys_(TypedKeys::Instance()) {
+    if (keys_) keys_->Begin(runsIn);
 }
 
 WindowAsked::~WindowAsked() {
