@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 #include <chrono>
 #include <csignal>
 #include <functional>
@@ -475,6 +476,9 @@ TEST(TypedKeysOnX11, DISABLED_ARefusalComesOncePerEnterAndTheKeysTypedNextGoInto
 
 // A window whose closing asks whether to unload it and, answered No, lets events run and hides (as the daily roll
 // window does): the key typed right after the Return that answers goes to the window below, not to the window going.
+// So it does when the program, busy, hears that no window is active any more (the window manager took the keyboard
+// for its close key a while) before it hears of the closing, and the window's activation comes back while it lets
+// events run.
 TEST(TypedKeysOnX11, DISABLED_AKeyTypedAfterTheQuestionAWindowsClosingAsksGoesToTheWindowBelow) {
     REQUIRE_TYPING();
     OnScreen screen;
@@ -482,40 +486,60 @@ TEST(TypedKeysOnX11, DISABLED_AKeyTypedAfterTheQuestionAWindowsClosingAsksGoesTo
     frmBelow closing;
     closing.SetCaption("Closing");
     closing.Move(600, 600, 4800, 2400);
+    QPointer<QWidget> going;
+    bool late = false;
     closing.QueryUnload = [&](bool& cancel, int) {
         if (Prompts().messageBox(QStringLiteral("Unload it?"), vbYesNo + vbQuestion + vbDefaultButton2,
                                  QStringLiteral("Closing")) == vbYes)
             return;
         cancel = true;
         PumpEvents();
+        if (late) WaitUntil([&] { return going && QApplication::activeWindow() == going; }, kStepMs);
         closing.Hide();
     };
     WindowDriver w(below);
     QPointer<QWidget> window = w.window();
     below.txtComment.SetFocus();
-    for (const int delay : {0, 12})
-        for (int attempt = 1; attempt <= 2; ++attempt) {
-            SCOPED_TRACE(QString("keys %1 ms apart, attempt %2").arg(delay).arg(attempt).toStdString());
-            below.txtComment.SetText("");
-            closing.txtComment.SetText("");
-            closing.Show();
-            WindowDriver c(closing);
-            closing.txtComment.SetFocus();
-            Steps steps;
-            steps.add("the closing window has the keys", [&] { return HasTheKeys(c.window()); },
-                      [] { Type({"alt+F4"}); });
-            steps.add("its question is up with the keys",
-                      [] { return HasTheKeys(QApplication::activeModalWidget()); },
-                      [&] { Type({"Return", "5"}, delay); });
-            steps.add("the window went and the key acted",
-                      [&] { return !closing.Visible() && HasTheKeys(window) && !below.txtComment.Text().isEmpty(); });
-            const QString failed = steps.run(kStepMs);
-            EXPECT_EQ(failed, "") << "below \"" << below.txtComment.Text().toStdString() << "\", closing \""
-                                  << closing.txtComment.Text().toStdString() << "\"";
-            EXPECT_EQ(below.txtComment.Text().toStdString(), "5");
-            EXPECT_EQ(closing.txtComment.Text().toStdString(), "");
-            if (!failed.isEmpty()) CloseWhatIsLeft(window);
-        }
+    for (const bool heardLate : {false, true})
+        for (const int delay : {0, 12})
+            for (int attempt = 1; attempt <= 2; ++attempt) {
+                const char* how = heardLate ? "no window active as the closing comes" : "Alt+F4";
+                SCOPED_TRACE(
+                    QString("%1, keys %2 ms apart, attempt %3").arg(how).arg(delay).arg(attempt).toStdString());
+                late = heardLate;
+                below.txtComment.SetText("");
+                closing.txtComment.SetText("");
+                closing.Show();
+                WindowDriver c(closing);
+                going = c.window();
+                closing.txtComment.SetFocus();
+                Steps steps;
+                steps.add(
+                    "the closing window has the keys", [&] { return HasTheKeys(c.window()); },
+                    [&] {
+                        if (!heardLate) {
+                            Type({"alt+F4"});
+                            return;
+                        }
+                        // What a busy program hears as the window manager closes the window by its key.
+                        QWindowSystemInterface::handleWindowActivated(nullptr);
+                        QWindowSystemInterface::handleCloseEvent(c.window()->windowHandle());
+                    });
+                steps.add(
+                    "its question is up with the keys", [] { return HasTheKeys(QApplication::activeModalWidget()); },
+                    [&] {
+                        Type({"Return", "5"}, delay);
+                    });
+                steps.add("the window went and the key acted", [&] {
+                    return !closing.Visible() && HasTheKeys(window) && !below.txtComment.Text().isEmpty();
+                });
+                const QString failed = steps.run(kStepMs);
+                EXPECT_EQ(failed, "") << "below \"" << below.txtComment.Text().toStdString() << "\", closing \""
+                                      << closing.txtComment.Text().toStdString() << "\"";
+                EXPECT_EQ(below.txtComment.Text().toStdString(), "5");
+                EXPECT_EQ(closing.txtComment.Text().toStdString(), "");
+                if (!failed.isEmpty()) CloseWhatIsLeft(window);
+            }
     closing.QueryUnload = nullptr;
     closing.UnloadForm();
     below.UnloadForm();

@@ -77,8 +77,9 @@ public:
         switch (event->type()) {
         case QEvent::Close: {
             // Keys typed while the window closes (a question it asks answered, what it does after) wait until the
-            // closing has run, for the window then in front.
-            const WindowAsked asked;
+            // closing has run, for the window then in front. A closing the window system asks for (the window
+            // manager's close box or close key) runs in the window closing, a child window's in the main window.
+            const WindowAsked asked(event->spontaneous() ? top_->window() : nullptr);
             if (form_->Loaded() && !form_->UserClose()) {
                 event->ignore();
                 return true;

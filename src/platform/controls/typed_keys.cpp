@@ -140,19 +140,20 @@ public:
     }
     void BusyTakesKeys(int step) { busyTakesKeys_ += step; }
 
-    void Begin() {
-        asks_.emplace_back(FrontWindow());
+    void Begin(QWidget* runsIn) {
+        QWidget* from = runsIn ? runsIn : FrontWindow();
+        asks_.emplace_back(from);
         const int depth = int(asks_.size());
         if (!hold_) {
             hold_.emplace();
             hold_->depth = depth;
             hold_->begun = shown_;
-            hold_->below = FrontWindow();
+            hold_->below = from;
         } else if (hold_->depth == 0) {
             // The keys given to a window wait for the window asked for now instead.
             hold_->depth = depth;
             hold_->begun = shown_;
-            hold_->below = hold_->next ? hold_->next.data() : FrontWindow();
+            hold_->below = hold_->next ? hold_->next.data() : from;
             hold_->next = nullptr;
             hold_->grabbed = false;
             deadline_.stop();
@@ -644,11 +645,15 @@ private:
     // Puts the window in front and gives it the keys. On X11 the focus is set at once (also where a window manager
     // runs, which follows it), so that the window system gives the next key to one of the program's windows and not
     // to nobody: to the window itself, or, while a window manager has still to put a window just shown on the
-    // screen, to the window below it until then.
+    // screen, to the window below it until then. The window system serves nobody else from the look at the windows
+    // to the focus set: a window manager that puts the window in front (and gives it the focus) does so before, and
+    // the focus goes to it, or after, and the focus goes on to it from the window below; never back to the window
+    // below once it is there.
     void GiveKeyboard(QWidget* window, const QWidget* closing) {
         given_ = window;
         xcb_connection_t* connection = X11Connection();
         if (connection) {
+            xcb_grab_server(connection);
             const auto shown = [&](const QWidget* w) {
                 return w && w != closing && w->isVisible() && w->windowHandle() &&
                        Viewable(connection, xcb_window_t(w->windowHandle()->winId()));
@@ -659,6 +664,8 @@ private:
             if (focus)
                 xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, xcb_window_t(focus->windowHandle()->winId()),
                                     XCB_CURRENT_TIME);
+            xcb_ungrab_server(connection);
+            xcb_flush(connection);
         }
         window->raise();
         window->activateWindow();
@@ -814,8 +821,8 @@ WindowTakesKeys::~WindowTakesKeys() {
     if (TypedKeys* keys = TypedKeys::Existing()) keys->BusyTakesKeys(-1);
 }
 
-WindowAsked::WindowAsked() : keys_(TypedKeys::Instance()) {
-    if (keys_) keys_->Begin();
+WindowAsked::WindowAsked(QWidget* runsIn) : keys_(TypedKeys::Instance()) {
+    if (keys_) keys_->Begin(runsIn);
 }
 
 WindowAsked::~WindowAsked() {

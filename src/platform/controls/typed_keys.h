@@ -31,10 +31,12 @@ class TypedKeys;
 void WatchTypedKeys();
 
 // For its life a window may be asked for. Asks nest; the keys held from the outermost one wait for the first window
-// that comes up inside it.
+// that comes up inside it. An ask runs in the window in front, or in the window named: the window that the window
+// system asks to close (the program may have heard meanwhile that no window is active, the window manager having
+// taken the keyboard for its close key for a moment).
 class WindowAsked {
 public:
-    WindowAsked();
+    explicit WindowAsked(QWidget* runsIn = nullptr);
     ~WindowAsked();
     WindowAsked(const WindowAsked&) = delete;
     WindowAsked& operator=(const WindowAsked&) = delete;
