@@ -294,7 +294,7 @@ TEST_F(SequencesTest, UploadAfterACancelRunsAgain) {
         EXPECT_TRUE(f.btnUpload.UserClick());
     });
     Run();
-    ASSERT_TRUE(unit.waitForCommands(4, kUnitMs));
+    ASSERT_TRUE(unit.waitForCommands(4));
     EXPECT_EQ(unit.commands()[1].data, QByteArray("P1=5\r\n\0", 7));
     EXPECT_EQ(unit.commands()[3].data, QByteArray("\x1A\0", 2));
 }
@@ -414,7 +414,7 @@ TEST_F(SequencesTest, AParameterFileWithALineTooLongIsRefusedBeforeAnythingIsSen
     frmMDI().mnuToolsUpload.SetTag(WriteFile("params.txt", QByteArray(249, 'x') + "\r\n"));
     Open([&](frmFileTrsf& f) { EXPECT_TRUE(f.btnUpload.UserClick()); });
     Run();
-    ASSERT_TRUE(unit.waitForCommands(3, kUnitMs));
+    ASSERT_TRUE(unit.waitForCommands(3));
     EXPECT_EQ(unit.commands()[1].data, QByteArray(249, 'x') + QByteArray("\r\n\0", 3));
 }
 
