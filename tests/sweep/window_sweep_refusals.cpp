@@ -136,10 +136,10 @@ void WindowSweep::Probe(const QPointer<QWidget>& window, const QString& label,
         "a box has the focus",
         [this, s] {
             if (s->skip || !s->clicked) return true;
-            if (!Typed()) return false;
-            if (QApplication::focusWidget() == s->box || MessageSince(s->before)) return true;
-            if (!Census().Last(kSentinel)) return false;
-            s->notes << "the focus stayed on " + ControlName(QApplication::focusWidget());
+            // The key has come first, so that it is not taken for the one after Tab or Enter.
+            if (!Typed() || !Census().Last(kSentinel)) return false;
+            if (QApplication::focusWidget() != s->box && !MessageSince(s->before))
+                s->notes << "the focus stayed on " + ControlName(QApplication::focusWidget());
             return true;
         },
         kStallMs, [s] { s->notes << "the click and the key after it did not come"; });
