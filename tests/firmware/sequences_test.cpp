@@ -380,7 +380,7 @@ TEST_F(SequencesTest, AUnitThatNeverAnswersEndsTheUploadWithAMessage) {
         QTimer operatorGivesUp;
         operatorGivesUp.setSingleShot(true);
         QObject::connect(&operatorGivesUp, &QTimer::timeout, [&f] { f.btnCancel.UserClick(); });
-        operatorGivesUp.start(20000);
+        operatorGivesUp.start(kStallMs);
         prompts.answerMsgDialog("OK", "The Encoder did not answer for 1 second while the upload waited for its boot "
                                       "monitor.\rThe firmware upload was stopped.");
         EXPECT_TRUE(f.btnUpload.UserClick());
@@ -586,7 +586,7 @@ TEST_F(SequencesTest, AUnitThatTakesProgrammingLateGetsTheImage) {
         QTimer operatorGivesUp;
         operatorGivesUp.setSingleShot(true);
         QObject::connect(&operatorGivesUp, &QTimer::timeout, [&] { w.esc(); });
-        operatorGivesUp.start(10000);
+        operatorGivesUp.start(kStallMs);
         prompts.answerMsgDialog("OK", "Firmware upload complete.");
         w.click("btnUpload");
         EXPECT_TRUE(operatorGivesUp.isActive());
