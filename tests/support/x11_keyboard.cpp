@@ -43,8 +43,11 @@ public:
     ~MapChanges() override { qApp->removeNativeEventFilter(this); }
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
-        const uint8_t code = static_cast<const xcb_generic_event_t*>(message)->response_type & 0x7f;
-        if (code == XCB_MAPPING_NOTIFY || (keyboardEvent_ != 0 && code == keyboardEvent_)) ++count;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        const uint8_t code = event->response_type & 0x7f;
+        // The extension's kind of event is in its second byte: a new keyboard (0) or a changed map (1); its state
+        // notices (modifiers pressed) are none of these.
+        if (code == XCB_MAPPING_NOTIFY || (keyboardEvent_ != 0 && code == keyboardEvent_ && event->pad0 <= 1)) ++count;
         return false;
     }
     int count = 0;
