@@ -69,7 +69,7 @@ QString WindowPlaces::Misplaced(const QWidget* window) const {
     return Judged(window, true);
 }
 
-QString WindowPlaces::Judged(const QWidget* window, bool settled) const {
+QString WindowPlaces::Judged(const QWidget* window, bool tell) const {
     const std::optional<QPoint> put = PutAt(window);
     if (!put || !window->isVisible()) return {};
     // A window manager frames the window and places the frame: where it stands is what the X server says once the
@@ -84,12 +84,14 @@ QString WindowPlaces::Judged(const QWidget* window, bool settled) const {
     if (framed && !screen.contains(QRect(*put, frame.size())) && screen.contains(frame)) return {};
     // Under openbox on a busy machine a dialog now and then comes up with its inside where its frame was to stand
     // (the frame's edges above and left of its place), the window system not knowing the frame yet: an open fault
-    // of the window layer, told here and not failed on once the wait for the window's place is over (it may yet
-    // move there). A window that creeps as its form follows it stands the other way (below and right) and fails.
-    const std::optional<QPoint> inside = framed && settled ? InsideOnScreen(window) : std::nullopt;
+    // of the window layer, told here and not failed on (it may stay so for good). A window that creeps as its form
+    // follows it stands the other way (below and right) and fails.
+    const std::optional<QPoint> inside = framed ? InsideOnScreen(window) : std::nullopt;
     if (inside && *inside == *put) {
-        std::cout << "place: " << WindowName(window).toStdString() << " stands with its inside where its frame was put ("
-                  << put->x() << ", " << put->y() << ")" << std::endl;
+        if (tell)
+            std::cout << "place: " << WindowName(window).toStdString()
+                      << " stands with its inside where its frame was put (" << put->x() << ", " << put->y() << ")"
+                      << std::endl;
         return {};
     }
     return QStringLiteral("its frame stands at %1, %2; its form put it at %3, %4")

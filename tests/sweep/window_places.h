@@ -26,8 +26,8 @@ public:
     std::optional<QPoint> PutAt(const QWidget* window) const;
     // Empty where the window stands where its form put it (once the window system has placed it), else what is wrong.
     QString Misplaced(const QWidget* window) const;
-    // Whether a window stands where its form put it, or where a window manager rightly keeps it (on the screen,
-    // its form having put it partly off), or is one no form places.
+    // Whether a window stands where its form put it, or where the window system keeps it and Misplaced lets pass,
+    // or is one no form places.
     bool StandsRight(const QWidget* window) const;
     // The census of the sweep that runs now (nullptr: none).
     static const WindowPlaces* Current();
@@ -35,9 +35,8 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Misplaced's verdict on where the window stands now; `settled`: the window system is done placing it, and
-    // what of its faults is let pass is told.
-    QString Judged(const QWidget* window, bool settled) const;
+    // Misplaced's verdict on where the window stands now; `tell`: what is let pass is told.
+    QString Judged(const QWidget* window, bool tell) const;
 
     std::map<const QWidget*, QPoint> put_;
 };
