@@ -175,7 +175,7 @@ void BM_EndTriggerOverPtyToCommittedRow(benchmark::State& state) {
         streamAt(unit, frames, frames * 4 / 5);
         unit.setPacketType(1);
         unit.sendRaw(unit.serialPacket());
-        if (!test::PumpUntil([] { return gbCapturePending; }, 1000)) {
+        if (!test::PumpUntil([] { return gbCapturePending; })) {
             state.SkipWithError("the Start trigger latched no In point");
             break;
         }
@@ -185,7 +185,7 @@ void BM_EndTriggerOverPtyToCommittedRow(benchmark::State& state) {
         const QString before = gsLastEventNumber;
         clock.start();
         unit.sendRaw(unit.serialPacket());
-        if (!test::PumpUntil([&] { return gsLastEventNumber != before; }, 1000)) {
+        if (!test::PumpUntil([&] { return gsLastEventNumber != before; })) {
             state.SkipWithError("the End trigger stored no row");
             break;
         }

@@ -87,8 +87,7 @@ void BM_FortyKeysTypedAtOnce(benchmark::State& state) {
                     [&] {
                         return QGuiApplication::focusWindow() == window->windowHandle() &&
                                QApplication::focusWidget() == box;
-                    },
-                    5000))
+                    }))
         state.SkipWithError("the Production window's box has not got the keys");
 
     QElapsedTimer clock;
@@ -107,14 +106,14 @@ void BM_FortyKeysTypedAtOnce(benchmark::State& state) {
     std::vector<double> boxMs, unitMs, typingMs;
     for (auto _ : state) {
         production.txtField(ProductionMetaData::kDescription).SetText(QString());
-        WaitUntil([] { return false; }, 50);
+        test::RunEventsFor(50);
         unit.clearCommands();
         boxAt = 0;
         clock.start();
         keyboard.Type(text);
         keyboard.Sync();
         const qint64 typed = clock.nsecsElapsed();
-        if (!WaitUntil([&] { return boxAt != 0; }, 5000)) {
+        if (!WaitUntil([&] { return boxAt != 0; })) {
             state.SkipWithError(("the box holds \"" + box->text().toStdString() + "\"").c_str());
             break;
         }

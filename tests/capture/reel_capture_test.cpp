@@ -107,7 +107,7 @@ TEST_P(ReelCaptureTest, EachTakeStoresWhatTheReelHadAtItsTriggerFrames) {
         unit.scheduleTrigger(reel.firstVideoOf(t.in), 1);
         unit.scheduleTrigger(reel.firstVideoOf(t.out), 5);
     }
-    ASSERT_TRUE(PumpUntil([&] { return eventCount() == 3 && !gbCapturePending; }, 30000)) << eventCount();
+    ASSERT_TRUE(PumpUntil([&] { return eventCount() == 3 && !gbCapturePending; })) << eventCount();
     EXPECT_EQ(prompts.asked().size(), 1u);
 
     auto row = gdbProject.OpenRecordset("SELECT * FROM [Events] ORDER BY [Event ID]", dao::dbOpenSnapshot);

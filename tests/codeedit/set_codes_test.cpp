@@ -94,7 +94,7 @@ protected:
     }
     // The commands the unit received once the dialog has closed, as "addr,id,cmd: data".
     QStringList Sent(size_t expected) {
-        EXPECT_TRUE(unit.waitForCommands(expected, 3000));
+        EXPECT_TRUE(unit.waitForCommands(expected));
         QStringList out;
         for (const auto& c : unit.commands())
             out << QStringLiteral("%1,%2,%3: %4")

@@ -9,6 +9,7 @@
 #include "remote/remote_types.h"
 #include "shell/remote_link.h"
 #include "support/remote_listen.h"
+#include "support/pump_until.h"
 
 #include <QTcpSocket>
 
@@ -341,7 +342,7 @@ TEST_F(DownloadRunTest, RemotePeersDroppedAndListeningAfterwards) {
         return socket;
     };
     auto first = peer();
-    ASSERT_TRUE(WaitUntil([&] { return RemoteLink().control().ConnectionCount() == 1; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return RemoteLink().control().ConnectionCount() == 1; }));
 
     frmConfigDetail& f = OpenLibraryEditor(kNtsc, false);
     StartNetworkUnit(0, 0x4100);
@@ -350,9 +351,9 @@ TEST_F(DownloadRunTest, RemotePeersDroppedAndListeningAfterwards) {
     SendConfiguration(f, 0);
     EXPECT_EQ(control.ConnectionCount(), 0);
     EXPECT_TRUE(host->captions.contains("Disconnecting Remote Clients ..."));
-    EXPECT_TRUE(WaitUntil([&] { return first->state() == QAbstractSocket::UnconnectedState; }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return first->state() == QAbstractSocket::UnconnectedState; }));
     auto second = peer();
-    EXPECT_TRUE(WaitUntil([&] { return RemoteLink().control().ConnectionCount() == 1; }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return RemoteLink().control().ConnectionCount() == 1; }));
 
     // No peer, not listening: the end step still tells the control to listen.
     control.Disconnect();
@@ -361,7 +362,7 @@ TEST_F(DownloadRunTest, RemotePeersDroppedAndListeningAfterwards) {
     SendConfiguration(f, 0);
     EXPECT_FALSE(host->captions.contains("Disconnecting Remote Clients ..."));
     auto third = peer();
-    EXPECT_TRUE(WaitUntil([&] { return RemoteLink().control().ConnectionCount() == 1; }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return RemoteLink().control().ConnectionCount() == 1; }));
 }
 
 } // namespace strovel::test

@@ -46,7 +46,7 @@ TEST_F(DownloadFaultTest, FaultPartWayIsToldOnceAndTheNextApplySucceeds) {
         unit.clearCommands();
         EXPECT_TRUE(f.btnApply.UserClick());
         // The last commands go without waiting for an answer: counted once the unit has read them.
-        EXPECT_TRUE(unit.waitAnswered(3000));
+        EXPECT_TRUE(unit.waitAnswered());
         const size_t whole = unit.commands().size();
         EXPECT_GT(whole, 100u);
         for (const Case& c : cases) {
@@ -72,7 +72,7 @@ TEST_F(DownloadFaultTest, FaultPartWayIsToldOnceAndTheNextApplySucceeds) {
             const size_t asked = prompts.asked().size();
             EXPECT_TRUE(f.btnApply.UserClick());
             EXPECT_EQ(prompts.asked().size(), asked) << prompts.asked().back().text.toStdString();
-            EXPECT_TRUE(unit.waitAnswered(3000));
+            EXPECT_TRUE(unit.waitAnswered());
             EXPECT_EQ(unit.commands().size(), whole);
         }
         EXPECT_TRUE(f.btnOK.UserClick());

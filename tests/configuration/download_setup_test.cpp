@@ -413,7 +413,7 @@ TEST_F(DownloadSetupTest, FilterUploadErrors) {
     prompts.answerMsgDialog("OK", "Error uploading file.");
     upload_txt(f, path);
     EXPECT_EQ(prompts.unanswered(), 0u);
-    ASSERT_TRUE(unit.waitForCommands(1, 2000));
+    ASSERT_TRUE(unit.waitForCommands(1));
     const auto commands = unit.commands();
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(commands[0].cmd, 0x2C);

@@ -1,6 +1,7 @@
 #include "database/master_build.h"
 
 #include "database/master_schema.h"
+#include "support/stall.h"
 
 #include <QDir>
 #include <QProcess>
@@ -15,7 +16,7 @@ QString BuildMasterFile(const QString& source, const QString& folder, const QStr
     const QString output = QDir(folder).filePath(fileName);
     QProcess mkdb;
     mkdb.start(tool, {output, QDir::cleanPath(sql)});
-    if (!mkdb.waitForFinished(60000) || mkdb.exitStatus() != QProcess::NormalExit || mkdb.exitCode() != 0) {
+    if (!mkdb.waitForFinished(kStallMs) || mkdb.exitStatus() != QProcess::NormalExit || mkdb.exitCode() != 0) {
         ADD_FAILURE() << "mkdb failed for " << source.toStdString() << ": "
                       << mkdb.readAllStandardError().toStdString();
         return {};

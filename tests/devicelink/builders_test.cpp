@@ -22,7 +22,7 @@ protected:
     }
     // The one command the unit received.
     UnitEmulator::Command Received() {
-        EXPECT_TRUE(unit.waitForCommands(1, 2000));
+        EXPECT_TRUE(unit.waitForCommands(1));
         const auto commands = unit.commands();
         return commands.empty() ? UnitEmulator::Command{} : commands.back();
     }
@@ -145,7 +145,7 @@ TEST_F(BuilderTest, VideoStandardPerModel) {
     gaHardwareID[0] = 0x4100;
     gaVideoSampling[0] = "4:2:2";
     SetVideoStandard(0, false, "5", "", "5", "");
-    ASSERT_TRUE(unit.waitForCommands(2, 2000));
+    ASSERT_TRUE(unit.waitForCommands(2));
     const auto commands = unit.commands();
     EXPECT_EQ(commands[0].cmd, 0xC0);
     EXPECT_EQ(commands[0].data, Hex("000001000080"));

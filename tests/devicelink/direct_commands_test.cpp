@@ -140,7 +140,7 @@ TEST_F(DirectCommandsTest, JamChangesBitSixOfTheModeByte) {
         Button(MainWindowControls::kRunHoldButton).SetValue(row.value);
         row.command();
         if (row.capture) {
-            ASSERT_TRUE(unit.waitForCommands(1, 2000));
+            ASSERT_TRUE(unit.waitForCommands(1));
         }
         EXPECT_EQ(Commands(), row.sent);
         const auto commands = unit.commands();
@@ -158,13 +158,13 @@ TEST_F(DirectCommandsTest, CharacterWindowsFollowTheirButton) {
     giCommState = giCOMM_BROADCAST;
     Button(MainWindowControls::kCharacterWindowsButton).SetValue(tbrPressed);
     mnuToolsCharOn_Click();
-    ASSERT_TRUE(unit.waitForCommands(1, 2000));
+    ASSERT_TRUE(unit.waitForCommands(1));
     EXPECT_EQ(unit.commands()[0].addr, 2);
     EXPECT_EQ(unit.commands()[0].data, QByteArray(1, '\0'));
     EXPECT_FALSE(w.mnuToolsCharOn.Checked());
     EXPECT_EQ(Button(MainWindowControls::kCharacterWindowsButton).Image(), MainWindowControls::ImageList1(15));
     mnuToolsCharOn_Click();
-    ASSERT_TRUE(unit.waitForCommands(2, 2000));
+    ASSERT_TRUE(unit.waitForCommands(2));
     EXPECT_EQ(unit.commands()[1].data, QByteArray(1, '\x01'));
     EXPECT_TRUE(w.mnuToolsCharOn.Checked());
 }

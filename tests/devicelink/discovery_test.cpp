@@ -7,6 +7,7 @@
 #include "network_fixture.h"
 #include "platform/ini.h"
 #include "platform/pump.h"
+#include "support/pump_until.h"
 
 using namespace strovel;
 using namespace strovel::test;
@@ -42,7 +43,7 @@ protected:
     }
     // What the second computer received after `before` datagrams.
     QByteArray PeerReceived(size_t index) {
-        EXPECT_TRUE(WaitUntil([&] { return unit.peerReceived().size() > index; }, 2000));
+        EXPECT_TRUE(WaitUntil([&] { return unit.peerReceived().size() > index; }));
         const auto received = unit.peerReceived();
         return index < received.size() ? received[index] : QByteArray();
     }

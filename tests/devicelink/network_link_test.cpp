@@ -10,6 +10,7 @@
 #include "devicelink/send_engine.h"
 #include "link_fixture.h"
 #include "platform/pump.h"
+#include "support/pump_until.h"
 
 using namespace strovel;
 using namespace strovel::test;
@@ -98,7 +99,7 @@ TEST_F(NetworkLinkTest, StreamArrivesAsPackets) {
     unit.setPacketType(12);
     unit.setFrameRate(50);
     unit.setStreaming(true);
-    ASSERT_TRUE(WaitUntil([] { return GetBroadcastPacket(); }, 2000));
+    ASSERT_TRUE(WaitUntil([] { return GetBroadcastPacket(); }));
     EXPECT_EQ(gaBroadcast.type(), 12);
     EXPECT_EQ(gaBroadcast.at(BroadcastPacket::kChecksum), 0);
     EXPECT_EQ(gaBroadcast.toByteArray().left(52), unit.serialPacket().left(52));
@@ -173,7 +174,7 @@ TEST_F(NetworkLinkTest, ServedAnswerWaitsKeepTheReceiveHandlerOffTheSocket) {
         EXPECT_FALSE(Send(kPresetKKPlayWindow));
         EXPECT_TRUE(SendMessageWaitForReply(BuildMessage(15, 0, 0x34, {}), kSenseVideoStandard.name()).isEmpty());
     }
-    ASSERT_TRUE(unit.waitForCommands(4, 2000));
+    ASSERT_TRUE(unit.waitForCommands(4));
     EXPECT_EQ(unit.commandCount(0x44), 1);
     EXPECT_EQ(unit.commandCount(0x34), 2);
     EXPECT_TRUE(prompts.asked().empty());

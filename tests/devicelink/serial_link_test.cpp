@@ -11,6 +11,7 @@
 #include "link_fixture.h"
 #include "platform/ini.h"
 #include "platform/pump.h"
+#include "support/pump_until.h"
 
 using namespace strovel;
 using namespace strovel::test;
@@ -165,7 +166,7 @@ TEST_F(SerialLinkTest, QueryAnswersAndTheirFailures) {
 TEST_F(SerialLinkTest, GenericSenderTakesTheCountOfDataBytes) {
     SendMessageBytes(1, 5, 0x61, "Preset absolute frames", 0, 1, 2, 3, 4, 5, 6, 7, 8);
     SendMessageBytes(1, 5, 0x61, "Preset absolute frames", 9, 1, 2, 3, 4, 5, 6, 7, 8);
-    ASSERT_TRUE(unit.waitForCommands(2, 1000));
+    ASSERT_TRUE(unit.waitForCommands(2));
     const auto commands = unit.commands();
     EXPECT_TRUE(commands[0].data.isEmpty());
     EXPECT_EQ(commands[1].data, QByteArray("\x01\x02\x03\x04\x05\x06\x07\x08", 8));
@@ -178,7 +179,7 @@ TEST_F(SerialLinkTest, StreamIsResynchronisedAfterGarbage) {
     unit.setFrameRate(50);
     unit.setStreaming(true);
     host->port.setInputLen(53);
-    ASSERT_TRUE(WaitUntil([] { return GetBroadcastPacket(); }, 2000));
+    ASSERT_TRUE(WaitUntil([] { return GetBroadcastPacket(); }));
     EXPECT_EQ(gaBroadcast.at(BroadcastPacket::kVideoTimeCode), 0x24);
     EXPECT_EQ(gaBroadcast.toByteArray(), unit.serialPacket());
 }
@@ -280,7 +281,7 @@ TEST_F(SerialLinkTest, ServedAnswerWaitsKeepTheReceiveHandlerOffThePort) {
         const AnswerWaitsServed serving([&] {
             if (!answer.isEmpty()) {
                 unit.sendRaw(std::exchange(answer, QByteArray()));
-                EXPECT_TRUE(WaitUntil([&] { return host->port.inBufferCount() > 0; }, 2000));
+                EXPECT_TRUE(WaitUntil([&] { return host->port.inBufferCount() > 0; }));
             }
             PumpEvents();
             return false;
@@ -304,7 +305,7 @@ TEST_F(SerialLinkTest, ServedAnswerWaitsKeepTheReceiveHandlerOffThePort) {
         EXPECT_FALSE(Send(kPresetKKPlayWindow));
         EXPECT_TRUE(SendMessageWaitForReply(Message(kSenseVideoStandard), kSenseVideoStandard.name()).isEmpty());
     }
-    ASSERT_TRUE(unit.waitForCommands(4, 2000));
+    ASSERT_TRUE(unit.waitForCommands(4));
     EXPECT_EQ(unit.commandCount(0x44), 1);
     EXPECT_EQ(unit.commandCount(kSenseVideoStandard.bCmd), 2);
     EXPECT_TRUE(gbReportCommErrors);

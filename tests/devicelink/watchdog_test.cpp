@@ -7,6 +7,7 @@
 #include "link_fixture.h"
 #include "platform/pump.h"
 #include "support/scoped_value.h"
+#include "support/pump_until.h"
 
 using namespace strovel;
 using namespace strovel::test;
@@ -45,10 +46,10 @@ TEST_F(WatchdogTest, StoppedStreamIsBroughtBackWithoutAQuestion) {
     ASSERT_EQ(giCommState, giCOMM_BROADCAST);
     // Good packets keep the watchdog from firing.
     frmMDI().Timer1.SetInterval(600);
-    ASSERT_FALSE(WaitUntil([&] { return unit.commands().size() > 1; }, 1500));
+    ASSERT_FALSE(ComesWithin([&] { return unit.commands().size() > 1; }, 1500));
     unit.clearCommands();
     unit.setStreaming(false);
-    ASSERT_TRUE(WaitUntil([&] { return unit.commands().size() >= 3; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return unit.commands().size() >= 3; }));
     EXPECT_EQ(Commands(unit), kRecovery);
     EXPECT_EQ(giCommState, giCOMM_BROADCAST);
     EXPECT_GE(host->countTrace(" - Timer1_Timer()"), 1);
@@ -106,10 +107,10 @@ TEST_F(WatchdogTest, SerialDataInNoCommRecoversUnlessDownloading) {
     host->port.setRThreshold(1);
     gbDownloading = true;
     unit.sendRaw(unit.serialPacket());
-    ASSERT_FALSE(WaitUntil([&] { return !unit.commands().empty(); }, 500));
+    ASSERT_FALSE(ComesWithin([&] { return !unit.commands().empty(); }, 500));
     gbDownloading = false;
     unit.sendRaw(unit.serialPacket());
-    ASSERT_TRUE(WaitUntil([&] { return giCommState == giCOMM_BROADCAST; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return giCommState == giCOMM_BROADCAST; }));
     EXPECT_EQ(Commands(unit), kRecovery);
 }
 
@@ -134,9 +135,9 @@ TEST_F(NetworkWatchdogTest, OnlyTheUnitsDatagramStartsTheRecovery) {
     QUdpSocket stranger;
     ASSERT_TRUE(stranger.bind(QHostAddress("127.0.0.3"), 0));
     stranger.writeDatagram(unit.datagramPacket(), QHostAddress("127.0.0.1"), gaDevicePort[0]);
-    ASSERT_FALSE(WaitUntil([&] { return !unit.commands().empty(); }, 500));
+    ASSERT_FALSE(ComesWithin([&] { return !unit.commands().empty(); }, 500));
 
     unit.sendRaw(unit.datagramPacket());
-    ASSERT_TRUE(WaitUntil([&] { return giCommState == giCOMM_BROADCAST; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return giCommState == giCOMM_BROADCAST; }));
     EXPECT_EQ(Commands(unit), kRecovery);
 }

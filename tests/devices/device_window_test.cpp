@@ -5,6 +5,7 @@
 
 #include "platform/pump.h"
 #include "support/layout_check.h"
+#include "support/pump_until.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -194,7 +195,7 @@ TEST_F(DeviceWindowTest, SwitchingTheLinkKindClearsTheOtherKindsFields) {
         frmDeviceDetail& d = Detail(window);
         EXPECT_TRUE(d.optCommType(1).UserClick());
         EXPECT_FALSE(d.btnOK.Enabled());
-        EXPECT_TRUE(WaitUntil([] { return giAnnouncedCount == 1; }, 5000));
+        EXPECT_TRUE(WaitUntil([] { return giAnnouncedCount == 1; }));
         d.tmrAnnounce.Tick();
         EXPECT_EQ(d.cmbUdpDevices.Text(), "VIRI6140DU - 1");
         EXPECT_EQ(d.lblIPAddress.Caption(), "127.0.0.2");
@@ -219,7 +220,7 @@ TEST_F(DeviceWindowTest, DiscoveryListsEachUnitOnceInOrderAndAddsTheChosenOne) {
         EXPECT_EQ(d.cmbUdpDevices.Text(), "Detecting...");
         EXPECT_FALSE(d.btnDetect.Enabled());
         // The request, as the unit on the address it went to received it.
-        EXPECT_TRUE(WaitUntil([this] { return !glimmercast.discoveryReceived().empty(); }, 5000));
+        EXPECT_TRUE(WaitUntil([this] { return !glimmercast.discoveryReceived().empty(); }));
         EXPECT_EQ(glimmercast.discoveryReceived().front().toHex(' '),
                   "00 00 d1 5c 01 09 31 00 00 00 00 00 00 00 00 00 00 00");
         // Units on other addresses: one heard twice, one address with two idents.
@@ -227,7 +228,7 @@ TEST_F(DeviceWindowTest, DiscoveryListsEachUnitOnceInOrderAndAddsTheChosenOne) {
         Announce("127.0.0.3", 9, '2');
         Announce("127.0.0.4", 9, ':');
         Announce("127.0.0.4", 8, '3');
-        EXPECT_TRUE(WaitUntil([] { return giAnnouncedCount == 4; }, 5000));
+        EXPECT_TRUE(WaitUntil([] { return giAnnouncedCount == 4; }));
         PumpEvents();
         d.tmrAnnounce.Tick();
         EXPECT_EQ(Items(d.cmbUdpDevices),
@@ -258,7 +259,7 @@ TEST_F(DeviceWindowTest, DiscoveryListsEachUnitOnceInOrderAndAddsTheChosenOne) {
 TEST_F(DeviceWindowTest, DISABLED_DetectFindsTheEmulatedUnitWithTheLoopbackSettings) {
     EnableDiscovery("255.0.0.0");
     InNewNetworkDevice([this](frmDeviceDetail& d) {
-        EXPECT_TRUE(WaitUntil([] { return giAnnouncedCount == 1; }, 5000));
+        EXPECT_TRUE(WaitUntil([] { return giAnnouncedCount == 1; }));
         EXPECT_EQ(glimmercast.discoveryReceived().size(), 1u);
         d.tmrAnnounce.Tick();
         EXPECT_EQ(Items(d.cmbUdpDevices), QStringList({"VIRI6140DU - 1"}));

@@ -12,7 +12,7 @@ TEST_F(GrabTest, GrabSendsOneMessageWithoutWaiting) {
     frmEvents log;
     log.Frame1.SetVisible(true);
     EXPECT_TRUE(log.btnGrab.UserClick());
-    ASSERT_TRUE(unit.waitForCommands(1, 5000));
+    ASSERT_TRUE(unit.waitForCommands(1));
     const auto commands = unit.commands();
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(commands[0].addr, 1);

@@ -23,7 +23,7 @@ class FirmwareTest : public LinkTest {
 protected:
     void SetUp() override {
         LinkTest::SetUp();
-        answered.emplace(gAfterDelay, [this] { unit.waitAnswered(5000); });
+        answered.emplace(gAfterDelay, [this] { unit.waitAnswered(); });
         // Refused and unanswered commands are part of these tests; their boxes are the link's.
         gbReportCommErrors = false;
         StartSerialUnit();
@@ -67,8 +67,6 @@ protected:
     }
 
     TransferWaits waits;
-    // What the unit does next, waited for as long as the senders wait for its answer.
-    static constexpr int kUnitMs = TransferWaits{}.replyMs;
     std::optional<ScopedValue<std::function<void()>>> answered;
 };
 

@@ -5,6 +5,7 @@
 #include "devicelink/command_catalogue.h"
 #include "devicelink/link_states.h"
 #include "firmware/firmware_files.h"
+#include "support/pump_until.h"
 
 namespace strovel::test {
 namespace {
@@ -94,7 +95,7 @@ TEST_F(SendersTest, XmodemTransfers) {
         const QByteArray file = Pattern(c.size);
         auto f = TransferWindow(file.size());
         EXPECT_EQ(upload_Xmodem(*f, file), c.complete);
-        ASSERT_TRUE(WaitUntil([&] { return !unit.transferEnds().isEmpty(); }, kUnitMs));
+        ASSERT_TRUE(WaitUntil([&] { return !unit.transferEnds().isEmpty(); }));
         EXPECT_EQ(unit.blockNumbers(), c.numbers);
         EXPECT_EQ(unit.transferEnds(), QStringList{c.end});
         if (c.complete) {
@@ -105,7 +106,7 @@ TEST_F(SendersTest, XmodemTransfers) {
         EXPECT_EQ(f->txtError.Text(), c.lastError);
         EXPECT_EQ(f->txtTotRetries.Text(), c.totalRetries);
         // The unit booted or gave up; it answers commands again.
-        ASSERT_TRUE(WaitUntil([&] { return !unit.programming(); }, kUnitMs));
+        ASSERT_TRUE(WaitUntil([&] { return !unit.programming(); }));
     }
 }
 
@@ -121,7 +122,7 @@ TEST_F(SendersTest, XmodemBlockNumbersWrapAfter255) {
     EXPECT_EQ(numbers[255], 0);
     EXPECT_EQ(numbers[256], 1);
     EXPECT_EQ(f->txtPacket.Text(), "258");
-    ASSERT_TRUE(WaitUntil([&] { return !unit.transferEnds().isEmpty(); }, kUnitMs));
+    ASSERT_TRUE(WaitUntil([&] { return !unit.transferEnds().isEmpty(); }));
     EXPECT_EQ(unit.receivedImage(), Padded(file));
 }
 
@@ -135,12 +136,12 @@ TEST_F(SendersTest, XmodemSilenceAborts) {
     EXPECT_FALSE(upload_Xmodem(*f, Pattern(300)));
     EXPECT_EQ(f->txtError.Text(), "Timeout");
     EXPECT_EQ(f->txtRetries.Text(), "12");
-    ASSERT_TRUE(WaitUntil([&] { return !unit.transferEnds().isEmpty(); }, kUnitMs));
+    ASSERT_TRUE(WaitUntil([&] { return !unit.transferEnds().isEmpty(); }));
     EXPECT_EQ(unit.transferEnds(), QStringList{"CAN"});
     EXPECT_EQ(unit.blockNumbers().size(), 13u);
 
     // No request at all: the unit is not in its Program state.
-    ASSERT_TRUE(WaitUntil([&] { return !unit.programming(); }, kUnitMs));
+    ASSERT_TRUE(WaitUntil([&] { return !unit.programming(); }));
     waits.firstRequestMs = 300;
     auto g = TransferWindow(300);
     unit.clearTransfer();
@@ -161,11 +162,11 @@ TEST_F(SendersTest, XmodemUserCancel) {
     EXPECT_FALSE(upload_Xmodem(*f, Pattern(1000)));
     EXPECT_EQ(f->txtError.Text(), "User Cancelled");
     EXPECT_EQ(gsXmodemStatus, "User Cancel");
-    ASSERT_TRUE(WaitUntil([&] { return !unit.transferEnds().isEmpty(); }, kUnitMs));
+    ASSERT_TRUE(WaitUntil([&] { return !unit.transferEnds().isEmpty(); }));
     EXPECT_EQ(unit.blockNumbers(), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(unit.transferEnds(), QStringList{"CAN"});
 
-    ASSERT_TRUE(WaitUntil([&] { return !unit.programming(); }, kUnitMs));
+    ASSERT_TRUE(WaitUntil([&] { return !unit.programming(); }));
     waits.firstRequestMs = 60000;
     auto g = TransferWindow(300);
     QTimer::singleShot(0, [&] { g->btnCancel.SetTag("True"); });
@@ -184,7 +185,7 @@ TEST_F(SendersTest, HexRecordsToTheLoader) {
     const QByteArray file = ff + "\r\n" + ff + "\r\n; a comment\r\n" + data + "\r\n" + later + "\r\n" + end + "\r\n";
     auto f = TransferWindow(file.size());
     upload_hex(*f, file);
-    ASSERT_TRUE(WaitUntil([&] { return unit.loaderRecords().size() == 3; }, kUnitMs));
+    ASSERT_TRUE(WaitUntil([&] { return unit.loaderRecords().size() == 3; }));
     EXPECT_EQ(unit.loaderRecords(), (std::vector<QByteArray>{data, later, end}));
     EXPECT_FALSE(f->Cancelled());
     EXPECT_EQ(f->txtPacket.Text(), "3");
@@ -195,7 +196,7 @@ TEST_F(SendersTest, HexRecordsToTheLoader) {
     auto g = TransferWindow(100);
     upload_hex(*g, end + "\r\n" + data + "\r\n");
     EXPECT_EQ(g->txtPacket.Text(), "1");
-    ASSERT_TRUE(WaitUntil([&] { return unit.loaderRecords().size() == 1; }, kUnitMs));
+    ASSERT_TRUE(WaitUntil([&] { return unit.loaderRecords().size() == 1; }));
     EXPECT_EQ(unit.loaderRecords(), (std::vector<QByteArray>{end}));
 }
 
@@ -208,10 +209,10 @@ TEST_F(SendersTest, LoaderRecordStartsAtItsColon) {
     host->port.setInputLen(0);
     host->port.clearInput();
     host->port.output(select + ":01000000FF01\r\n");
-    ASSERT_TRUE(host->port.waitForBytes(1, kUnitMs));
+    ASSERT_TRUE(host->port.waitForBytes(1, kStallMs));
     EXPECT_EQ(host->port.input(), QByteArray(1, '\x11'));
     host->port.output(select + record + "\r\n");
-    ASSERT_TRUE(WaitUntil([&] { return unit.loaderRecords().size() == 1; }, kUnitMs));
+    ASSERT_TRUE(WaitUntil([&] { return unit.loaderRecords().size() == 1; }));
     EXPECT_EQ(unit.loaderRecords().front(), record);
 }
 
@@ -227,7 +228,7 @@ TEST_F(SendersTest, HexSenderStops) {
         prompts.answerMsgDialog("OK", "Invalid data error in hex record\rDownload cancelled");
         upload_hex(*f, one + "\r\n:0100000000FE\r\n" + two + "\r\n");
         EXPECT_TRUE(f->Cancelled());
-        ASSERT_TRUE(WaitUntil([&] { return unit.loaderRecords().size() == 1; }, kUnitMs));
+        ASSERT_TRUE(WaitUntil([&] { return unit.loaderRecords().size() == 1; }));
     }
     unit.clearTransfer();
     unit.setTransferFault(Fault::Silence, 2, 1);
@@ -246,7 +247,7 @@ TEST_F(SendersTest, HexSenderStops) {
 TEST_F(SendersTest, TextFileLines) {
     auto f = TransferWindow(14);
     upload_txt(*f, "P1=5\r\nP2=6\r\n\r\nP3");
-    ASSERT_TRUE(unit.waitForCommands(5, kUnitMs));
+    ASSERT_TRUE(unit.waitForCommands(5));
     QList<QByteArray> data;
     for (const auto& c : unit.commands()) {
         EXPECT_EQ(c.cmd, 0x2C);

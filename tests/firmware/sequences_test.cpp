@@ -294,7 +294,7 @@ TEST_F(SequencesTest, UploadAfterACancelRunsAgain) {
         EXPECT_TRUE(f.btnUpload.UserClick());
     });
     Run();
-    ASSERT_TRUE(unit.waitForCommands(4, kUnitMs));
+    ASSERT_TRUE(unit.waitForCommands(4));
     EXPECT_EQ(unit.commands()[1].data, QByteArray("P1=5\r\n\0", 7));
     EXPECT_EQ(unit.commands()[3].data, QByteArray("\x1A\0", 2));
 }
@@ -380,7 +380,7 @@ TEST_F(SequencesTest, AUnitThatNeverAnswersEndsTheUploadWithAMessage) {
         QTimer operatorGivesUp;
         operatorGivesUp.setSingleShot(true);
         QObject::connect(&operatorGivesUp, &QTimer::timeout, [&f] { f.btnCancel.UserClick(); });
-        operatorGivesUp.start(20000);
+        operatorGivesUp.start(kStallMs);
         prompts.answerMsgDialog("OK", "The Encoder did not answer for 1 second while the upload waited for its boot "
                                       "monitor.\rThe firmware upload was stopped.");
         EXPECT_TRUE(f.btnUpload.UserClick());
@@ -414,7 +414,7 @@ TEST_F(SequencesTest, AParameterFileWithALineTooLongIsRefusedBeforeAnythingIsSen
     frmMDI().mnuToolsUpload.SetTag(WriteFile("params.txt", QByteArray(249, 'x') + "\r\n"));
     Open([&](frmFileTrsf& f) { EXPECT_TRUE(f.btnUpload.UserClick()); });
     Run();
-    ASSERT_TRUE(unit.waitForCommands(3, kUnitMs));
+    ASSERT_TRUE(unit.waitForCommands(3));
     EXPECT_EQ(unit.commands()[1].data, QByteArray(249, 'x') + QByteArray("\r\n\0", 3));
 }
 
@@ -586,7 +586,7 @@ TEST_F(SequencesTest, AUnitThatTakesProgrammingLateGetsTheImage) {
         QTimer operatorGivesUp;
         operatorGivesUp.setSingleShot(true);
         QObject::connect(&operatorGivesUp, &QTimer::timeout, [&] { w.esc(); });
-        operatorGivesUp.start(10000);
+        operatorGivesUp.start(kStallMs);
         prompts.answerMsgDialog("OK", "Firmware upload complete.");
         w.click("btnUpload");
         EXPECT_TRUE(operatorGivesUp.isActive());

@@ -8,6 +8,7 @@
 #include "foundation/log_fixture.h"
 #include "platform/pump.h"
 #include "support/scripted_prompts.h"
+#include "support/pump_until.h"
 
 using namespace strovel;
 
@@ -65,7 +66,7 @@ protected:
         releasedAtOnce = released.get_future().share();
     }
     ~CheckDaoTest() override {
-        EXPECT_TRUE(WaitUntil([this] { return loaded == 0; }, 5000));
+        EXPECT_TRUE(test::WaitUntil([this] { return loaded == 0; }));
     }
 
     clsCheckDAO Check(bool hasEntry = true, std::shared_future<void> release = {}, int waitMs = 10000) {
@@ -150,7 +151,7 @@ TEST_F(CheckDaoTest, AWorkerThatOutrunsTheWaitKeepsItsLibraryUntilItEnds) {
     EXPECT_EQ(slow.DAORemoveError(), "Registration failed in signaled state or time-out for " + library36 + ".");
     EXPECT_EQ(loaded, 1) << "still loaded while the worker runs in it";
     release.set_value();
-    EXPECT_TRUE(WaitUntil([this] { return loaded == 0; }, 5000));
+    EXPECT_TRUE(test::WaitUntil([this] { return loaded == 0; }));
 }
 
 TEST_F(CheckDaoTest, StartUpEndsWithoutTheRequiredEngine) {

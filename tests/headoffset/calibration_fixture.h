@@ -51,7 +51,7 @@ protected:
 
     // The commands received from `from` on as "CMD:DATA" in hexadecimal, once `count` have come.
     QStringList Received(size_t from, size_t count) {
-        EXPECT_TRUE(unit.waitForCommands(from + count, 5000));
+        EXPECT_TRUE(unit.waitForCommands(from + count));
         QStringList out;
         const auto commands = unit.commands();
         for (size_t i = from; i < commands.size(); ++i)

@@ -17,7 +17,7 @@ protected:
     }
     // The received commands as "CMD:DATA" in hexadecimal.
     QStringList Received(int count) {
-        EXPECT_TRUE(unit.waitForCommands(count, 5000));
+        EXPECT_TRUE(unit.waitForCommands(count));
         QStringList out;
         for (const auto& c : unit.commands())
             out << QString::number(c.cmd, 16).toUpper() + QLatin1Char(':') +

@@ -262,7 +262,7 @@ TEST_F(OffsetTableWindowTest, AccessKeysTakeTheOffsetTypedInACell) {
             w.clickCell("tdgHeadOffsets", 1, 3).type("2500");
             unit.clearCommands();
             w.alt('t');
-            PumpUntil([&] { return !presetForTest.isEmpty(); }, 2000);
+            PumpUntil([&] { return !presetForTest.isEmpty(); });
             EXPECT_EQ(presetForTest, "4B:C409") << "2500, not the stored 0";
             w.clickCell("tdgHeadOffsets", 1, 3).type("3000").alt('a');
             EXPECT_EQ(adjusted, 3000);

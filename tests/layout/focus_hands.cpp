@@ -17,8 +17,12 @@
 
 namespace strovel::test {
 
-bool Hands::Until(const std::function<bool()>& done, int ms) {
-    return WaitUntil(done, ms);
+bool Hands::Until(const std::function<bool()>& done) {
+    return WaitUntil(done);
+}
+
+bool Hands::Within(const std::function<bool()>& done, int ms) {
+    return ComesWithin(done, ms);
 }
 
 namespace {
@@ -31,7 +35,7 @@ public:
         if (!window->isActiveWindow()) {
             window->activateWindow();
             QApplication::setActiveWindow(window);
-            Until([window] { return window->isActiveWindow(); }, 2000);
+            Until([window] { return window->isActiveWindow(); });
         }
         QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
     }

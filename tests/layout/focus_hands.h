@@ -27,8 +27,10 @@ public:
     virtual void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) = 0;
     // Characters typed at once.
     virtual void Type(const QString& text) = 0;
-    // Lets the program run until `done` holds, waking on its events; false when the bound passed first.
-    bool Until(const std::function<bool()>& done, int ms = 3000);
+    // Lets the program run until `done` holds, waking on its events; false when it stalled.
+    bool Until(const std::function<bool()>& done);
+    // Whether `done` comes within ms, the program running meanwhile: for what decides the sweep's next step.
+    bool Within(const std::function<bool()>& done, int ms);
 };
 
 std::unique_ptr<Hands> OffscreenHands();

@@ -432,7 +432,7 @@ bool FocusSweep::Away(Box& b, const QString& where, const QString& text) {
     };
     if (!put()) return false;
     b.before->setFocus(Qt::OtherFocusReason);
-    if (!hands_.Until([&] { return Focused(b.window) == b.before->objectName(); }, 2000)) {
+    if (!hands_.Until([&] { return Focused(b.window) == b.before->objectName(); })) {
         Find(where, "the focus does not leave it for " + b.before->objectName() + " (it is on " + Focused(b.window) +
                         ")");
         return false;
@@ -441,7 +441,7 @@ bool FocusSweep::Away(Box& b, const QString& where, const QString& text) {
 }
 
 bool FocusSweep::EntryShows(Box& b, const QString& where, const QString& how, int clickCaret) {
-    if (!hands_.Until([&] { return Focused(b.window) == b.name; }, 2000)) {
+    if (!hands_.Until([&] { return Focused(b.window) == b.name; })) {
         Find(where, how + ": the focus is on " + Focused(b.window));
         return false;
     }
@@ -461,7 +461,7 @@ void FocusSweep::TypeAndCheck(Box& b, const QString& where, const QString& how, 
     ++typings;
     // What the box shows and what its model holds are both the text typed.
     const QString shown = b.w.line ? typed.text : QString(typed.text).replace("\r\n", "\n");
-    if (!hands_.Until([&] { return b.w.text() == shown && b.box.Text() == typed.text; }, 2000))
+    if (!hands_.Until([&] { return b.w.text() == shown && b.box.Text() == typed.text; }))
         Find(where, how + ": '" + typed.keys + "' typed, it shows '" + b.w.text() + "' and holds '" + b.box.Text() +
                         "', not '" + typed.text + "'");
 }
@@ -506,7 +506,7 @@ void FocusSweep::Variant(Box& b, const QString& base, const char* variant) {
         LeaveAndReturn(b, way);
         ++returns;
         const QString how = ReturnName(b, way);
-        if (!hands_.Until([&] { return Focused(b.window) == b.name; }, 2000)) {
+        if (!hands_.Until([&] { return Focused(b.window) == b.name; })) {
             Find(where, how + ": the focus is on " + Focused(b.window));
             break;
         }
@@ -549,19 +549,19 @@ void FocusSweep::ReadOnly(Box& b) {
     if (!Away(b, b.where, text)) return;
     int entries = b.entries;
     hands_.Key(Qt::Key_Tab);
-    if (!hands_.Until([&] { return Focused(b.window) == b.name; }, 2000))
+    if (!hands_.Until([&] { return Focused(b.window) == b.name; }))
         return Find(b.where, "Tab from " + b.before->objectName() + ": the focus is on " + Focused(b.window));
     if (b.entries != entries + 1) Find(b.where, "Tab: GotFocus did not run once");
     if (!Away(b, b.where, text)) return;
     hands_.Click(b.w.clicked(), b.w.clicked()->rect().center());
-    if (!hands_.Until([&] { return Focused(b.window) == b.name; }, 2000))
+    if (!hands_.Until([&] { return Focused(b.window) == b.name; }))
         return Find(b.where, "a click leaves the focus on " + Focused(b.window));
     for (int way = 0; way < ReturnWays(b); ++way) {
         entries = b.entries;
         LeaveAndReturn(b, way);
         ++returns;
         const QString how = ReturnName(b, way);
-        if (!hands_.Until([&] { return Focused(b.window) == b.name; }, 2000)) {
+        if (!hands_.Until([&] { return Focused(b.window) == b.name; })) {
             Find(b.where, how + ": the focus is on " + Focused(b.window));
             break;
         }
@@ -599,18 +599,18 @@ void FocusSweep::Rounds(Box& b, const QString& text) {
             from->setFocus(Qt::OtherFocusReason);
             // Where the window's rules move the focus on from there to the box (a sign box passes it to its offset
             // box), the round cannot start there.
-            hands_.Until([&] { return Focused(b.window) == from->objectName() || Focused(b.window) == b.name; }, 2000);
+            hands_.Within([&] { return Focused(b.window) == from->objectName() || Focused(b.window) == b.name; }, 2000);
             if (Focused(b.window) != from->objectName()) {
                 ++roundsNotStarted;
                 continue;
             }
             hands_.Key(forward ? Qt::Key_Tab : Qt::Key_Backtab, forward ? Qt::NoModifier : Qt::ShiftModifier);
-            if (!hands_.Until([&] { return Focused(b.window) != from->objectName(); }, 2000)) {
+            if (!hands_.Until([&] { return Focused(b.window) != from->objectName(); })) {
                 Find(where, (forward ? "Tab" : "Shift+Tab") + QString(" leaves the focus on ") + from->objectName());
                 continue;
             }
             hands_.Click(b.w.clicked(), b.w.clicked()->rect().center());
-            if (!hands_.Until([&] { return Focused(b.window) == b.name; }, 2000)) {
+            if (!hands_.Until([&] { return Focused(b.window) == b.name; })) {
                 Find(where, "a click leaves the focus on " + Focused(b.window));
                 continue;
             }
@@ -618,7 +618,7 @@ void FocusSweep::Rounds(Box& b, const QString& text) {
             LeaveAndReturn(b, way);
             ++rounds;
             const QString how = ReturnName(b, way);
-            if (!hands_.Until([&] { return Focused(b.window) == b.name; }, 2000))
+            if (!hands_.Until([&] { return Focused(b.window) == b.name; }))
                 Find(where, how + ": the focus is on " + Focused(b.window));
             else if (b.entries != entries)
                 Find(where, how + ": GotFocus ran again");
@@ -757,10 +757,10 @@ void FocusSweep::Labels(Form& form, QWidget* window) {
         if (!fromWidget) continue;
         MakeActive(window, where);
         fromWidget->setFocus(Qt::OtherFocusReason);
-        if (!hands_.Until([&] { return Focused(window) == from->objectName(); }, 2000)) continue;
+        if (!hands_.Within([&] { return Focused(window) == from->objectName(); }, 2000)) continue;
         const QKeyCombination access = QKeySequence::mnemonic(label.Caption())[0];
         hands_.Key(access.key(), Qt::AltModifier);
-        if (!hands_.Until([&] { return Focused(window) == named->objectName(); }, 2000))
+        if (!hands_.Until([&] { return Focused(window) == named->objectName(); }))
             Find(where, "its access key goes to " + Focused(window) + ", not to " + named->objectName() +
                             ", the control it names");
     }

@@ -9,6 +9,7 @@
 #include "shell/main_window_controls.h"
 #include "shell/window_hooks.h"
 #include "unit_fixture.h"
+#include "support/pump_until.h"
 
 using namespace strovel;
 using controls::vbGreen;
@@ -233,7 +234,8 @@ TEST_F(DecoderTest, TriggersOfTheStreamReachCaptureAndNoneIsLostDuringItsWait) {
     capture.duringAdd = [&] {
         capture.duringAdd = nullptr;
         unit.queueTriggers({1});
-        WaitFor(
+        // Decodes for 300 ms, awaiting nothing.
+        test::ComesWithin(
             [&] {
                 DecodeBroadcast();
                 return false;

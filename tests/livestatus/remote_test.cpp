@@ -13,6 +13,7 @@
 #include "shell/remote_link.h"
 #include "support/remote_listen.h"
 #include "unit_fixture.h"
+#include "support/pump_until.h"
 
 using namespace strovel;
 using controls::vbGreen;
@@ -127,14 +128,14 @@ TEST_F(RemoteTest, InterleavedPeersKeepTheirOwnCommands) {
     auto reader = Peer();
     const QByteArray set = Command(2, {{0x3101, " scene 12 "}});
     setter->write(set.left(7)); // its code and part of its parameter
-    WaitFor([] { return false; }, 100);
+    test::RunEventsFor(100);
     reader->write(Command(1, {{0x1101, {}}}));
     const QByteArray expected = Command(2, {{0x1101, "10203015"}});
     EXPECT_EQ(ReadReply(*reader, int(expected.size())), expected);
     setter->write(set.mid(7));
     ASSERT_TRUE(WaitFor([] { return sRemoteMetaData[0] == "SCENE 12"; }));
     // The set reaches the Encoder as ANC data, and the setter gets no answer.
-    ASSERT_TRUE(unit.waitForCommands(1, 3000));
+    ASSERT_TRUE(unit.waitForCommands(1));
     EXPECT_EQ(Received(1, 5, 0xAE).at(0), Hex("31 01") + "SCENE 12");
     EXPECT_TRUE(setter->readAll().isEmpty());
     // One peer leaves: the panel stays lit and its tool tip keeps the count.
@@ -151,14 +152,14 @@ TEST_F(RemoteTest, SetsRefusedOrAppliedToTheProductionRecord) {
     RemoteApplySet(0x2102, QStringLiteral(" ab "));
     EXPECT_EQ(frmProdSingle().sSyncMark, " ab ");
     // The camera roll went to its character window first, then the sync mark as ANC data.
-    ASSERT_TRUE(unit.waitForCommands(2, 3000));
+    ASSERT_TRUE(unit.waitForCommands(2));
     EXPECT_EQ(Received(1, 5, 0xAE).at(0), Hex("21 02 20 61 62 20"));
     gbProdMetaData = true;
     RemoteApplySet(0x3101, QStringLiteral("x"));
     EXPECT_EQ(sRemoteMetaData[0], "");
     gbProdMetaData = false;
     RemoteApplySet(0x3106, QString());
-    ASSERT_TRUE(unit.waitForCommands(3, 3000));
+    ASSERT_TRUE(unit.waitForCommands(3));
     EXPECT_EQ(Received(1, 5, 0xAE).at(1), Hex("31 06"));
     gaFormOpen[kFormProdSingle] = false;
     frmProdSingle().ClearFields();

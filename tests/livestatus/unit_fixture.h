@@ -62,8 +62,8 @@ protected:
         ASSERT_TRUE(host.port.setSettings("57600,n,8,1"));
         host.port.setPortOpen(true);
     }
-    // Pumps events until the condition holds or ms pass.
-    template <class F> static bool WaitFor(F condition, int ms = 5000) { return PumpUntil(condition, ms); }
+    // Pumps events until the condition holds; false when it stalled.
+    template <class F> static bool WaitFor(F condition) { return PumpUntil(condition); }
     // The data of the commands received with this header.
     std::vector<QByteArray> Received(uint8_t addr, uint8_t id, uint8_t cmd) const {
         std::vector<QByteArray> out;

@@ -6,6 +6,7 @@
 #include "livestatus/frmstatus.h"
 #include "livestatus/frmstswinctrl.h"
 #include "unit_fixture.h"
+#include "support/pump_until.h"
 
 using namespace strovel;
 
@@ -36,7 +37,7 @@ TEST_F(UnitWindowsTest, ReaderChangeBracketedOnlyWhileBroadcasting) {
     frmKKStatus& reader = KeyKodeReaderWindow();
     reader.LoadForm();
     ASSERT_TRUE(reader.cmbKKMode.UserSelect(2));
-    ASSERT_TRUE(unit.waitForCommands(3, 5000));
+    ASSERT_TRUE(unit.waitForCommands(3));
     EXPECT_EQ(Headers(), QStringList({"15 0 21", "15 0 c0", "15 0 22"}));
     EXPECT_EQ(Received(15, 0, 0xC0).at(0), Hex("0A 05 02 00 00 00"));
     EXPECT_TRUE(reader.Timer1.Enabled());
@@ -47,14 +48,14 @@ TEST_F(UnitWindowsTest, ReaderChangeBracketedOnlyWhileBroadcasting) {
     giCommState = giCOMM_SELECT;
     reader.txtKKIntensity.SetText("255");
     ASSERT_TRUE(reader.updnKKIntensity.UserUp());
-    ASSERT_TRUE(unit.waitForCommands(2, 5000));
+    ASSERT_TRUE(unit.waitForCommands(2));
     EXPECT_EQ(Received(15, 0, 0xC0).at(0), Hex("00 05 00 01 00 00"));
-    WaitFor([] { return false; }, 200);
+    test::RunEventsFor(200);
     EXPECT_EQ(Headers(), QStringList({"15 0 21", "15 0 c0"})); // no "Broadcasting" from Select
     // Choosing a film gauge sends nothing.
     unit.clearCommands();
     reader.cmbFilmGauge.UserSelect(1);
-    WaitFor([] { return false; }, 200);
+    test::RunEventsFor(200);
     EXPECT_TRUE(unit.commands().empty());
 }
 
@@ -68,7 +69,7 @@ TEST_F(UnitWindowsTest, StatusVcgKeysSendDebugParameters) {
     EXPECT_TRUE(vcg.KeyDown(Qt::Key_Right, false));
     EXPECT_FALSE(vcg.KeyDown(Qt::Key_A, false));
     vcg.UnloadForm();
-    ASSERT_TRUE(unit.waitForCommands(5, 5000));
+    ASSERT_TRUE(unit.waitForCommands(5));
     const std::vector<QByteArray> sent = Received(15, 0, 0xC0);
     ASSERT_EQ(sent.size(), 5u);
     EXPECT_EQ(sent[0], Hex("21 1C 00 00 00 04"));
@@ -95,7 +96,7 @@ TEST_F(UnitWindowsTest, HelpMessagesFromTheSystemDatabase) {
     test::ScriptedPrompts prompts;
     prompts.answerMsgDialog("OK", "537:  1A - Window overflow\n526:   7 - Message Code not found\n516:   0 - ");
     ASSERT_TRUE(status.btnHelp.UserClick());
-    ASSERT_TRUE(unit.waitForCommands(5, 5000));
+    ASSERT_TRUE(unit.waitForCommands(5));
     EXPECT_EQ(Received(15, 0, 0x22).size(), 1u);
     gdbSystem.Close();
 }

@@ -5,6 +5,7 @@
 #include "platform/pump.h"
 #include "support/window_driver.h"
 #include "support/x11_windows.h"
+#include "support/pump_until.h"
 
 #include <QGuiApplication>
 #include <QProcess>
@@ -42,13 +43,13 @@ bool XdoTool(const QStringList& arguments) {
 
 // A click at a place of a widget, as the operator's mouse gives it.
 bool ClickOn(QWidget* widget, QPoint at) {
-    if (!WaitUntil([widget] { return PlacedAsShown(widget->window()); }, 5000)) return false;
+    if (!WaitUntil([widget] { return PlacedAsShown(widget->window()); })) return false;
     const QPoint global = widget->mapToGlobal(at);
     return XdoTool({"mousemove", "--sync", QString::number(global.x()), QString::number(global.y()), "click", "1"});
 }
 
 bool HasFocus(QWidget* window) {
-    return WaitUntil([window] { return QGuiApplication::focusWindow() == window->windowHandle(); }, 5000);
+    return WaitUntil([window] { return QGuiApplication::focusWindow() == window->windowHandle(); });
 }
 
 TEST(BoxFocusOnX11, DISABLED_TheBoxOfAWindowMadeActiveAgainHasItsTextSelected) {
@@ -69,7 +70,7 @@ TEST(BoxFocusOnX11, DISABLED_TheBoxOfAWindowMadeActiveAgainHasItsTextSelected) {
         ASSERT_TRUE(ClickOn(w.widget("txtValue"), QPoint(20, 8)));
         ASSERT_TRUE(HasFocus(window));
         ASSERT_TRUE(XdoTool({"type", "3"}));
-        ASSERT_TRUE(WaitUntil([&f] { return f.txtValue.Text() == "3"; }, 5000)) << f.txtValue.Text().toStdString();
+        ASSERT_TRUE(WaitUntil([&f] { return f.txtValue.Text() == "3"; })) << f.txtValue.Text().toStdString();
         // Another window made active, then this one again with the box focused.
         ASSERT_TRUE(ClickOn(o.widget("txtOther"), QPoint(20, 8)));
         ASSERT_TRUE(HasFocus(otherWindow));
@@ -82,7 +83,7 @@ TEST(BoxFocusOnX11, DISABLED_TheBoxOfAWindowMadeActiveAgainHasItsTextSelected) {
         ASSERT_TRUE(HasFocus(window));
         EXPECT_EQ(w.focused(), "txtValue");
         ASSERT_TRUE(XdoTool({"type", "4"}));
-        EXPECT_TRUE(WaitUntil([&f] { return f.txtValue.Text() != "3"; }, 5000));
+        EXPECT_TRUE(WaitUntil([&f] { return f.txtValue.Text() != "3"; }));
         EXPECT_EQ(f.txtValue.Text(), "4");
         other.UnloadForm();
         f.UnloadForm();

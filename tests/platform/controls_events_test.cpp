@@ -2,6 +2,7 @@
 #include "platform/controls/controls.h"
 #include "platform/error.h"
 #include "platform/pump.h"
+#include "support/pump_until.h"
 
 #include <gtest/gtest.h>
 
@@ -333,7 +334,7 @@ TEST(Timer, RunsWhileEnabledWithAnInterval) {
     EXPECT_FALSE(tmr.Running()) << "interval 0";
     tmr.SetInterval(5);
     EXPECT_TRUE(tmr.Running());
-    EXPECT_TRUE(strovel::WaitUntil([&] { return ticks >= 2; }, 2000));
+    EXPECT_TRUE(strovel::test::WaitUntil([&] { return ticks >= 2; }));
     tmr.SetEnabled(false);
     EXPECT_FALSE(tmr.Running());
     tmr.Tick();

@@ -633,7 +633,7 @@ TEST_F(GridTest, AltWithALetterTypesNothingIntoACell) {
     test::WindowDriver w(form);
     w.clickCell("tdgEvents", 0, 1).type("2").alt('q').alt('z').type("1").enter();
     // The editor hands its value to the cell once the key has been taken.
-    EXPECT_TRUE(test::PumpUntil([&] { return form.tdgEvents.CellValue(0, 1).toString() != "12A"; }, 2000));
+    EXPECT_TRUE(test::PumpUntil([&] { return form.tdgEvents.CellValue(0, 1).toString() != "12A"; }));
     EXPECT_EQ(w.cell("tdgEvents", 0, 1), "21");
     form.UnloadForm();
 }

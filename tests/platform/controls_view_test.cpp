@@ -258,7 +258,7 @@ TEST(QtWindowHost, RunsAModalFormAsADialogUntilItIsHidden) {
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, [&] { f.Hide(); });
-    guard.start(5000);
+    guard.start(strovel::test::kStallMs);
     f.Show(vbModal);
     EXPECT_TRUE(guard.isActive()) << "the guard had to close the dialog";
     EXPECT_TRUE(sawDialog);

@@ -8,6 +8,7 @@
 #include "support/x11_keyboard.h"
 #include "support/x11_windows.h"
 #include "typed_keys_forms.h"
+#include "support/pump_until.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -33,8 +34,8 @@ bool HasTheKeys(const QWidget* window) {
 void TypeKeys(const QStringList& keys, int delay) {
     QProcess xdotool;
     xdotool.start("xdotool", QStringList{"key", "--delay", QString::number(delay)} + keys);
-    xdotool.waitForStarted(5000);
-    WaitUntil([&] { return xdotool.state() == QProcess::NotRunning; }, 10000);
+    xdotool.waitForStarted(kStallMs);
+    WaitUntil([&] { return xdotool.state() == QProcess::NotRunning; });
 }
 
 // Keys typed at once after F4, which opens the code window once the command has let events run a while: a dead key
@@ -44,12 +45,12 @@ TEST(TypedKeysOnX11, DISABLED_ADeadKeyTypedAsAWindowOpensComposesInThatWindow) {
     OnScreen screen;
     frmBelow below;
     frmCodes codes;
-    below.letEventsRun = [] { WaitUntil([] { return false; }, 150); };
+    below.letEventsRun = [] { RunEventsFor(150); };
     below.showCodes = [&codes] { codes.Show(vbModal); };
     WindowDriver w(below);
     below.txtComment.SetFocus();
     QWidget* window = w.window();
-    ASSERT_TRUE(WaitUntil([&] { return HasTheKeys(window); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return HasTheKeys(window); }));
     const KeyboardLayout french("fr", {"dead_circumflex", "dead_diaeresis"});
     ASSERT_TRUE(french.Ready()) << "the keyboard has no French dead keys";
     struct Case {
@@ -75,9 +76,9 @@ TEST(TypedKeysOnX11, DISABLED_ADeadKeyTypedAsAWindowOpensComposesInThatWindow) {
                 // The code window closes once it has as many letters as typed, or when they do not come.
                 QObject::connect(&closer, &QTimer::timeout, [&] {
                     if (!codes.Visible() || closed) return;
-                    if (codes.txtCode.Text().size() >= c.text.size() || TypedWaitOver(clock, 5000)) {
+                    if (codes.txtCode.Text().size() >= c.text.size() || TypedWaitOver(clock, kStallMs)) {
                         // The last key may still be on its way: the box's text once it has had a moment.
-                        WaitUntil([] { return false; }, 50);
+                        RunEventsFor(50);
                         landed = codes.txtCode.Text();
                         closed = true;
                         codes.Hide();
@@ -85,11 +86,11 @@ TEST(TypedKeysOnX11, DISABLED_ADeadKeyTypedAsAWindowOpensComposesInThatWindow) {
                 });
                 closer.start(10);
                 TypeKeys(QStringList{"F4"} + c.keys, delay);
-                WaitUntil([&] { return closed; }, 25000);
+                WaitUntil([&] { return closed; });
                 closer.stop();
                 EXPECT_EQ(landed.toStdString(), c.text.toStdString());
                 EXPECT_EQ(below.txtComment.Text().toStdString(), "");
-                ASSERT_TRUE(WaitUntil([&] { return HasTheKeys(window); }, 5000));
+                ASSERT_TRUE(WaitUntil([&] { return HasTheKeys(window); }));
             }
     codes.UnloadForm();
     below.UnloadForm();
@@ -106,7 +107,7 @@ TEST(TypedKeysOnX11, DISABLED_LettersMadeWithADeadKeyStayInTheOrderTyped) {
     WindowDriver w(below);
     below.txtComment.SetFocus();
     QWidget* window = w.window();
-    ASSERT_TRUE(WaitUntil([&] { return HasTheKeys(window); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return HasTheKeys(window); }));
     const KeyboardLayout swedish("se", {"dead_acute", "dead_diaeresis", "odiaeresis", "Aring"});
     ASSERT_TRUE(swedish.Ready()) << "the keyboard has no Swedish keys";
     // "Enter ö1 é ü Å" as a Swedish keyboard types it.
@@ -124,8 +125,8 @@ TEST(TypedKeysOnX11, DISABLED_LettersMadeWithADeadKeyStayInTheOrderTyped) {
                 QTimer::singleShot(0, [] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); });
                 TypeKeys(keys, 0);
             }
-            WaitForTyped([&] { return below.txtComment.Text().size() >= text.size(); }, 3000);
-            WaitUntil([] { return false; }, 50);
+            WaitUntil([&] { return below.txtComment.Text().size() >= text.size(); });
+            RunEventsFor(50);
             EXPECT_EQ(below.txtComment.Text().toStdString(), text.toStdString());
         }
     below.UnloadForm();

@@ -9,6 +9,7 @@
 #include "support/own_process.h"
 #include "support/window_driver.h"
 #include "support/x11_windows.h"
+#include "support/pump_until.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -82,8 +83,8 @@ void Operate(ArrivalOrder& arrivals, const QStringList& words) {
     arrivals.Restart();
     QProcess xdotool;
     xdotool.start("xdotool", words);
-    ASSERT_TRUE(xdotool.waitForStarted(5000));
-    WaitUntil([&] { return xdotool.state() == QProcess::NotRunning; }, 20000);
+    ASSERT_TRUE(xdotool.waitForStarted(kStallMs));
+    WaitUntil([&] { return xdotool.state() == QProcess::NotRunning; });
     int keys = 0;
     int clicks = 0;
     for (int i = 0; i < words.size(); ++i) {
@@ -94,10 +95,9 @@ void Operate(ArrivalOrder& arrivals, const QStringList& words) {
         --i;
     }
     // Everything has come, and nothing waits (for a click, or for the input method's answer to a key).
-    WaitUntil([&] { return arrivals.KeyPresses() >= keys && arrivals.Releases() >= clicks && !TypedInputWaits(); },
-              20000);
+    WaitUntil([&] { return arrivals.KeyPresses() >= keys && arrivals.Releases() >= clicks && !TypedInputWaits(); });
     // What was made last has acted once the program has read the window system to its end.
-    WaitUntil([] { return false; }, 300);
+    RunEventsFor(300);
 }
 
 // Keeps the window manager (tests/on_x11.sh names its process, a child of the script's it has not waited for) stopped
@@ -139,7 +139,7 @@ protected:
         REQUIRE_TYPING();
         driver_ = std::make_unique<WindowDriver>(form_);
         QWidget* window = driver_->window();
-        ASSERT_TRUE(WaitUntil([window] { return QGuiApplication::focusWindow() == window->windowHandle(); }, 5000));
+        ASSERT_TRUE(WaitUntil([window] { return QGuiApplication::focusWindow() == window->windowHandle(); }));
     }
     void TearDown() override {
         driver_.reset();
@@ -220,7 +220,7 @@ TEST_F(InputOrderOnX11, DISABLED_KeysAndClicksMadeWhileTheProgramIsBusyActInTheO
             Operate(arrivals_, ClickOn(widget(busy)) + QStringList{"sleep", "0.3"} + ClickOn(widget("txtFirst")) +
                     TypeWords("45", 30) + QStringList{"sleep", "0.3"} + ClickOn(widget("txtSecond")) +
                     TypeWords("6", 30));
-            WaitUntil([] { return false; }, 1500);
+            RunEventsFor(1500);
             NoteLateClick();
             EXPECT_EQ(form_.txtFirst.Text().toStdString(), "45");
             EXPECT_EQ(form_.txtSecond.Text().toStdString(), "6");

@@ -41,7 +41,7 @@ QString StackingNames() {
 // text, or what it stays at. Without a window manager the stacking is not looked at.
 QString StackingAfterAWhile(const QString& expected) {
     if (!WindowManaged()) return expected;
-    PumpUntil([&] { return StackingNames() == expected; }, 3000);
+    PumpUntil([&] { return StackingNames() == expected; });
     return StackingNames();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 #include "platform/pump.h"
 #include "support/temp_folders.h"
+#include "support/pump_until.h"
 
 using namespace strovel;
 
@@ -22,8 +23,8 @@ TEST(Paths, TwipsAreFifteenPerPixelAtNinetySixDpi) {
 
 TEST(Pump, WaitUntilIsBoundedAndSeesTheCondition) {
     int calls = 0;
-    EXPECT_TRUE(WaitUntil([&] { return ++calls >= 3; }, 1000));
-    EXPECT_FALSE(WaitUntil([] { return false; }, 20));
+    EXPECT_TRUE(WaitUntil([&] { return ++calls >= 3; }));
+    EXPECT_FALSE(ComesWithin([] { return false; }, 20));
 }
 
 TEST(StrovelErrorTest, CarriesNumberDescriptionAndSource) {

@@ -12,6 +12,7 @@
 #include "support/x11_keyboard.h"
 #include "support/x11_windows.h"
 #include "typed_keys_forms.h"
+#include "support/pump_until.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -43,9 +44,6 @@ using namespace strovel::test;
 
 namespace {
 
-// How long each step may take to come: long enough for a busy machine (a step that comes ends the wait).
-constexpr int kStepMs = 10000;
-
 TEST(TypedKeysOnX11, DISABLED_KeysTypedAtOnceLandInTheNewWindowInOrder) {
     REQUIRE_TYPING();
     OnScreen screen;
@@ -65,14 +63,14 @@ TEST(TypedKeysOnX11, DISABLED_KeysTypedAtOnceLandInTheNewWindowInOrder) {
                     frmCodes codes;
                     // Building the window may take a while (as one that asks the unit first), events running meanwhile.
                     below.letEventsRun = codes.letEventsRun = [building] {
-                        if (building > 0) WaitUntil([] { return false; }, building);
+                        if (building > 0) RunEventsFor(building);
                     };
                     below.showCodes = [&codes] { codes.Show(vbModal); };
                     WindowDriver w(below);
                     below.txtComment.SetFocus();
                     QPointer<QWidget> window = w.window();
                     ASSERT_TRUE(
-                        WaitUntil([window] { return QGuiApplication::focusWindow() == window->windowHandle(); }, 5000));
+                        WaitUntil([window] { return QGuiApplication::focusWindow() == window->windowHandle(); }));
 
                     QStringList typing;
                     if (byClick) {
@@ -90,7 +88,7 @@ TEST(TypedKeysOnX11, DISABLED_KeysTypedAtOnceLandInTheNewWindowInOrder) {
                            << "--delay" << QString::number(delay) << code;
                     QProcess xdotool;
                     xdotool.start("xdotool", typing);
-                    ASSERT_TRUE(xdotool.waitForStarted(5000));
+                    ASSERT_TRUE(xdotool.waitForStarted(kStallMs));
 
                     // The code window is closed once the typing is over and its keys have come, or after a bound (which
                     // runs on while typed input waits in the program).
@@ -102,14 +100,14 @@ TEST(TypedKeysOnX11, DISABLED_KeysTypedAtOnceLandInTheNewWindowInOrder) {
                     QObject::connect(&closer, &QTimer::timeout, [&] {
                         if (!codes.Visible() || closed) return;
                         const bool typed = xdotool.state() == QProcess::NotRunning;
-                        if ((typed && codes.txtCode.Text().size() >= code.size()) || TypedWaitOver(clock, 8000)) {
+                        if ((typed && codes.txtCode.Text().size() >= code.size()) || TypedWaitOver(clock, kStallMs)) {
                             landed = codes.txtCode.Text();
                             closed = true;
                             codes.Hide();
                         }
                     });
                     closer.start(10);
-                    EXPECT_TRUE(WaitUntil([&] { return closed && xdotool.state() == QProcess::NotRunning; }, 30000));
+                    EXPECT_TRUE(WaitUntil([&] { return closed && xdotool.state() == QProcess::NotRunning; }));
                     closer.stop();
                     if (xdotool.state() != QProcess::NotRunning) xdotool.kill();
                     xdotool.waitForFinished(2000);
@@ -138,7 +136,7 @@ TEST(TypedKeysOnX11, DISABLED_TheWindowBelowHasTheKeysAgainOnceTheWindowItOpened
     };
     WindowDriver w(below);
     QPointer<QWidget> window = w.window();
-    ASSERT_TRUE(WaitUntil([window] { return QGuiApplication::focusWindow() == window->windowHandle(); }, 5000));
+    ASSERT_TRUE(WaitUntil([window] { return QGuiApplication::focusWindow() == window->windowHandle(); }));
     // The keys go as the operator types them, each once the window it is for has the focus: F4, then Enter once
     // the window it opened has it. That window runs its own loop, so a timer types.
     const auto type = [](const char* key) { TypeInTurn({"key", key}); };
@@ -158,7 +156,7 @@ TEST(TypedKeysOnX11, DISABLED_TheWindowBelowHasTheKeysAgainOnceTheWindowItOpened
     });
     typist.start(20);
     type("F4");
-    EXPECT_TRUE(WaitUntil([&] { return closed == rounds; }, 20000))
+    EXPECT_TRUE(WaitUntil([&] { return closed == rounds; }))
         << "opened " << opened << " times, closed " << closed << " times";
     typist.stop();
     if (codes.Visible()) codes.Hide();
@@ -191,7 +189,7 @@ void CloseWhatIsLeft(QWidget* window) {
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top->isVisible() && top->objectName() == "Preview") top->close();
     window->activateWindow();
-    WaitUntil([&] { return HasTheKeys(window); }, 3000);
+    WaitUntil([&] { return HasTheKeys(window); });
 }
 
 // Keys typed at once after the key that closes a window (Esc on the code window, Enter on a message box) go to the
@@ -213,7 +211,7 @@ TEST(TypedKeysOnX11, DISABLED_KeysTypedRightAfterAWindowClosesGoToTheWindowBelow
     WindowDriver w(below);
     below.txtComment.SetFocus();
     QPointer<QWidget> window = w.window();
-    ASSERT_TRUE(WaitUntil([&] { return HasTheKeys(window); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return HasTheKeys(window); }));
     for (const bool byMessage : {false, true})
         for (const int delay : {1, 12, 50, 100})
             for (int attempt = 1; attempt <= 3; ++attempt) {
@@ -243,7 +241,7 @@ TEST(TypedKeysOnX11, DISABLED_KeysTypedRightAfterAWindowClosesGoToTheWindowBelow
                     });
                 steps.add("the window below has the keys again",
                           [&] { return !QApplication::activeModalWidget() && HasTheKeys(window); });
-                const QString failed = steps.run(kStepMs);
+                const QString failed = steps.run();
                 EXPECT_EQ(failed, "") << "opened " << (opened - before) << " times, comment \""
                                       << below.txtComment.Text().toStdString() << "\"";
                 EXPECT_EQ((failed.isEmpty() ? typed : below.txtComment.Text()).toStdString(), "63");
@@ -275,7 +273,7 @@ TEST(TypedKeysOnX11, DISABLED_KeysTypedIntoAFileDialogThatAWindowOpensAsItComesU
     WindowDriver w(below);
     below.txtComment.SetFocus();
     QPointer<QWidget> window = w.window();
-    ASSERT_TRUE(WaitUntil([&] { return HasTheKeys(window); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return HasTheKeys(window); }));
     const QStringList name{"d", "a", "t", "e", "s", "underscore", "c", "h", "e", "c", "k", "period", "r", "p", "t"};
     for (const int delay : {1, 20})
         for (int attempt = 1; attempt <= 2; ++attempt) {
@@ -294,7 +292,7 @@ TEST(TypedKeysOnX11, DISABLED_KeysTypedIntoAFileDialogThatAWindowOpensAsItComesU
                       [] { Type({"Escape"}); });
             steps.add("the window below has the keys again",
                       [&] { return !QApplication::activeModalWidget() && HasTheKeys(window); });
-            const QString failed = steps.run(kStepMs);
+            const QString failed = steps.run();
             EXPECT_EQ(failed, "");
             EXPECT_EQ(picks.chosen.toStdString(), folder.filePath("dates_check.rpt").toStdString());
             EXPECT_EQ(opened - before, 1);
@@ -357,7 +355,7 @@ TEST(TypedKeysOnX11, DISABLED_AWindowShownAsADialogClosesIsInFrontWithTheKeys) {
     WindowDriver w(below);
     below.txtComment.SetFocus();
     QPointer<QWidget> window = w.window();
-    ASSERT_TRUE(WaitUntil([&] { return HasTheKeys(window); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return HasTheKeys(window); }));
     struct Mode {
         bool afterClosing, heldUp;
     };
@@ -394,7 +392,7 @@ TEST(TypedKeysOnX11, DISABLED_AWindowShownAsADialogClosesIsInFrontWithTheKeys) {
                           });
                 steps.add("the window below has the keys again",
                           [&] { return !preview && HasTheKeys(window) && !below.txtComment.Text().isEmpty(); });
-                const QString failed = steps.run(kStepMs);
+                const QString failed = steps.run();
                 if (heldUp) manager.Signal(SIGCONT);
                 EXPECT_EQ(failed, "") << "active: "
                                       << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName()
@@ -445,7 +443,7 @@ TEST(TypedKeysOnX11, DISABLED_ARefusalComesOncePerEnterAndTheKeysTypedNextGoInto
     WindowDriver w(below);
     below.txtComment.SetFocus();
     QPointer<QWidget> window = w.window();
-    ASSERT_TRUE(WaitUntil([&] { return HasTheKeys(window); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return HasTheKeys(window); }));
     for (const int delay : {1, 12, 40})
         for (int attempt = 1; attempt <= 2; ++attempt) {
             SCOPED_TRACE(QString("keys %1 ms apart, attempt %2").arg(delay).arg(attempt).toStdString());
@@ -463,7 +461,7 @@ TEST(TypedKeysOnX11, DISABLED_ARefusalComesOncePerEnterAndTheKeysTypedNextGoInto
                       [&] { Type({"Return", "2", "3", "Return"}, delay); });
             steps.add("the code window took the code and closed",
                       [&] { return !checked.Visible() && HasTheKeys(window); });
-            const QString failed = steps.run(kStepMs);
+            const QString failed = steps.run();
             EXPECT_EQ(failed, "");
             EXPECT_EQ(told, 1);
             EXPECT_EQ(checked.log.join('|').toStdString(), "OK 23");
@@ -494,7 +492,7 @@ TEST(TypedKeysOnX11, DISABLED_AKeyTypedAfterTheQuestionAWindowsClosingAsksGoesTo
             return;
         cancel = true;
         PumpEvents();
-        if (late) WaitUntil([&] { return going && QApplication::activeWindow() == going; }, kStepMs);
+        if (late) WaitUntil([&] { return going && QApplication::activeWindow() == going; });
         closing.Hide();
     };
     WindowDriver w(below);
@@ -533,7 +531,7 @@ TEST(TypedKeysOnX11, DISABLED_AKeyTypedAfterTheQuestionAWindowsClosingAsksGoesTo
                 steps.add("the window went and the key acted", [&] {
                     return !closing.Visible() && HasTheKeys(window) && !below.txtComment.Text().isEmpty();
                 });
-                const QString failed = steps.run(kStepMs);
+                const QString failed = steps.run();
                 EXPECT_EQ(failed, "") << "below \"" << below.txtComment.Text().toStdString() << "\", closing \""
                                       << closing.txtComment.Text().toStdString() << "\"";
                 EXPECT_EQ(below.txtComment.Text().toStdString(), "5");
@@ -566,14 +564,14 @@ TEST(TypedKeysOnX11, DISABLED_AWindowThatClosesBeforeTheKeysGivenItCameHandsThem
         given.Show();
         front.Show();
         WindowDriver f(front);
-        ASSERT_TRUE(WaitUntil([&] { return HasTheKeys(f.window()); }, 5000));
+        ASSERT_TRUE(WaitUntil([&] { return HasTheKeys(f.window()); }));
         // At once: the keys go from the window in front to the one given them, and on as that one goes.
         front.Hide();
         given.Hide();
         Steps steps;
         steps.add("the window below has the keys", [&] { return HasTheKeys(window); }, [] { Type({"5"}); });
         steps.add("the key reached its box", [&] { return !below.txtComment.Text().isEmpty(); });
-        const QString failed = steps.run(kStepMs);
+        const QString failed = steps.run();
         EXPECT_EQ(failed, "");
         EXPECT_EQ(below.txtComment.Text().toStdString(), "5");
         EXPECT_EQ(given.txtComment.Text().toStdString(), "");
@@ -623,7 +621,7 @@ TEST(TypedKeysOnX11, DISABLED_KeysTypedWithTheClickOnAMenuItemReachTheWindowItOp
     ASSERT_TRUE(bar && !bar->actions().isEmpty() && bar->actions().first()->menu());
     QMenu* tools = bar->actions().first()->menu();
     tools->installEventFilter(&typing);
-    ASSERT_TRUE(WaitUntil([&] { return HasTheKeys(window); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return HasTheKeys(window); }));
     const auto clickOn = [](const QWidget* widget, const QRect& area) {
         const QPoint p = widget->mapToGlobal(area.center());
         return QStringList{"mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1"};
@@ -646,7 +644,7 @@ TEST(TypedKeysOnX11, DISABLED_KeysTypedWithTheClickOnAMenuItemReachTheWindowItOp
         steps.add("the code window has the keys", [&] { return HasTheKeys(QApplication::activeModalWidget()); });
         steps.add("the keys reached its box", [&] { return codes.txtCode.Text().size() == 3; }, [] { Type({"Escape"}); });
         steps.add("the window below has the keys again", [&] { return !codes.Visible() && HasTheKeys(window); });
-        const QString failed = steps.run(kStepMs);
+        const QString failed = steps.run();
         EXPECT_EQ(failed, "") << "code box \"" << codes.txtCode.Text().toStdString() << "\"";
         EXPECT_EQ(codes.txtCode.Text().toStdString(), "123");
         if (!failed.isEmpty()) CloseWhatIsLeft(window);
@@ -668,7 +666,7 @@ TEST(TypedKeysOnX11, DISABLED_KeysTypedWithTheClickOnAMenuItemReachTheWindowItOp
             TypeInTurn(clickOnItem(1));
         });
         steps.add("the keys reached the box left", [&] { return below.txtComment.Text().size() == 3; });
-        EXPECT_EQ(steps.run(kStepMs), "") << "box left \"" << below.txtComment.Text().toStdString() << "\"";
+        EXPECT_EQ(steps.run(), "") << "box left \"" << below.txtComment.Text().toStdString() << "\"";
         EXPECT_EQ(below.txtComment.Text().toStdString(), "123");
     }
     if (codes.Visible()) codes.Hide();
@@ -700,7 +698,7 @@ TEST(TypedKeysOnX11, DISABLED_KeysTypedAfterACommandsWindowClosesActOnceTheComma
     WindowDriver w(below);
     below.txtComment.SetFocus();
     QPointer<QWidget> window = w.window();
-    ASSERT_TRUE(WaitUntil([&] { return HasTheKeys(window); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return HasTheKeys(window); }));
     for (const int delay : {0, 12})
         for (int attempt = 1; attempt <= 2; ++attempt) {
             SCOPED_TRACE(QString("keys %1 ms apart, attempt %2").arg(delay).arg(attempt).toStdString());
@@ -712,7 +710,7 @@ TEST(TypedKeysOnX11, DISABLED_KeysTypedAfterACommandsWindowClosesActOnceTheComma
                       [&] { Type({"Escape", "7"}, delay); });
             steps.add("the code window closed and the key acted",
                       [&] { return !codes.Visible() && HasTheKeys(window) && !seen.isEmpty(); });
-            const QString failed = steps.run(kStepMs);
+            const QString failed = steps.run();
             EXPECT_EQ(failed, "");
             EXPECT_EQ(seen.join('|').toStdString(), "7 after");
             if (!failed.isEmpty()) CloseWhatIsLeft(window);
@@ -750,7 +748,7 @@ TEST(TypedKeysOnX11, DISABLED_KeysTypedRightAfterThePreviewClosesGoToTheWindowBe
     WindowDriver w(below);
     below.txtComment.SetFocus();
     QPointer<QWidget> window = w.window();
-    ASSERT_TRUE(WaitUntil([&] { return HasTheKeys(window); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return HasTheKeys(window); }));
     const auto previewUp = [] {
         const QList<QWidget*> previews = report::TopLevelWindows("Report Preview");
         return previews.size() == 1 && HasTheKeys(previews.first()) ? previews.first() : nullptr;
@@ -797,7 +795,7 @@ TEST(TypedKeysOnX11, DISABLED_KeysTypedRightAfterThePreviewClosesGoToTheWindowBe
                     });
                 steps.add("the window below has the keys again",
                           [&] { return !QApplication::activeModalWidget() && HasTheKeys(window); });
-                const QString failed = steps.run(kStepMs);
+                const QString failed = steps.run();
                 EXPECT_EQ(failed, "") << "opened " << (opened - before) << " times, comment \""
                                       << below.txtComment.Text().toStdString() << "\", previews open "
                                       << report::TopLevelWindows("Report Preview").size();

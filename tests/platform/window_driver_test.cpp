@@ -155,7 +155,7 @@ TEST(TimedSteps, AFailedStepEndsTheModalWindowLeftUpEvenOneThatRefusesToClose) {
     Stubborn dialog;
     bool forced = false;
     // Only a safety net: the run must not need it.
-    QTimer::singleShot(20000, &dialog, [&] {
+    QTimer::singleShot(test::kStallMs, &dialog, [&] {
         forced = dialog.isVisible();
         dialog.reject();
     });

@@ -4,6 +4,7 @@
 #include "platform/pump.h"
 #include "support/scripted_prompts.h"
 #include "support/window_driver.h"
+#include "support/pump_until.h"
 
 #include <QApplication>
 #include <QTest>
@@ -83,13 +84,13 @@ TEST(WindowHandOver, AWindowThatOpensFocusesItsFirstControlInTabOrderThatCanTake
                 mnuWindowOpen.Click = [&f] { f.Show(); };
                 main.key(Qt::Key_F4);
                 TypeAtTheFocus("1.25");
-                WaitUntil([&] { return expected.Text().size() >= 4; }, 2000);
+                WaitUntil([&] { return expected.Text().size() >= 4; });
                 EXPECT_EQ(f.ActiveControl(), &expected);
             }
             EXPECT_EQ(expected.Text().toStdString(), "1.25");
             f.UnloadForm();
             main.window()->activateWindow();
-            WaitUntil([&] { return main.window()->isActiveWindow(); }, 2000);
+            WaitUntil([&] { return main.window()->isActiveWindow(); });
         }
     }
     frmMain.UnloadForm();

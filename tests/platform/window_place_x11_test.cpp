@@ -6,6 +6,7 @@
 #include "platform/controls/view.h"
 #include "support/window_driver.h"
 #include "support/x11_windows.h"
+#include "support/pump_until.h"
 
 #include <QProcess>
 #include <QWidget>
@@ -39,7 +40,7 @@ QRect Held(const Form& form) {
 QRect Settled(const QWidget* window) {
     QRect last = Reported(window);
     for (int calm = 0, i = 0; calm < 5 && i < 100; ++i) {
-        WaitUntil([] { return false; }, 100);
+        RunEventsFor(100);
         const QRect now = Reported(window);
         calm = now == last ? calm + 1 : 0;
         last = now;
@@ -53,7 +54,7 @@ TEST(WindowPlaceOnX11, DISABLED_AWindowStandsWhereItsFormPutsItAndTheFormFollows
     frmPlaced f;
     WindowDriver w(f);
     QWidget* window = w.window();
-    ASSERT_TRUE(WaitUntil([window] { return Viewable(window); }, 5000));
+    ASSERT_TRUE(WaitUntil([window] { return Viewable(window); }));
 
     // Shown: the frame at the form's Left and Top, and the form's place unchanged.
     const QRect shown = Settled(window);

@@ -13,6 +13,7 @@
 #include "support/layout_check.h"
 #include "support/temp_folders.h"
 #include "support/window_driver.h"
+#include "support/pump_until.h"
 
 #include <QDir>
 #include <QFile>
@@ -372,7 +373,7 @@ TEST_F(CDLWindowTest, DocumentsOfAColourManagementLibrary) {
         if (candidate.isEmpty()) continue;
         QProcess probe;
         probe.start(candidate, {"-c", "import PyOpenColorIO"});
-        if (probe.waitForFinished(30000) && probe.exitCode() == 0) {
+        if (probe.waitForFinished(kStallMs) && probe.exitCode() == 0) {
             python = candidate;
             break;
         }
@@ -381,7 +382,7 @@ TEST_F(CDLWindowTest, DocumentsOfAColourManagementLibrary) {
     TempFolders docs;
     QProcess p;
     p.start(python, {TestDataPath("production/cdl_documents.py"), docs.programFolder()});
-    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_TRUE(p.waitForFinished(kStallMs));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 3);

@@ -5,6 +5,7 @@
 #include "production/import_format.h"
 #include "shell/frmmdi.h"
 #include "support/temp_folders.h"
+#include "support/stall.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -156,7 +157,7 @@ TEST(DevaLog, ConverterFileWithBextAfterFmt) {
     p.start(ffmpeg, {"-hide_banner", "-loglevel", "error", "-f", "lavfi", "-i", "anullsrc=r=48000:cl=mono", "-t",
                      "0.01", "-c:a", "pcm_s16le", "-write_bext", "1", "-metadata", "time_reference=178728000",
                      "-metadata", "description=UBITS=  11223344", "-f", "wav", "-y", path});
-    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_TRUE(p.waitForFinished(kStallMs));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

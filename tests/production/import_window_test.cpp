@@ -250,7 +250,7 @@ TEST_F(ImportTest, FromTheFileCommandTheStreamStopsAroundTheWindow) {
         return 0;
     });
     RunProjectCommand(ProjectCommand::ImportDaily);
-    EXPECT_TRUE(unit.waitForCommands(2, 3000));
+    EXPECT_TRUE(unit.waitForCommands(2));
     EXPECT_EQ(UnitLog(), QStringList({"Select", "Broadcasting"}));
     EXPECT_EQ(Column("ID").count('|'), 1);
 }

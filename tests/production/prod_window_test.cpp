@@ -487,7 +487,7 @@ TEST_F(ProductionWindowTest, DescriptionReachesTheUnitInTheAnsiCodePage) {
     w.click(QStringLiteral("txtField_%1").arg(P::kDescription))
         .type(QString::fromUtf16(u"a\u20ACb \u00E9 \u0153\u2030\u201E"));
     const std::string expected = "17 41 80 42 20 C9 20 8C 89 84"; // A€B É Œ‰„
-    PumpUntil([&] { return lastSent() == expected; }, 2000);
+    PumpUntil([&] { return lastSent() == expected; });
     EXPECT_EQ(lastSent(), expected);
     frmProdSingle().UnloadForm();
 }

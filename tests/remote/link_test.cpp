@@ -3,6 +3,7 @@
 #include "remote/connection_ids.h"
 #include "remote/peer_allow_list.h"
 #include "remote_fixture.h"
+#include "support/pump_until.h"
 
 #include <QTcpServer>
 #include <arpa/inet.h>
@@ -107,7 +108,7 @@ TEST_F(LinkTest, IdsCountUpAndDisconnectClosesOneOrAll) {
 TEST_F(LinkTest, PeerClosingItsEndIsReportedOnce) {
     TestPeer& peer = AddPeer();
     peer.Socket().disconnectFromHost();
-    ASSERT_TRUE(WaitUntil([&] { return control->ConnectionCount() == 0; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return control->ConnectionCount() == 0; }));
     PumpEvents();
     EXPECT_EQ(events, QStringList({"Connected 1", "Disconnected 1"}));
 }
@@ -119,7 +120,7 @@ TEST_F(LinkTest, SingleConnectionServerStopsListeningAfterItsConnection) {
     control->Listen();
     AddPeer();
     TestPeer late;
-    EXPECT_FALSE(late.Open(port) && WaitUntil([&] { return control->ConnectionCount() == 2; }, 300));
+    EXPECT_FALSE(late.Open(port) && ComesWithin([&] { return control->ConnectionCount() == 2; }, 300));
     EXPECT_EQ(control->ConnectionCount(), 1);
 }
 
@@ -143,10 +144,10 @@ TEST_F(LinkTest, ClientConnectsOutAndReportsFailures) {
 
     EXPECT_EQ(client.Connect(), 1);
     EXPECT_EQ(client.Connect(), 0); // one connection at most
-    ASSERT_TRUE(WaitUntil([&] { return server.hasPendingConnections(); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return server.hasPendingConnections(); }));
     QTcpSocket* unit = server.nextPendingConnection();
     unit->write(Hex("02 0E 00 00 00 25 00 03 00 00 00 4F 4B 21"));
-    ASSERT_TRUE(WaitUntil([&] { return seen.size() == 2; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return seen.size() == 2; }));
     client.Disconnect();
     EXPECT_EQ(seen, QStringList({"Connected 1", "Parameter 1 37 OK!", "Disconnected 1"}));
     EXPECT_EQ(CountTrace("I OlController::Control:Connection [1] established to 127.0.0.1:"), 1);
@@ -224,7 +225,7 @@ TEST_F(LinkTest, HundredPeersConnectingAtOnceAreAllAcceptedAndAnswered) {
     }
     EXPECT_EQ(connected, kPeers) << "connects left waiting for the kernel's retry";
 
-    ASSERT_TRUE(WaitUntil([&] { return control->ConnectionCount() == kPeers + 1; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return control->ConnectionCount() == kPeers + 1; }));
     const QByteArray ask = Hex("01 05 00 00 00");
     for (int fd : burst.fds)
         ASSERT_EQ(::send(fd, ask.constData(), ask.size(), MSG_NOSIGNAL), ask.size());
@@ -239,8 +240,7 @@ TEST_F(LinkTest, HundredPeersConnectingAtOnceAreAllAcceptedAndAnswered) {
                 all = all && answers[i].size() >= 5;
             }
             return all;
-        },
-        5000);
+        });
     EXPECT_TRUE(answered);
     for (const QByteArray& answer : answers)
         EXPECT_EQ(answer, Hex("02 05 00 00 00"));

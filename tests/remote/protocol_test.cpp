@@ -1,6 +1,7 @@
 // The framed protocol over real TCP: a test peer sends hand-assembled bytes.
 #include "platform/pump.h"
 #include "remote_fixture.h"
+#include "support/pump_until.h"
 
 #include <QRegularExpression>
 
@@ -56,7 +57,7 @@ TEST_F(ProtocolTest, SetVariablesRaisesTheValuesByRegisteredType) {
     // The four typed values, then an empty string and an empty byte array (which is Null).
     peer.Send(Hex("02 34 00 00 00 21 00 02 00 00 00 07 00 22 00 04 00 00 00 A0 86 01 00 23 00 02 00 00 00 FF FF"
                   " 24 00 03 00 00 00 01 02 03 25 00 00 00 00 00 26 00 00 00 00 00"));
-    ASSERT_TRUE(WaitUntil([&] { return events.contains("Finish 1"); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return events.contains("Finish 1"); }));
     ASSERT_EQ(values.size(), 6);
     EXPECT_EQ(values[0], QVariant::fromValue<qint16>(7));
     EXPECT_EQ(values[1], QVariant::fromValue<qint32>(100000));
@@ -78,7 +79,7 @@ TEST_F(ProtocolTest, MessageSplitIntoSingleByteWritesParsesAsOne) {
     for (int i = 0; i < message.size(); ++i) {
         peer.Send(message.mid(i, 1));
         // The trace has one such line per receive: wait until this byte was a receive of its own.
-        ASSERT_TRUE(WaitUntil([&] { return CountTrace(received) == i + 1; }, 5000)) << "byte " << i;
+        ASSERT_TRUE(WaitUntil([&] { return CountTrace(received) == i + 1; })) << "byte " << i;
     }
     EXPECT_EQ(CountTrace(received), message.size());
     EXPECT_EQ(peer.Receive(5), Hex("02 05 00 00 00"));
@@ -124,11 +125,11 @@ TEST_F(ProtocolTest, InterleavedPeersKeepTheirOwnCommands) {
     // A starts a set and stops inside its value; B asks for id 1; A finishes its set.
     const QByteArray set = Hex("02 0E 00 00 00 25 00 03 00 00 00 41 42 43");
     a.Send(set.left(9));
-    ASSERT_TRUE(WaitUntil([&] { return events.contains("Start 1 2"); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return events.contains("Start 1 2"); }));
     b.Send(Hex("01 0B 00 00 00 01 00 00 00 00 00"));
     EXPECT_EQ(b.Receive(13), Hex("02 0D 00 00 00 01 00 02 00 00 00 4F 4B"));
     a.Send(set.mid(9));
-    ASSERT_TRUE(WaitUntil([&] { return events.contains("Finish 1"); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return events.contains("Finish 1"); }));
 
     EXPECT_EQ(events.filter(QRegularExpression("^(Start|Parameter|Finish)")),
               QStringList({"Start 1 2", "Start 2 1", "Parameter 2 1 QString ", "Finish 2", "Parameter 1 37 QString ABC",

@@ -2,15 +2,12 @@
 
 #include "platform/pump.h"
 #include "remote/trace_log.h"
+#include "support/pump_until.h"
 
 #include <QFile>
 #include <QTcpServer>
 
 namespace strovel::test {
-
-namespace {
-constexpr int kWaitMs = 5000;
-}
 
 QByteArray Hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
 
@@ -24,8 +21,7 @@ bool TestPeer::Open(quint16 port) {
     socket_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
     socket_.connectToHost(QHostAddress::LocalHost, port);
     WaitUntil([this] { return socket_.state() == QAbstractSocket::ConnectedState ||
-                              socket_.state() == QAbstractSocket::UnconnectedState; },
-              kWaitMs);
+                              socket_.state() == QAbstractSocket::UnconnectedState; });
     return socket_.state() == QAbstractSocket::ConnectedState;
 }
 
@@ -39,13 +35,12 @@ QByteArray TestPeer::Receive(int count) {
         [&] {
             received_ += socket_.readAll();
             return received_.size() >= count;
-        },
-        kWaitMs);
+        });
     return received_;
 }
 
 bool TestPeer::WaitClosed() {
-    return WaitUntil([this] { return socket_.state() == QAbstractSocket::UnconnectedState; }, kWaitMs);
+    return WaitUntil([this] { return socket_.state() == QAbstractSocket::UnconnectedState; });
 }
 
 void RemoteTest::SetUp() {
@@ -91,7 +86,7 @@ TestPeer& RemoteTest::AddPeer() {
     peers.push_back(std::make_unique<TestPeer>());
     TestPeer& peer = *peers.back();
     EXPECT_TRUE(peer.Open(port));
-    EXPECT_TRUE(WaitUntil([&] { return control->ConnectionCount() == before + 1; }, kWaitMs));
+    EXPECT_TRUE(WaitUntil([&] { return control->ConnectionCount() == before + 1; }));
     return peer;
 }
 
@@ -110,7 +105,7 @@ int RemoteTest::CountTrace(const QString& text) const {
 }
 
 bool RemoteTest::WaitForTrace(const QString& text) const {
-    return WaitUntil([&] { return CountTrace(text) > 0; }, kWaitMs);
+    return WaitUntil([&] { return CountTrace(text) > 0; });
 }
 
 } // namespace strovel::test

@@ -106,7 +106,7 @@ TEST_F(ProjectInfoTest, NewProjectTakesClientTracksAndAnUpperCaseEpisode) {
     EXPECT_EQ(Stored("Episode"), "EXP");
     EXPECT_EQ(Stored("Name"), gsNewProjectConfig);
     EXPECT_FALSE(gsNewProjectConfig.isEmpty());
-    ASSERT_TRUE(unit.waitForCommands(4, 2000));
+    ASSERT_TRUE(unit.waitForCommands(4));
     EXPECT_EQ(UnitLog(), QStringList({"Window 21 E", "Window 21 EP", "Window 21 EXP", "Window 21 EXP"}));
 }
 

@@ -11,6 +11,7 @@
 #include "startup_fixture.h"
 #include "support/scoped_value.h"
 #include "support/window_driver.h"
+#include "support/pump_until.h"
 
 using namespace strovel;
 using namespace strovel::test;
@@ -26,7 +27,7 @@ protected:
         unit.setPacketByte(50, 0x04);
         ASSERT_EQ(RunMain(), -1);
         ASSERT_EQ(giCommState, giCOMM_BROADCAST);
-        ASSERT_TRUE(WaitUntil([] { return gbLoadFilm; }, 5000));
+        ASSERT_TRUE(WaitUntil([] { return gbLoadFilm; }));
     }
     // The command numbers the unit received since the last clear.
     std::vector<int> Received() {
@@ -37,7 +38,7 @@ protected:
     }
     // Waits until the unit has the commands (the stream's restart is answered on its thread).
     void ExpectReceived(const std::vector<int>& expected, const char* what) {
-        unit.waitForCommands(expected.size(), 2000);
+        unit.waitForCommands(expected.size());
         EXPECT_EQ(Received(), expected) << what;
     }
     ScriptedPrompts prompts;
@@ -91,7 +92,7 @@ TEST_F(MainWindowLinkTest, MenusAndCodeLabelsReachTheUnit) {
     const int before = chars.Value();
     unit.clearCommands();
     ASSERT_TRUE(w.mnuToolsCharOn.UserClick());
-    ASSERT_TRUE(unit.waitForCommands(1, 2000));
+    ASSERT_TRUE(unit.waitForCommands(1));
     const auto commands = unit.commands();
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(commands[0].addr, 2);

@@ -55,7 +55,7 @@ protected:
                w.Toolbar1.Buttons(4).Enabled() && w.Toolbar1.Buttons(13).Enabled();
     }
     // Waits (bounded) until the unit has been sent `n` commands: the open's last texts come late.
-    void WaitForUnit(size_t n) { EXPECT_TRUE(unit.waitForCommands(n, 3000)); }
+    void WaitForUnit(size_t n) { EXPECT_TRUE(unit.waitForCommands(n)); }
     QString DirectoriesKey(const char* key) { return ReadIni("Directories", key, "", gsIniFile); }
 
     WindowScript script{prompts};

@@ -30,7 +30,7 @@ protected:
         gdbUser.Execute("UPDATE [General] SET [Resolution] = ?", {value});
     }
     // Waits (bounded) until the unit has been sent `n` commands.
-    void WaitForUnit(size_t n) { EXPECT_TRUE(unit.waitForCommands(n, 3000)); }
+    void WaitForUnit(size_t n) { EXPECT_TRUE(unit.waitForCommands(n)); }
 
     WindowScript script{prompts};
 };

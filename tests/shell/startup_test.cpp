@@ -18,6 +18,7 @@
 #include "support/old_layouts.h"
 #include "support/scoped_value.h"
 #include "users/frmlogin.h"
+#include "support/pump_until.h"
 
 using namespace strovel;
 using namespace strovel::test;
@@ -97,7 +98,7 @@ TEST_F(StartupTest, QuietStartReachesBroadcastAndExitStopsTheUnit) {
     EXPECT_TRUE(std::any_of(block, commands.end(), [](const auto& c) { return c.cmd == 0x22; }));
     MainWindowControls& w = frmMDI();
     EXPECT_TRUE(
-        WaitUntil([&w] { return w.lblVideoTC(0).Caption() == "01" && w.lblVideoTC(3).Caption() == "12"; }, 5000))
+        WaitUntil([&w] { return w.lblVideoTC(0).Caption() == "01" && w.lblVideoTC(3).Caption() == "12"; }))
         << qPrintable(w.lblVideoTC(0).Caption() + w.lblVideoTC(1).Caption() + w.lblVideoTC(2).Caption() +
                       w.lblVideoTC(3).Caption());
     EXPECT_EQ(w.lblVideoTC(1).Caption(), "56");
@@ -269,9 +270,9 @@ TEST_F(StartupTest, ProgramProcessReachesBroadcastAndEndsOnSigterm) {
     WriteIni("Desktop", "ActivateRemote", "NO", folders.programFile("ADMIN.INI"));
     QProcess program;
     StartProgram(program);
-    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(program.waitForStarted(kStallMs));
     const auto waitFor = [&](const std::function<bool()>& condition) {
-        QDeadlineTimer deadline(30000);
+        QDeadlineTimer deadline(kStallMs);
         while (!condition() && !deadline.hasExpired() && program.state() == QProcess::Running)
             QThread::msleep(50);
         return condition();
@@ -279,7 +280,7 @@ TEST_F(StartupTest, ProgramProcessReachesBroadcastAndEndsOnSigterm) {
     EXPECT_TRUE(waitFor([&] { return unit.streaming(); })) << program.readAllStandardError().toStdString();
     unit.clearCommands();
     ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
-    ASSERT_TRUE(program.waitForFinished(30000));
+    ASSERT_TRUE(program.waitForFinished(kStallMs));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_GE(unit.commandCount(0x21), 1) << "the unit's stream is stopped";
@@ -294,15 +295,15 @@ TEST_F(StartupTest, ProgramProcessEndsOnSigtermWhileAStartUpBoxIsOpen) {
     QFile::remove(folders.programFile("TsanUsrM.mdb"));
     QProcess program;
     StartProgram(program);
-    ASSERT_TRUE(program.waitForStarted(10000));
-    QDeadlineTimer deadline(30000);
+    ASSERT_TRUE(program.waitForStarted(kStallMs));
+    QDeadlineTimer deadline(kStallMs);
     while (!LogText().contains("Checking for upgrade version") && !deadline.hasExpired() &&
            program.state() == QProcess::Running)
         QThread::msleep(50);
     ASSERT_TRUE(LogText().contains("Checking for upgrade version")) << LogText().toStdString();
     ASSERT_EQ(program.state(), QProcess::Running) << "the box waits for its answer";
     ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
-    ASSERT_TRUE(program.waitForFinished(30000));
+    ASSERT_TRUE(program.waitForFinished(kStallMs));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_TRUE(LogText().trimmed().endsWith(" Normal End")) << LogText().toStdString();

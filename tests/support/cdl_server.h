@@ -38,16 +38,15 @@ public:
         frmMDI().bCDLPortOpen = false;
     }
 
-    // The requests that reached the server within the wait, as text.
-    QStringList requests(int atLeast = 1, int ms = 2000) {
+    // The requests that reached the server once at least `atLeast` have (or that stalled), as text.
+    QStringList requests(int atLeast = 1) {
         QStringList got;
         PumpUntil(
             [&] {
                 while (server.hasPendingDatagrams())
                     got << QString::fromLatin1(server.receiveDatagram().data());
                 return got.size() >= atLeast;
-            },
-            ms);
+            });
         return got;
     }
     // A reply from the server, or from another address of the loopback network.

@@ -7,13 +7,14 @@
 #include <QRegularExpression>
 #include <QString>
 #include <gtest/gtest.h>
+#include "support/stall.h"
 
 namespace strovel::test {
 
 inline QString RunPdfTool(const QString& tool, const QStringList& arguments) {
     QProcess process;
     process.start(tool, arguments);
-    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
+    if (!process.waitForFinished(kStallMs) || process.exitCode() != 0) {
         ADD_FAILURE() << tool.toStdString() << " failed on " << arguments.join(' ').toStdString()
                       << " (is poppler-utils installed? scripts/setup installs it)";
         return QString();

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <clocale>
 #include <string>
+#include "support/stall.h"
 
 namespace strovel::test {
 
@@ -44,7 +45,7 @@ private:
 inline QStringList InstalledLocales() {
     QProcess list;
     list.start(QStringLiteral("locale"), {QStringLiteral("-a")});
-    if (!list.waitForFinished(30000)) return {};
+    if (!list.waitForFinished(kStallMs)) return {};
     QStringList names;
     for (const QString& line : QString::fromLocal8Bit(list.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
         const QString name = line.section(u'.', 0, 0).section(u'@', 0, 0).trimmed();

@@ -2,6 +2,7 @@
 
 #include "platform/pump.h"
 #include "support/progress.h"
+#include "support/pump_until.h"
 #include "support/x11_keyboard.h"
 
 #include <QApplication>
@@ -23,11 +24,11 @@ public:
     void add(QString what, std::function<bool()> ready, std::function<void()> act = [] {}) {
         steps_.push_back({std::move(what), std::move(ready), std::move(act)});
     }
-    // Runs them all; the step whose condition did not come in time (its bound runs on while typed input waits in the
-    // program), or "" when all ran. After a step that did not come, the modal windows left open are closed (from the
-    // timer: the run waits below their loops), wherever they were started (one the program started inside its own
-    // handling of a key, too), so that a failed run ends soon.
-    QString run(int boundMs) {
+    // Runs them all; the step whose condition did not come within boundMs (kStallMs: it stalled; the bound runs on
+    // while typed input waits in the program), or "" when all ran. After a step that did not come, the modal windows
+    // left open are closed (from the timer: the run waits below their loops), wherever they were started (one the
+    // program started inside its own handling of a key, too), so that a failed run ends soon.
+    QString run(int boundMs = kStallMs) {
         size_t at = 0;
         QString failed;
         bool over = false;
@@ -68,7 +69,8 @@ public:
             }
         });
         timer.start(5);
-        WaitUntil([&] { return over; }, (boundMs + 16000) * int(steps_.size() + 2));
+        // A backstop only: every step ends by its own bound well before.
+        ComesWithin([&] { return over; }, (boundMs + 16000) * int(steps_.size() + 2));
         steps_.clear();
         return failed;
     }

@@ -417,9 +417,9 @@ void UnitEmulator::setTakingSerial(bool taking) {
     changed_.notify_all();
 }
 
-bool UnitEmulator::waitAnswered(int ms) const {
+bool UnitEmulator::waitAnswered() const {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::milliseconds(ms), [this] {
+    return changed_.wait_for(lock, std::chrono::milliseconds(kStallMs), [this] {
         int unread = 0;
         return !takingSerial_ && (master_ < 0 || (::ioctl(master_, FIONREAD, &unread) == 0 && unread == 0));
     });

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/film_reel.h"
+#include "support/stall.h"
 
 struct sockaddr_in;
 
@@ -167,10 +168,12 @@ public:
     std::vector<Command> commands() const;
     int commandCount(uint8_t cmd) const;
     void clearCommands();
-    // Waits (bounded) until n commands have been received.
-    bool waitForCommands(size_t n, int ms) const;
-    // Waits (bounded) until the unit has read every byte written to its serial line and written its answers.
-    bool waitAnswered(int ms) const;
+    // Waits until n commands have been received; false when they stalled (or, with a time given, did not come
+    // within it).
+    bool waitForCommands(size_t n, int ms = kStallMs) const;
+    // Waits until the unit has read every byte written to its serial line and written its answers; false when that
+    // stalled.
+    bool waitAnswered() const;
 
     // Firmware upgrades (unit_emulator_program.cpp). After an acknowledged "Programming" the unit's
     // firmware asks for an XMODEM image with a NAK every nakIntervalMs until the first block comes,

@@ -32,7 +32,7 @@ void Activate(QWidget* window) {
     window->show();
     window->activateWindow();
     QApplication::setActiveWindow(window);
-    if (!PumpUntil([window] { return window->isActiveWindow(); }, 2000))
+    if (!PumpUntil([window] { return window->isActiveWindow(); }))
         ADD_FAILURE() << "window " << window->objectName().toStdString() << " did not become active";
 }
 

@@ -23,18 +23,37 @@ xcb_connection_t* X11() {
     return x11 ? x11->connection() : nullptr;
 }
 
-// Counts the notices of a changed keymap that reach the program.
+// The first event code of the keyboard extension on the program's connection (0: none).
+uint8_t KeyboardExtensionEvent() {
+    xcb_connection_t* connection = X11();
+    if (!connection) return 0;
+    static const char kName[] = "XKEYBOARD";
+    xcb_query_extension_reply_t* reply = xcb_query_extension_reply(
+        connection, xcb_query_extension(connection, uint16_t(sizeof kName - 1), kName), nullptr);
+    const uint8_t first = reply && reply->present ? reply->first_event : 0;
+    free(reply);
+    return first;
+}
+
+// Counts the notices of a changed keymap that reach the program: the core one, or the keyboard extension's, which
+// a program that uses the extension (Qt does) gets in its place.
 class MapChanges : public QAbstractNativeEventFilter {
 public:
-    MapChanges() { qApp->installNativeEventFilter(this); }
+    MapChanges() : keyboardEvent_(KeyboardExtensionEvent()) { qApp->installNativeEventFilter(this); }
     ~MapChanges() override { qApp->removeNativeEventFilter(this); }
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-        if (type == "xcb_generic_event_t" &&
-            (static_cast<const xcb_generic_event_t*>(message)->response_type & 0x7f) == XCB_MAPPING_NOTIFY)
-            ++count;
+        if (type != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        const uint8_t code = event->response_type & 0x7f;
+        // The extension's kind of event is in its second byte: a new keyboard (0) or a changed map (1); its state
+        // notices (modifiers pressed) are none of these.
+        if (code == XCB_MAPPING_NOTIFY || (keyboardEvent_ != 0 && code == keyboardEvent_ && event->pad0 <= 1)) ++count;
         return false;
     }
     int count = 0;
+
+private:
+    const uint8_t keyboardEvent_;
 };
 
 void SetLayout(const QString& layout) {
@@ -66,7 +85,7 @@ Keymap ReadKeymap(xcb_connection_t* connection) {
 // (`before` counted already), then none for a while, as a layout set comes in several.
 bool Settle(xcb_connection_t* connection, const MapChanges& changes, int before) {
     free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-    const bool changed = PumpUntil([&] { return changes.count > before; }, 3000);
+    const bool changed = PumpUntil([&] { return changes.count > before; });
     int seen = changes.count;
     QElapsedTimer quiet;
     quiet.start();
@@ -77,8 +96,7 @@ bool Settle(xcb_connection_t* connection, const MapChanges& changes, int before)
                 quiet.restart();
             }
             return quiet.elapsed() > 150;
-        },
-        3000);
+        });
     return changed;
 }
 
@@ -96,15 +114,9 @@ bool TypedWaitOver(const QElapsedTimer& clock, int ms) {
     return clock.elapsed() > ms && (clock.elapsed() > ms + 15000 || !controls::TypedInputWaits());
 }
 
-bool WaitForTyped(const std::function<bool()>& condition, int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    return WaitUntil([&] { return condition() || TypedWaitOver(clock, ms); }, ms + 16000) && condition();
-}
-
 void TypeInTurn(const QStringList& xdotoolArguments) {
     static QPointer<QProcess> last;
-    if (last && last->state() != QProcess::NotRunning) last->waitForFinished(10000);
+    if (last && last->state() != QProcess::NotRunning) last->waitForFinished(kStallMs);
     // One still running after that is left to end (killed, it could leave a key held down).
     if (last && last->state() == QProcess::NotRunning) delete last;
     last = new QProcess(qApp);

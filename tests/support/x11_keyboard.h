@@ -28,8 +28,6 @@ void TypeInTurn(const QStringList& xdotoolArguments);
 // (held for a window, behind a click, or for the input method's answer, which a busy machine can keep for seconds),
 // or 15 s more have passed.
 bool TypedWaitOver(const QElapsedTimer& clock, int ms);
-// Runs events until the condition holds or such a wait is over; false when it is.
-bool WaitForTyped(const std::function<bool()>& condition, int ms);
 
 class KeyboardLayout {
 public:

@@ -118,7 +118,7 @@ bool WindowManaged() {
                 const std::vector<XWindow> clients = WindowsOf(RootWindow(), Atom("_NET_CLIENT_LIST"));
                 return std::find(clients.begin(), clients.end(), XWindowOf(&probe)) != clients.end();
             };
-            if (PumpUntil(managed, 1000)) return true;
+            if (ComesWithin(managed, 1000)) return true;
         }
         return false;
     }();

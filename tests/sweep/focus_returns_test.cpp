@@ -8,6 +8,7 @@
 #include "platform/controls/controls.h"
 #include "support/x11_windows.h"
 #include "sweep_windows.h"
+#include "support/pump_until.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -20,10 +21,6 @@ using namespace strovel;
 using namespace strovel::test;
 
 namespace {
-
-// How long a step may wait for what the operator's keys do: a window opening after a key typed at once, at eight times
-// the usual load, with room (a step ends as soon as its condition holds).
-constexpr int kStepMs = 30000;
 
 bool HasKeyboard(const QWidget* window) {
     return window->isVisible() && QGuiApplication::focusWindow() == window->windowHandle();
@@ -88,7 +85,7 @@ TEST_F(OperatorOnX11, DISABLED_AfterTheDailyRollWindowsQuestionTheNextKeyGoesToT
                                  (seen::Text("frmCDL", "txtField_2") != slopeG ||
                                   seen::Text("frmCDL", "txtField_1") != slopeR);
                       });
-            EXPECT_EQ(steps.run(kStepMs).toStdString(), "") << "the focus on " << seen::Focus().toStdString();
+            EXPECT_EQ(steps.run().toStdString(), "") << "the focus on " << seen::Focus().toStdString();
             EXPECT_EQ(seen::Text("frmCDL", "txtField_1").toStdString(), slopeR.toStdString());
             EXPECT_TRUE(seen::Text("frmCDL", "txtField_2").startsWith(digit))
                 << "Slope G holds " << seen::Text("frmCDL", "txtField_2").toStdString() << ", the focus on "
@@ -114,11 +111,11 @@ TEST_F(OperatorOnX11, DISABLED_AfterTheEventLogClosesTheNextKeyGoesToTheBoxLeftB
                   [digit] { Xdo(ClickOnCloseBox(ChildWindow("frmEvents")) + QStringList{"sleep", "0.02", "key", digit}); });
         steps.add("the event log has gone and the digit is typed",
                   [&] { return !ChildWindow("frmEvents") && seen::Text("frmCDL", "txtField_2") != slopeG; });
-        EXPECT_EQ(steps.run(kStepMs).toStdString(), "") << "the focus on " << seen::Focus().toStdString();
+        EXPECT_EQ(steps.run().toStdString(), "") << "the focus on " << seen::Focus().toStdString();
         EXPECT_TRUE(seen::Text("frmCDL", "txtField_2").startsWith(digit)) << "the focus on " << seen::Focus().toStdString();
         // The colour-decision window goes too, for the next attempt.
         CloseWindow(ChildWindow("frmCDL"));
-        WaitUntil([] { return !ChildWindow("frmCDL"); }, 3000);
+        WaitUntil([] { return !ChildWindow("frmCDL"); });
     }
 }
 
@@ -148,7 +145,7 @@ TEST_F(OperatorOnX11, DISABLED_AWindowBroughtBackByItsKeyComesBackOnTheBoxAClick
     steps.add("the production window is back with M1",
               [] { return seen::Text("frmProdSingle", "txtField_3").contains("M1") ||
                           seen::Text("frmProdSingle", "txtField_1").contains("M1"); });
-    EXPECT_EQ(steps.run(kStepMs).toStdString(), "") << "the focus on " << seen::Focus().toStdString();
+    EXPECT_EQ(steps.run().toStdString(), "") << "the focus on " << seen::Focus().toStdString();
     EXPECT_EQ(seen::Text("frmProdSingle", "txtField_1").toStdString(), labRoll.toStdString());
     // The box comes back with its text selected, as its entry left it: M1 replaces K1.
     EXPECT_EQ(seen::Text("frmProdSingle", "txtField_3").toStdString(), "M1");
@@ -165,7 +162,7 @@ TEST_F(OperatorOnX11, DISABLED_AKeyTypedRightAfterAClickOnADialogsOKReachesTheWi
                   [] { Xdo(ClickOnControl("frmOptions", "btnOK") + QStringList{"sleep", "0.02", "key", "F2"}); });
         steps.add("Set Codes is up", [] { return IsUp("frmTimeCode"); }, [] { Xdo({"key", "Escape"}); });
         steps.add("the main window has the keys again", [this] { return MainSettled(); });
-        EXPECT_EQ(steps.run(kStepMs).toStdString(), "") << "the focus on " << seen::Focus().toStdString();
+        EXPECT_EQ(steps.run().toStdString(), "") << "the focus on " << seen::Focus().toStdString();
     }
 }
 
@@ -199,7 +196,7 @@ TEST_F(OperatorOnX11, DISABLED_ARefusalRaisedByAClickOnOKGivesTheFocusBackToTheR
                   },
                   [] { Xdo({"key", "Escape"}); });
         steps.add("the main window has the keys again", [this] { return MainSettled(); });
-        EXPECT_EQ(steps.run(kStepMs).toStdString(), "") << "the focus on " << seen::Focus().toStdString() << ", the video time code "
+        EXPECT_EQ(steps.run().toStdString(), "") << "the focus on " << seen::Focus().toStdString() << ", the video time code "
                                        << corrected.toStdString();
         EXPECT_EQ(refusals, 1);
     }
@@ -218,10 +215,10 @@ TEST_F(OperatorOnX11, DISABLED_AClickOnAChildWindowsCloseBoxAfterAClickOnItsTitl
         steps.add("the click on its title bar is over", [] { return QApplication::mouseButtons() == Qt::NoButton; },
                   [] { Xdo(QStringList{"sleep", "0.3"} + ClickAt(CloseBox(ChildWindow("frmCDL")))); });
         steps.add("it has closed", [] { return !ChildWindow("frmCDL"); });
-        EXPECT_EQ(steps.run(kStepMs).toStdString(), "");
+        EXPECT_EQ(steps.run().toStdString(), "");
         if (ChildWindow("frmCDL")) {
             CloseWindow(ChildWindow("frmCDL"));
-            WaitUntil([] { return !ChildWindow("frmCDL"); }, 3000);
+            WaitUntil([] { return !ChildWindow("frmCDL"); });
         }
     }
 }

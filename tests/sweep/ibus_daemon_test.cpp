@@ -2,7 +2,9 @@
 // process: the address file may name a process the run did not start, or a daemon that has ended, whose id another
 // process may have by then.
 #include "ibus_engine.h"
+#include "support/stall.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -14,10 +16,12 @@ using namespace strovel::test;
 
 namespace {
 
-// The state /proc tells of a process ('T': stopped), once it is `expected` or after a while ('?': at once).
+// The state /proc tells of a process ('T': stopped), once it is `expected` or that stalled ('?': at once).
 char State(qint64 pid, char expected) {
     char state = 0;
-    for (int i = 0; i < 100 && state != expected && (expected != '?' || i == 0); ++i) {
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; state != expected && (expected != '?' || i == 0) && clock.elapsed() < kStallMs; ++i) {
         if (i > 0) QThread::msleep(20);
         QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
         if (!stat.open(QIODevice::ReadOnly)) return '-';
@@ -65,14 +69,16 @@ TEST(IBusDaemonSignal, GoesOnlyToTheDaemonTheRunStartedWhileItIsStillThatProcess
     QProcess daemon, other;
     daemon.start(QStringLiteral("bash"), {"-c", "exec -a ibus-daemon bash -c 'read -r line'"});
     other.start(QStringLiteral("bash"), {"-c", "read -r line"});
-    ASSERT_TRUE(daemon.waitForStarted(5000) && other.waitForStarted(5000));
+    ASSERT_TRUE(daemon.waitForStarted(kStallMs) && other.waitForStarted(kStallMs));
     const qint64 pid = daemon.processId(), otherPid = other.processId();
     // Once the stand-in is named so.
     const auto command = [pid] {
         QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
         return cmdline.open(QIODevice::ReadOnly) ? cmdline.readAll().split('\0').value(0) : QByteArray();
     };
-    for (int i = 0; i < 250 && command() != "ibus-daemon"; ++i)
+    QElapsedTimer renamed;
+    renamed.start();
+    while (command() != "ibus-daemon" && renamed.elapsed() < kStallMs)
         QThread::msleep(20);
     ASSERT_EQ(command(), "ibus-daemon");
     const QByteArray started = QByteArray::number(StartTime(pid));
@@ -115,8 +121,8 @@ TEST(IBusDaemonSignal, GoesOnlyToTheDaemonTheRunStartedWhileItIsStillThatProcess
     EXPECT_EQ(SignalIBusDaemon(SIGCONT), pid);
     EXPECT_NE(State(pid, 'S'), 'T');
     EXPECT_EQ(SignalIBusDaemon(SIGKILL), pid);
-    EXPECT_TRUE(daemon.waitForFinished(5000));
+    EXPECT_TRUE(daemon.waitForFinished(kStallMs));
     EXPECT_EQ(SignalIBusDaemon(SIGCONT), 0);
     other.kill();
-    other.waitForFinished(5000);
+    other.waitForFinished(kStallMs);
 }

@@ -1,6 +1,7 @@
 #include "ibus_engine.h"
 #include "platform/controls/typed_keys.h"
 #include "support/own_process.h"
+#include "support/stall.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -36,7 +37,7 @@ QString Ibus(const QStringList& arguments) {
         environment.insert(QStringLiteral("IBUS_ADDRESS"), address);
     ibus.setProcessEnvironment(environment);
     ibus.start(QStringLiteral("ibus"), arguments);
-    if (!ibus.waitForFinished(20000)) ibus.kill();
+    if (!ibus.waitForFinished(kStallMs)) ibus.kill();
     return QString::fromUtf8(ibus.readAllStandardOutput());
 }
 
@@ -161,7 +162,7 @@ QString StartIBusDaemon() {
     daemon.setStandardErrorFile(QProcess::nullDevice());
     const quint64 launched = OwnProcess::TicksSinceBoot();
     if (!daemon.startDetached()) return QStringLiteral("ibus-daemon could not be started");
-    QDeadlineTimer deadline(60000);
+    QDeadlineTimer deadline(kStallMs);
     while (!deadline.hasExpired()) {
         const qint64 pid = AddressFileValue(QStringLiteral("IBUS_DAEMON_PID")).toLongLong();
         if (pid > 0 && pid != before && Ibus({"list-engine"}).contains(QLatin1String(" anthy "))) {

@@ -89,12 +89,12 @@ QString TurnEngine(Operator& op, InputMethodSent& sent, const QString& toggle, c
             SetText(kProduction, kLabRoll, QString());
         });
         op.Xdotool({"key", probe});
-        op.WaitFor([&] { return !sent.preedit.isEmpty() || !Text(kProduction, kLabRoll).isEmpty(); }, 3000);
+        op.WaitFor([&] { return !sent.preedit.isEmpty() || !Text(kProduction, kLabRoll).isEmpty(); });
         const QString seen = op.OnGui([&] { return sent.preedit; });
         if (!seen.isEmpty()) {
             // BackSpace empties the preedit (Escape would turn hangul back to its Latin mode).
             op.Xdotool({"key", "BackSpace"});
-            op.WaitFor([&] { return sent.preedit.isEmpty(); }, 3000);
+            op.WaitFor([&] { return sent.preedit.isEmpty(); });
         }
         op.OnGui([] { SetText(kProduction, kLabRoll, QString()); });
         if (seen == shown) return {};
@@ -227,7 +227,7 @@ TEST_F(OperatorOnX11, DISABLED_TypedThroughIBusOverASelectedBoxTheFirstKeyIsKept
                                op.OnGui([&] { sent->Begin(); });
                                op.Xdotool(Keys(engine.delay, engine.keys));
                                // An engine of its own process (anthy's) may take seconds a key on a busy machine.
-                               op.WaitFor([&] { return Text(way.window, way.box) == expected; }, 30000);
+                               op.WaitFor([&] { return Text(way.window, way.box) == expected; });
                                const QString box = op.OnGui([&] { return Text(way.window, way.box); });
                                if (box == expected) break;
                                const QString fault =
@@ -242,7 +242,7 @@ TEST_F(OperatorOnX11, DISABLED_TypedThroughIBusOverASelectedBoxTheFirstKeyIsKept
                            // The unit's window 8 shows Lab Roll, in its code page.
                            if (way.box != kLabRoll || engine.layout != QLatin1String("fr")) return QString();
                            const QByteArray ansi = QByteArray("\xCA" "T");
-                           op.WaitFor([&] { return UnitWindow(unit, 8) == ansi; }, 3000);
+                           op.WaitFor([&] { return UnitWindow(unit, 8) == ansi; });
                            const QByteArray got = UnitWindow(unit, 8);
                            return got == ansi ? QString()
                                               : "the unit's window 8 got " + QString::fromLatin1(got.toHex(' '));
@@ -280,7 +280,7 @@ TEST_F(OperatorOnX11, DISABLED_KeysTypedThroughIBusThenAClickAtOnceStayInTheBoxT
                            return "the click did not focus Lab Roll (focus " + op.OnGui([] { return Focus(); }) + ")";
                        op.Xdotool(Keys(delay, forest) + op.ClickInto(kProduction, kCameraRoll) + Keys(delay, summer));
                        const QString lab = QStringLiteral("FORÊT"), camera = QStringLiteral("ÉTÉ Â");
-                       op.WaitFor([&] { return Text(kProduction, kCameraRoll) == camera; }, 10000);
+                       op.WaitFor([&] { return Text(kProduction, kCameraRoll) == camera; });
                        const QString labBox = op.OnGui([] { return Text(kProduction, kLabRoll); });
                        const QString cameraBox = op.OnGui([] { return Text(kProduction, kCameraRoll); });
                        if (labBox == lab && cameraBox == camera) return QString();
@@ -363,8 +363,8 @@ TEST_F(OperatorOnX11, DISABLED_LettersCommittedThroughIBusIntoANumberBoxAreSwall
                        if (QString in = intoSlopeG(QStringLiteral("1.0000")); !in.isEmpty()) return in;
                        op.Xdotool(Keys(30, {"g", "k", "space"}));
                        // The syllable is committed (and swallowed), or the space has come.
-                       op.WaitFor([&] { return sent->trace.join(' ').contains(QLatin1String("c:")); }, 10000);
-                       op.WaitFor([&] { return sent->preedit.isEmpty(); }, 5000);
+                       op.WaitFor([&] { return sent->trace.join(' ').contains(QLatin1String("c:")); });
+                       op.WaitFor([&] { return sent->preedit.isEmpty(); });
                        return leftHolding(QStringLiteral("1.0000"));
                    });
             // The syllable refused leaves the selection: the digit after it replaces the text.
@@ -372,7 +372,7 @@ TEST_F(OperatorOnX11, DISABLED_LettersCommittedThroughIBusIntoANumberBoxAreSwall
                    [&](int) {
                        if (QString in = intoSlopeG(QStringLiteral("1.0000")); !in.isEmpty()) return in;
                        op.Xdotool(Keys(30, {"g", "k", "5"}));
-                       op.WaitFor([&] { return Text("frmCDL", "txtField_2") == QLatin1String("5"); }, 10000);
+                       op.WaitFor([&] { return Text("frmCDL", "txtField_2") == QLatin1String("5"); });
                        return leftHolding(QStringLiteral("5"));
                    });
         }
@@ -385,7 +385,7 @@ TEST_F(OperatorOnX11, DISABLED_LettersCommittedThroughIBusIntoANumberBoxAreSwall
                        if (QString in = intoSlopeG(QStringLiteral("1.0000")); !in.isEmpty()) return in;
                        op.Xdotool(Keys(150, {"2", "5", "Return"}));
                        // An engine of its own process may take seconds a key on a busy machine.
-                       op.WaitFor([&] { return Text("frmCDL", "txtField_2") == QLatin1String("25"); }, 30000);
+                       op.WaitFor([&] { return Text("frmCDL", "txtField_2") == QLatin1String("25"); });
                        return leftHolding(QStringLiteral("25"));
                    });
             // Its point is the ideographic full stop: the number typed, not its digits alone.
@@ -398,7 +398,7 @@ TEST_F(OperatorOnX11, DISABLED_LettersCommittedThroughIBusIntoANumberBoxAreSwall
                        Operator::kTries, [&](int) {
                            if (QString in = intoSlopeG(QStringLiteral("1.0000")); !in.isEmpty()) return in;
                            op.Xdotool(Keys(150, number + QStringList{"Return"}));
-                           op.WaitFor([&] { return Text("frmCDL", "txtField_2") == typed; }, 30000);
+                           op.WaitFor([&] { return Text("frmCDL", "txtField_2") == typed; });
                            return leftHolding(typed);
                        });
             }
@@ -434,7 +434,7 @@ TEST_F(OperatorOnX11, DISABLED_LettersCommittedThroughIBusIntoANumberBoxAreSwall
                        return "the click did not enter Capture In (focus " + op.OnGui([] { return Focus(); }) + ")";
                    op.OnGui([&] { sent->trace.clear(); });
                    op.Xdotool(Keys(150, {"1", "2", "3", "4", "Return"}));
-                   op.WaitFor([&] { return Text(record, in).startsWith(QLatin1String("1234+")); }, 30000);
+                   op.WaitFor([&] { return Text(record, in).startsWith(QLatin1String("1234+")); });
                    op.Xdotool({"key", "Tab"});
                    op.WaitFor([&] { return Focus() != record + "." + in; });
                    const QString box = op.OnGui([&] { return Text(record, in); });
@@ -472,16 +472,16 @@ TEST_F(OperatorOnX11, DISABLED_KeysTypedThroughIBusAfterItsDaemonDiedGoOnAsTyped
             if (turn > 0) op.Xdotool({"key", "shift+space"});
             op.OnGui([&] { sent->preedit.clear(); });
             op.Xdotool({"key", "g"});
-            op.WaitFor([&] { return !sent->preedit.isEmpty() || !Text(dialog, nameBox).isEmpty(); }, 3000);
+            op.WaitFor([&] { return !sent->preedit.isEmpty() || !Text(dialog, nameBox).isEmpty(); });
             shown = op.OnGui([&] { return sent->preedit; });
             op.Xdotool({"key", "BackSpace"});
-            op.WaitFor([&] { return sent->preedit.isEmpty() && Text(dialog, nameBox).isEmpty(); }, 3000);
+            op.WaitFor([&] { return sent->preedit.isEmpty() && Text(dialog, nameBox).isEmpty(); });
         }
         return shown == QStringLiteral("ㅎ") ? QString() : QStringLiteral("hangul never showed ㅎ for g");
     };
     // The name box holds `expected` ("" when it does).
     const auto holding = [&](const QString& expected) {
-        op.WaitFor([&] { return Text(dialog, nameBox) == expected; }, 30000);
+        op.WaitFor([&] { return Text(dialog, nameBox) == expected; });
         const QString box = op.OnGui([&] { return Text(dialog, nameBox); });
         return box == expected ? QString() : "the box holds '" + box + "'";
     };
@@ -536,7 +536,7 @@ TEST_F(OperatorOnX11, DISABLED_KeysTypedThroughIBusAfterItsDaemonDiedGoOnAsTyped
                            op.Xdotool(Keys(20, keys));
                            QThread::msleep(ulong(ms));
                            if (SignalIBusDaemon(signal) == 0) return QStringLiteral("no daemon to signal");
-                           op.WaitFor([&] { return Text(dialog, nameBox) == expected; }, 30000);
+                           op.WaitFor([&] { return Text(dialog, nameBox) == expected; });
                            const QString box = op.OnGui([&] { return Text(dialog, nameBox); });
                            return box == expected ? QString() : "the box holds '" + box + "'";
                        };
@@ -554,7 +554,7 @@ TEST_F(OperatorOnX11, DISABLED_KeysTypedThroughIBusAfterItsDaemonDiedGoOnAsTyped
                            return "frozen, then ended: " + box;
                        op.Xdotool(Keys(20, {"d", "e", "f", "g", "h", "dead_circumflex", "o", "i", "j", "k"}));
                        const QString expected = QStringLiteral("aêcxyzlmnuvwdefghôijk");
-                       op.WaitFor([&] { return Text(dialog, nameBox) == expected; }, 15000);
+                       op.WaitFor([&] { return Text(dialog, nameBox) == expected; });
                        const QString box = op.OnGui([&] { return Text(dialog, nameBox); });
                        if (box != expected) return "after: the box holds '" + box + "'";
                        op.Xdotool({"key", "Escape"});

@@ -169,11 +169,11 @@ TEST_F(OperatorOnX11, DISABLED_JapaneseTypedThroughIBusNamesTheProjectAndFillsIt
             for (int turn = 0; turn < 6; ++turn) {
                 op.OnGui([&preedit] { preedit->text.clear(); });
                 op.Xdotool({"key", "a"});
-                op.WaitFor([&] { return !shown().isEmpty() || !NameBox().isEmpty(); }, 3000);
+                op.WaitFor([&] { return !shown().isEmpty() || !NameBox().isEmpty(); });
                 const QString seen = op.OnGui(shown);
                 if (!seen.isEmpty()) {
                     op.Xdotool({"key", "Escape"});
-                    op.WaitFor([&] { return shown().isEmpty(); }, 3000);
+                    op.WaitFor([&] { return shown().isEmpty(); });
                 }
                 op.OnGui(EmptyNameBox);
                 if (seen == QStringLiteral("あ")) return QString();
@@ -209,7 +209,7 @@ TEST_F(OperatorOnX11, DISABLED_JapaneseTypedThroughIBusNamesTheProjectAndFillsIt
                    if (!op.WaitFor([&] { return NameBox() == tokyo; }))
                        return "the box holds '" + op.OnGui(NameBox) + "'";
                    op.Xdotool({"key", "Return"});
-                   if (!op.WaitFor([] { return InFront(kProject); }, 10000))
+                   if (!op.WaitFor([] { return InFront(kProject); }))
                        return QStringLiteral("Project Information did not come up");
                    if (!QFile::exists(QDir(projects).filePath(tokyo + ".tsn")))
                        return "the Projects folder holds " + QDir(projects).entryList(QDir::Files).join(", ");
@@ -226,7 +226,7 @@ TEST_F(OperatorOnX11, DISABLED_JapaneseTypedThroughIBusNamesTheProjectAndFillsIt
                    const QString box = op.OnGui([] { return Text(kProject, "txtDescription"); });
                    if (box != expected) return "Description holds '" + box + "'";
                    op.Xdotool(op.ClickInto(kProject, "btnOK"));
-                   if (!op.WaitFor([] { return !Window(kProject); }, 10000))
+                   if (!op.WaitFor([] { return !Window(kProject); }))
                        return QStringLiteral("Project Information did not close on OK");
                    const QString stored = op.OnGui([] {
                        dao::Recordset rs = gdbProject.OpenRecordset("Project", dao::dbOpenSnapshot);

@@ -79,7 +79,7 @@ TEST_F(OperatorOnX11, DISABLED_AKeyTypedRightAfterAltCClosesTheReportPreviewReac
                        if (!op.WaitFor([] { return InFront("frmReports"); }))
                            return QStringLiteral("Report Interface did not come up");
                        op.Xdotool(op.ClickInto("frmReports", "btnOK_0"));
-                       if (!op.WaitFor([] { return InFront("ReportPreview"); }, 15000))
+                       if (!op.WaitFor([] { return InFront("ReportPreview"); }))
                            return "the report preview is not in front (focus " + op.OnGui([] { return Focus(); }) + ")";
                        op.Xdotool(Keys(delay, {"alt+c", "F2"}));
                        if (op.WaitFor([] { return InFront("frmTimeCode"); })) return QString();
@@ -142,7 +142,7 @@ TEST_F(OperatorOnX11, DISABLED_APathTypedIntoTargetFilenameOutlivesItsWindowBein
                    const QString box = op.OnGui([] { return Text("frmReports", "txtTarget"); });
                    if (box != path + ".txt") return "the box holds '" + box + "'";
                    op.Xdotool(op.ClickInto("frmReports", "btnOK_2"));
-                   op.WaitFor([path] { return !Window("frmReports") && QFile::exists(path + ".txt"); }, 15000);
+                   op.WaitFor([path] { return !Window("frmReports") && QFile::exists(path + ".txt"); });
                    if (!QFile::exists(path + ".txt")) return "Save wrote no " + path + ".txt";
                    return QString();
                });
@@ -186,7 +186,7 @@ TEST_F(OperatorOnX11, DISABLED_AWindowBroughtBackAfterATabRoundComesBackOnTheBox
                     for (int presses = 0; presses < 40 && (round.isEmpty() || round.last() != start); ++presses) {
                         const QString from = op.OnGui([] { return Focus(); });
                         op.Xdotool({"key", r.tab});
-                        op.WaitFor([from] { return Focus() != from; }, 2000);
+                        op.WaitFor([from] { return Focus() != from; });
                         round << op.OnGui([] { return Focus(); });
                     }
                     if (round.last() != start) return r.tab + " did not come round: " + round.join(" > ");
@@ -201,7 +201,7 @@ TEST_F(OperatorOnX11, DISABLED_AWindowBroughtBackAfterATabRoundComesBackOnTheBox
                     if (!op.WaitFor([&r] { return InFront(r.other); })) return r.other + " is not in front";
                     const auto before = op.OnGui([&r] { return Boxes(r.window); });
                     op.Xdotool(QStringList{"key", r.key} + Typed(1, back));
-                    op.WaitFor([&r, back] { return InFront(r.window) && Text(r.window, r.left) == back; }, 3000);
+                    op.WaitFor([&r, back] { return InFront(r.window) && Text(r.window, r.left) == back; });
                     auto expected = before;
                     expected[r.left] = back;
                     const auto after = op.OnGui([&r] { return Boxes(r.window); });
@@ -259,7 +259,7 @@ TEST_F(OperatorOnX11, DISABLED_AKeyTypedRightAfterAWindowClosesReachesTheBoxLeft
                                   (op.OnGui([&c] { return bool(Window(c.window)); }) ? " is up" : " went");
                        op.Xdotool(Keys(delay, {"Return", digit}));
                    }
-                   op.WaitFor([&c, before] { return !Window(c.window) && Boxes(kCDL) != before; }, 3000);
+                   op.WaitFor([&c, before] { return !Window(c.window) && Boxes(kCDL) != before; });
                    const auto after = op.OnGui([] { return Boxes(kCDL); });
                    const QString was = before.count(kSlopeG) ? before.at(kSlopeG) : QString();
                    const QString now = after.count(kSlopeG) ? after.at(kSlopeG) : QString();

@@ -63,7 +63,7 @@ void FileMenuItem(WindowSweep& sweep, const QString& key) {
         },
         0);
     sweep.Then(
-        "the File menu is up", [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }, 5000,
+        "the File menu is up", [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }, kStallMs,
         [] { ADD_FAILURE() << "Alt+F opened no menu"; });
     sweep.Then(
         "its item " + key,
@@ -74,10 +74,9 @@ void FileMenuItem(WindowSweep& sweep, const QString& key) {
         0);
 }
 
-// A step that fails the test when `done` is not so within the bound.
-void Expect(WindowSweep& sweep, const QString& what, std::function<bool()> done, int boundMs) {
-    sweep.Then(what, std::move(done), boundMs,
-               [what] { ADD_FAILURE() << "not so within the bound: " << what.toStdString(); });
+// A step that fails the test when `done` stalled.
+void Expect(WindowSweep& sweep, const QString& what, std::function<bool()> done) {
+    sweep.Then(what, std::move(done), kStallMs, [what] { ADD_FAILURE() << "stalled: " << what.toStdString(); });
 }
 
 void TypeStep(WindowSweep& sweep, const QString& what, const QStringList& keys) {
@@ -89,7 +88,7 @@ void TypeStep(WindowSweep& sweep, const QString& what, const QStringList& keys) 
         },
         0);
     Expect(
-        sweep, what + " typed", [&sweep] { return sweep.Typed(); }, 10000);
+        sweep, what + " typed", [&sweep] { return sweep.Typed(); });
 }
 
 // Texts go to the unit one byte per character in Windows-1252: € and the other characters of that code page beyond
@@ -115,7 +114,7 @@ TEST_F(OperatorOnX11, DISABLED_ADescriptionTypedReachesTheUnitInTheAnsiCodePage)
     WindowSweep sweep(MainWindow());
     TypeStep(sweep, "Ctrl+P", {"key", "ctrl+p"});
     Expect(
-        sweep, "the Production window is up", [descript] { return ControlOf("frmProdSingle", descript); }, 10000);
+        sweep, "the Production window is up", [descript] { return ControlOf("frmProdSingle", descript); });
     sweep.Then(
         "a click into Descript",
         [&sweep, descript] {
@@ -124,7 +123,7 @@ TEST_F(OperatorOnX11, DISABLED_ADescriptionTypedReachesTheUnitInTheAnsiCodePage)
         },
         0);
     Expect(
-        sweep, "Descript has the focus", [descript] { return Focused("frmProdSingle", descript); }, 5000);
+        sweep, "Descript has the focus", [descript] { return Focused("frmProdSingle", descript); });
     sweep.Then(
         "the unit's log emptied",
         [this] {
@@ -137,8 +136,8 @@ TEST_F(OperatorOnX11, DISABLED_ADescriptionTypedReachesTheUnitInTheAnsiCodePage)
              {"key", "--delay", "20", "a", "EuroSign", "b", "space", "eacute", "space", "oe", "permille",
               "doublelowquotemark"});
     Expect(
-        sweep, "the unit has the whole description", [&] { return lastSent() == expected; }, 5000);
-    EXPECT_TRUE(sweep.Run(60000));
+        sweep, "the unit has the whole description", [&] { return lastSent() == expected; });
+    EXPECT_TRUE(sweep.Run());
 
     EXPECT_EQ(lastSent(), expected);
     const QWidget* box = ControlOf("frmProdSingle", descript);
@@ -160,36 +159,33 @@ TEST_F(OperatorOnX11, DISABLED_ANewDailyRollWithATakeAddedClosesWithoutAMessage)
     FileMenuItem(sweep, "n");
     Expect(
         sweep, "the file dialog is up",
-        [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr; }, 10000);
+        [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr; });
     // The name typed over the one the dialog offers ("New Daily"); no file of the folder begins like it, so no
     // completer takes the Return.
     TypeStep(sweep, "the offered name selected", {"key", "End", "shift+Home"});
     TypeStep(sweep, "the roll's name", {"type", "Keyed.dly"});
     TypeStep(sweep, "Return", {"key", "Return"});
     Expect(
-        sweep, "the Daily Roll window is up", [] { return ShownWindow("frmProduction"); }, 10000);
+        sweep, "the Daily Roll window is up", [] { return ShownWindow("frmProduction"); });
     Expect(
-        sweep, "it has the focus", [] { return WindowName(WindowOf(QApplication::focusWidget())) == "frmProduction"; },
-        5000);
+        sweep, "it has the focus", [] { return WindowName(WindowOf(QApplication::focusWidget())) == "frmProduction"; });
     TypeStep(sweep, "+ (Add)", {"key", "plus"});
     Expect(
-        sweep, "the record dialog is up on Scene", [] { return Focused("frmProdDetail", "txtField_5"); }, 10000);
+        sweep, "the record dialog is up on Scene", [] { return Focused("frmProdDetail", "txtField_5"); });
     TypeStep(sweep, "a scene and Return (OK)", {"type", "--args", "1", "12a", "key", "Return"});
     Expect(
         sweep, "the take is in the list",
         [] {
             frmProduction* w = DailyRollWindow();
             return !QApplication::activeModalWidget() && w && w->tdgDaily.RowCount() == 1;
-        },
-        10000);
+        });
     FileMenuItem(sweep, "y");
     Expect(
         sweep, "the daily roll is closed",
         [] {
             return !DailyRollWindow() && !frmMDI().mnuFileCloseDaily.Enabled() && !QApplication::activeModalWidget();
-        },
-        10000);
-    EXPECT_TRUE(sweep.Run(90000));
+        });
+    EXPECT_TRUE(sweep.Run());
 
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join("; ").toStdString();
     ASSERT_TRUE(QFile::exists(roll));

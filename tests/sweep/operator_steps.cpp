@@ -39,9 +39,6 @@ using namespace seen;
 
 namespace {
 
-// How long the program may take to run a read of the operator's before the steps give up on it.
-constexpr int kGuiBoundMs = 60000;
-
 // Keys the layout probe types, each told apart from what the other layouts make of its key: what each layout types.
 const std::map<QString, std::pair<const char*, QString>> kLayoutProbes = {
     {"fr", {"eacute", QStringLiteral("é")}},
@@ -189,12 +186,12 @@ void Operator::RunOnGui(const std::function<void()>& f) {
             call->done.release();
         },
         Qt::QueuedConnection);
-    if (!call->done.tryAcquire(1, kGuiBoundMs)) {
+    if (!call->done.tryAcquire(1, kStallMs)) {
         {
             const std::lock_guard<std::mutex> lock(call->mutex);
             if (!call->running) {
                 call->cancelled = true;
-                throw std::runtime_error("the program ran no event for a minute");
+                throw std::runtime_error("the program ran no event for the stall bound");
             }
         }
         call->done.acquire();
@@ -205,7 +202,7 @@ void Operator::RunOnGui(const std::function<void()>& f) {
 bool Operator::Xdotool(const QStringList& arguments, QString* output) {
     QProcess xdotool;
     xdotool.start(QStringLiteral("xdotool"), arguments);
-    if (!xdotool.waitForFinished(30000)) {
+    if (!xdotool.waitForFinished(kStallMs)) {
         xdotool.kill();
         xdotool.waitForFinished(2000);
         return false;
@@ -250,14 +247,15 @@ bool Operator::Layout(const QString& layout) {
         read = false;
         QElapsedTimer clock;
         clock.start();
-        while (!read && clock.elapsed() < 5000) {
+        // Each probe key comes; the program may read the first ones by the layout before.
+        while (!read && clock.elapsed() < kStallMs) {
             OnGui([&keys] { keys->pressed = false; });
             Xdotool({"key", probe->second.first});
-            read = WaitFor([&keys] { return keys->pressed; }, 1000) &&
+            read = WaitFor([&keys] { return keys->pressed; }) &&
                    OnGui([&keys] { return keys->text; }) == probe->second.second;
         }
         // The release of the last probe key is taken too.
-        WaitFor([&keys] { return keys->released; }, 1000);
+        WaitFor([&keys] { return keys->released; });
         OnGui([&keys] { keys.reset(); });
     }
     if (!read)
@@ -272,18 +270,21 @@ bool Operator::Settled() {
         return main && !QApplication::activeModalWidget() && !QApplication::activePopupWidget() &&
                QApplication::activeWindow() == main && (!OnX11() || InputFocus() == XWindowOf(main));
     };
+    // Not so after a while: made so.
     if (WaitFor(settled, 3000)) return true;
     OnGui([this] {
         if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
         if (QWidget* main = MainWindow()) main->activateWindow();
     });
-    return WaitFor(settled, 3000);
+    return WaitFor(settled);
 }
 
 void Operator::CloseLeftOpen() {
+    // Each window is closed again every 3 s while it stays up; the closing stalls after kStallMs without a window
+    // gone.
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 20000) {
+    while (clock.elapsed() < kStallMs) {
         // The modal window on top first, then any other window that came up over the main window (the report preview).
         const QPointer<QWidget> closing = OnGui([this] {
             if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
@@ -295,8 +296,9 @@ void Operator::CloseLeftOpen() {
             return QPointer<QWidget>(open);
         });
         if (!closing) return;
-        WaitFor([closing] { return !closing || !closing->isVisible() || QApplication::activeModalWidget() != closing; },
-                3000);
+        if (WaitFor([closing] { return !closing || !closing->isVisible() || QApplication::activeModalWidget() != closing; },
+                    3000))
+            clock.restart();
     }
 }
 
@@ -308,7 +310,7 @@ void Operator::CloseChildWindows() {
     };
     QElapsedTimer clock;
     clock.start();
-    while (OnGui(childWindows) && clock.elapsed() < 20000) {
+    while (OnGui(childWindows) && clock.elapsed() < kStallMs) {
         // Posted: a window's closing may ask first (answered No as the windows left open are).
         OnGui([] {
             QTimer::singleShot(0, qApp, [] {
@@ -327,7 +329,7 @@ QStringList Operator::ClickInto(const QString& window, const QString& control, Q
         QWidget* w = Control(window, control);
         return w && w->isVisible() && PlacedAsShown(w->window());
     };
-    if (!WaitFor(placed, 5000)) return {};
+    if (!WaitFor(placed)) return {};
     return OnGui([window, control, at] {
         QWidget* w = Control(window, control);
         return w ? ClickAt(w->mapToGlobal(at.isNull() ? w->rect().center() : at)) : QStringList();
@@ -335,7 +337,7 @@ QStringList Operator::ClickInto(const QString& window, const QString& control, Q
 }
 
 QStringList Operator::ClickOnCloseBoxOf(const QString& window) {
-    WaitFor([window] { return Window(window) && PlacedAsShown(Window(window)->window()); }, 5000);
+    WaitFor([window] { return Window(window) && PlacedAsShown(Window(window)->window()); });
     return OnGui([window] {
         auto* sub = qobject_cast<QMdiSubWindow*>(Window(window));
         return sub ? ClickOnCloseBox(sub) : QStringList();

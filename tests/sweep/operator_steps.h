@@ -25,6 +25,7 @@
 // "us" at the end.
 
 #include "operator_on_x11.h"
+#include "support/stall.h"
 
 #include <QPoint>
 #include <QPointer>
@@ -74,8 +75,9 @@ public:
     }
     // xdotool with these arguments; returns once it has ended (false: it failed), what it printed in `output`.
     bool Xdotool(const QStringList& arguments, QString* output = nullptr);
-    // Waits until `condition` (run on the program's thread) holds; false after `ms` once no typed input waits.
-    bool WaitFor(const std::function<bool()>& condition, int ms = 5000);
+    // Waits until `condition` (run on the program's thread) holds; false once it stalled (kStallMs, and no typed
+    // input waits), or, with a time given, once that has passed: a wait whose point is its time.
+    bool WaitFor(const std::function<bool()>& condition, int ms = kStallMs);
     // The keyboard layout of the display ("fr", "se", "us"), once the program reads keys by it (a failed step
     // otherwise).
     bool Layout(const QString& layout);

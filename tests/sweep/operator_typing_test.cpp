@@ -106,7 +106,7 @@ TEST_F(OperatorOnX11, DISABLED_KeysTypedAtOnceIntoDescriptReachTheBoxAndTheUnitI
             op.WaitFor([typed] { return Text(kProduction, kDescript).size() >= typed.size(); });
             const QString box = op.OnGui([] { return Text(kProduction, kDescript); });
             if (box != typed) return "Descript holds '" + box + "'";
-            op.WaitFor([&, typed] { return SameAtUnit(CharWindow(unit, 23), typed); }, 3000);
+            op.WaitFor([&, typed] { return SameAtUnit(CharWindow(unit, 23), typed); });
             const QByteArray got = CharWindow(unit, 23);
             if (!SameAtUnit(got, typed))
                 return "the unit's window 23 got '" + QString::fromLatin1(got) + "' (" + Hex(got) + ")";
@@ -224,7 +224,7 @@ TEST_F(OperatorOnX11, DISABLED_KeysTypedWhileApplySendsAreKeptAndSent) {
                               Text("frmConfigDetail", "txtDropoutDelay");
                    };
                    const QString expected = shuttle + "/" + dropout;
-                   if (!op.WaitFor([boxes, expected] { return boxes() == expected; }, 15000))
+                   if (!op.WaitFor([boxes, expected] { return boxes() == expected; }))
                        return "typed " + expected + ", the boxes hold " + op.OnGui(boxes);
                    unit.clearCommands();
                    op.Xdotool(apply);
@@ -235,7 +235,7 @@ TEST_F(OperatorOnX11, DISABLED_KeysTypedWhileApplySendsAreKeptAndSent) {
                                value = QString::number(uchar(c.data[0]));
                        return value;
                    };
-                   op.WaitFor([&] { return !sent(0x54).isEmpty(); }, 15000);
+                   op.WaitFor([&] { return !sent(0x54).isEmpty(); });
                    const QString atUnit = sent(0x4E) + "/" + sent(0x54);
                    return atUnit == expected ? QString() : "typed " + expected + ", the next Apply sent " + atUnit;
                });
@@ -299,12 +299,12 @@ TEST_F(OperatorOnX11, DISABLED_EachSetCodesLabelsAccessKeyFocusesItsBox) {
                    for (const auto& [letter, box] : labels) {
                        const QString expected = QStringLiteral("frmTimeCode.") + box;
                        op.Xdotool({"key", QStringLiteral("alt+") + letter});
-                       if (!op.WaitFor([expected] { return Focus() == expected; }, 2000))
+                       if (!op.WaitFor([expected] { return Focus() == expected; }))
                            wrong << QStringLiteral("Alt+%1 went to %2, not %3")
                                         .arg(letter, op.OnGui([] { return Focus(); }), box);
                    }
                    op.Xdotool(Typed(0, "05060708"));
-                   op.WaitFor([] { return Text("frmTimeCode", "medAudio") == QLatin1String("05:06:07:08"); }, 3000);
+                   op.WaitFor([] { return Text("frmTimeCode", "medAudio") == QLatin1String("05:06:07:08"); });
                    const QString audio = op.OnGui([] { return Text("frmTimeCode", "medAudio"); });
                    if (audio != QLatin1String("05:06:07:08")) wrong << "the audio code holds '" + audio + "'";
                    return wrong.join("; ");

@@ -84,9 +84,9 @@ protected:
         MainWindowControls& w = frmMDI();
         for (const controls::Menu* item : {&w.mnuProjectEventLog, &w.mnuProjectVTRoll, &w.mnuProjectProduction}) {
             ASSERT_NO_FATAL_FAILURE(Click(main, *item));
-            ASSERT_TRUE(WaitUntil([] { return ShownWindows().size() > 1 || QApplication::activeModalWidget(); }, 10000));
+            ASSERT_TRUE(WaitUntil([] { return ShownWindows().size() > 1 || QApplication::activeModalWidget(); }));
         }
-        ASSERT_TRUE(WaitUntil([] { return EventLogWindow() != nullptr; }, 10000)) << "the event log is open";
+        ASSERT_TRUE(WaitUntil([] { return EventLogWindow() != nullptr; })) << "the event log is open";
         ASSERT_NO_FATAL_FAILURE(ReadOn(reader));
     }
     // Lets the reader walk every widget a few times more.
@@ -150,8 +150,7 @@ TEST_F(ScreenReaderTest, TheProjectClosedAndANewOneMadeUnderAReaderKeepsWhatWasT
     operatorHands.start(50);
     ASSERT_NO_FATAL_FAILURE(Click(main, w.mnuFileNewProject));
     ASSERT_TRUE(WaitUntil(
-        [&] { return gsProjectFile.endsWith("/p2.tsn") && informationTyped && !QApplication::activeModalWidget(); },
-        60000))
+        [&] { return gsProjectFile.endsWith("/p2.tsn") && informationTyped && !QApplication::activeModalWidget(); }))
         << "the new project is open (" << gsProjectFile.toStdString() << "), its information typed ("
         << informationTyped << "); a window up: "
         << (QApplication::activeModalWidget() ? QApplication::activeModalWidget()->objectName().toStdString() : "")
@@ -176,7 +175,7 @@ TEST_F(ScreenReaderTest, TheDailyRollWindowClosedWithItsDailyRollUnderAReader) {
         ASSERT_NO_FATAL_FAILURE(OpenDailyRoll());
         const QString daily = gsDailyFile;
         ASSERT_NO_FATAL_FAILURE(Click(MainWindow(), frmMDI().mnuProjectProduction));
-        ASSERT_TRUE(WaitUntil([] { return ShownWindow("frmProduction") != nullptr; }, 10000)) << "the window is shown";
+        ASSERT_TRUE(WaitUntil([] { return ShownWindow("frmProduction") != nullptr; })) << "the window is shown";
         const qint64 cellsBefore = reader.CellsRead();
         ASSERT_NO_FATAL_FAILURE(ReadOn(reader));
         EXPECT_GT(reader.CellsRead(), cellsBefore) << "the reader reads the daily roll's grid";
@@ -186,7 +185,7 @@ TEST_F(ScreenReaderTest, TheDailyRollWindowClosedWithItsDailyRollUnderAReader) {
             CloseWindow(ShownWindow("frmProduction"));
         else
             ASSERT_NO_FATAL_FAILURE(Click(MainWindow(), frmMDI().mnuFileCloseDaily));
-        ASSERT_TRUE(WaitUntil([] { return !DailyRollWindow() && !QApplication::activeModalWidget(); }, 20000))
+        ASSERT_TRUE(WaitUntil([] { return !DailyRollWindow() && !QApplication::activeModalWidget(); }))
             << "the daily roll window is unloaded; other windows: " << hands.others.join("; ").toStdString();
         EXPECT_FALSE(frmMDI().mnuFileCloseDaily.Enabled()) << "the daily roll is closed";
         ASSERT_NO_FATAL_FAILURE(ReadOn(reader));
@@ -210,7 +209,7 @@ TEST_F(ScreenReaderTest, ExitWithTheChildWindowsOpenUnderAReaderUntilTheMainWind
     OperatorHands hands;
     std::optional<int> ended;
     ASSERT_NO_FATAL_FAILURE(Click(MainWindow(), frmMDI().mnuFileExit, &ended));
-    ASSERT_TRUE(WaitUntil([&] { return ended.has_value(); }, 30000))
+    ASSERT_TRUE(WaitUntil([&] { return ended.has_value(); }))
         << "the program ends; other windows: " << hands.others.join("; ").toStdString();
     EXPECT_EQ(*ended, 0);
     ASSERT_NO_FATAL_FAILURE(ReadOn(reader));
@@ -221,7 +220,7 @@ TEST_F(ScreenReaderTest, ExitWithTheChildWindowsOpenUnderAReaderUntilTheMainWind
         return std::all_of(windows.begin() + 1, windows.end(), [](const QPointer<QWidget>& w) { return !w; }) &&
                Gone(windows.front());
     };
-    EXPECT_TRUE(WaitUntil(gone, 10000)) << "the windows are gone";
+    EXPECT_TRUE(WaitUntil(gone)) << "the windows are gone";
     ASSERT_NO_FATAL_FAILURE(ReadOn(reader));
     EXPECT_TRUE(hands.others.isEmpty()) << hands.others.join("; ").toStdString();
     EXPECT_TRUE(LogText().trimmed().endsWith(" Normal End"));

@@ -147,15 +147,13 @@ std::optional<QPoint> InsideOnScreen(const QWidget* window) {
 QStringList ClickOn(const QWidget* widget) {
     // Where a window manager has just framed or moved the window, the click waits until the program knows its place,
     // and where the window was just shown, until it stands where its form put it (a window manager may frame it
-    // where it was mapped first and move the frame there after).
+    // where it was mapped first and move the frame there after) or where the window system rightly keeps it.
     const QWidget* window = widget->window();
     const WindowPlaces* places = WindowPlaces::Current();
-    PumpUntil(
-        [window, places] {
-            return (!WindowManaged() || FrameOnScreen(window)) && PlacedAsShown(window) &&
-                   (!places || places->StandsAsPut(window));
-        },
-        3000);
+    PumpUntil([window, places] {
+        return (!WindowManaged() || FrameOnScreen(window)) && PlacedAsShown(window) &&
+               (!places || places->StandsRight(window));
+    });
     return ClickAt(widget->mapToGlobal(widget->rect().center()));
 }
 

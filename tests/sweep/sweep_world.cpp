@@ -20,6 +20,7 @@
 #include "shell/daily_files.h"
 #include "shell/projects.h"
 #include "sweep_windows.h"
+#include "support/pump_until.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -117,7 +118,7 @@ void SweepWorld::SetUp() {
         ASSERT_TRUE(shown.isEmpty()) << "the start showed " << shown.join("; ").toStdString();
     }
     qInfo("sweep: started");
-    ASSERT_TRUE(WaitUntil([] { return giCommState == giCOMM_BROADCAST && gbLoadFilm; }, 10000))
+    ASSERT_TRUE(WaitUntil([] { return giCommState == giCOMM_BROADCAST && gbLoadFilm; }))
         << "the unit does not stream a standing telecine";
     ASSERT_TRUE(MainWindow());
     QWidget* main = MainWindow();
@@ -128,16 +129,16 @@ void SweepWorld::SetUp() {
         main->showNormal();
         // As wide as the screen (child windows are placed for that width), a strip of the root window below.
         main->resize(screen.width() - (main->frameGeometry().width() - main->width()), screen.height() - 120);
-        WaitUntil([main, screen] { return main->frameGeometry().bottom() < screen.bottom() - 60; }, 3000);
+        WaitUntil([main, screen] { return main->frameGeometry().bottom() < screen.bottom() - 60; });
     }
     main->activateWindow();
-    WaitUntil([main] { return QApplication::activeWindow() == main; }, 5000);
+    WaitUntil([main] { return QApplication::activeWindow() == main; });
 }
 
 void SweepWorld::TearDown() {
     {
         const ModalCloser closer;
-        WaitUntil([] { return !QApplication::activeModalWidget(); }, 5000);
+        WaitUntil([] { return !QApplication::activeModalWidget(); });
         if (!gsProjectFile.isEmpty()) CloseProject(false, true);
     }
     for (controls::Form* form : std::vector<controls::Form*>(controls::LoadedForms()))
@@ -202,7 +203,7 @@ void SweepWorld::OpenProject() {
     PumpEvents();
     QWidget* main = MainWindow();
     main->activateWindow();
-    WaitUntil([main] { return QApplication::activeWindow() == main; }, 5000);
+    WaitUntil([main] { return QApplication::activeWindow() == main; });
 }
 
 void SweepWorld::OpenDailyRoll() {
@@ -233,7 +234,7 @@ void SweepWorld::OpenDailyRoll() {
     ASSERT_TRUE(frmMDI().mnuFileCloseDaily.Enabled()) << "the daily roll was closed";
     QWidget* main = MainWindow();
     main->activateWindow();
-    WaitUntil([main] { return QApplication::activeWindow() == main; }, 5000);
+    WaitUntil([main] { return QApplication::activeWindow() == main; });
 }
 
 } // namespace strovel::test

@@ -103,8 +103,8 @@ void CommentsThenOK(WindowSweep& sweep, QWidget* window, const QString& label, c
         },
         0);
     sweep.Then(
-        "Comments has the focus", [&sweep, s] { return sweep.Typed() && QApplication::focusWidget() == s->comments; },
-        2000);
+        "Comments has the focus",
+        [&sweep, s] { return !s->found || (sweep.Typed() && QApplication::focusWidget() == s->comments); }, kStallMs);
     sweep.Then(
         "type, click OK",
         [&sweep, s, text] {
@@ -115,7 +115,7 @@ void CommentsThenOK(WindowSweep& sweep, QWidget* window, const QString& label, c
             return true;
         },
         0);
-    sweep.Then("it closed", [&sweep, s] { return sweep.Typed() && Gone(s->window); }, 3000);
+    sweep.Then("it closed", [&sweep, s] { return !s->found || (sweep.Typed() && Gone(s->window)); }, kStallMs);
     sweep.Then(
         "check",
         [&sweep, s, label, kase] {
@@ -171,7 +171,8 @@ void DescriptionToTheUnit(WindowSweep& sweep, QWidget* window, const QString& la
         },
         0);
     sweep.Then(
-        "it has the focus", [&sweep, s] { return sweep.Typed() && QApplication::focusWidget() == s->box; }, 2000);
+        "it has the focus", [&sweep, s] { return !s->box || (sweep.Typed() && QApplication::focusWidget() == s->box); },
+        kStallMs);
     sweep.Then(
         "type",
         [&sweep, &unit, s, text] {
@@ -184,11 +185,11 @@ void DescriptionToTheUnit(WindowSweep& sweep, QWidget* window, const QString& la
             return true;
         },
         0);
-    // The box holds the text and the unit has it; else what they hold once the bound has passed.
+    // The box holds the text and the unit has it; else what they hold once that stalled.
     sweep.Then(
         "the unit has it",
         [&sweep, s, window23] { return !s->box || (sweep.Typed() && TextOf(s->box) == s->wants && window23() == s->atUnit); },
-        5000);
+        kStallMs);
     sweep.Then(
         "check",
         [&sweep, s, label, kase, window23] {
@@ -238,7 +239,7 @@ void TypedWhileApplySends(WindowSweep& sweep, QWidget* window, const QString& la
             s->dropout = ControlIn(s->window, "txtDropoutDelay");
             return s->apply && s->shuttle && s->dropout && s->shuttle->isVisible() && s->dropout->isVisible();
         },
-        2000);
+        kStallMs);
     sweep.Then(
         "Apply, click, type, click, type",
         [&sweep, s] {
@@ -264,9 +265,10 @@ void TypedWhileApplySends(WindowSweep& sweep, QWidget* window, const QString& la
                     s->seen.emplace_back(w);
                     s->cameUp << WindowName(w) + (IsMessageBox(w) ? " (" + MessageText(w) + ")" : QString());
                 }
-            return sweep.Typed() && sweep.Census().Last(Qt::Key_6);
+            return !s->apply || !s->shuttle || !s->dropout || !s->shuttle->isVisible() ||
+                   (sweep.Typed() && sweep.Census().Last(Qt::Key_6));
         },
-        10000);
+        kStallMs);
     sweep.Then(
         "check",
         [&sweep, s, label, kase] {
@@ -321,9 +323,10 @@ void TypedWhileApplySends(WindowSweep& sweep, QWidget* window, const QString& la
     sweep.Then(
         "stored and sent",
         [&sweep, s, stored, sent] {
-            return !s->apply || (sweep.Typed() && stored() == QStringList{"45", "6"} && sent(0x4E) == 45 && sent(0x54) == 6);
+            return !s->apply || !s->shuttle || !s->shuttle->isVisible() ||
+                   (sweep.Typed() && stored() == QStringList{"45", "6"} && sent(0x4E) == 45 && sent(0x54) == 6);
         },
-        10000);
+        kStallMs);
     sweep.Then(
         "what the project and the unit have",
         [&sweep, s, label, stored, sent] {

@@ -2,7 +2,7 @@
 
 #include "platform/controls/form.h"
 #include "platform/controls/view.h"
-#include "platform/pump.h"
+#include "support/pump_until.h"
 #include "support/x11_windows.h"
 #include "key_census.h"
 #include "sweep_windows.h"
@@ -35,12 +35,8 @@ const WindowPlaces* WindowPlaces::Current() {
     return current;
 }
 
-bool WindowPlaces::StandsAsPut(const QWidget* window) const {
-    const std::optional<QPoint> put = PutAt(window);
-    if (!put) return true;
-    // Under a window manager, where its frame stands as the X server has it (the program may not know the frame yet).
-    if (window->isWindow() && WindowManaged()) return FrameOnScreen(window) == put;
-    return window->pos() == *put;
+bool WindowPlaces::StandsRight(const QWidget* window) const {
+    return Judged(window, false).isEmpty();
 }
 
 bool WindowPlaces::eventFilter(QObject* watched, QEvent* event) {
@@ -62,19 +58,23 @@ std::optional<QPoint> WindowPlaces::PutAt(const QWidget* window) const {
 }
 
 QString WindowPlaces::Misplaced(const QWidget* window) const {
+    if (!PutAt(window) || !window->isVisible()) return {};
+    // A window manager may frame the window where it was mapped first and move the frame to its place after (it
+    // learns the frame's edges): the place is judged once the window is placed and stands right, or once that
+    // stalled.
+    if (window->isWindow())
+        WaitUntil([this, window] {
+            return PlacedAsShown(window) && (!WindowManaged() || FrameOnScreen(window)) && StandsRight(window);
+        });
+    return Judged(window, true);
+}
+
+QString WindowPlaces::Judged(const QWidget* window, bool tell) const {
     const std::optional<QPoint> put = PutAt(window);
     if (!put || !window->isVisible()) return {};
     // A window manager frames the window and places the frame: where it stands is what the X server says once the
     // window is framed and the program knows where.
     const bool framed = window->isWindow() && WindowManaged();
-    // A window manager may frame the window where it was mapped first and move the frame to its place after (it
-    // learns the frame's edges): the place is judged once it stands as put, or after a while.
-    if (window->isWindow())
-        WaitUntil(
-            [this, window, framed] {
-                return PlacedAsShown(window) && (!framed || FrameOnScreen(window)) && StandsAsPut(window);
-            },
-            2000);
     const QPoint stands = framed ? FrameOnScreen(window).value_or(window->pos()) : window->pos();
     if (stands == *put) return {};
     // A window manager keeps a top-level window on the screen: one its form put partly off it may stand elsewhere,
@@ -84,12 +84,14 @@ QString WindowPlaces::Misplaced(const QWidget* window) const {
     if (framed && !screen.contains(QRect(*put, frame.size())) && screen.contains(frame)) return {};
     // Under openbox on a busy machine a dialog now and then comes up with its inside where its frame was to stand
     // (the frame's edges above and left of its place), the window system not knowing the frame yet: an open fault
-    // of the window layer, told here and not failed on. A window that creeps as its form follows it stands the
-    // other way (below and right) and fails.
+    // of the window layer, told here and not failed on (it may stay so for good). A window that creeps as its form
+    // follows it stands the other way (below and right) and fails.
     const std::optional<QPoint> inside = framed ? InsideOnScreen(window) : std::nullopt;
     if (inside && *inside == *put) {
-        std::cout << "place: " << WindowName(window).toStdString() << " stands with its inside where its frame was put ("
-                  << put->x() << ", " << put->y() << ")" << std::endl;
+        if (tell)
+            std::cout << "place: " << WindowName(window).toStdString()
+                      << " stands with its inside where its frame was put (" << put->x() << ", " << put->y() << ")"
+                      << std::endl;
         return {};
     }
     return QStringLiteral("its frame stands at %1, %2; its form put it at %3, %4")

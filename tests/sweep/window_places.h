@@ -26,14 +26,18 @@ public:
     std::optional<QPoint> PutAt(const QWidget* window) const;
     // Empty where the window stands where its form put it (once the window system has placed it), else what is wrong.
     QString Misplaced(const QWidget* window) const;
-    // Whether a window stands where its form put it, or is one no form places.
-    bool StandsAsPut(const QWidget* window) const;
+    // Whether a window stands where its form put it, or where the window system keeps it and Misplaced lets pass,
+    // or is one no form places.
+    bool StandsRight(const QWidget* window) const;
     // The census of the sweep that runs now (nullptr: none).
     static const WindowPlaces* Current();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Misplaced's verdict on where the window stands now; `tell`: what is let pass is told.
+    QString Judged(const QWidget* window, bool tell) const;
+
     std::map<const QWidget*, QPoint> put_;
 };
 

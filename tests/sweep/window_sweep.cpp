@@ -4,6 +4,7 @@
 
 #include "platform/controls/form.h"
 #include "platform/pump.h"
+#include "support/progress.h"
 #include "support/x11_windows.h"
 #include "sweep_windows.h"
 
@@ -39,7 +40,7 @@ WindowSweep::WindowSweep(QWidget* mainWindow)
 WindowSweep::~WindowSweep() {
     // Typing still on its way ends first, as in Type: killed between a press and its release, it would leave the key
     // held down for the tests after (the window system drops that key's next press).
-    if (xdotool_ && xdotool_->state() != QProcess::NotRunning && !xdotool_->waitForFinished(10000)) {
+    if (xdotool_ && xdotool_->state() != QProcess::NotRunning && !xdotool_->waitForFinished(kStallMs)) {
         xdotool_->kill();
         xdotool_->waitForFinished(2000);
     }
@@ -65,9 +66,9 @@ void WindowSweep::RunPart(const QString& label, const std::function<void()>& par
 void WindowSweep::Tick() {
     // A step that lets events run (a window closed) runs the ticker inside it: that tick waits.
     if (ticking_) return;
-    // Past the sweep's bound the steps left are dropped and no modal window stays open.
-    if (deadline_.hasExpired()) {
-        steps_.clear();
+    // Once stalled, the steps left are dropped and no modal window stays open.
+    if (stalled_ || Stalled()) {
+        EndStalled();
         if (QWidget* modal = QApplication::activeModalWidget()) CloseWindow(modal);
         return;
     }
@@ -94,6 +95,7 @@ void WindowSweep::Tick() {
         }
         steps_.pop_front();
         stepStarted_ = false;
+        NoteWaitDone();
         if (onBound) RunPart(label, onBound);
         steps_.insert(steps_.begin(), std::make_move_iterator(added_.begin()), std::make_move_iterator(added_.end()));
         added_.clear();
@@ -104,7 +106,7 @@ void WindowSweep::Tick() {
 void WindowSweep::Type(const QStringList& arguments) {
     // Typing that is still on its way ends first: killed, it could leave a key held down, and the window system
     // then drops that key's next press.
-    if (xdotool_ && xdotool_->state() != QProcess::NotRunning && !xdotool_->waitForFinished(5000)) {
+    if (xdotool_ && xdotool_->state() != QProcess::NotRunning && !xdotool_->waitForFinished(kStallMs)) {
         xdotool_->kill();
         xdotool_->waitForFinished(2000);
     }
@@ -114,15 +116,14 @@ void WindowSweep::Type(const QStringList& arguments) {
 }
 
 void WindowSweep::BusyUntilTyped(QStringList& notes) {
-    // The program is kept busy until the keys and the click of a busy case have all been typed (at most this long).
-    constexpr int kBusyMs = 3000;
-    if (!WaitTyped(kBusyMs)) notes << "the typing outlasted the busy spell";
+    // The program is kept busy until the keys and the click of a busy case have all been typed.
+    if (!WaitTyped()) notes << "the typing outlasted the busy spell";
     // A trip to the X server and back: what xdotool typed is with the program before the answer.
     InputFocus();
 }
 
-bool WindowSweep::WaitTyped(int ms) {
-    return !xdotool_ || xdotool_->state() == QProcess::NotRunning || xdotool_->waitForFinished(ms);
+bool WindowSweep::WaitTyped() {
+    return !xdotool_ || xdotool_->state() == QProcess::NotRunning || xdotool_->waitForFinished(kStallMs);
 }
 
 bool WindowSweep::Typed() const {
@@ -141,8 +142,6 @@ void WindowSweep::Walk(const Opening& opening, const std::vector<Round>& rounds)
     const QString only = qEnvironmentVariable("STROVEL_SWEEP_ONLY");
     if (!only.isEmpty() && !opening.name.contains(QRegularExpression(only))) return;
     int index = 0;
-    // The bound of the run grows with each cycle, also one added while it runs.
-    GrowBound(qint64(rounds.size()) * kCycleBoundMs);
     for (const Round& round : rounds) {
         auto c = std::make_shared<Cycle>();
         c->opening = opening;
@@ -184,19 +183,18 @@ void WindowSweep::EnqueueCycle(const std::shared_ptr<Cycle>& c) {
                (opening.way == Opening::Way::Key ? " " + opening.key : QString()) + ")";
     enqueuing_ = c->label + QStringLiteral(" %1/%2").arg(c->round.openDelay).arg(c->round.closeDelay);
 
-    // The main window is in front and has the keys, with nothing else open but what was open before.
-    Then(
-        "settle",
-        [this] {
-            return !QApplication::activeModalWidget() && !QApplication::activePopupWidget() && main_ &&
-                   QApplication::activeWindow() == main_ && (!OnX11() || InputFocus() == XWindowOf(main_));
-        },
-        3000,
-        [this, c] {
-            c->notes << "the main window was not active with the X focus before the opening (made so)";
-            if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-            if (main_) main_->activateWindow();
-        });
+    // The main window is in front and has the keys, with nothing else open but what was open before: where it is not
+    // so after a while, that is noted and made so, and the cycle goes on once it is.
+    const auto settled = [this] {
+        return !QApplication::activeModalWidget() && !QApplication::activePopupWidget() && main_ &&
+               QApplication::activeWindow() == main_ && (!OnX11() || InputFocus() == XWindowOf(main_));
+    };
+    Then("settle", settled, 3000, [this, c] {
+        c->notes << "the main window was not active with the X focus before the opening (made so)";
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        if (main_) main_->activateWindow();
+    });
+    Then("settled", settled, kStallMs);
     Then(
         "start",
         [c] {
@@ -301,24 +299,28 @@ void WindowSweep::EnqueueTyping(const std::shared_ptr<Cycle>& c) {
         0);
 }
 
-void WindowSweep::GrowBound(qint64 ms) {
-    if (deadline_.isForever())
-        pending_ += ms;
-    else
-        deadline_.setRemainingTime(deadline_.remainingTime() + ms);
+bool WindowSweep::Stalled() const {
+    return stepStarted_ && !steps_.empty() && stepClock_.elapsed() > qint64(steps_.front().boundMs) + kStallMs;
 }
 
-bool WindowSweep::Run(qint64 boundMs) {
-    deadline_.setRemainingTime(pending_ + boundMs);
-    pending_ = 0;
-    ticker_.start();
-    while (!steps_.empty() && !deadline_.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    ticker_.stop();
-    deadline_ = QDeadlineTimer(QDeadlineTimer::Forever);
-    if (steps_.empty()) return true;
-    // Over the bound: nothing may stay open over the test's end.
+void WindowSweep::EndStalled() {
+    if (!steps_.empty())
+        qInfo("sweep: stalled at %s: %s", qPrintable(steps_.front().label), qPrintable(steps_.front().what));
+    stalled_ = true;
     steps_.clear();
+    stepStarted_ = false;
+}
+
+bool WindowSweep::Run() {
+    stalled_ = false;
+    ticker_.start();
+    while (!steps_.empty() && !stalled_) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (Stalled()) EndStalled();
+    }
+    ticker_.stop();
+    if (!stalled_) return true;
+    // Nothing may stay open over the test's end.
     for (int round = 0; round < 20 && QApplication::activeModalWidget(); ++round) {
         CloseWindow(QApplication::activeModalWidget());
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);

@@ -14,8 +14,8 @@
 #include "refusal_search.h"
 #include "sweep_windows.h"
 #include "window_places.h"
+#include "support/stall.h"
 
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QProcess>
@@ -44,7 +44,7 @@ struct Move {
     QString what;
     std::function<QStringList()> typing;
     std::function<bool()> done = {};
-    int boundMs = 5000;
+    int boundMs = kStallMs;
 };
 
 // A way of closing a window other than the sweep's own (ClosingOf): the keys or clicks as xdotool's arguments (read
@@ -126,11 +126,9 @@ public:
     void Walk(const Opening& opening, const std::vector<Round>& rounds);
     // The text typed as a window opens on a box that takes letters, and on one that takes only digits.
     void TypeAsItOpens(KeyedText letters, KeyedText digits);
-    // Runs what was asked to walk; true when it came to its end within its bound: so long for each cycle walked and
-    // each state a refusal search presses, and `boundMs` for the steps given directly.
-    bool Run(qint64 boundMs = 0);
-    static constexpr int kCycleBoundMs = 10000;
-    static constexpr int kProbeBoundMs = 5000;
+    // Runs what was asked to walk; true when it came to its end, false when it stalled (a step not over kStallMs
+    // past its own bound).
+    bool Run();
 
     const std::vector<SweepRow>& Rows() const { return rows_; }
     // The rows as a table, failures marked.
@@ -138,13 +136,15 @@ public:
     // The windows, pairs of boxes and closings walked (distinct windows by name; pairs and closings counted).
     QString Counts() const;
     // The parts cases are made of. A step is done when `done` says so, else its bound runs `onBound`; a step added
-    // while one runs (or its bound) goes right after it, others at the end.
+    // while one runs (or its bound) goes right after it, others at the end. A step waiting for what must come is
+    // bounded by kStallMs; a shorter bound is the step's own decision (what it notes when that has not come).
     void Then(const QString& what, std::function<bool()> done, int boundMs, std::function<void()> onBound = {});
     // Starts xdotool with these arguments (the one before ends first); Typed: it has ended.
     void Type(const QStringList& arguments);
     bool Typed() const;
-    // Waits for the typing to end without letting the program run (it is busy meanwhile); true when it ended.
-    bool WaitTyped(int ms);
+    // Waits for the typing to end without letting the program run (it is busy meanwhile); true when it ended, false
+    // when it stalled.
+    bool WaitTyped();
     KeyCensus& Census() { return census_; }
     void Record(SweepRow row);
 
@@ -159,6 +159,10 @@ private:
     struct Cycle;
 
     void Tick();
+    // The step running has gone kStallMs past its own bound (what it runs has not let the sweep go on).
+    bool Stalled() const;
+    // Ends the run there, naming the step.
+    void EndStalled();
     // Runs a step's part; the steps it adds go right after the step.
     void RunPart(const QString& label, const std::function<void()>& part);
     void EnqueueCycle(const std::shared_ptr<Cycle>& c);
@@ -181,7 +185,6 @@ private:
     void EnqueueRefusals(const std::shared_ptr<Cycle>& c);
     void Probe(const QPointer<QWidget>& window, const QString& label, const std::shared_ptr<RefusalSearch>& search,
                const std::shared_ptr<Held>& opened);
-    void GrowBound(qint64 ms);
     // Keeps the program busy until what is being typed has reached the window system.
     void BusyUntilTyped(QStringList& notes);
 
@@ -199,9 +202,8 @@ private:
     // STROVEL_SWEEP_TRACE set: each step is logged as it starts.
     bool trace_ = false;
     QString enqueuing_;
-    QDeadlineTimer deadline_{QDeadlineTimer::Forever};
-    // The bound of the next run, grown by what is walked.
-    qint64 pending_ = 0;
+    // A step ran kStallMs past its bound: the run ended there.
+    bool stalled_ = false;
     std::unique_ptr<QProcess> xdotool_;
     KeyedText letters_, digits_;
     // What the control each opening opens its window on takes, and that window, as its first round found.

@@ -6,6 +6,7 @@
 #include "platform/controls/form.h"
 #include "platform/pump.h"
 #include "support/x11_windows.h"
+#include "support/pump_until.h"
 
 #include <QMdiSubWindow>
 
@@ -82,16 +83,16 @@ void WindowSweep::EnqueueClosing(const std::shared_ptr<Cycle>& c) {
             return true;
         },
         0);
-    Then("typed", [this] { return Typed(); }, 10000, [c] { c->notes << "xdotool did not end"; });
+    Then("typed", [this] { return Typed(); }, kStallMs, [c] { c->notes << "xdotool did not end"; });
     Then(
         "closed",
         [c] {
             c->Look();
             return !c->closing.closes || Gone(c->top) || c->appeared.size() > c->shownBeforeClose;
         },
-        2000);
+        kStallMs);
     // A key lost waits out the bound; one that comes ends the wait.
-    Then("the key has come", [this] { return census_.Last(kCloseMarker) != nullptr; }, 8000);
+    Then("the key has come", [this] { return census_.Last(kCloseMarker) != nullptr; }, kStallMs);
     Then(
         "below",
         [this, c] {
@@ -152,7 +153,7 @@ void WindowSweep::EnqueueClosing(const std::shared_ptr<Cycle>& c) {
             if (window && active != window)
                 row.faults << "the " + where + " is not active (active: " + WindowName(active) + ")";
             if (OnX11() && window && InputFocus() != XWindowOf(window) &&
-                !WaitUntil([window] { return InputFocus() == XWindowOf(window); }, 300))
+                !WaitUntil([window] { return InputFocus() == XWindowOf(window); }))
                 row.faults << "the X focus is not there (X focus: " + WindowName(ProgramWindowOf(InputFocus())) + ")";
             row.seen += "key: " + census_.Summary() + "; " + where + ": " + WindowName(expected) +
                        (control ? " (" + ControlName(control) + ")" : QString()) + "; active: " + WindowName(active) +

@@ -5,6 +5,7 @@
 #include "platform/controls/text_controls.h"
 #include "platform/pump.h"
 #include "support/x11_windows.h"
+#include "support/pump_until.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -81,7 +82,7 @@ void WindowSweep::EnqueueOpening(const std::shared_ptr<Cycle>& c) {
             0);
         // Up on the screen, so that the click reaches it.
         Then(
-            "the menu is up", [c] { return c->opening.menu && Viewable(c->opening.menu); }, 3000,
+            "the menu is up", [c] { return c->opening.menu && Viewable(c->opening.menu); }, kStallMs,
             [c] { c->notes << "its menu did not open"; });
         Then(
             "open",
@@ -92,7 +93,7 @@ void WindowSweep::EnqueueOpening(const std::shared_ptr<Cycle>& c) {
                 Type(ClickAt(c->opening.menu->mapToGlobal(item.center())) + keys());
                 return true;
             },
-            3000);
+            kStallMs);
         break;
     case Opening::Way::Toolbar:
         Then(
@@ -136,10 +137,10 @@ void WindowSweep::EnqueueOpening(const std::shared_ptr<Cycle>& c) {
     }
     Then(
         "typed",
-        [this, c] { return (c->opening.way != Opening::Way::Prompt || c->asked) && Typed(); }, 10000,
+        [this, c] { return (c->opening.way != Opening::Way::Prompt || c->asked) && Typed(); }, kStallMs,
         [c] { c->notes << "xdotool did not end"; });
 
-    // The window is up and the keys have come (or a while has passed).
+    // The window is up and the keys have come (or that stalled).
     Then(
         "a window is up",
         [c] {
@@ -152,7 +153,7 @@ void WindowSweep::EnqueueOpening(const std::shared_ptr<Cycle>& c) {
                     c->belowFocus = left;
             return true;
         },
-        8000);
+        kStallMs);
     Then(
         "the keys have come",
         [this, c] {
@@ -160,7 +161,7 @@ void WindowSweep::EnqueueOpening(const std::shared_ptr<Cycle>& c) {
             return census_.Keys().size() >= c->watched.size();
         },
         // Keys the window system has handed over may wait a while on a busy machine; a key lost waits out the bound.
-        8000, [c] { c->notes << "not every key had come after 8 s"; });
+        kStallMs, [c] { c->notes << "not every key had come"; });
     Then(
         "in front",
         [c] {
@@ -176,7 +177,7 @@ void WindowSweep::EnqueueOpening(const std::shared_ptr<Cycle>& c) {
                 !WindowManaged() || (!StackedProgramWindows().empty() && StackedProgramWindows().back() == window);
             return active && focus && onTop;
         },
-        1000);
+        kStallMs);
     Then(
         "opened",
         [this, c] {
@@ -236,7 +237,7 @@ void WindowSweep::CheckOpened(const std::shared_ptr<Cycle>& c) {
     // A window manager may move the X focus about for a moment (as it raises a window): the focus is where it
     // settles.
     if (OnX11() && c->top && InputFocus() != XWindowOf(window) &&
-        !WaitUntil([window] { return InputFocus() == XWindowOf(window); }, 300))
+        !WaitUntil([window] { return InputFocus() == XWindowOf(window); }))
         row.faults << "no X focus (X focus: " + WindowName(ProgramWindowOf(InputFocus())) + ")";
     if (c->top && places_.PutAt(c->top)) {
         ++placed_;

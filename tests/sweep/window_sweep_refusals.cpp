@@ -67,7 +67,6 @@ void WindowSweep::EnqueueRefusals(const std::shared_ptr<Cycle>& c) {
 
 void WindowSweep::Probe(const QPointer<QWidget>& window, const QString& label,
                         const std::shared_ptr<RefusalSearch>& search, const std::shared_ptr<Held>& opened) {
-    GrowBound(kProbeBoundMs);
     struct State {
         bool skip = false;
         // The window is still up in a state it refused (or in which Enter did nothing): the next state follows.
@@ -91,6 +90,8 @@ void WindowSweep::Probe(const QPointer<QWidget>& window, const QString& label,
         QString after;
         QStringList notes;
         QElapsedTimer clock;
+        // A click into the box was typed, a key that acts nowhere after it.
+        bool clicked = false;
     };
     auto s = std::make_shared<State>();
     Then(
@@ -121,18 +122,27 @@ void WindowSweep::Probe(const QPointer<QWidget>& window, const QString& label,
             s->box = s->leaving ? s->leaving.data() : Contains(boxes, focus) ? focus
                                                    : boxes.empty()         ? nullptr
                                                                            : boxes.front().data();
-            if (s->box && s->box != focus) Type(ClickOn(s->box));
+            if (s->box && s->box != focus) {
+                Census().Watch({kSentinel});
+                s->clicked = true;
+                Type(ClickOn(s->box) + QStringList{"key", kSentinelName});
+            }
             return true;
         },
         0);
-    // The click leaves the box that had the focus: its value is checked then, and may be refused.
+    // The click leaves the box that had the focus: its value is checked then, and may be refused. Once the key after
+    // the click has come, the program has done with the click.
     Then(
         "a box has the focus",
         [this, s] {
-            return s->skip || !s->box ||
-                   (Typed() && (QApplication::focusWidget() == s->box || MessageSince(s->before)));
+            if (s->skip || !s->clicked) return true;
+            // The key has come first, so that it is not taken for the one after Tab or Enter.
+            if (!Typed() || !Census().Last(kSentinel)) return false;
+            if (QApplication::focusWidget() != s->box && !MessageSince(s->before))
+                s->notes << "the focus stayed on " + ControlName(QApplication::focusWidget());
+            return true;
         },
-        2000, [s] { s->notes << "the focus stayed on " + ControlName(QApplication::focusWidget()); });
+        kStallMs, [s] { s->notes << "the click and the key after it did not come"; });
     Then(
         "Tab or Enter",
         [this, window, search, s] {
@@ -168,7 +178,7 @@ void WindowSweep::Probe(const QPointer<QWidget>& window, const QString& label,
         [this, window, s] {
             return s->skip || (Typed() && (Census().Last(kSentinel) || Gone(window) || MessageSince(s->before)));
         },
-        3000);
+        kStallMs);
     Then(
         "the outcome",
         [this, window, search, s] {
@@ -209,7 +219,7 @@ void WindowSweep::Probe(const QPointer<QWidget>& window, const QString& label,
             return Typed() && Gone(s->refusal) &&
                    (Census().Last(kAfterRefusal) || Gone(window) || (other && other != s->refusal));
         },
-        3000);
+        kStallMs);
     Then(
         "what came after",
         [s] {
@@ -221,7 +231,7 @@ void WindowSweep::Probe(const QPointer<QWidget>& window, const QString& label,
         0);
     // A message after the Return goes as by its Cancel; the window may go on and close then, which it has done once a
     // key that acts nowhere has come after.
-    Then("what came up has gone", [s] { return s->skip || CameUpGone(s->before, s->clock); }, 3000);
+    Then("what came up has gone", [s] { return s->skip || CameUpGone(s->before, s->clock); }, kStallMs);
     Then(
         "what it did then",
         [this, s] {
@@ -233,7 +243,7 @@ void WindowSweep::Probe(const QPointer<QWidget>& window, const QString& label,
         0);
     Then(
         "done", [this, window, s] { return s->skip || s->after.isEmpty() || Census().Last(kSentinel) || Gone(window); },
-        3000);
+        kStallMs);
     Then(
         "check",
         [this, window, label, search, s] {

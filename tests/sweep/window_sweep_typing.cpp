@@ -109,7 +109,7 @@ void WindowSweep::PairCase(const QPointer<QWidget>& window, const QString& label
             s->clicked = StateOf(first);
             return true;
         },
-        2000, [record, s] {
+        kStallMs, [record, s] {
             s->skip = true;
             record({"a click into it left the focus on " + ControlName(QApplication::focusWidget())}, QString());
         });
@@ -130,10 +130,10 @@ void WindowSweep::PairCase(const QPointer<QWidget>& window, const QString& label
             return true;
         },
         0);
-    Then("typed", [this] { return Typed(); }, 10000, [s] { s->notes << "xdotool did not end"; });
+    Then("typed", [this] { return Typed(); }, kStallMs, [s] { s->notes << "xdotool did not end"; });
     Then(
         "the keys have come",
-        [this, s] { return s->skip || Census().Last(kSecondKeys.back().unicode()); }, 1500);
+        [this, s] { return s->skip || Census().Last(kSecondKeys.back().unicode()); }, kStallMs);
     Then(
         "check",
         [this, window, first, second, record, s] {
@@ -192,7 +192,7 @@ void WindowSweep::PairCase(const QPointer<QWidget>& window, const QString& label
             return true;
         },
         0);
-    Then("what came up has gone", [s] { return CameUpGone(s->before, s->clock); }, 3000);
+    Then("what came up has gone", [s] { return CameUpGone(s->before, s->clock); }, kStallMs);
 }
 
 } // namespace strovel::test
