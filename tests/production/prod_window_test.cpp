@@ -293,6 +293,8 @@ TEST_F(ProductionWindowTest, ADateTypedIsReadOnlyOnceItIsWhole) {
         {"lt_LT", "12152026", "2026-12-15", "2026-12-15", nullptr},
         {"ja_JP", "12202026", "2026/12/20", "2026/12/20", nullptr},
         {"ja_JP", "31122026", "2026/12/31", "2026/12/31", nullptr},
+        {"sv_SE", "12142026", "2026-12-14", "2026-12-14", nullptr},
+        {"hu_HU", "12142026", "2026. 12. 14.", "2026. 12. 14.", nullptr},
         {"en_US", "121426", nullptr, "12/14/2026", nullptr},
         {"ja_JP", "261220", nullptr, "2026/12/20", nullptr},
         {"ko_KR", "1215202", nullptr, nullptr, "yyyy. mm. dd."},
