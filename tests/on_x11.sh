@@ -222,6 +222,11 @@ run() {
         elif [ $((SECONDS - grown)) -ge "$stall" ]; then
             echo "== No step done for $stall s: the run is ended. It waited in $(grep '^started ' "$progress" |
                 tail -n1 | cut -d' ' -f2-), after: $(tail -n1 "$progress" | sed 's/^ *//')"
+            # Where each of its threads waits, for whoever reads the log.
+            if command -v gdb >/dev/null; then
+                echo "== Its threads:"
+                timeout 120 gdb -batch -nx -p "$pid" -ex 'thread apply all bt' 2>/dev/null | grep -E '^(Thread|#)'
+            fi
             kill -TERM "$pid"
             for _ in $(seq 100); do started_at "$pid" >/dev/null || break; sleep 0.1; done
             started_at "$pid" >/dev/null && kill -KILL "$pid"

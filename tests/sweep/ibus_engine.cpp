@@ -1,6 +1,7 @@
 #include "ibus_engine.h"
 #include "platform/controls/typed_keys.h"
 #include "support/own_process.h"
+#include "support/progress.h"
 #include "support/stall.h"
 
 #include <QApplication>
@@ -36,8 +37,15 @@ QString Ibus(const QStringList& arguments) {
     if (const QString address = AddressFileValue(QStringLiteral("IBUS_ADDRESS")); !address.isEmpty())
         environment.insert(QStringLiteral("IBUS_ADDRESS"), address);
     ibus.setProcessEnvironment(environment);
+    // Noted before it runs: a run stalled here names the command.
+    const QByteArray command = "ibus " + arguments.join(u' ').toUtf8();
+    NoteProgress("  running " + command);
     ibus.start(QStringLiteral("ibus"), arguments);
-    if (!ibus.waitForFinished(kStallMs)) ibus.kill();
+    if (!ibus.waitForFinished(kStallMs)) {
+        ibus.kill();
+        ibus.waitForFinished(2000);
+        NoteProgress("  " + command + " did not end in the stall bound: killed");
+    }
     return QString::fromUtf8(ibus.readAllStandardOutput());
 }
 

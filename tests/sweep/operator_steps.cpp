@@ -21,6 +21,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QSemaphore>
 #include <QTextEdit>
@@ -102,6 +103,9 @@ Operator::~Operator() {
 void Operator::Run(const std::function<void()>& steps) {
     QEventLoop loop;
     std::atomic<bool> ended{false};
+    // The window the end closed last, and when (the program's thread only).
+    QPointer<QWidget> closed;
+    QElapsedTimer closedAt;
     std::thread operatorThread([&] {
         try {
             steps();
@@ -109,16 +113,21 @@ void Operator::Run(const std::function<void()>& steps) {
         } catch (const std::exception& e) {
             results_.push_back({"(the steps)", 1, {QString::fromUtf8(e.what())}});
         }
-        // Quit once the program's thread is back in this loop: a window still open runs a loop of its own.
+        // The loop quits once no modal window is up; until it has returned, what comes up yet (a window the last
+        // step opened, which opens later on a busy machine, or the question its closing asks) is closed: a window
+        // up runs a loop of its own, which the quit waits for. One that stays up is closed again every 3 s.
+        NoteProgress("  the steps are over: waiting for the program's thread, closing what is left open");
         while (!ended) {
             QMetaObject::invokeMethod(
                 &loop,
-                [&loop, &ended] {
-                    if (!QApplication::activeModalWidget()) {
-                        ended = true;
+                [&loop, &closed, &closedAt] {
+                    QWidget* up = QApplication::activeModalWidget();
+                    if (!up) {
                         loop.quit();
-                    } else {
-                        CloseWindow(QApplication::activeModalWidget());
+                    } else if (up != closed || closedAt.hasExpired(3000)) {
+                        closed = up;
+                        closedAt.start();
+                        CloseWindow(up);
                     }
                 },
                 Qt::QueuedConnection);

@@ -20,6 +20,7 @@
 #include "shell/daily_files.h"
 #include "shell/projects.h"
 #include "sweep_windows.h"
+#include "support/progress.h"
 #include "support/pump_until.h"
 
 #include <QApplication>
@@ -136,6 +137,7 @@ void SweepWorld::SetUp() {
 }
 
 void SweepWorld::TearDown() {
+    NoteProgress("  the test's end: closing its windows and its project");
     {
         const ModalCloser closer;
         WaitUntil([] { return !QApplication::activeModalWidget(); });
