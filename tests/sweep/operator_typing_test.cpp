@@ -274,7 +274,11 @@ TEST_F(OperatorOnX11, DISABLED_ASetCodesRefusalComesOncePerEnterAndTheCorrection
                            .arg(refusal, code, op.OnGui([] { return Focus(); }));
                    op.Xdotool({"key", "Return"});
                    if (!op.WaitFor([] { return !Window("frmTimeCode"); }))
-                       return "the corrected code was not taken: " + op.OnGui([&] { return op.LastMessage(); });
+                       return "the corrected code was not taken (last message '" +
+                              op.OnGui([&] { return op.LastMessage(); }) + "', " +
+                              op.OnGui([&] { return QString::number(op.Messages()); }) + " in all; focus " +
+                              op.OnGui([] { return Focus(); }) + ", Set Codes " +
+                              (op.OnGui([] { return InFront("frmTimeCode"); }) ? "in front" : "not in front") + ")";
                    const int after = op.OnGui([&] { return op.Messages(); });
                    return after == 1 ? QString() : QStringLiteral("%1 refusals after the corrected code").arg(after);
                });
