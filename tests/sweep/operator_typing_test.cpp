@@ -278,7 +278,16 @@ TEST_F(OperatorOnX11, DISABLED_ASetCodesRefusalComesOncePerEnterAndTheCorrection
                               op.OnGui([&] { return op.LastMessage(); }) + "', " +
                               op.OnGui([&] { return QString::number(op.Messages()); }) + " in all; focus " +
                               op.OnGui([] { return Focus(); }) + ", Set Codes " +
-                              (op.OnGui([] { return InFront("frmTimeCode"); }) ? "in front" : "not in front") + ")";
+                              (op.OnGui([] { return InFront("frmTimeCode"); }) ? "in front" : "not in front") +
+                              ", the X input focus on " + op.OnGui([] {
+                                  const QWidget* codes = Window("frmTimeCode");
+                                  const auto focus = InputFocus();
+                                  if (codes && focus == XWindowOf(codes->window())) return QStringLiteral("it");
+                                  if (seen::MainWindow() && focus == XWindowOf(seen::MainWindow()))
+                                      return QStringLiteral("the main window");
+                                  return QStringLiteral("window 0x%1").arg(focus, 0, 16);
+                              }) +
+                              ")";
                    const int after = op.OnGui([&] { return op.Messages(); });
                    return after == 1 ? QString() : QStringLiteral("%1 refusals after the corrected code").arg(after);
                });
