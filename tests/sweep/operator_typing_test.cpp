@@ -274,20 +274,14 @@ TEST_F(OperatorOnX11, DISABLED_ASetCodesRefusalComesOncePerEnterAndTheCorrection
                            .arg(refusal, code, op.OnGui([] { return Focus(); }));
                    op.Xdotool({"key", "Return"});
                    if (!op.WaitFor([] { return !Window("frmTimeCode"); }))
-                       return "the corrected code was not taken (last message '" +
-                              op.OnGui([&] { return op.LastMessage(); }) + "', " +
-                              op.OnGui([&] { return QString::number(op.Messages()); }) + " in all; focus " +
-                              op.OnGui([] { return Focus(); }) + ", Set Codes " +
-                              (op.OnGui([] { return InFront("frmTimeCode"); }) ? "in front" : "not in front") +
-                              ", the X input focus on " + op.OnGui([] {
-                                  const QWidget* codes = Window("frmTimeCode");
-                                  const auto focus = InputFocus();
-                                  if (codes && focus == XWindowOf(codes->window())) return QStringLiteral("it");
-                                  if (seen::MainWindow() && focus == XWindowOf(seen::MainWindow()))
-                                      return QStringLiteral("the main window");
-                                  return QStringLiteral("window 0x%1").arg(focus, 0, 16);
-                              }) +
-                              ")";
+                       return op.OnGui([&] {
+                           return QStringLiteral("the corrected code was not taken (last message '%1', %2 in all; "
+                                                 "focus %3, Set Codes %4, the X input focus on %5)")
+                               .arg(op.LastMessage())
+                               .arg(op.Messages())
+                               .arg(Focus(), InFront("frmTimeCode") ? "in front" : "not in front",
+                                    WindowName(ProgramWindowOf(InputFocus())));
+                       });
                    const int after = op.OnGui([&] { return op.Messages(); });
                    return after == 1 ? QString() : QStringLiteral("%1 refusals after the corrected code").arg(after);
                });
